@@ -1,0 +1,116 @@
+#include "core/TextConvert.h"
+
+#include <cstring>
+
+namespace {
+
+const ByteArray kEmptyWide{0, 0};
+
+std::size_t BoundedLength(const char16_t* text, std::size_t maxUnits)
+{
+    std::size_t n = 0;
+    while (n < maxUnits && text[n] != 0)
+        ++n;
+    return n;
+}
+
+std::size_t WideLength(const char16_t* text)
+{
+    std::size_t n = 0;
+    while (text[n] != 0)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+std::u16string_view WideView(const ByteArray& wide)
+{
+    std::size_t units = wide.size() / 2;
+    if (units == 0)
+        return {};
+    // The bytes are little-endian units; on every build target that is the memory order.
+    auto data = reinterpret_cast<const char16_t*>(wide.data());
+    return {data, BoundedLength(data, units)};
+}
+
+ByteArray WideBytes(std::u16string_view units)
+{
+    ByteArray bytes((units.size() + 1) * 2, 0);
+    if (!units.empty())
+        std::memcpy(bytes.data(), units.data(), units.size() * 2);
+    return bytes;
+}
+
+ByteArray TextToWide(std::string_view text, unsigned codePage)
+{
+    std::size_t end = text.find('\0');
+    if (end != std::string_view::npos)
+        text = text.substr(0, end);
+    std::u16string units;
+    if (!codepage::ToUtf16(codePage, text.data(), text.size(), units))
+        return kEmptyWide;
+    return WideBytes(units);
+}
+
+ByteArray TextToWide(const char* text, unsigned codePage)
+{
+    if (!text)
+        return kEmptyWide;
+    return TextToWide(std::string_view(text), codePage);
+}
+
+ByteArray TextPointerToWide(const char* text, unsigned codePage)
+{
+    return TextToWide(text, codePage);
+}
+
+ByteArray TextToWideAcp(const char* text)
+{
+    if (!text)
+        return {};
+    std::u16string units;
+    if (!codepage::ToUtf16(codepage::kSystem, text, std::strlen(text), units))
+        return {};
+    return WideBytes(units);
+}
+
+std::string WideToText(const ByteArray& wide, unsigned codePage)
+{
+    std::u16string_view units = WideView(wide);
+    std::string text;
+    if (!codepage::FromUtf16(codePage, units.data(), units.size(), text))
+        return {};
+    return text;
+}
+
+std::string WideToAnsi(const char16_t* wide, unsigned codePage)
+{
+    if (!wide)
+        return {};
+    std::string text;
+    if (!codepage::FromUtf16(codePage, wide, WideLength(wide), text))
+        return {};
+    return text;
+}
+
+std::string Utf8ToText(const char* utf8)
+{
+    return WideToText(TextPointerToWide(utf8, codepage::kUtf8), codepage::kGbk);
+}
+
+ByteArray WideToBytes(const char16_t* wide)
+{
+    if (!wide)
+        return {};
+    return WideBytes({wide, WideLength(wide)});
+}
+
+ByteArray ConcatWide(const ByteArray& first, const ByteArray& second)
+{
+    if (second.empty())
+        return first;
+    std::u16string joined(WideView(first));
+    joined.append(WideView(second));
+    return WideBytes(joined);
+}

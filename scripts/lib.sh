@@ -1,0 +1,87 @@
+# Shared by scripts/test and scripts/run: packages, locale, build trees, display and Wine.
+# shellcheck shell=bash
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$ROOT/build
+JOBS=$(nproc 2>/dev/null || echo 2)
+WINE64=/usr/lib/wine/wine64
+
+log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+    local missing=() pkg
+    while read -r pkg; do
+        case "$pkg" in ''|'#'*) continue ;; esac
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+    done < "$ROOT/scripts/packages.txt"
+    if [ ${#missing[@]} -gt 0 ]; then
+        log "installing ${missing[*]}"
+        as_root apt-get update -qq >/dev/null
+        DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+    [ -x "$WINE64" ] || WINE64=$(command -v wine64 || true)
+}
+
+# Wine takes the Windows code page from the glibc locale; without zh_CN it silently runs on 1252.
+ensure_locale() {
+    if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+        log "generating the zh_CN.UTF-8 locale"
+        as_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+    fi
+}
+
+# build_tree PRESET: configure once, then build; answers the build's status.
+build_tree() {
+    local preset=$1
+    if [ ! -f "$BUILD/$preset/CMakeCache.txt" ]; then
+        cmake --preset "$preset" -S "$ROOT" >"$BUILD/$preset.configure.log" 2>&1 || {
+            cat "$BUILD/$preset.configure.log"; return 1; }
+    fi
+    cmake --build "$BUILD/$preset" -j "$JOBS" >"$BUILD/$preset.build.log" 2>&1 || {
+        grep -E 'error|Error' "$BUILD/$preset.build.log" | head -40; return 1; }
+}
+
+XVFB_PID=
+start_display() {
+    local n
+    for n in $(seq 90 120); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+    done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ac >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+    log "Xvfb did not start"; return 1
+}
+
+wine_env() {
+    export WINEPREFIX=$1
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export LANG=zh_CN.UTF-8
+    export LC_ALL=zh_CN.UTF-8
+    unset LANGUAGE
+}
+
+# start_wine PREFIX: one persistent wineserver for the whole run, so each process starts fast.
+start_wine() {
+    mkdir -p "$1"
+    wine_env "$1"
+    wineserver -p >/dev/null 2>&1 </dev/null
+    "$WINE64" wineboot -i >/dev/null 2>&1 </dev/null
+}
+
+stop_all() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k >/dev/null 2>&1 </dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" >/dev/null 2>&1 || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+}
