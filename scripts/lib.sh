@@ -2,7 +2,8 @@
 # shellcheck shell=bash
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD=$ROOT/build
+# Developers working side by side give each checkout of work its own build folder.
+BUILD=${LAUNCHER_BUILD_DIR:-$ROOT/build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 WINE64=/usr/lib/wine/wine64
 
@@ -38,7 +39,7 @@ ensure_locale() {
 build_tree() {
     local preset=$1
     if [ ! -f "$BUILD/$preset/CMakeCache.txt" ]; then
-        cmake --preset "$preset" -S "$ROOT" >"$BUILD/$preset.configure.log" 2>&1 || {
+        cmake --preset "$preset" -S "$ROOT" -B "$BUILD/$preset" >"$BUILD/$preset.configure.log" 2>&1 || {
             cat "$BUILD/$preset.configure.log"; return 1; }
     fi
     cmake --build "$BUILD/$preset" -j "$JOBS" >"$BUILD/$preset.build.log" 2>&1 || {
