@@ -1,0 +1,183 @@
+'use strict';
+// The store: loading and its check, the exact saved text, ids, sort ties, icon addresses and keys.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { launch, openPanel, makeStore, START_TIME } = require('./harness');
+
+const LOAD_ALERT = '\u9519\u8bef\uff1aJDB\u52a0\u8f7d\u5f02\u5e38\n\n';
+const SAVE_ALERT = '\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01';
+const DEFAULT_STORE = { CI: 1001, DI: 1000, data: { 1000: { order: 0, fixed: false, name: 'Group-1', item: {} } } };
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+const valid = makeStore(2, 3);
+const loadCases = [
+    { name: 'no data file', jdb: '', store: DEFAULT_STORE },
+    { name: 'a reply under 25 characters', jdb: '{"CI":5000,"DI":5000}', store: DEFAULT_STORE },
+    { name: 'bad JSON', jdb: '{"CI":1001,"DI":1000,"data":{"1000":', store: DEFAULT_STORE, alert: 'SyntaxError:' },
+    { name: 'no group', jdb: '{"CI":1001,"DI":1000,"data":{}}', store: DEFAULT_STORE, alert: 'Error:no groups' },
+    { name: 'CI not above the group ids', jdb: Object.assign({}, valid, { CI: 1001 }), store: DEFAULT_STORE,
+        alert: 'Error:CI is not above the largest group id' },
+    { name: 'DI not above the item ids', jdb: Object.assign({}, valid, { DI: 1005 }), store: DEFAULT_STORE,
+        alert: 'Error:DI is not above the largest item id' },
+    { name: 'a group id that is not decimal', jdb: { CI: 2000, DI: 2000, data: { '1e3': { order: 0, name: 'x', item: {} } } },
+        store: DEFAULT_STORE, alert: 'Error:group id is not decimal: 1e3' },
+    { name: 'a valid store', jdb: valid, store: valid },
+];
+
+for (const c of loadCases) {
+    test('store load: ' + c.name, async () => {
+        const panel = await openPanel(browser.context, { jdb: c.jdb });
+        const { page, dialogs } = panel;
+        assert.deepEqual(await page.evaluate(() => JDB), c.store);
+        if (c.alert) {
+            assert.equal(dialogs.length, 1);
+            assert.ok(dialogs[0].startsWith(LOAD_ALERT + c.alert), dialogs[0]);
+        } else {
+            assert.deepEqual(dialogs, []);
+        }
+        const tabs = await page.$$eval('#listTab .list-tab-item', (els) => els.map((e) => [e.getAttribute('data-id'), e.className]));
+        assert.deepEqual(tabs[0], [Object.keys(c.store.data)[0], 'list-tab-item active']);
+        assert.equal(tabs.length, Object.keys(c.store.data).length);
+        assert.ok(!(await panel.calls()).some((call) => call[0] === 'JDB' && call[1] === 'save'), 'nothing saved at load');
+
+        // A store that failed to load is kept on disk: changes are refused, not saved over it.
+        await page.evaluate(() => Fn.h.addTabItem('Group-2'));
+        const saves = (await panel.calls()).filter((call) => call[0] === 'JDB' && call[1] === 'save');
+        assert.equal(saves.length, c.alert ? 0 : 1);
+        assert.equal(dialogs[dialogs.length - 1] === SAVE_ALERT, !!c.alert);
+        await page.close();
+    });
+}
+
+test('saved text after adding a group and an item: member order, fixed and key appended', async () => {
+    const { page, saved, calls } = await openPanel(browser.context);
+    const now = START_TIME + 5000;
+    await page.clock.setFixedTime(now);
+    const ids = await page.evaluate(() => {
+        var cid = Fn.h.addTabItem('Group-2');
+        var id = Fn.h.addIconItem({ n: '\u8bb0\u4e8b\u672c', u: 'C:\\Windows\\notepad.exe' });
+        JDB.data[cid].fixed = true;
+        JDB.data['1000'].item[id].key = 'Alt+Q';
+        saveCfg();
+        return [cid, id];
+    });
+    assert.deepEqual(ids, ['1001', '1000']);
+    assert.equal(await saved(), '{"CI":1002,"DI":1001,"data":{' +
+        '"1000":{"order":0,"fixed":false,"name":"Group-1","item":{"1000":{"o":' + now +
+        ',"oc":0,"ar":false,"n":"\u8bb0\u4e8b\u672c","u":"C:\\\\Windows\\\\notepad.exe","p":"","d":"","pc":0,"t":"","ico":"","key":"Alt+Q"}}},' +
+        '"1001":{"order":' + now + ',"name":"Group-2","item":{},"fixed":true}}}');
+    assert.equal((await calls()).filter((c) => c[0] === 'JDB' && c[1] === 'save').length, 3);
+    assert.deepEqual(await page.$$eval('#listIcon .list-icon-item', (els) => els.map((e) => e.getAttribute('data-id'))), ['1000']);
+    await page.close();
+});
+
+test('dropped items are added without saving until saveCfg', async () => {
+    const { page, calls } = await openPanel(browser.context);
+    await page.evaluate(() => { Fn.h.addIconItem({ n: 'a', u: 'C:\\a.exe' }, true); Fn.h.addIconItem({ n: 'b', u: 'C:\\b.exe' }, true); });
+    assert.equal((await calls()).filter((c) => c[0] === 'JDB' && c[1] === 'save').length, 0);
+    await page.evaluate(() => saveCfg());
+    const saves = (await calls()).filter((c) => c[0] === 'JDB' && c[1] === 'save');
+    assert.equal(saves.length, 1);
+    assert.deepEqual(Object.keys(JSON.parse(saves[0][2]).data['1000'].item), ['1000', '1001']);
+    await page.close();
+});
+
+test('a refused save shows the save alert and keeps the change', async () => {
+    const { page, dialogs } = await openPanel(browser.context, { saveReply: false });
+    await page.evaluate(() => Fn.h.addTabItem('Group-2'));
+    assert.deepEqual(dialogs, [SAVE_ALERT]);
+    assert.equal(await page.evaluate(() => JDB.data['1001'].name), 'Group-2');
+    await page.close();
+});
+
+test('equal sort keys keep ascending id order for more than ten groups and items', async () => {
+    const store = makeStore(12, 12);
+    for (const cid of Object.keys(store.data)) {
+        store.data[cid].order = 7;
+        for (const id of Object.keys(store.data[cid].item)) store.data[cid].item[id].o = 3;
+    }
+    const { page } = await openPanel(browser.context, { jdb: store });
+    const tabIds = await page.$$eval('#listTab .list-tab-item', (els) => els.map((e) => e.getAttribute('data-id')));
+    assert.deepEqual(tabIds, Object.keys(store.data));
+    const itemIds = await page.$$eval('#listIcon .list-icon-item', (els) => els.map((e) => e.getAttribute('data-id')));
+    assert.deepEqual(itemIds, Object.keys(store.data['1000'].item));
+
+    // Items added in the same millisecond, then rendered again.
+    await page.clock.setFixedTime(START_TIME + 9000);
+    const added = await page.evaluate(() => {
+        var out = [];
+        for (var i = 0; i < 12; i++) out.push(Fn.h.addIconItem({ n: 'n' + i, u: 'C:\\x.exe' }, true));
+        Fn.h.loadIconList();
+        return out;
+    });
+    const rendered = await page.$$eval('#listIcon .list-icon-item', (els) => els.map((e) => e.getAttribute('data-id')));
+    assert.deepEqual(rendered.slice(12), added);
+    await page.close();
+});
+
+const K = 'K1';
+const iconItems = {
+    1000: { u: 'C:\\Windows\\notepad.exe', ico: '' },
+    1001: { u: 'D:\\x.exe', ico: 'D:\\icons\\i.ico,2' },
+    1002: { u: 'URL:https://example.org/a#b', ico: '' },
+    1003: { u: 'URL:Shell:AppsFolder\\App!x', ico: 'C:\\p.png,0' },
+    1004: { u: 'C:\\it\'s #1\\"a".exe', ico: '' },
+    1005: { u: '', ico: 'C:\\ignored.ico' },
+    1006: { u: '$computer' },
+};
+const iconCases = [
+    { id: 1000, args: [], want: 'file:/cache/icon/K1||1000||C:/Windows/notepad.exe|/' },
+    { id: 1001, args: [], want: 'file:/cache/icon/K1||1001||D:/x.exe|D:/icons/i.ico,2/' },
+    { id: 1002, args: [], want: 'file:/cache/icon/K1||1002||URL:|/' },
+    { id: 1003, args: [], want: 'file:/cache/icon/K1||1003||URL:|C:/p.png,0/' },
+    { id: 1004, args: [], want: String.raw`file:/cache/icon/K1||1004||C:/it\'s %231/\"a\".exe|/` },
+    { id: 1004, args: [false, false, false], want: String.raw`file:/cache/icon/K1||1004||C:/it's #1/"a".exe|/` },
+    { id: 1004, args: [false, false, true, true], want: String.raw`C:\it\'s %231\\"a\".exe|` },
+    { id: 1004, args: [false, false, false, true], want: String.raw`C:\it's #1\"a".exe|` },
+    { id: 1000, args: [false, true], want: 'file:/cache/icon/K1||0||C:/Windows/notepad.exe|/' },
+    { id: 1005, args: [], want: '' },
+    { id: 1006, args: [], want: 'file:/cache/icon/K1||1006||$computer|/' },
+];
+
+test('icon addresses', async () => {
+    const store = { CI: 1001, DI: 1007, data: { 1000: { order: 0, name: 'g', item: {} } } };
+    for (const [id, fields] of Object.entries(iconItems)) {
+        store.data[1000].item[id] = Object.assign({ o: 0, oc: 0, ar: false, n: 'n' + id, p: '', d: '', pc: 0, t: '' }, fields);
+    }
+    const keys = {};
+    for (const id of Object.keys(iconItems)) keys[id] = K;
+    const { page } = await openPanel(browser.context, { jdb: store, cacheKey: JSON.stringify(keys) });
+    for (const c of iconCases) {
+        const got = await page.evaluate(([id, args]) => Fn.o.getItemIconPath.apply(null, ['1000', String(id)].concat(args)), [c.id, c.args]);
+        assert.equal(got, c.want, 'item ' + c.id + ' ' + JSON.stringify(c.args));
+    }
+    // An item without a target shows the placeholder and requests nothing.
+    assert.deepEqual(await page.$eval('.list-icon-item[data-id="1005"] i', (e) => e.getAttributeNames()), []);
+    await page.close();
+});
+
+test('cache keys: made once, renewed on request, returned whole by getCacheKey', async () => {
+    const { page } = await openPanel(browser.context, { jdb: makeStore(1, 2), cacheKey: '{"1000":"saved"}' });
+    await page.clock.setFixedTime(START_TIME + 7000);
+    const result = await page.evaluate(() => {
+        var kept = Fn.c.MemoryCacheKey('1000');
+        var made = Fn.c.MemoryCacheKey('1005');
+        var again = Fn.c.MemoryCacheKey('1005');
+        var address = Fn.o.getItemIconPath('1000', '1000', true);
+        return [kept, made, again, address, JSON.parse(getCacheKey())];
+    });
+    const fresh = '1000' + (START_TIME + 7000);
+    assert.deepEqual(result.slice(0, 3), ['saved', '1005' + (START_TIME + 7000), '1005' + (START_TIME + 7000)]);
+    assert.ok(result[3].startsWith('file:/cache/icon/' + fresh + '||1000||'), result[3]);
+    assert.deepEqual(result[4], { 1000: fresh, 1001: result[4]['1001'], 1005: '1005' + (START_TIME + 7000) });
+    await page.close();
+});
+
+test('an unreadable cache-key reply gives an empty map', async () => {
+    const { page } = await openPanel(browser.context, { cacheKey: 'not json' });
+    assert.equal(await page.evaluate(() => getCacheKey()), '{}');
+    await page.close();
+});

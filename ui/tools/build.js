@@ -1,0 +1,74 @@
+'use strict';
+// Builds the pages' embedded forms into the output folder (first argument, default
+// ${LAUNCHER_BUILD_DIR:-build}/ui): js/pinyin-dict.js (reading table and its functions),
+// js/lib.js (the five web libraries, each followed by CR LF CR LF), and the HTML pages and
+// language tables in code page 936, each checked to decode back to its UTF-8 source.
+const fs = require('fs');
+const path = require('path');
+const iconv = require('iconv-lite');
+const { buildPinyinTable } = require('./pinyin-table');
+const { UI_DIR, outputDir } = require('./paths');
+
+const SEPARATOR = '\r\n\r\n';
+
+function moduleFile(rel) {
+    return path.join(UI_DIR, 'node_modules', rel);
+}
+
+// Encodes UTF-8 text in code page 936; fails on any character that does not survive.
+function encode936(text, name) {
+    const bytes = iconv.encode(text, 'cp936');
+    const back = new TextDecoder('gbk', { fatal: true }).decode(bytes);
+    if (back !== text) {
+        let at = 0;
+        while (at < text.length && back[at] === text[at]) at++;
+        const line = text.slice(0, at).split('\n').length;
+        throw new Error(name + ': not encodable in code page 936 at line ' + line + ': ' +
+            JSON.stringify(text.slice(at, at + 8)));
+    }
+    return bytes;
+}
+
+function write(out, rel, data) {
+    const file = path.join(out, rel);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, data);
+    return data.length;
+}
+
+function build(out) {
+    const sizes = {};
+    const table = buildPinyinTable();
+    const dict = table.text + fs.readFileSync(path.join(UI_DIR, 'js', 'pinyin.js'), 'utf8');
+    sizes['js/pinyin-dict.js'] = write(out, 'js/pinyin-dict.js', dict);
+
+    const parts = [
+        fs.readFileSync(moduleFile('jquery/dist/jquery.min.js'), 'utf8'),
+        fs.readFileSync(moduleFile('zui/dist/js/zui.js'), 'utf8'),
+        fs.readFileSync(moduleFile('zui/dist/lib/sortable/zui.sortable.js'), 'utf8'),
+        fs.readFileSync(moduleFile('less/dist/less.min.js'), 'utf8'),
+        dict,
+    ];
+    sizes['js/lib.js'] = write(out, 'js/lib.js', Buffer.from(parts.map((p) => p + SEPARATOR).join(''), 'utf8'));
+
+    for (const name of fs.readdirSync(UI_DIR).filter((f) => f.endsWith('.html'))) {
+        sizes[name] = write(out, name, encode936(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name));
+    }
+    const langDir = path.join(UI_DIR, 'language');
+    for (const name of fs.readdirSync(langDir).filter((f) => f.endsWith('.json'))) {
+        const text = fs.readFileSync(path.join(langDir, name), 'utf8');
+        JSON.parse(text);
+        sizes['language/' + name] = write(out, 'language/' + name, encode936(text, 'language/' + name));
+    }
+    return { sizes, table };
+}
+
+if (require.main === module) {
+    const out = outputDir(process.argv[2]);
+    const { sizes, table } = build(out);
+    console.log('pinyin table: ' + table.characters + ' characters, ' + table.polyphonic +
+        ' with several readings, ' + table.syllables + ' syllables');
+    for (const [name, size] of Object.entries(sizes)) console.log('  ' + path.join(out, name) + ': ' + size + ' bytes');
+}
+
+module.exports = { build, encode936 };

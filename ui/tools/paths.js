@@ -1,0 +1,13 @@
+'use strict';
+// Where the page sources lie and where their build outputs go.
+const path = require('path');
+
+const UI_DIR = path.resolve(__dirname, '..');
+const ROOT = path.resolve(UI_DIR, '..');
+
+function outputDir(given) {
+    if (given) return path.resolve(given);
+    return path.join(process.env.LAUNCHER_BUILD_DIR || path.join(ROOT, 'build'), 'ui');
+}
+
+module.exports = { UI_DIR, ROOT, outputDir };
