@@ -186,8 +186,7 @@ int WideTextBuilder::AppendBuilder(const WideTextBuilder& other)
     if (!EnsureBlock() || !other.block_)
         return 0;
     // The other may be this very block: take the units before the buffer can move.
-    std::wstring units(other.block_->buffer_ ? other.block_->buffer_ : L"",
-                       static_cast<std::size_t>(other.Length()));
+    std::wstring units = other.Units();
     return WideTextBlockAppend(block_, units.data(), static_cast<std::int32_t>(units.size()));
 }
 
@@ -216,9 +215,7 @@ int WideTextBuilder::AppendWideBytesLine(const ByteArray& wide)
 
 int WideTextBuilder::AppendBuilderLine(const WideTextBuilder& other)
 {
-    std::wstring units;
-    if (other.HasBuffer())
-        units.assign(other.block_->buffer_, static_cast<std::size_t>(other.block_->length_));
+    std::wstring units = other.Units();
     AppendLine(units.data(), static_cast<std::int32_t>(units.size()));
     return 1;
 }
@@ -261,8 +258,7 @@ int WideTextBuilder::InsertBuilder(std::int32_t position, const WideTextBuilder&
 {
     if (!EnsureBlock() || !other.block_)
         return 0;
-    std::wstring units(other.block_->buffer_ ? other.block_->buffer_ : L"",
-                       static_cast<std::size_t>(other.Length()));
+    std::wstring units = other.Units();
     return Insert(position, units.data(), static_cast<std::int32_t>(units.size()));
 }
 
@@ -349,6 +345,11 @@ int WideTextBuilder::CompareWideBytes(const ByteArray& wide) const
 int WideTextBuilder::CompareBuilder(const WideTextBuilder& other) const
 {
     return Compare(other.Pointer());
+}
+
+std::wstring WideTextBuilder::Units() const
+{
+    return HasBuffer() ? std::wstring(block_->buffer_, static_cast<std::size_t>(block_->length_)) : std::wstring();
 }
 
 std::int32_t WideTextBuilder::Length() const

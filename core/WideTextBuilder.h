@@ -7,6 +7,10 @@
 #include "core/ByteArray.h"
 #include "core/WideTextBlock.h"
 
+#include <windows.h>
+// The common dialogs' FindText macro would rename the method below.
+#undef FindText
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,6 +87,60 @@ public:
     WideTextBuilder FullWidthCopy() const;
     WideTextBuilder HalfWidthCopy() const;
 
+    // Search: the index of the first occurrence at or after `start`, or -1 (also for a start
+    // outside 0 to the length, an empty needle or no text).
+    std::int32_t FindWideBytes(const ByteArray& needle, std::int32_t start = 0, bool ignoreCase = false) const;
+    std::int32_t FindText(const char* needle, std::int32_t start = 0, bool ignoreCase = false) const;
+    std::int32_t FindBuilder(const WideTextBuilder& needle, std::int32_t start = 0,
+                             bool ignoreCase = false) const;
+    // The index of the last occurrence that begins before `start` (default: the length), or -1.
+    std::int32_t FindLastWideBytes(const ByteArray& needle, std::optional<std::int32_t> start = std::nullopt,
+                                   bool ignoreCase = false) const;
+    std::int32_t FindLastText(const char* needle, std::optional<std::int32_t> start = std::nullopt,
+                              bool ignoreCase = false) const;
+    std::int32_t FindLastBuilder(const WideTextBuilder& needle, std::optional<std::int32_t> start = std::nullopt,
+                                 bool ignoreCase = false) const;
+
+    // Replaces `count` units from `start` (a negative or overlong count: the rest); 0 when the
+    // start lies outside 0 to the length, there is no text or no room could be made.
+    int ReplaceRangeWideBytes(std::int32_t start, std::int32_t count, const ByteArray& replacement);
+    int ReplaceRangeText(std::int32_t start, std::int32_t count, const char* replacement);
+    int ReplaceRangeBuilder(std::int32_t start, std::int32_t count, const WideTextBuilder& replacement);
+    // Replaces non-overlapping occurrences from `start`, at most `limit` of them (0: all); 1 when
+    // at least one was replaced.
+    int ReplaceAllWideBytes(const ByteArray& find, const ByteArray& replacement, std::int32_t start = 0,
+                            std::int32_t limit = 0, bool ignoreCase = true);
+    int ReplaceAllText(const char* find, const char* replacement, std::int32_t start = 0,
+                       std::int32_t limit = 0, bool ignoreCase = true);
+    int ReplaceAllBuilder(const WideTextBuilder& find, const WideTextBuilder& replacement,
+                          std::int32_t start = 0, std::int32_t limit = 0, bool ignoreCase = true);
+
+    // Slices in new builders; empty (no block) for a start out of range or no text. A count
+    // below 0 or past the end takes the rest.
+    WideTextBuilder Mid(std::int32_t start, std::int32_t count) const;
+    WideTextBuilder Left(std::int32_t count) const;
+    WideTextBuilder Right(std::int32_t count) const;
+
+    // Removes leading and trailing units of the set; 1 when the trim ran.
+    int TrimWideBytes(const ByteArray& set);
+    int TrimText(const char* set);
+    int TrimBuilder(const WideTextBuilder& set);
+    // Only U+0020; tabs and line breaks stay.
+    int TrimSpaces();
+    // The number the system reads from the text; 0 when none.
+    std::int32_t ToInt(bool hexadecimal = false) const;
+
+    // Splitting at every occurrence of a separator (case-sensitive), empty pieces skipped when
+    // `skipEmpty`. A text without the separator is one piece. SplitByBuilder replaces `pieces`
+    // and answers their number; the others append and answer the array's new size, or 0 and
+    // append nothing for an empty separator.
+    std::int32_t SplitByBuilder(const WideTextBuilder& separator, std::vector<WideTextBuilder>& pieces,
+                                bool skipEmpty = true) const;
+    std::int32_t SplitByWideBytes(const ByteArray& separator, std::vector<ByteArray>& pieces,
+                                  bool skipEmpty = true) const;
+    std::int32_t SplitByText(const char* separator, std::vector<std::string>& pieces,
+                             bool skipEmpty = true) const;
+
     // Grows the block's buffer for `units` more units: to 2 x capacity + 2 x units + 2 bytes
     // (2 x units + 2 without a buffer). 1, or 0 when it cannot (the buffer then stays).
     static int Reserve(WideTextBlock* block, std::int32_t units);
@@ -101,6 +159,20 @@ private:
     int Insert(std::int32_t position, const wchar_t* units, std::int32_t count);
     int Compare(const wchar_t* other) const;
     WideTextBuilder MappedCopy(unsigned long flag) const;
+    std::int32_t Find(const std::wstring& needle, std::int32_t start, bool ignoreCase) const;
+    std::int32_t FindLast(const std::wstring& needle, std::optional<std::int32_t> start, bool ignoreCase) const;
+    int ReplaceRange(std::int32_t start, std::int32_t count, const std::wstring& replacement);
+    int ReplaceAll(const std::wstring& find, const std::wstring& replacement, std::int32_t start,
+                   std::int32_t limit, bool ignoreCase);
+    int Trim(const std::wstring& set);
+    // Start and count of every piece, in order.
+    struct Piece {
+        std::int32_t start;
+        std::int32_t count;
+    };
+    std::vector<Piece> Pieces(const std::wstring& separator, bool skipEmpty) const;
+    // The current text, empty without one.
+    std::wstring Units() const;
 
     WideTextBlock* block_ = nullptr;
 };
