@@ -1,0 +1,77 @@
+// The allocator of one JSON tree. Records of up to 256 bytes come from free lists by size
+// class, carved out of growing chunks; larger blocks come from the C library. The heap is
+// released whole, so freeing a document never walks its tree. A heap may be given a maximum
+// (as a system heap can), after which allocations fail; 0 means growable.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <utility>
+
+class JsonHeap {
+public:
+    explicit JsonHeap(std::size_t maximumSize = 0);
+    ~JsonHeap();
+    JsonHeap(const JsonHeap&) = delete;
+    JsonHeap& operator=(const JsonHeap&) = delete;
+
+    // An uninitialised block of `size` bytes, aligned for any record; null on failure.
+    void* Allocate(std::size_t size);
+    // Gives back a block of this heap; `size` is the size it was allocated with.
+    void Free(void* block, std::size_t size);
+    // Moves the block to one of `newSize` bytes keeping min(oldSize, newSize) bytes; null on
+    // failure, with the old block untouched.
+    void* Reallocate(void* block, std::size_t oldSize, std::size_t newSize);
+
+    template <class T, class... Args>
+    T* Make(Args&&... args)
+    {
+        void* block = Allocate(sizeof(T));
+        return block ? new (block) T(std::forward<Args>(args)...) : nullptr;
+    }
+    template <class T>
+    void Destroy(T* record)
+    {
+        if (!record)
+            return;
+        record->~T();
+        Free(record, sizeof(T));
+    }
+
+    std::size_t MaximumSize() const { return maximum_; }
+    // Bytes handed out and not yet given back.
+    std::size_t BytesInUse() const { return inUse_; }
+
+private:
+    static constexpr std::size_t kGranule = 16;
+    static constexpr std::size_t kSmallLimit = 256;
+    static constexpr std::size_t kClasses = kSmallLimit / kGranule;
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    struct alignas(16) Chunk {
+        Chunk* next;
+        std::size_t size;
+    };
+    // Header of a large block; its size keeps the payload aligned like the small blocks.
+    struct alignas(16) LargeBlock {
+        LargeBlock* prev;
+        LargeBlock* next;
+    };
+
+    static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    bool Reserve(std::size_t bytes);
+    bool NewChunk(std::size_t atLeast);
+    void* AllocateLarge(std::size_t size);
+    void FreeLarge(void* block, std::size_t size);
+
+    FreeBlock* free_[kClasses] = {};
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
+    Chunk* chunks_ = nullptr;
+    std::size_t nextChunk_ = 2048;
+    LargeBlock* large_ = nullptr;
+    std::size_t maximum_;
+    std::size_t inUse_ = 0;
+};

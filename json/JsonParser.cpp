@@ -1,0 +1,592 @@
+#include "json/JsonParser.h"
+
+#include "json/JsonConvert.h"
+#include "core/TextConvert.h"
+
+#include <string>
+
+namespace {
+
+// Container states on the parse stack.
+constexpr int kExpectName = 1;
+constexpr int kExpectValue = 2;  // arrays always; objects after the colon
+constexpr int kNestedClosed = 3;
+
+constexpr std::size_t kFirstStackEntries = 1024;
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool IsQuote(char16_t c)
+{
+    return c == u'\'' || c == u'"';
+}
+
+int HexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// What one token reads as.
+struct Scalar {
+    JsonType type = JsonType::Null;
+    double number = 0;
+    std::int64_t integer = 0;
+    bool truth = false;
+    std::u16string_view token;
+};
+
+class Parser {
+public:
+    Parser(JsonValue* target, std::u16string_view text, int options)
+        : target_(target), heap_(target->heap), s_(text.data()), n_(text.size()), options_(options)
+    {
+    }
+    ~Parser() { heap_->Free(stack_, capacity_ * sizeof(Entry)); }
+
+    JsonParseResult Run(std::int32_t* stopPosition);
+
+private:
+    struct Entry {
+        JsonValue* container;
+        int state;
+    };
+
+    bool Push(JsonValue* container, int state);
+    void Pop()
+    {
+        --count_;
+        if (count_ > 0)
+            stack_[count_ - 1].state = kNestedClosed;
+    }
+
+    JsonParseResult Open(JsonType kind);
+    JsonParseResult ReadTopLevel();
+    JsonParseResult ReadElement(std::size_t entry);
+    JsonParseResult ReadMember(std::size_t entry);
+    JsonParseResult Classify(std::size_t start, std::size_t length, Scalar& out);
+    JsonValue* MakeValue(const Scalar& scalar);
+    bool StoreInto(JsonValue* value, const Scalar& scalar);
+    std::u16string_view StringContent(const Scalar& scalar);
+    std::u16string_view PendingName();
+    std::size_t EscapeLength(std::size_t j) const
+    {
+        std::size_t k = j + 1 < n_ && s_[j + 1] == u'u' ? 6 : 2;
+        return k < n_ - j ? k : n_ - j;
+    }
+    JsonParseResult Fail(JsonParseResult result, std::size_t stop)
+    {
+        stop_ = static_cast<std::int64_t>(stop);
+        return result;
+    }
+
+    JsonValue* target_;
+    JsonHeap* heap_;
+    const char16_t* s_;
+    std::size_t n_;
+    int options_;
+
+    Entry* stack_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t capacity_ = 0;
+
+    std::size_t i_ = 0;
+    std::int64_t stop_ = -1;
+
+    // The member name the current object member scan has read.
+    std::size_t nameStart_ = 0;
+    std::size_t nameLength_ = 0;
+
+    // A text that is one bare scalar is read once; it is stored when parsing ends, since a
+    // later top-level container would replace it and a later scalar character re-store it.
+    bool topRead_ = false;
+    JsonParseResult topResult_ = JsonParseResult::Success;
+    Scalar top_;
+    bool topPending_ = false;
+
+    std::u16string scratch_;
+};
+
+bool Parser::Push(JsonValue* container, int state)
+{
+    if (count_ == capacity_) {
+        std::size_t grown = capacity_ ? capacity_ * 2 : kFirstStackEntries;
+        auto* entries = static_cast<Entry*>(heap_->Reallocate(stack_, capacity_ * sizeof(Entry), grown * sizeof(Entry)));
+        if (!entries)
+            return false;
+        stack_ = entries;
+        capacity_ = grown;
+    }
+    stack_[count_++] = {container, state};
+    return true;
+}
+
+JsonParseResult Parser::Run(std::int32_t* stopPosition)
+{
+    if (stopPosition)
+        *stopPosition = 0;
+    // The stack is had before the target is touched, so a failure here leaves it as it was.
+    stack_ = static_cast<Entry*>(heap_->Allocate(kFirstStackEntries * sizeof(Entry)));
+    if (!stack_ || n_ > 0x7FFFFFF0u)
+        return JsonParseResult::NoMemory;
+    capacity_ = kFirstStackEntries;
+    JsonNodeClear(target_);
+
+    JsonParseResult result = JsonParseResult::Success;
+    for (i_ = 0; i_ <= n_; ++i_) {
+        char16_t c = i_ < n_ ? s_[i_] : 0;
+        if (c == 0 || IsBlank(c))
+            continue;
+        if (c == u'{')
+            result = Open(JsonType::Object);
+        else if (c == u'[')
+            result = Open(JsonType::Array);
+        else if (count_ == 0)
+            result = ReadTopLevel();
+        else if (stack_[count_ - 1].container->type == JsonType::Array)
+            result = ReadElement(count_ - 1);
+        else
+            result = ReadMember(count_ - 1);
+        if (result != JsonParseResult::Success)
+            break;
+    }
+    if (result == JsonParseResult::Success && count_ > 0)
+        result = Fail(JsonParseResult::OpenContainers, n_ + 1);
+    if (result == JsonParseResult::Success && topPending_ && !StoreInto(target_, top_))
+        result = Fail(JsonParseResult::NoMemory, 0);
+    if (result != JsonParseResult::Success) {
+        JsonNodeClear(target_);
+        if (stopPosition)
+            *stopPosition = static_cast<std::int32_t>(stop_ >= 0 ? stop_ : static_cast<std::int64_t>(i_));
+    }
+    return result;
+}
+
+JsonParseResult Parser::Open(JsonType kind)
+{
+    int state = kind == JsonType::Object ? kExpectName : kExpectValue;
+    if (count_ == 0) {
+        if (topPending_ || target_->type != kind) {
+            topPending_ = false;
+            if (kind == JsonType::Object)
+                JsonMakeObject(target_);
+            else
+                JsonMakeArray(target_);
+        }
+        return Push(target_, state) ? JsonParseResult::Success : JsonParseResult::NoMemory;
+    }
+    Entry top = stack_[count_ - 1];
+    if (top.state != kExpectValue)
+        return JsonParseResult::BadName;
+    JsonValue* child = nullptr;
+    if (top.container->type == JsonType::Array) {
+        child = JsonNewValue(heap_, kind);
+        if (!child || !JsonAppendElement(top.container, child))
+            return JsonParseResult::NoMemory;
+    } else {
+        if (nameLength_ == 0)
+            return JsonParseResult::BadName;
+        child = JsonNewValue(heap_, kind);
+        if (!child || !JsonStoreMember(top.container, PendingName(), child))
+            return JsonParseResult::NoMemory;
+    }
+    return Push(child, state) ? JsonParseResult::Success : JsonParseResult::NoMemory;
+}
+
+JsonParseResult Parser::ReadTopLevel()
+{
+    if (options_ & kJsonSkipOutside)
+        return JsonParseResult::Success;
+    if (!topRead_) {
+        topRead_ = true;
+        topResult_ = Classify(0, n_, top_);
+    }
+    if (topResult_ != JsonParseResult::Success)
+        return Fail(topResult_, 0);
+    topPending_ = true;
+    return JsonParseResult::Success;
+}
+
+JsonParseResult Parser::ReadElement(std::size_t entry)
+{
+    JsonValue* array = stack_[entry].container;
+    if (stack_[entry].state == kNestedClosed) {
+        stack_[entry].state = kExpectValue;
+        if (s_[i_] == u',')
+            return JsonParseResult::Success;
+    }
+    if (stack_[entry].state != kExpectValue)
+        return JsonParseResult::Unexpected;
+    std::size_t start = i_;
+    std::size_t counted = 0;
+    char16_t quote = 0;
+    std::size_t j = i_;
+    for (; j < n_; ++j) {
+        char16_t c = s_[j];
+        if (!quote && IsBlank(c)) {
+            if (counted == 0)
+                start = j + 1;
+            continue;
+        }
+        if (IsQuote(c)) {
+            if (!quote)
+                quote = c;
+            else if (c == quote)
+                quote = 0;
+            ++counted;
+            continue;
+        }
+        if (c == u'\\') {
+            std::size_t k = EscapeLength(j);
+            counted += k;
+            j += k - 1;
+            continue;
+        }
+        if (quote) {
+            ++counted;
+            continue;
+        }
+        if (c == u'{' || c == u'[') {
+            if (counted > 0)
+                return Fail(JsonParseResult::Unexpected, start);
+            i_ = j;
+            return Open(c == u'{' ? JsonType::Object : JsonType::Array);
+        }
+        if (c == u']') {
+            Pop();
+            if (counted == 0) {
+                i_ = j;
+                return JsonParseResult::Success;
+            }
+            break;
+        }
+        if (c == u',')
+            break;
+        ++counted;
+    }
+    i_ = j;
+    if (quote)
+        return Fail(JsonParseResult::OpenQuote, start);
+    if (counted == 0)
+        return JsonParseResult::Success;
+    Scalar scalar;
+    JsonParseResult classified = Classify(start, counted, scalar);
+    if (classified != JsonParseResult::Success)
+        return classified;
+    JsonValue* value = MakeValue(scalar);
+    if (!value || !JsonAppendElement(array, value))
+        return Fail(JsonParseResult::NoMemory, start);
+    return JsonParseResult::Success;
+}
+
+JsonParseResult Parser::ReadMember(std::size_t entry)
+{
+    JsonValue* object = stack_[entry].container;
+    if (stack_[entry].state == kNestedClosed) {
+        stack_[entry].state = kExpectName;
+        if (s_[i_] == u',')
+            return JsonParseResult::Success;
+    }
+    if (stack_[entry].state != kExpectName)
+        return JsonParseResult::BadName;
+    nameStart_ = i_;
+    nameLength_ = 0;
+    std::size_t valueStart = 0;
+    std::size_t valueLength = 0;
+    bool colon = false;
+    bool nameClosed = false;
+    bool closedByBrace = false;
+    char16_t quote = 0;
+    std::size_t j = i_;
+    for (; j < n_; ++j) {
+        char16_t c = s_[j];
+        std::size_t& counted = colon ? valueLength : nameLength_;
+        if (!quote && IsBlank(c)) {
+            if (counted == 0)
+                (colon ? valueStart : nameStart_) = j + 1;
+            continue;
+        }
+        if (IsQuote(c)) {
+            if (!quote) {
+                if (!colon) {
+                    if (nameLength_ > 0) {
+                        i_ = j;
+                        return JsonParseResult::BadName;
+                    }
+                    nameStart_ = j + 1;
+                } else {
+                    ++valueLength;
+                }
+                quote = c;
+            } else if (c == quote) {
+                quote = 0;
+                if (!colon)
+                    nameClosed = true;
+                else
+                    ++valueLength;
+            } else {
+                ++counted;
+            }
+            continue;
+        }
+        if (c == u'\\') {
+            std::size_t k = EscapeLength(j);
+            counted += k;
+            j += k - 1;
+            continue;
+        }
+        if (quote) {
+            ++counted;
+            continue;
+        }
+        if (c == u':' && !colon) {
+            if (nameLength_ == 0) {
+                i_ = j;
+                return JsonParseResult::BadName;
+            }
+            colon = true;
+            valueStart = j + 1;
+            stack_[entry].state = kExpectValue;
+            continue;
+        }
+        if (c == u'{' || c == u'[') {
+            if (valueLength > 0)
+                return Fail(JsonParseResult::Unexpected, valueStart);
+            i_ = j;
+            return Open(c == u'{' ? JsonType::Object : JsonType::Array);
+        }
+        if (c == u'}') {
+            Pop();
+            if (nameLength_ == 0) {
+                i_ = j;
+                return JsonParseResult::Success;
+            }
+            closedByBrace = true;
+            break;
+        }
+        if (c == u',')
+            break;
+        if (!colon && nameClosed) {
+            i_ = j;
+            return JsonParseResult::BadName;
+        }
+        ++counted;
+    }
+    i_ = j;
+    if (valueLength > 0 && nameLength_ == 0)
+        return Fail(JsonParseResult::BadName, nameStart_);
+    if (nameLength_ > 0 && valueLength == 0)
+        return Fail(JsonParseResult::Unexpected, colon ? valueStart : 0);
+    if (quote)
+        return Fail(JsonParseResult::OpenQuote, nameLength_ > 0 ? nameStart_ : valueStart);
+    if (!closedByBrace)
+        stack_[entry].state = kExpectName;
+    Scalar scalar;
+    JsonParseResult classified = Classify(valueStart, valueLength, scalar);
+    if (classified != JsonParseResult::Success)
+        return classified;
+    JsonValue* value = MakeValue(scalar);
+    if (!value || !JsonStoreMember(object, PendingName(), value))
+        return Fail(JsonParseResult::NoMemory, valueStart);
+    nameLength_ = 0;
+    return JsonParseResult::Success;
+}
+
+JsonParseResult Parser::Classify(std::size_t start, std::size_t length, Scalar& out)
+{
+    std::u16string_view token(s_ + start, length);
+    out.token = token;
+    if (length > 0 && IsQuote(token[0])) {
+        if (length < 2 || token[length - 1] != token[0])
+            return Fail(JsonParseResult::Unexpected, start);
+        out.type = JsonType::String;
+        return JsonParseResult::Success;
+    }
+    if (token == u"null") {
+        out.type = JsonType::Null;
+        return JsonParseResult::Success;
+    }
+    if (token == u"true" || token == u"false") {
+        out.type = JsonType::Bool;
+        out.truth = token[0] == u't';
+        return JsonParseResult::Success;
+    }
+    bool any = false;
+    int dots = 0;
+    int exponents = 0;
+    int signs = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+        char16_t c = token[k];
+        if (c <= 0x20)
+            continue;
+        any = true;
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (c == u'.') {
+            if (++dots > 1)
+                return Fail(JsonParseResult::Unexpected, start);
+        } else if (k == 0 && (c == u'+' || c == u'-')) {
+            continue;
+        } else if (k > 0 && (c == u'e' || c == u'E')) {
+            if (++exponents > 1)
+                return Fail(JsonParseResult::Unexpected, start);
+        } else if (k > 0 && (c == u'+' || c == u'-')) {
+            if (++signs > 1)
+                return Fail(JsonParseResult::Unexpected, start);
+        } else {
+            return Fail(JsonParseResult::Unexpected, start);
+        }
+    }
+    if (!any)
+        return Fail(JsonParseResult::Unexpected, start);
+    if (dots || exponents || signs) {
+        out.type = JsonType::Number;
+        out.number = JsonReadDouble(token);
+    } else {
+        out.type = JsonType::Long;
+        out.integer = JsonReadInt64(token);
+    }
+    return JsonParseResult::Success;
+}
+
+std::u16string_view Parser::StringContent(const Scalar& scalar)
+{
+    std::u16string_view token = scalar.token;
+    if (token.find(u'\\') == std::u16string_view::npos)
+        return token.substr(1, token.size() - 2);
+    // Escapes are decoded over the whole token, quotes included, then the quotes are dropped.
+    scratch_.resize(token.size());
+    std::size_t n = JsonDecodeEscapes(token, scratch_.data(), options_);
+    return n >= 2 ? std::u16string_view(scratch_.data() + 1, n - 2) : std::u16string_view();
+}
+
+std::u16string_view Parser::PendingName()
+{
+    std::u16string_view name(s_ + nameStart_, nameLength_);
+    if (name.find(u'\\') == std::u16string_view::npos)
+        return name;
+    scratch_.resize(name.size());
+    return {scratch_.data(), JsonDecodeEscapes(name, scratch_.data(), options_)};
+}
+
+JsonValue* Parser::MakeValue(const Scalar& scalar)
+{
+    switch (scalar.type) {
+    case JsonType::Bool:
+        return JsonNewBool(heap_, scalar.truth);
+    case JsonType::Number:
+        return JsonNewNumber(heap_, scalar.number, scalar.token);
+    case JsonType::Long:
+        return JsonNewLong(heap_, scalar.integer, scalar.token);
+    case JsonType::String:
+        return JsonNewString(heap_, StringContent(scalar));
+    default:
+        return JsonNewValue(heap_, JsonType::Null);
+    }
+}
+
+bool Parser::StoreInto(JsonValue* value, const Scalar& scalar)
+{
+    switch (scalar.type) {
+    case JsonType::Bool:
+        return JsonSetBool(value, scalar.truth);
+    case JsonType::Number:
+        return JsonSetNumber(value, scalar.number, scalar.token);
+    case JsonType::Long:
+        return JsonSetLong(value, scalar.integer, scalar.token);
+    case JsonType::String:
+        return JsonSetString(value, StringContent(scalar));
+    default:
+        return JsonSetNull(value);
+    }
+}
+
+}  // namespace
+
+std::size_t JsonDecodeEscapes(std::u16string_view source, char16_t* out, int options)
+{
+    std::size_t o = 0;
+    std::size_t k = 0;
+    const std::size_t n = source.size();
+    while (k < n) {
+        char16_t c = source[k];
+        if (c != u'\\' || k + 1 >= n) {
+            out[o++] = c;
+            ++k;
+            continue;
+        }
+        char16_t next = source[k + 1];
+        char16_t single = 0;
+        switch (next) {
+        case u'\\': case u'/': case u'"': single = next; break;
+        case u'b': single = u'\b'; break;
+        case u't': single = u'\t'; break;
+        case u'r': single = u'\r'; break;
+        case u'f': single = u'\f'; break;
+        case u'n':
+            if (o == 0 || out[o - 1] == u'\r') {
+                out[o++] = u'\n';
+            } else {
+                out[o++] = u'\r';
+                out[o++] = u'\n';
+            }
+            k += 2;
+            continue;
+        case u'u':
+            if ((options & kJsonDecodeUnicode) && k + 6 <= n) {
+                int d[4];
+                bool hex = true;
+                for (int m = 0; m < 4; ++m)
+                    hex = hex && (d[m] = HexDigit(source[k + 2 + m])) >= 0;
+                if (hex) {
+                    auto unit = static_cast<char16_t>((d[0] << 12) | (d[1] << 8) | (d[2] << 4) | d[3]);
+                    if (unit)
+                        out[o++] = unit;
+                    k += 6;
+                    continue;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        if (single) {
+            out[o++] = single;
+            k += 2;
+        } else {
+            // Kept as it is: the backslash stays and the next character is read as ordinary.
+            out[o++] = c;
+            ++k;
+        }
+    }
+    return o;
+}
+
+JsonParseResult JsonParse(JsonValue* target, std::u16string_view text, int options, std::int32_t* stopPosition)
+{
+    if (stopPosition)
+        *stopPosition = 0;
+    if (!target)
+        return JsonParseResult::NoText;
+    std::size_t end = text.find(u'\0');
+    if (end != std::u16string_view::npos)
+        text = text.substr(0, end);
+    return Parser(target, text, options).Run(stopPosition);
+}
+
+JsonParseResult JsonParse(JsonValue* target, const ByteArray& text, int options, std::int32_t* stopPosition)
+{
+    if (stopPosition)
+        *stopPosition = 0;
+    if (!target || text.empty())
+        return JsonParseResult::NoText;
+    return JsonParse(target, WideView(text), options, stopPosition);
+}

@@ -1,0 +1,118 @@
+#include "json/JsonPath.h"
+
+#include "json/JsonConvert.h"
+
+namespace {
+
+bool IsEscapable(char16_t c)
+{
+    return c == u'.' || c == u'[' || c == u']' || c == u'\\';
+}
+
+struct Span {
+    std::size_t start;
+    std::size_t length;
+};
+
+}  // namespace
+
+JsonPath::JsonPath(std::u16string_view text) : work_(text)
+{
+    // Steps are first collected as spans: removing a backslash moves the text after it.
+    struct Pending {
+        JsonPathStep::Kind kind;
+        Span key;
+        std::int32_t index;
+    };
+    std::vector<Pending> pending;
+    std::size_t n = work_.size();
+    std::size_t f = 0;
+    std::size_t e = 0;
+    bool bracket = false;
+    for (std::size_t j = 0; j <= n; ++j) {
+        if (j < n && work_[j] == u'\\') {
+            if (j + 1 < n && IsEscapable(work_[j + 1])) {
+                work_.erase(j, 1);
+                --n;
+            }
+            continue;
+        }
+        char16_t c = j < n ? work_[j] : 0;
+        if (j == n || c == u'.') {
+            if (j > f)
+                pending.push_back({JsonPathStep::Key, {f, j - f}, 0});
+            f = j + 1;
+        } else if (c == u'[') {
+            e = j + 1;
+            if (j > f)
+                pending.push_back({JsonPathStep::Key, {f, j - f}, 0});
+            bracket = true;
+            f = j + 1;
+        } else if (c == u']') {
+            if (bracket) {
+                std::int32_t index = j > e ? JsonReadInt32(std::u16string_view(work_).substr(e, j - e)) : -1;
+                pending.push_back({JsonPathStep::Index, {0, 0}, index});
+            }
+            f = j + 1;
+        }
+    }
+    steps_.reserve(pending.size());
+    std::u16string_view all(work_);
+    for (const Pending& p : pending)
+        steps_.push_back({p.kind, p.kind == JsonPathStep::Key ? all.substr(p.key.start, p.key.length) : std::u16string_view(), p.index});
+}
+
+JsonValue* JsonFindPath(JsonValue* value, std::u16string_view path)
+{
+    if (!value || path.empty())
+        return value;
+    JsonPath parsed(path);
+    for (const JsonPathStep& step : parsed.Steps()) {
+        if (step.kind == JsonPathStep::Key)
+            value = value->type == JsonType::Object ? JsonLookupMember(value->payload.members, step.key) : nullptr;
+        else
+            value = JsonChildAt(value, step.index);
+        if (!value)
+            return nullptr;
+    }
+    return value;
+}
+
+JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path)
+{
+    if (!value || path.empty())
+        return value;
+    JsonPath parsed(path);
+    bool first = true;
+    for (const JsonPathStep& step : parsed.Steps()) {
+        if (step.kind == JsonPathStep::Key) {
+            if (value->type != JsonType::Object)
+                JsonMakeObject(value);
+            if (!JsonEnsureContainer(value))
+                return nullptr;
+            JsonValue* member = JsonLookupMember(value->payload.members, step.key);
+            if (!member) {
+                member = JsonNewValue(value->heap, JsonType::Null);
+                if (!member || !JsonStoreMember(value, step.key, member))
+                    return nullptr;
+            }
+            value = member;
+        } else {
+            if (first && value->type != JsonType::Array)
+                JsonMakeArray(value);
+            std::int32_t position = step.index >= 0 ? step.index : JsonChildCount(value);
+            if (value->type != JsonType::Array)
+                JsonMakeArray(value);
+            if (!JsonEnsureContainer(value))
+                return nullptr;
+            while (value->payload.elements->count <= position) {
+                JsonValue* element = JsonNewValue(value->heap, JsonType::Null);
+                if (!element || !JsonAppendElement(value, element))
+                    return nullptr;
+            }
+            value = value->payload.elements->items[position];
+        }
+        first = false;
+    }
+    return value;
+}

@@ -1,0 +1,766 @@
+#include "json/JsonValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char16_t kTrueText[] = u"true";
+constexpr char16_t kFalseText[] = u"false";
+constexpr char16_t kNullText[] = u"null";
+
+bool IsStaticText(const char16_t* text)
+{
+    return text == kTrueText || text == kFalseText;
+}
+
+std::size_t BucketOf(std::int32_t hash, std::int32_t buckets)
+{
+    return static_cast<std::size_t>(static_cast<std::uint32_t>(hash) & 0x7FFFFFFFu) % static_cast<std::size_t>(buckets);
+}
+
+std::int32_t ThresholdOf(std::int32_t buckets, float loadFactor)
+{
+    double t = static_cast<double>(buckets) * static_cast<double>(loadFactor);
+    return t >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(t);
+}
+
+bool Grow(PtrArray* array)
+{
+    std::int64_t wanted = 2 * static_cast<std::int64_t>(array->capacity) + 1;
+    if (wanted > 0x3FFFFFFF)
+        return false;
+    auto capacity = static_cast<std::int32_t>(wanted);
+    auto* items = static_cast<JsonValue**>(array->heap->Reallocate(
+        array->items, sizeof(JsonValue*) * array->capacity, sizeof(JsonValue*) * capacity));
+    if (!items)
+        return false;
+    array->items = items;
+    array->capacity = capacity;
+    return true;
+}
+
+void FreeOwnText(JsonValue* value)
+{
+    if (value->text && !IsStaticText(value->text))
+        JsonFreeText(value->heap, value->text, value->length);
+    value->text = nullptr;
+}
+
+// Frees what `value` owns besides its container's children, which go onto `pending` (linked
+// through their chain field, which is free now that their map is gone).
+void ReleaseContent(JsonValue* value, JsonValue*& pending)
+{
+    JsonHeap* heap = value->heap;
+    switch (value->type) {
+    case JsonType::String:
+        if (value->payload.string)
+            JsonFreeText(heap, value->payload.string, value->length);
+        break;
+    case JsonType::Array:
+        if (PtrArray* elements = value->payload.elements) {
+            for (std::int32_t i = 0; i < elements->count; ++i) {
+                elements->items[i]->next = pending;
+                pending = elements->items[i];
+            }
+            JsonFreePtrArray(elements);
+        }
+        break;
+    case JsonType::Object:
+        if (JsonMap* map = value->payload.members) {
+            for (std::int32_t i = 0; i < map->order.count; ++i) {
+                JsonValue* member = map->order.items[i];
+                member->next = pending;
+                pending = member;
+            }
+            JsonFreeMap(map);
+        }
+        break;
+    default:
+        break;
+    }
+    value->payload = {};
+    if (value->type != JsonType::String)
+        FreeOwnText(value);
+    value->text = nullptr;
+    value->length = 0;
+}
+
+void FreeAll(JsonValue* pending)
+{
+    while (pending) {
+        JsonValue* value = pending;
+        pending = value->next;
+        ReleaseContent(value, pending);
+        value->heap->Destroy(value);
+    }
+}
+
+JsonValue* NewRecord(JsonHeap* heap, JsonType type)
+{
+    if (!heap)
+        return nullptr;
+    JsonValue* value = heap->Make<JsonValue>();
+    if (value) {
+        value->heap = heap;
+        value->type = type;
+    }
+    return value;
+}
+
+// A copy of one value without its children; containers get an empty container.
+JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
+{
+    switch (value->type) {
+    case JsonType::Null:
+        return NewRecord(heap, JsonType::Null);
+    case JsonType::Number:
+        return JsonNewNumber(heap, value->payload.number);
+    case JsonType::Long:
+        return JsonNewLong(heap, value->payload.integer);
+    case JsonType::Bool:
+        return JsonNewBool(heap, value->payload.boolean != 0);
+    case JsonType::String: {
+        JsonValue* copy = NewRecord(heap, JsonType::String);
+        if (copy && value->payload.string) {
+            copy->payload.string = JsonCopyText(heap, value->String());
+            if (!copy->payload.string) {
+                heap->Destroy(copy);
+                return nullptr;
+            }
+            copy->length = value->length;
+        }
+        return copy;
+    }
+    case JsonType::Array:
+    case JsonType::Object:
+        return JsonNewValue(heap, value->type);
+    default:
+        return nullptr;
+    }
+}
+
+// Replaces the text-carrying content of a scalar: the new text is had before anything is freed.
+bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view text, bool ownText)
+{
+    char16_t* copy = nullptr;
+    if (ownText) {
+        copy = JsonCopyText(value->heap, text);
+        if (!copy)
+            return false;
+    }
+    JsonNodeClear(value);
+    value->type = type;
+    value->payload = payload;
+    value->text = ownText ? copy : const_cast<char16_t*>(text.data());
+    value->length = static_cast<std::uint32_t>(text.size());
+    return true;
+}
+
+}  // namespace
+
+char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text)
+{
+    if (!heap || text.size() >= 0xFFFFFFFFu)
+        return nullptr;
+    auto* copy = static_cast<char16_t*>(heap->Allocate((text.size() + 1) * sizeof(char16_t)));
+    if (!copy)
+        return nullptr;
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size() * sizeof(char16_t));
+    copy[text.size()] = 0;
+    return copy;
+}
+
+void JsonFreeText(JsonHeap* heap, char16_t* text, std::size_t length)
+{
+    if (text)
+        heap->Free(text, (length + 1) * sizeof(char16_t));
+}
+
+std::int32_t JsonKeyHash(std::u16string_view key)
+{
+    std::uint32_t h = 0;
+    for (std::size_t i = key.size(); i-- > 0;) {
+        auto unit = static_cast<std::uint32_t>(key[i]);
+        h = h * 31 + (unit >> 8);
+        h = h * 31 + (unit & 0xFF);
+    }
+    return static_cast<std::int32_t>(h);
+}
+
+PtrArray* JsonNewPtrArray(JsonHeap* heap, std::int32_t capacity)
+{
+    if (!heap)
+        return nullptr;
+    if (capacity <= 0)
+        capacity = kJsonDefaultCapacity;
+    PtrArray* array = heap->Make<PtrArray>();
+    if (!array)
+        return nullptr;
+    array->heap = heap;
+    array->items = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * capacity));
+    if (!array->items) {
+        heap->Destroy(array);
+        return nullptr;
+    }
+    array->capacity = capacity;
+    return array;
+}
+
+void JsonFreePtrArray(PtrArray* array)
+{
+    if (!array)
+        return;
+    array->heap->Free(array->items, sizeof(JsonValue*) * array->capacity);
+    array->heap->Destroy(array);
+}
+
+std::int32_t PtrArrayAppend(PtrArray* array, JsonValue* item)
+{
+    if (array->count == array->capacity && !Grow(array))
+        return -1;
+    array->items[array->count] = item;
+    return array->count++;
+}
+
+std::int32_t PtrArrayInsertAt(PtrArray* array, std::int32_t position, JsonValue* item)
+{
+    if (position < 0 || position > array->count)
+        return -1;
+    if (array->count == array->capacity && !Grow(array))
+        return -1;
+    std::memmove(array->items + position + 1, array->items + position,
+                 sizeof(JsonValue*) * (array->count - position));
+    array->items[position] = item;
+    ++array->count;
+    return position;
+}
+
+bool PtrArrayRemoveAt(PtrArray* array, std::int32_t index)
+{
+    if (index < 0 || index >= array->count)
+        return false;
+    std::memmove(array->items + index, array->items + index + 1, sizeof(JsonValue*) * (array->count - index - 1));
+    array->items[--array->count] = nullptr;
+    return true;
+}
+
+JsonValue* PtrArrayAt(const PtrArray* array, std::int32_t index)
+{
+    if (!array || index < 0 || index >= array->count)
+        return nullptr;
+    return array->items[index];
+}
+
+JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor)
+{
+    if (!heap || bucketCount < 0 || !(loadFactor > 0.0000001f))
+        return nullptr;
+    if (bucketCount == 0)
+        bucketCount = kJsonDefaultBuckets;
+    JsonMap* map = heap->Make<JsonMap>();
+    if (!map)
+        return nullptr;
+    map->heap = heap;
+    map->buckets = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * bucketCount));
+    map->order.heap = heap;
+    map->order.items = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * kJsonDefaultCapacity));
+    if (!map->buckets || !map->order.items) {
+        heap->Free(map->buckets, sizeof(JsonValue*) * bucketCount);
+        heap->Free(map->order.items, sizeof(JsonValue*) * kJsonDefaultCapacity);
+        heap->Destroy(map);
+        return nullptr;
+    }
+    std::memset(map->buckets, 0, sizeof(JsonValue*) * bucketCount);
+    map->order.capacity = kJsonDefaultCapacity;
+    map->bucketCount = bucketCount;
+    map->loadFactor = loadFactor;
+    map->threshold = ThresholdOf(bucketCount, loadFactor);
+    return map;
+}
+
+void JsonFreeMap(JsonMap* map)
+{
+    if (!map)
+        return;
+    JsonHeap* heap = map->heap;
+    for (std::int32_t i = 0; i < map->order.count; ++i) {
+        JsonValue* member = map->order.items[i];
+        JsonFreeText(heap, const_cast<char16_t*>(member->key), member->keyLength);
+        member->key = nullptr;
+        member->keyLength = 0;
+        member->keyHash = 0;
+    }
+    heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
+    heap->Free(map->order.items, sizeof(JsonValue*) * map->order.capacity);
+    heap->Destroy(map);
+}
+
+JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key)
+{
+    if (!map)
+        return nullptr;
+    std::int32_t hash = JsonKeyHash(key);
+    for (JsonValue* member = map->buckets[BucketOf(hash, map->bucketCount)]; member; member = member->next) {
+        if (member->keyHash == hash && member->Key() == key)
+            return member;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Puts `value` in place of the member of `hash`/`key` when there is one; answers whether it did.
+bool ReplaceMember(JsonMap* map, std::int32_t hash, std::u16string_view key, JsonValue* value)
+{
+    JsonValue** link = &map->buckets[BucketOf(hash, map->bucketCount)];
+    for (; *link; link = &(*link)->next) {
+        JsonValue* old = *link;
+        if (old->keyHash != hash || old->Key() != key)
+            continue;
+        value->keyHash = hash;
+        value->key = old->key;
+        value->keyLength = old->keyLength;
+        value->next = old->next;
+        *link = value;
+        for (std::int32_t i = 0; i < map->order.count; ++i) {
+            if (map->order.items[i] == old) {
+                map->order.items[i] = value;
+                break;
+            }
+        }
+        old->key = nullptr;
+        old->keyLength = 0;
+        old->keyHash = 0;
+        old->next = nullptr;
+        old->parent = nullptr;
+        return true;
+    }
+    return false;
+}
+
+int AddMember(JsonMap* map, std::int32_t position, std::int32_t hash, std::u16string_view key, JsonValue* value)
+{
+    if (position < -1 || position > map->memberCount)
+        return -1;
+    if (map->memberCount >= map->threshold && !JsonMapRehash(map))
+        return -1;
+    char16_t* copy = JsonCopyText(map->heap, key);
+    if (!copy)
+        return -1;
+    std::int32_t placed = position < 0 ? PtrArrayAppend(&map->order, value) : PtrArrayInsertAt(&map->order, position, value);
+    if (placed < 0) {
+        JsonFreeText(map->heap, copy, key.size());
+        return -1;
+    }
+    value->keyHash = hash;
+    value->key = copy;
+    value->keyLength = static_cast<std::uint32_t>(key.size());
+    JsonValue** head = &map->buckets[BucketOf(hash, map->bucketCount)];
+    value->next = *head;
+    *head = value;
+    ++map->memberCount;
+    return 0;
+}
+
+}  // namespace
+
+int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value)
+{
+    if (!map || !value)
+        return -1;
+    std::int32_t hash = JsonKeyHash(key);
+    if (ReplaceMember(map, hash, key, value))
+        return 1;
+    return AddMember(map, -1, hash, key, value);
+}
+
+int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key, JsonValue* value)
+{
+    if (!map || !value)
+        return -1;
+    std::int32_t hash = JsonKeyHash(key);
+    if (ReplaceMember(map, hash, key, value))
+        return 1;
+    if (position < 0)
+        return -1;
+    return AddMember(map, position, hash, key, value);
+}
+
+int JsonMapRemove(JsonMap* map, std::u16string_view key)
+{
+    if (!map)
+        return 0;
+    std::int32_t hash = JsonKeyHash(key);
+    JsonValue** link = &map->buckets[BucketOf(hash, map->bucketCount)];
+    for (; *link; link = &(*link)->next) {
+        JsonValue* member = *link;
+        if (member->keyHash != hash || member->Key() != key)
+            continue;
+        *link = member->next;
+        --map->memberCount;
+        for (std::int32_t i = 0; i < map->order.count; ++i) {
+            if (map->order.items[i] == member) {
+                PtrArrayRemoveAt(&map->order, i);
+                break;
+            }
+        }
+        JsonFreeText(map->heap, const_cast<char16_t*>(member->key), member->keyLength);
+        member->key = nullptr;
+        member->keyLength = 0;
+        member->keyHash = 0;
+        member->next = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+bool JsonMapRehash(JsonMap* map)
+{
+    std::int64_t wanted = 2 * static_cast<std::int64_t>(map->bucketCount) + 1;
+    if (wanted > 0x3FFFFFFF)
+        return false;
+    auto count = static_cast<std::int32_t>(wanted);
+    auto* buckets = static_cast<JsonValue**>(map->heap->Allocate(sizeof(JsonValue*) * count));
+    if (!buckets)
+        return false;
+    std::memset(buckets, 0, sizeof(JsonValue*) * count);
+    for (std::int32_t b = 0; b < map->bucketCount; ++b) {
+        JsonValue* member = map->buckets[b];
+        while (member) {
+            JsonValue* next = member->next;
+            JsonValue** head = &buckets[BucketOf(member->keyHash, count)];
+            member->next = *head;
+            *head = member;
+            member = next;
+        }
+    }
+    map->heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
+    map->buckets = buckets;
+    map->bucketCount = count;
+    map->threshold = ThresholdOf(count, map->loadFactor);
+    return true;
+}
+
+std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32])
+{
+    // NaN and the infinities have no JSON form: they read and write as null.
+    if (!std::isfinite(value))
+        return kNullText;
+    char narrow[32];
+    auto result = std::to_chars(narrow, narrow + sizeof narrow, value);
+    std::size_t n = static_cast<std::size_t>(result.ptr - narrow);
+    for (std::size_t i = 0; i < n; ++i)
+        buffer[i] = static_cast<char16_t>(narrow[i]);
+    return {buffer, n};
+}
+
+std::u16string_view JsonLongText(std::int64_t value, char16_t (&buffer)[32])
+{
+    char narrow[32];
+    auto result = std::to_chars(narrow, narrow + sizeof narrow, value);
+    std::size_t n = static_cast<std::size_t>(result.ptr - narrow);
+    for (std::size_t i = 0; i < n; ++i)
+        buffer[i] = static_cast<char16_t>(narrow[i]);
+    return {buffer, n};
+}
+
+JsonValue* JsonNewValue(JsonHeap* heap, JsonType type)
+{
+    switch (type) {
+    case JsonType::Null:
+    case JsonType::String:
+        return NewRecord(heap, type);
+    case JsonType::Number:
+        return JsonNewNumber(heap, 0.0);
+    case JsonType::Long:
+        return JsonNewLong(heap, 0);
+    case JsonType::Bool:
+        return JsonNewBool(heap, false);
+    case JsonType::Array: {
+        JsonValue* value = NewRecord(heap, type);
+        if (value)
+            value->payload.elements = JsonNewPtrArray(heap);
+        return value;
+    }
+    case JsonType::Object: {
+        JsonValue* value = NewRecord(heap, type);
+        if (value)
+            value->payload.members = JsonNewMap(heap);
+        return value;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+JsonValue* JsonNewNumber(JsonHeap* heap, double value, std::u16string_view text)
+{
+    JsonValue* record = NewRecord(heap, JsonType::Null);
+    if (record && !JsonSetNumber(record, value, text)) {
+        heap->Destroy(record);
+        return nullptr;
+    }
+    return record;
+}
+
+JsonValue* JsonNewLong(JsonHeap* heap, std::int64_t value, std::u16string_view text)
+{
+    JsonValue* record = NewRecord(heap, JsonType::Null);
+    if (record && !JsonSetLong(record, value, text)) {
+        heap->Destroy(record);
+        return nullptr;
+    }
+    return record;
+}
+
+JsonValue* JsonNewBool(JsonHeap* heap, bool value)
+{
+    JsonValue* record = NewRecord(heap, JsonType::Null);
+    if (record)
+        JsonSetBool(record, value);
+    return record;
+}
+
+JsonValue* JsonNewString(JsonHeap* heap, std::u16string_view text)
+{
+    JsonValue* record = NewRecord(heap, JsonType::Null);
+    if (record && !JsonSetString(record, text)) {
+        heap->Destroy(record);
+        return nullptr;
+    }
+    return record;
+}
+
+bool JsonSetNull(JsonValue* value)
+{
+    JsonNodeClear(value);
+    value->type = JsonType::Null;
+    return true;
+}
+
+bool JsonSetNumber(JsonValue* value, double number, std::u16string_view text)
+{
+    char16_t buffer[32];
+    JsonValue::Payload payload{};
+    payload.number = number;
+    if (text.empty())
+        text = JsonNumberText(number, buffer);
+    return SetScalar(value, JsonType::Number, payload, text, true);
+}
+
+bool JsonSetLong(JsonValue* value, std::int64_t number, std::u16string_view text)
+{
+    char16_t buffer[32];
+    JsonValue::Payload payload{};
+    payload.integer = number;
+    if (text.empty())
+        text = JsonLongText(number, buffer);
+    return SetScalar(value, JsonType::Long, payload, text, true);
+}
+
+bool JsonSetBool(JsonValue* value, bool truth)
+{
+    JsonValue::Payload payload{};
+    payload.boolean = truth ? 1 : 0;
+    return SetScalar(value, JsonType::Bool, payload, truth ? kTrueText : kFalseText, false);
+}
+
+bool JsonSetString(JsonValue* value, std::u16string_view text)
+{
+    char16_t* copy = JsonCopyText(value->heap, text);
+    if (!copy)
+        return false;
+    JsonNodeClear(value);
+    value->type = JsonType::String;
+    value->payload.string = copy;
+    value->length = static_cast<std::uint32_t>(text.size());
+    return true;
+}
+
+void JsonTakeContent(JsonValue* target, JsonValue* source)
+{
+    JsonNodeClear(target);
+    target->type = source->type;
+    target->payload = source->payload;
+    target->text = source->text;
+    target->length = source->length;
+    if (source->type == JsonType::Array && source->payload.elements) {
+        PtrArray* elements = source->payload.elements;
+        for (std::int32_t i = 0; i < elements->count; ++i)
+            elements->items[i]->parent = target;
+    } else if (source->type == JsonType::Object && source->payload.members) {
+        PtrArray& order = source->payload.members->order;
+        for (std::int32_t i = 0; i < order.count; ++i)
+            order.items[i]->parent = target;
+    }
+    source->payload = {};
+    source->text = nullptr;
+    source->length = 0;
+    source->heap->Destroy(source);
+}
+
+bool JsonMakeObject(JsonValue* value, std::int32_t bucketCount)
+{
+    if (!value)
+        return false;
+    JsonMap* map = JsonNewMap(value->heap, bucketCount > 0 ? bucketCount : kJsonDefaultBuckets);
+    JsonNodeClear(value);
+    value->type = JsonType::Object;
+    value->payload.members = map;
+    return true;
+}
+
+bool JsonMakeArray(JsonValue* value, std::int32_t capacity)
+{
+    if (!value)
+        return false;
+    PtrArray* elements = JsonNewPtrArray(value->heap, capacity > 0 ? capacity : kJsonDefaultCapacity);
+    JsonNodeClear(value);
+    value->type = JsonType::Array;
+    value->payload.elements = elements;
+    return true;
+}
+
+void JsonNodeClear(JsonValue* value)
+{
+    if (!value)
+        return;
+    JsonValue* pending = nullptr;
+    ReleaseContent(value, pending);
+    FreeAll(pending);
+}
+
+void JsonFreeNode(JsonValue* value)
+{
+    if (!value)
+        return;
+    value->next = nullptr;
+    FreeAll(value);
+}
+
+JsonValue* JsonCloneNode(const JsonValue* value, JsonHeap* heap)
+{
+    if (!value)
+        return nullptr;
+    if (!heap)
+        heap = value->heap;
+    JsonValue* root = CloneShell(value, heap);
+    if (!root)
+        return nullptr;
+    // Containers still to fill: each source container with its copy.
+    std::vector<std::pair<const JsonValue*, JsonValue*>> work;
+    if (JsonChildCount(value) > 0)
+        work.emplace_back(value, root);
+    while (!work.empty()) {
+        auto [source, copy] = work.back();
+        work.pop_back();
+        std::int32_t count = JsonChildCount(source);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const JsonValue* child = JsonChildAt(source, i);
+            JsonValue* childCopy = CloneShell(child, heap);
+            bool stored = childCopy && (source->type == JsonType::Array ? JsonAppendElement(copy, childCopy)
+                                                                         : JsonStoreMember(copy, child->Key(), childCopy));
+            if (!stored) {
+                JsonFreeNode(root);
+                return nullptr;
+            }
+            if (JsonChildCount(child) > 0)
+                work.emplace_back(child, childCopy);
+        }
+    }
+    return root;
+}
+
+std::int32_t JsonChildCount(const JsonValue* value)
+{
+    if (!value)
+        return 0;
+    if (value->type == JsonType::Array && value->payload.elements)
+        return value->payload.elements->count;
+    if (value->type == JsonType::Object && value->payload.members)
+        return value->payload.members->memberCount;
+    return 0;
+}
+
+JsonValue* JsonChildAt(const JsonValue* value, std::int32_t index)
+{
+    if (!value)
+        return nullptr;
+    if (value->type == JsonType::Array)
+        return PtrArrayAt(value->payload.elements, index);
+    if (value->type == JsonType::Object && value->payload.members)
+        return PtrArrayAt(&value->payload.members->order, index);
+    return nullptr;
+}
+
+bool JsonEnsureContainer(JsonValue* value)
+{
+    if (value->type == JsonType::Array) {
+        if (!value->payload.elements)
+            value->payload.elements = JsonNewPtrArray(value->heap);
+        return value->payload.elements != nullptr;
+    }
+    if (value->type == JsonType::Object) {
+        if (!value->payload.members)
+            value->payload.members = JsonNewMap(value->heap);
+        return value->payload.members != nullptr;
+    }
+    return false;
+}
+
+bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* child)
+{
+    if (object->type != JsonType::Object)
+        JsonMakeObject(object);
+    if (!JsonEnsureContainer(object)) {
+        JsonFreeNode(child);
+        return false;
+    }
+    JsonMap* map = object->payload.members;
+    JsonValue* old = JsonLookupMember(map, key);
+    child->parent = object;
+    int put = JsonMapPut(map, key, child);
+    if (old)
+        JsonFreeNode(old);
+    if (put < 0) {
+        JsonFreeNode(child);
+        return false;
+    }
+    return true;
+}
+
+bool JsonAppendElement(JsonValue* array, JsonValue* child)
+{
+    if (array->type != JsonType::Array)
+        JsonMakeArray(array);
+    if (!JsonEnsureContainer(array) || PtrArrayAppend(array->payload.elements, child) < 0) {
+        JsonFreeNode(child);
+        return false;
+    }
+    child->parent = array;
+    return true;
+}
+
+bool JsonDetach(JsonValue* value)
+{
+    JsonValue* parent = value ? value->parent : nullptr;
+    if (!parent)
+        return false;
+    if (parent->type == JsonType::Object) {
+        if (!JsonMapRemove(parent->payload.members, value->Key()))
+            return false;
+    } else {
+        PtrArray* elements = parent->payload.elements;
+        std::int32_t i = 0;
+        while (i < elements->count && elements->items[i] != value)
+            ++i;
+        if (!PtrArrayRemoveAt(elements, i))
+            return false;
+    }
+    value->parent = nullptr;
+    return true;
+}

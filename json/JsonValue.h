@@ -1,0 +1,155 @@
+// The records of a JSON tree and the primitive operations the rest of the module builds on.
+// Every record lives on the JsonHeap of its tree; texts are UTF-16, NUL-terminated.
+//
+// Ownership: a value owns its string payload, its container with every value in it, and its
+// source text. An object's JsonMap owns its bucket block, its member order and the key texts of
+// its members. A detached value (no parent) belongs to whoever made it until it is stored.
+#pragma once
+
+#include "json/JsonHeap.h"
+
+#include <cstdint>
+#include <string_view>
+
+enum class JsonType : std::int32_t {
+    Missing = -1,  // no value at the path; never stored
+    Null = 0,
+    Number = 1,
+    Long = 2,
+    Bool = 3,
+    String = 4,
+    Array = 5,
+    Object = 6,
+};
+
+struct JsonValue;
+
+// A growable array of value pointers: an array's elements, an object's member order.
+struct PtrArray {
+    JsonHeap* heap = nullptr;
+    std::int32_t count = 0;
+    std::int32_t capacity = 0;
+    JsonValue** items = nullptr;
+};
+
+// An object's members: hash chains for lookup, `order` for insertion order.
+struct JsonMap {
+    JsonHeap* heap = nullptr;
+    JsonValue** buckets = nullptr;
+    std::int32_t bucketCount = 0;
+    std::int32_t memberCount = 0;
+    std::int32_t threshold = 0;  // the member count at which the next new key grows the table
+    float loadFactor = 0.75f;
+    PtrArray order;
+};
+
+struct JsonValue {
+    JsonHeap* heap = nullptr;
+    JsonValue* parent = nullptr;      // the array or object holding this value
+    JsonValue* next = nullptr;        // the next member in the same bucket chain
+    const char16_t* key = nullptr;    // the member name while a member (owned by the map)
+    std::int32_t keyHash = 0;
+    std::uint32_t keyLength = 0;
+    JsonType type = JsonType::Null;
+    // Units of the string payload (strings) or of the source text (numbers, longs, bools).
+    std::uint32_t length = 0;
+    union Payload {
+        double number;
+        std::int64_t integer;
+        std::int32_t boolean;
+        char16_t* string;   // null for an empty string made without text
+        PtrArray* elements;
+        JsonMap* members;   // null after Clear: reads as empty
+    } payload{};
+    char16_t* text = nullptr;  // source text of a number, long or bool
+
+    std::u16string_view Key() const { return key ? std::u16string_view(key, keyLength) : std::u16string_view(); }
+    std::u16string_view String() const
+    {
+        return payload.string ? std::u16string_view(payload.string, length) : std::u16string_view();
+    }
+    std::u16string_view Text() const { return text ? std::u16string_view(text, length) : std::u16string_view(); }
+    bool IsContainer() const { return type == JsonType::Array || type == JsonType::Object; }
+};
+
+constexpr std::int32_t kJsonDefaultBuckets = 11;
+constexpr std::int32_t kJsonDefaultCapacity = 8;
+
+// Texts: a NUL-terminated copy of length + 1 units on the heap, or null.
+char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text);
+void JsonFreeText(JsonHeap* heap, char16_t* text, std::size_t length);
+
+// h = h * 31 + byte over the key's UTF-16 bytes from the last to the first.
+std::int32_t JsonKeyHash(std::u16string_view key);
+
+PtrArray* JsonNewPtrArray(JsonHeap* heap, std::int32_t capacity = kJsonDefaultCapacity);
+void JsonFreePtrArray(PtrArray* array);
+// The new item's index, or -1 when the array cannot grow.
+std::int32_t PtrArrayAppend(PtrArray* array, JsonValue* item);
+// `position` from 0 to count; answers it, or -1.
+std::int32_t PtrArrayInsertAt(PtrArray* array, std::int32_t position, JsonValue* item);
+bool PtrArrayRemoveAt(PtrArray* array, std::int32_t index);
+JsonValue* PtrArrayAt(const PtrArray* array, std::int32_t index);
+
+// Null for a negative bucket count or a load factor not above 1e-7; 0 buckets take the default.
+JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount = kJsonDefaultBuckets, float loadFactor = 0.75f);
+// Frees the buckets, the member order and the key texts; not the member values.
+void JsonFreeMap(JsonMap* map);
+JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key);
+// 1 when a member of that key was replaced (the old value is unlinked, not freed), 0 when a new
+// member was added last, -1 on failure.
+int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value);
+// As JsonMapPut, but a new key goes to `position` (0 to the member count) of the member order.
+int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key, JsonValue* value);
+// 1 when the member was unlinked (its key text freed, the value left to the caller), else 0.
+int JsonMapRemove(JsonMap* map, std::u16string_view key);
+bool JsonMapRehash(JsonMap* map);
+
+// Detached values. A number or long without text gets the text made from its value.
+JsonValue* JsonNewValue(JsonHeap* heap, JsonType type);
+JsonValue* JsonNewNumber(JsonHeap* heap, double value, std::u16string_view text = {});
+JsonValue* JsonNewLong(JsonHeap* heap, std::int64_t value, std::u16string_view text = {});
+JsonValue* JsonNewBool(JsonHeap* heap, bool value);
+JsonValue* JsonNewString(JsonHeap* heap, std::u16string_view text);
+
+// In-place changes of one value; each frees the old content. False, with the value unchanged,
+// when memory runs out.
+bool JsonSetNull(JsonValue* value);
+bool JsonSetNumber(JsonValue* value, double number, std::u16string_view text = {});
+bool JsonSetLong(JsonValue* value, std::int64_t number, std::u16string_view text = {});
+bool JsonSetBool(JsonValue* value, bool truth);
+bool JsonSetString(JsonValue* value, std::u16string_view text);
+// Moves the content (type, payload, text) of the detached `source` into `target` and frees the
+// source record; the target keeps its place in the tree.
+void JsonTakeContent(JsonValue* target, JsonValue* source);
+
+// Frees the content and makes an empty container (11 buckets / capacity 8 unless a positive
+// size is given), also when the value already was one.
+bool JsonMakeObject(JsonValue* value, std::int32_t bucketCount = 0);
+bool JsonMakeArray(JsonValue* value, std::int32_t capacity = 0);
+// Frees the content and the source text; the type stays.
+void JsonNodeClear(JsonValue* value);
+// Frees the value with everything it owns (not its key, which belongs to the map).
+void JsonFreeNode(JsonValue* value);
+// A detached deep copy on `heap` (the copied value's heap when none is given), or null.
+// Numbers and longs get texts made anew from their values.
+JsonValue* JsonCloneNode(const JsonValue* value, JsonHeap* heap = nullptr);
+
+// Containers: the member count of an object or the element count of an array, else 0.
+std::int32_t JsonChildCount(const JsonValue* value);
+// The element at `index` of an array or the member at that position of an object's order.
+JsonValue* JsonChildAt(const JsonValue* value, std::int32_t index);
+// Creates a missing container of an array or object; false when it cannot be had.
+bool JsonEnsureContainer(JsonValue* value);
+// Stores `child` under `key` in `object` (made an object first when it is not one): a member
+// of that key is replaced in its place and freed. On failure the child is freed too.
+bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* child);
+// Appends `child` to `array` (made an array first when it is not one); on failure the child
+// is freed too.
+bool JsonAppendElement(JsonValue* array, JsonValue* child);
+// Unlinks a member or element from its container without freeing it; false when it has none.
+bool JsonDetach(JsonValue* value);
+
+// The text written for a number or long that was stored without one.
+std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32]);
+std::u16string_view JsonLongText(std::int64_t value, char16_t (&buffer)[32]);

@@ -1,0 +1,192 @@
+#include "json/JsonParser.h"
+
+#include "JsonTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::u16string text;
+    int options;
+    JsonParseResult result;
+    std::int32_t stop;
+    const char* tree;  // the target afterwards (Dump); it starts as an empty object
+};
+
+std::ostream& operator<<(std::ostream& out, const ParseCase& c)
+{
+    return out << c.name;
+}
+
+class ParserTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParserTable, GivesResultStopAndTree)
+{
+    const ParseCase& c = GetParam();
+    JsonDocument doc;
+    ASSERT_TRUE(doc.Load());
+    std::int32_t stop = -99;
+    EXPECT_EQ(JsonParse(doc.GetRoot(), W(c.text), c.options, &stop), c.result);
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_EQ(Dump(doc), c.tree);
+}
+
+using R = JsonParseResult;
+constexpr int kDefault = kJsonDefaultParseOptions;
+constexpr int kSkip = kJsonDecodeUnicode | kJsonSkipOutside;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParserTable,
+    ::testing::Values(
+        ParseCase{"only_nul", u"", kDefault, R::Success, 0, "{}"},
+        ParseCase{"only_blanks", u" \t\r\n ", kDefault, R::Success, 0, "{}"},
+        ParseCase{"nested", u"{\"a\":[1,{\"b\":null}],'c':true,\"d\":1.50}", kDefault, R::Success, 0,
+                  "{a:[L1,{b:null}],c:true,d:D1.50}"},
+        ParseCase{"trailing_comma_object", u"{'a':1,}", kDefault, R::Success, 0, "{a:L1}"},
+        ParseCase{"trailing_comma_array", u"[1,]", kDefault, R::Success, 0, "[L1]"},
+        ParseCase{"empty_element_skipped", u"[1,,2]", kDefault, R::Success, 0, "[L1,L2]"},
+        ParseCase{"member_without_name_or_value", u"{,}", kDefault, R::Unexpected, 0, "{}"},
+        ParseCase{"unquoted_name", u"{a:1}", kDefault, R::Success, 0, "{a:L1}"},
+        ParseCase{"single_quotes", u"{'a':'x'}", kDefault, R::Success, 0, "{a:\"x\"}"},
+        ParseCase{"other_quote_inside", u"{\"it's\":'say \"hi\"'}", kDefault, R::Success, 0,
+                  "{it's:\"say \"hi\"\"}"},
+        ParseCase{"empty_name", u"{'':1}", kDefault, R::BadName, 3, "{}"},
+        ParseCase{"text_after_quoted_name", u"{'a'b:1}", kDefault, R::BadName, 4, "{}"},
+        ParseCase{"quote_after_unquoted_name", u"{ab'c':1}", kDefault, R::BadName, 3, "{}"},
+        ParseCase{"name_without_value", u"{'a'}", kDefault, R::Unexpected, 0, "{}"},
+        ParseCase{"colon_without_value", u"{'a':}", kDefault, R::Unexpected, 5, "{}"},
+        ParseCase{"value_after_closed_array", u"[[1] 5]", kDefault, R::Success, 0, "[[L1],L5]"},
+        ParseCase{"member_after_closed_object", u"{'a':{} 'b':2}", kDefault, R::Success, 0, "{a:{},b:L2}"},
+        ParseCase{"two_arrays_without_comma", u"[[1] [2]]", kDefault, R::BadName, 5, "[]"},
+        ParseCase{"container_in_name_place", u"{{}}", kDefault, R::BadName, 1, "{}"},
+        ParseCase{"token_before_bracket", u"[1 [2]]", kDefault, R::Unexpected, 1, "[]"},
+        ParseCase{"blank_inside_token", u"[1 2]", kDefault, R::Success, 0, "[L1 ]"},
+        ParseCase{"brace_in_array", u"[1}", kDefault, R::Unexpected, 1, "[]"},
+        ParseCase{"bracket_in_object", u"{'a':1]", kDefault, R::Unexpected, 5, "{}"},
+        ParseCase{"open_quote_in_array", u"['ab", kDefault, R::OpenQuote, 1, "[]"},
+        ParseCase{"open_quote_in_member", u"{'a':'x", kDefault, R::OpenQuote, 2, "{}"},
+        ParseCase{"open_containers", u"[1", kDefault, R::OpenContainers, 3, "[]"},
+        ParseCase{"sign_inside_is_number", u"[1-2]", kDefault, R::Success, 0, "[D1-2]"},
+        ParseCase{"lone_minus_is_long", u"[-]", kDefault, R::Success, 0, "[L-]"},
+        ParseCase{"leading_dot", u"[.5,+5,007]", kDefault, R::Success, 0, "[D.5,L+5,L007]"},
+        ParseCase{"two_dots", u"[1.2.3]", kDefault, R::Unexpected, 1, "[]"},
+        ParseCase{"two_exponents", u"[1e2e3]", kDefault, R::Unexpected, 1, "[]"},
+        ParseCase{"capital_true", u"[True]", kDefault, R::Unexpected, 1, "[]"},
+        ParseCase{"capital_null", u"[NULL]", kDefault, R::Unexpected, 1, "[]"},
+        ParseCase{"exponent_first", u"[e5]", kDefault, R::Unexpected, 1, "[]"},
+        ParseCase{"quoted_token_not_closed_by_its_quote", u"['a\"]", kDefault, R::OpenQuote, 1, "[]"},
+        ParseCase{"bare_long", u"123", kDefault, R::Success, 0, "L123"},
+        ParseCase{"bare_string", u"'x'", kDefault, R::Success, 0, "\"x\""},
+        ParseCase{"bare_true", u"true", kDefault, R::Success, 0, "true"},
+        ParseCase{"bare_null", u"null", kDefault, R::Success, 0, "null"},
+        ParseCase{"bare_text_with_more", u"123 x", kDefault, R::Unexpected, 0, "{}"},
+        ParseCase{"bare_text_skipped", u"123 x", kSkip, R::Success, 0, "{}"},
+        ParseCase{"bare_string_holding_array", u"'[1]'", kDefault, R::Success, 0, "\"[1]\""},
+        ParseCase{"object_then_text", u"{'a':1} x", kDefault, R::Unexpected, 0, "{}"},
+        ParseCase{"object_then_skipped_text", u"{'a':1} x", kSkip, R::Success, 0, "{a:L1}"},
+        ParseCase{"two_top_objects", u"{'a':1}{'b':2}", kDefault, R::Success, 0, "{a:L1,b:L2}"},
+        ParseCase{"object_then_array", u"{'a':1}[2]", kDefault, R::Success, 0, "[L2]"},
+        ParseCase{"repeated_name", u"{'a':1,'b':2,'a':3}", kDefault, R::Success, 0, "{a:L3,b:L2}"},
+        ParseCase{"unicode_escape", u"['\\u4E2D']", kDefault, R::Success, 0, "[\"\\u4E2D\"]"},
+        ParseCase{"unicode_escape_kept", u"['\\u4E2D']", 0, R::Success, 0, "[\"\\\\u4E2D\"]"},
+        ParseCase{"unicode_nul_removed", u"['\\u0000x']", kDefault, R::Success, 0, "[\"x\"]"},
+        ParseCase{"unicode_not_hex_kept", u"['\\u12G4']", kDefault, R::Success, 0, "[\"\\\\u12G4\"]"},
+        ParseCase{"newline_escape_is_crlf", u"['a\\nb','\\r\\n']", kDefault, R::Success, 0, "[\"a\\r\\nb\",\"\\r\\n\"]"},
+        ParseCase{"newline_first_in_name", u"{'\\n':1}", kDefault, R::Success, 0, "{\\n:L1}"},
+        ParseCase{"simple_escapes", u"['\\\\\\/\\\"\\b\\t\\f\\'']", kDefault, R::Success, 0,
+                  "[\"\\\\/\"\\u0008\\t\\u000C\\\\'\"]"},
+        ParseCase{"byte_order_mark", u"\uFEFF{}", kDefault, R::Unexpected, 0, "{}"},
+        ParseCase{"byte_order_mark_skipped", u"\uFEFF{'a':1}", kSkip, R::Success, 0, "{a:L1}"},
+        ParseCase{"chinese_text", u"{'名称':'记事本'}", kDefault, R::Success, 0, "{\\u540D\\u79F0:\"\\u8BB0\\u4E8B\\u672C\"}"},
+        ParseCase{"backslash_at_end", u"['a\\", kDefault, R::OpenQuote, 1, "[]"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonParse, NoBytesAndNoTargetLeaveTheTargetAlone)
+{
+    JsonDocument doc = Doc("{'a':1}");
+    std::int32_t stop = -1;
+    EXPECT_EQ(JsonParse(doc.GetRoot(), ByteArray{}, kDefault, &stop), R::NoText);
+    EXPECT_EQ(stop, 0);
+    EXPECT_EQ(Dump(doc), "{a:L1}");
+    EXPECT_EQ(JsonParse(nullptr, W(u"{}"), kDefault, &stop), R::NoText);
+}
+
+TEST(JsonParse, ReadsNoFurtherThanTheArray)
+{
+    // No NUL unit: the text ends with the array.
+    JsonDocument doc;
+    doc.Load();
+    ByteArray text{'[', 0, '1', 0};
+    std::int32_t stop = 0;
+    EXPECT_EQ(JsonParse(doc.GetRoot(), text, kDefault, &stop), R::OpenContainers);
+    EXPECT_EQ(stop, 3);
+    ByteArray odd{'7', 0, '8'};
+    EXPECT_EQ(JsonParse(doc.GetRoot(), odd, kDefault, &stop), R::Success);
+    EXPECT_EQ(Dump(doc), "L7");
+}
+
+TEST(JsonParse, FailureKeepsTheTypeReached)
+{
+    JsonDocument doc = Doc("{'a':1}");
+    EXPECT_EQ(JsonParse(doc.GetRoot(), W(u"[1,{"), kDefault), R::OpenContainers);
+    EXPECT_EQ(doc.GetRoot()->type, JsonType::Array);
+    EXPECT_EQ(JsonChildCount(doc.GetRoot()), 0);
+}
+
+TEST(JsonParse, NestsDeeperThanTheFirstStack)
+{
+    constexpr int depth = 5000;
+    std::u16string text(depth, u'[');
+    text += u"1";
+    text += std::u16string(depth, u']');
+    JsonDocument doc;
+    doc.Load();
+    ASSERT_EQ(JsonParse(doc.GetRoot(), W(text), kDefault), R::Success);
+    EXPECT_EQ(doc.ToTextW(W(u"")), W(text));
+}
+
+TEST(JsonParse, TopLevelScalarIsReadOnceOnALongText)
+{
+    // Each character of a bare text would classify the whole text again.
+    std::u16string text = u"'" + std::u16string(400000, u'x') + u"'";
+    JsonDocument doc;
+    doc.Load();
+    ASSERT_EQ(JsonParse(doc.GetRoot(), W(text), kDefault), R::Success);
+    EXPECT_EQ(doc.GetRoot()->length, 400000u);
+}
+
+TEST(JsonParse, NumbersReadAsTheLibraryReadsThem)
+{
+    JsonDocument doc = Doc("[1-2, -, .5, 1e400, 99999999999999999999, -12, 3.25e1]");
+    EXPECT_EQ(doc.GetNumber("[0]"), 1.0);
+    EXPECT_EQ(doc.GetType("[1]"), JsonType::Long);
+    EXPECT_EQ(doc.GetLong("[1]"), 0);
+    EXPECT_EQ(doc.GetNumber("[2]"), 0.5);
+    EXPECT_TRUE(std::isinf(doc.GetNumber("[3]")));
+    EXPECT_EQ(doc.GetLong("[4]"), INT64_MAX);
+    EXPECT_EQ(doc.GetLong("[5]"), -12);
+    EXPECT_EQ(doc.GetNumber("[6]"), 32.5);
+}
+
+TEST(JsonDecodeEscapes, HandlesTheEndOfTheText)
+{
+    char16_t out[16];
+    auto decode = [&](std::u16string_view in, int options = kDefault) {
+        return std::u16string(out, JsonDecodeEscapes(in, out, options));
+    };
+    EXPECT_EQ(decode(u"a\\"), u"a\\");
+    EXPECT_EQ(decode(u"\\u12"), u"\\u12");
+    EXPECT_EQ(decode(u"\\u0041\\u00e9"), u"A\u00e9");
+    EXPECT_EQ(decode(u"\\n"), u"\n");
+    EXPECT_EQ(decode(u"\\r\\n"), u"\r\n");
+    EXPECT_EQ(decode(u"\\\\n"), u"\\n");
+    EXPECT_EQ(decode(u"\\u0000\\n"), u"\n");
+}
+
+}  // namespace

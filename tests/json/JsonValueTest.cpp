@@ -1,0 +1,172 @@
+#include "json/JsonValue.h"
+
+#include "JsonTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::u16string JsonKeyOrder(const JsonValue* object)
+{
+    std::u16string keys;
+    for (std::int32_t i = 0; i < JsonChildCount(object); ++i)
+        keys += JsonChildAt(object, i)->Key();
+    return keys;
+}
+
+std::u16string Key(int i)
+{
+    return u"k" + std::u16string(1, static_cast<char16_t>(u'a' + i));
+}
+
+class JsonMapTest : public ::testing::Test {
+protected:
+    JsonHeap heap;
+    JsonValue* object = JsonNewValue(&heap, JsonType::Object);
+    JsonMap* map() { return object->payload.members; }
+    void Add(std::u16string_view key, std::int64_t n) { ASSERT_TRUE(JsonStoreMember(object, key, JsonNewLong(&heap, n))); }
+};
+
+TEST(JsonKeyHash, HashesTheBytesFromLastToFirst)
+{
+    EXPECT_EQ(JsonKeyHash(u""), 0);
+    // Bytes 61 00 62 00 taken as 00, 62, 00, 61.
+    std::uint32_t h = 0;
+    for (std::uint32_t b : {0x00u, 0x62u, 0x00u, 0x61u})
+        h = h * 31 + b;
+    EXPECT_EQ(JsonKeyHash(u"ab"), static_cast<std::int32_t>(h));
+    EXPECT_EQ(JsonKeyHash(u"\u4E2D"), 0x4E * 31 + 0x2D);
+}
+
+TEST_F(JsonMapTest, ReplacingKeepsThePlaceAndRemovingKeepsTheRest)
+{
+    Add(u"j", 1);
+    Add(u"k", 2);
+    Add(u"l", 3);
+    EXPECT_EQ(Dump(object), "{j:L1,k:L2,l:L3}");
+    Add(u"k", 20);
+    EXPECT_EQ(Dump(object), "{j:L1,k:L20,l:L3}");
+    JsonValue* first = JsonLookupMember(map(), u"j");
+    ASSERT_EQ(JsonMapRemove(map(), u"j"), 1);
+    JsonFreeNode(first);
+    EXPECT_EQ(Dump(object), "{k:L20,l:L3}");
+    EXPECT_EQ(JsonMapRemove(map(), u"j"), 0);
+    EXPECT_EQ(map()->memberCount, 2);
+}
+
+TEST_F(JsonMapTest, TheNinthNewKeyRehashesTo23Buckets)
+{
+    EXPECT_EQ(map()->bucketCount, 11);
+    EXPECT_EQ(map()->threshold, 8);
+    for (int i = 0; i < 8; ++i)
+        Add(Key(i), i);
+    EXPECT_EQ(map()->bucketCount, 11);
+    Add(Key(3), 33);  // a replacement never grows the table
+    EXPECT_EQ(map()->bucketCount, 11);
+    Add(Key(8), 8);
+    EXPECT_EQ(map()->bucketCount, 23);
+    EXPECT_EQ(map()->threshold, 17);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(JsonLookupMember(map(), Key(i)), nullptr) << i;
+    EXPECT_EQ(JsonKeyOrder(object), u"kakbkckdkekfkgkhki");
+}
+
+TEST_F(JsonMapTest, InsertAtPlacesNewKeysAndIgnoresThePositionOfOldOnes)
+{
+    Add(u"a", 1);
+    Add(u"b", 2);
+    JsonValue* c = JsonNewLong(&heap, 3);
+    c->parent = object;
+    EXPECT_EQ(JsonMapInsertAt(map(), 0, u"c", c), 0);
+    JsonValue* d = JsonNewLong(&heap, 4);
+    EXPECT_EQ(JsonMapInsertAt(map(), 9, u"d", d), -1);
+    JsonFreeNode(d);
+    JsonValue* b = JsonLookupMember(map(), u"b");
+    JsonValue* b2 = JsonNewLong(&heap, 22);
+    b2->parent = object;
+    EXPECT_EQ(JsonMapInsertAt(map(), 99, u"b", b2), 1);
+    JsonFreeNode(b);
+    EXPECT_EQ(Dump(object), "{c:L3,a:L1,b:L22}");
+    EXPECT_EQ(JsonNewMap(&heap, -1), nullptr);
+    EXPECT_EQ(JsonNewMap(&heap, 11, 0.0f), nullptr);
+}
+
+TEST(PtrArray, GrowsToTwiceAndOne)
+{
+    JsonHeap heap;
+    PtrArray* array = JsonNewPtrArray(&heap);
+    EXPECT_EQ(array->capacity, 8);
+    JsonValue values[9];
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(PtrArrayAppend(array, &values[i]), i);
+    EXPECT_EQ(array->capacity, 17);
+    EXPECT_EQ(PtrArrayInsertAt(array, 10, &values[0]), -1);
+    EXPECT_EQ(PtrArrayInsertAt(array, 0, &values[8]), 0);
+    EXPECT_TRUE(PtrArrayRemoveAt(array, 1));
+    EXPECT_FALSE(PtrArrayRemoveAt(array, 9));
+    EXPECT_EQ(PtrArrayAt(array, 0), &values[8]);
+    EXPECT_EQ(PtrArrayAt(array, 1), &values[1]);
+    EXPECT_EQ(PtrArrayAt(array, -1), nullptr);
+    EXPECT_EQ(PtrArrayAt(array, 9), nullptr);
+    JsonFreePtrArray(array);
+}
+
+TEST_F(JsonMapTest, AClearedObjectKeepsItsTypeAndTakesNewMembers)
+{
+    Add(u"a", 1);
+    JsonNodeClear(object);
+    EXPECT_EQ(object->type, JsonType::Object);
+    EXPECT_EQ(object->payload.members, nullptr);
+    EXPECT_EQ(JsonChildCount(object), 0);
+    Add(u"b", 2);
+    EXPECT_EQ(Dump(object), "{b:L2}");
+}
+
+TEST(JsonCloneNode, MakesNumberTextsAnewAndKeepsTheRest)
+{
+    JsonDocument doc = Doc("{'n':1.50,'l':007,'b':true,'s':'x','a':[1.0,{'z':null}],'o':{}}");
+    JsonHeap other;
+    JsonValue* copy = JsonCloneNode(doc.GetRoot(), &other);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->heap, &other);
+    EXPECT_EQ(copy->parent, nullptr);
+    EXPECT_EQ(Dump(copy), "{n:D1.5,l:L7,b:true,s:\"x\",a:[D1,{z:null}],o:{}}");
+    EXPECT_EQ(JsonChildAt(JsonChildAt(copy, 4), 1)->parent, JsonChildAt(copy, 4));
+    JsonFreeNode(copy);
+    EXPECT_EQ(other.BytesInUse(), 0u);
+    EXPECT_EQ(JsonCloneNode(nullptr), nullptr);
+}
+
+TEST(JsonNumberText, GivesAJsonFormOrNull)
+{
+    char16_t buffer[32];
+    EXPECT_EQ(JsonNumberText(0.1, buffer), u"0.1");
+    EXPECT_EQ(JsonNumberText(-2.5e300, buffer), u"-2.5e+300");
+    EXPECT_EQ(JsonNumberText(std::nan(""), buffer), u"null");
+    EXPECT_EQ(JsonNumberText(-HUGE_VAL, buffer), u"null");
+    EXPECT_EQ(JsonLongText(INT64_MIN, buffer), u"-9223372036854775808");
+}
+
+TEST(JsonHeap, ReusesFreedBlocksAndKeepsItsMaximum)
+{
+    JsonHeap heap(1000);
+    void* a = heap.Allocate(40);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(heap.BytesInUse(), 48u);
+    heap.Free(a, 40);
+    EXPECT_EQ(heap.Allocate(33), a);
+    EXPECT_EQ(heap.Allocate(2000), nullptr);
+    void* big = heap.Allocate(600);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(heap.Reallocate(big, 600, 990), nullptr);
+    void* grown = heap.Reallocate(big, 600, 900);
+    ASSERT_TRUE(grown);
+    heap.Free(grown, 900);
+    EXPECT_EQ(heap.BytesInUse(), 48u);
+}
+
+}  // namespace

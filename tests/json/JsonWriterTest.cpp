@@ -1,0 +1,123 @@
+#include "json/JsonWriter.h"
+
+#include "JsonTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+TEST(JsonWriter, CompactKeepsNumberTexts)
+{
+    JsonDocument doc = Doc("{'a':1.0, 'b':'x'}");
+    EXPECT_EQ(doc.ToText(""), "{\"a\":1.0,\"b\":\"x\"}");
+}
+
+TEST(JsonWriter, PrettyIndentsObjectsOnly)
+{
+    JsonDocument doc = Doc("{'a':1,'b':{'c':2},'d':[1,{'e':3}]}");
+    EXPECT_EQ(doc.ToText("", true),
+              "{\r\n"
+              "\t\"a\":1,\r\n"
+              "\t\"b\":{\r\n"
+              "\t\t\"c\":2\r\n"
+              "\t},\r\n"
+              "\t\"d\":[1,{\r\n"
+              "\t\t\t\"e\":3\r\n"
+              "\t\t}]\r\n"
+              "}");
+}
+
+struct WriteCase {
+    const char* name;
+    const char* doc;
+    bool pretty;
+    bool escape;
+    std::u16string written;
+};
+
+std::ostream& operator<<(std::ostream& out, const WriteCase& c)
+{
+    return out << c.name;
+}
+
+class WriteTable : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteTable, WritesExactly)
+{
+    const WriteCase& c = GetParam();
+    JsonDocument doc = Doc(c.doc);
+    EXPECT_EQ(U(doc.ToTextW(W(u""), c.pretty, c.escape)), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WriteTable,
+    ::testing::Values(
+        WriteCase{"empty_object", "{}", false, true, u"{}"},
+        WriteCase{"empty_object_pretty", "{}", true, true, u"{\r\n}"},
+        WriteCase{"nested_empty_pretty", "{'a':{}}", true, true, u"{\r\n\t\"a\":{\r\n\t}\r\n}"},
+        WriteCase{"empty_array", "[]", false, true, u"[]"},
+        WriteCase{"empty_array_pretty", "[]", true, true, u"[]"},
+        WriteCase{"slash_in_string_and_key", "{'a/b':'c/d'}", false, true, u"{\"a\\/b\":\"c/d\"}"},
+        WriteCase{"letter_escapes", "['\\\"\\\\\\b\\t\\r\\n\\f']", false, true, u"[\"\\\"\\\\\\b\\t\\r\\n\\f\"]"},
+        WriteCase{"other_controls", "['\\u0001\\u001F',{'\\u0002':0}]", false, true,
+                  u"[\"\\u0001\\u001f\",{\"\\u0002\":0}]"},
+        WriteCase{"no_escaping", "{'\"/':'a\"b\\u0001'}", false, false, u"{\"\"/\":\"a\"b\u0001\"}"},
+        WriteCase{"chinese_unchanged", "['\\u4E2D\\u6587']", false, true, u"[\"中文\"]"},
+        WriteCase{"scalars", "[null,true,false,-0,1e5,'']", false, true, u"[null,true,false,-0,1e5,\"\"]"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonWriter, NumbersWithoutAJsonFormWriteNull)
+{
+    JsonDocument doc;
+    doc.Load();
+    doc.SetNumber("nan", std::nan(""));
+    doc.SetNumber("inf", HUGE_VAL);
+    doc.SetNumber("half", 0.5);
+    EXPECT_EQ(doc.ToText(""), "{\"nan\":null,\"inf\":null,\"half\":0.5}");
+}
+
+TEST(JsonWriter, ClearedValuesWriteAsEmpty)
+{
+    JsonDocument doc = Doc("{'n':1.5,'a':[1],'o':{'x':1},'s':'t'}");
+    for (const char* path : {"n", "a", "o", "s"})
+        doc.Clear(path);
+    EXPECT_EQ(doc.ToText(""), "{\"n\":0,\"a\":[],\"o\":{},\"s\":\"\"}");
+}
+
+TEST(JsonWriter, MissingPathGivesTheEmptyText)
+{
+    JsonDocument doc = Doc("{}");
+    EXPECT_EQ(doc.ToText("x"), "");
+    EXPECT_EQ(doc.ToTextW(W(u"x")), W(u""));
+    JsonDocument none;
+    EXPECT_EQ(none.ToText(""), "");
+}
+
+TEST(JsonWriter, GrowsPastTheInitialSize)
+{
+    JsonDocument doc;
+    doc.Load();
+    std::string expected = "[";
+    for (int i = 0; i < 500; ++i) {
+        doc.SetText("[]", "\xD6\xD0\xCE\xC4");  // 中文 in code page 936
+        expected += i ? ",\"\xD6\xD0\xCE\xC4\"" : "\"\xD6\xD0\xCE\xC4\"";
+    }
+    EXPECT_EQ(doc.ToText("", false, true, 1), expected + "]");
+}
+
+TEST(JsonWriter, AFailedGrowthFailsTheWrite)
+{
+    JsonDocument doc(200 * 1024);
+    ASSERT_TRUE(doc.Load());
+    ASSERT_TRUE(doc.SetText("a", std::string(20000, 'x')));
+    EXPECT_EQ(doc.ToText("a").size(), 20002u);
+    ASSERT_TRUE(doc.SetText("b", std::string(20000, 'y')));
+    EXPECT_EQ(doc.ToText(""), "");
+    EXPECT_EQ(doc.ToTextW(W(u"")), W(u""));
+    EXPECT_EQ(doc.ToText("b").size(), 20002u);
+}
+
+}  // namespace
