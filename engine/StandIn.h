@@ -1,0 +1,72 @@
+// The test side of the stand-in web engine: exports that only tests call, to drive the engine
+// and read what it was asked to do. The product never calls them.
+#pragma once
+
+#include "webview/EngineTypes.h"
+
+#include <cstdint>
+
+#ifdef MB_STANDIN_BUILD
+#define MBTEST_API extern "C" __declspec(dllexport)
+#else
+#define MBTEST_API extern "C" __declspec(dllimport)
+#endif
+
+// Kinds of script value.
+enum MbTestValueKind : int {
+    kMbUndefined = 0,
+    kMbNull = 1,
+    kMbBoolean = 2,
+    kMbNumber = 3,
+    kMbString = 4,
+};
+
+// Forgets the log, the bindings, the script results, the jobs and the started state.
+MBTEST_API void ENGINE_CALL mbtestReset();
+
+// Every engine call as one line: the function's name, then its arguments after the view, each
+// after one space (numbers in decimal, booleans as 1 or 0, texts in UTF-8).
+MBTEST_API int ENGINE_CALL mbtestLogCount();
+MBTEST_API const char* ENGINE_CALL mbtestLogLine(int index);
+
+// What the key, mouse, wheel, context-menu and windows-message events answer (default false).
+MBTEST_API void ENGINE_CALL mbtestSetInputHandled(bool handled);
+
+// The page's content size; until set it follows the view's size.
+MBTEST_API void ENGINE_CALL mbtestSetContentSize(EngineView* view, int width, int height);
+// The pixel the engine paints at (x, y), as a 32-bit BGRA value.
+MBTEST_API std::uint32_t ENGINE_CALL mbtestPatternPixel(int x, int y);
+MBTEST_API int ENGINE_CALL mbtestViewCount();
+// The page's title, as wkeGetTitleW answers it.
+MBTEST_API void ENGINE_CALL mbtestSetTitle(EngineView* view, const wchar_t* title);
+
+MBTEST_API ScriptValue ENGINE_CALL mbtestMakeValue(int kind, double number, const wchar_t* text);
+MBTEST_API int ENGINE_CALL mbtestValueKind(ScriptValue value);
+// The value as script turns it into text; null for a value the engine never made.
+MBTEST_API const wchar_t* ENGINE_CALL mbtestValueText(ScriptValue value);
+// What running exactly this script (UTF-8) answers from now on; others answer undefined.
+MBTEST_API void ENGINE_CALL mbtestSetScriptResult(const char* script, ScriptValue value);
+
+// Calls the bound function of that name with the texts as its arguments, as a page of the view
+// does; undefined when nothing is bound under the name.
+MBTEST_API ScriptValue ENGINE_CALL mbtestCallBound(EngineView* view, const char* name, int count,
+                                                   const wchar_t* const* arguments);
+
+// A resource request of the view for the URL (UTF-8), asked at once.
+MBTEST_API EngineJob* ENGINE_CALL mbtestBeginRequest(EngineView* view, const char* url);
+// The request asked last, by a load or by mbtestBeginRequest; null when none.
+MBTEST_API EngineJob* ENGINE_CALL mbtestLastJob();
+MBTEST_API const char* ENGINE_CALL mbtestJobUrl(EngineJob* job);
+// The URL-begin handler's answer: 1 or 0, -1 when no handler was asked.
+MBTEST_API int ENGINE_CALL mbtestJobAnswer(EngineJob* job);
+// The bytes given with wkeNetSetData; size -1 when none were given.
+MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size);
+
+// Calls the callback registered with that registration function ("wkeOnAlertBox",
+// "wkeShowDevtools" ...) with text where the event carries a text or URL and zeros elsewhere;
+// the callback's answer as an integer (0 for none), -1 when nothing is registered.
+MBTEST_API std::int64_t ENGINE_CALL mbtestFireEvent(EngineView* view, const char* registration,
+                                                    const wchar_t* text);
+// A prompt box: the handler's answer (-1 when none is registered) and the result text it left.
+MBTEST_API int ENGINE_CALL mbtestFirePrompt(EngineView* view, const wchar_t* message,
+                                            const wchar_t* defaultText, const wchar_t** result);

@@ -1,0 +1,139 @@
+// Inner state of the stand-in engine: views, script values, requests and the call log.
+// Everything lives on the UI thread, as in the engine it stands in for.
+#pragma once
+
+#include "engine/Exports.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Definitions of the exports, each declared in Exports.h with the product's signature.
+#define ENGINE_API extern "C" __declspec(dllexport)
+
+namespace standin {
+
+// A callback as registered: its function and its parameter.
+struct Registration {
+    void (*function)() = nullptr;
+    void* parameter = nullptr;
+};
+
+}  // namespace standin
+
+struct EngineString {
+    std::wstring text;
+};
+
+struct EngineFrame {
+    EngineView* view = nullptr;
+};
+
+struct ScriptExec {
+    EngineView* view = nullptr;
+    std::vector<ScriptValue> arguments;
+};
+
+struct EngineJob {
+    std::string url;
+    int answer = -1;
+    bool dataGiven = false;
+    std::vector<std::uint8_t> data;
+};
+
+struct EngineView {
+    int id = 0;
+    HWND host = nullptr;
+    int width = 0;
+    int height = 0;
+    bool contentSizeSet = false;
+    int contentWidth = 0;
+    int contentHeight = 0;
+    std::string url;
+    std::wstring title;
+    std::string name;
+    std::map<std::string, void*> userValues;
+    EngineFrame mainFrame;
+    ScriptExec globalExec;
+    std::map<std::string, standin::Registration> callbacks;  // by registration function
+    std::deque<std::string> pendingLoads;
+    bool paintPending = false;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+    void* bits = nullptr;
+    int bitmapWidth = 0;
+    int bitmapHeight = 0;
+};
+
+namespace standin {
+
+// UTF-16 and UTF-8 of the engine's texts; null reads as empty.
+std::string Utf8(const wchar_t* text);
+std::wstring Wide(const char* utf8);
+
+// The call log.
+void Record(std::string line);
+const std::vector<std::string>& LogLines();
+void ClearLog();
+
+inline std::string LogText(int value) { return std::to_string(value); }
+inline std::string LogText(unsigned value) { return std::to_string(value); }
+inline std::string LogText(long long value) { return std::to_string(value); }
+inline std::string LogText(bool value) { return value ? "1" : "0"; }
+std::string LogText(double value);
+inline std::string LogText(float value) { return LogText(static_cast<double>(value)); }
+inline std::string LogText(const char* text) { return text ? text : ""; }
+inline std::string LogText(const wchar_t* text) { return Utf8(text); }
+inline std::string LogText(const std::string& text) { return text; }
+
+template <typename... A>
+void Log(const char* function, const A&... arguments)
+{
+    std::string line = function;
+    ((line += ' ', line += LogText(arguments)), ...);
+    Record(std::move(line));
+}
+
+// Views.
+EngineView* NewView();
+void DeleteView(EngineView* view);
+bool IsLive(const EngineView* view);
+EngineView* FindView(int id);
+int ViewCount();
+const Registration* FindCallback(const EngineView* view, const std::string& registration);
+
+// Painting: the view's bitmap at its size, and the paint-updated report from a posted message.
+std::uint32_t PatternPixel(int x, int y);
+void PaintPattern(void* bits, int width, int height, int pitch);
+HDC ViewDc(EngineView* view);
+void SchedulePaint(EngineView* view);
+
+// Loading: a request asked from a posted message, or at once.
+void ScheduleLoad(EngineView* view, std::string url);
+EngineJob* BeginRequest(EngineView* view, const std::string& url);
+EngineJob* LastJob();
+void ClearJobs();
+
+// What the input events answer.
+bool InputHandled();
+void SetInputHandled(bool handled);
+
+// Started state.
+bool Initialized();
+void SetInitialized(bool on);
+
+// Script values.
+ScriptValue MakeValue(int kind, double number, const wchar_t* text);
+int ValueKind(ScriptValue value);
+const wchar_t* ValueText(ScriptValue value);
+ScriptValue ScriptResult(const std::string& script);
+void SetScriptResult(const std::string& script, ScriptValue value);
+ScriptValue CallBound(EngineView* view, const std::string& name,
+                      const std::vector<std::wstring>& arguments);
+void ClearScript();
+
+}  // namespace standin
