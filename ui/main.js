@@ -253,7 +253,8 @@ function showIcon(el, address) {
     el.style.backgroundImage = cssUrl(address);
 }
 
-// Icons are requested only once their entries are in the document, each by its own image.
+// Icons are requested only once their entries are in the document, each by its own image;
+// direct icons are shown at once.
 function takeIcon(el) {
     var address = el.getAttribute('data-url');
     if (el.getAttribute('lazy') !== 'true') {
@@ -267,7 +268,10 @@ function takeIcon(el) {
         image.onload = image.onerror = null;
         el.removeAttribute('lazy');
         el.removeAttribute('data-url');
-        el.className = el.className.replace(/(^|\s)load(?=\s|$)/g, '');
+        el.classList.remove('load');
+        if (!el.className) {
+            el.removeAttribute('class');
+        }
         showIcon(el, loading);
     };
     image.onerror = function () {
@@ -276,18 +280,45 @@ function takeIcon(el) {
     image.src = loading.replace(/\\(['"])/g, '$1');
 }
 
+// Lazy icons wait until the list has been painted, so a long list shows at once; a timer backs
+// up the frame callback, which a hidden view may never run.
+var pendingIcons = [];
+
+function takePendingIcons() {
+    var list = pendingIcons;
+    pendingIcons = [];
+    for (var i = 0; i < list.length; i++) {
+        if (document.documentElement.contains(list[i])) {
+            takeIcon(list[i]);
+        }
+    }
+}
+
+function queueIcon(el) {
+    if (el.getAttribute('lazy') !== 'true') {
+        takeIcon(el);
+        return;
+    }
+    if (pendingIcons.push(el) === 1) {
+        requestAnimationFrame(function () {
+            setTimeout(takePendingIcons, 0);
+        });
+        setTimeout(takePendingIcons, 50);
+    }
+}
+
 function takeIcons(node) {
     if (node.nodeType !== 1) {
         return;
     }
     if (node.tagName === 'I' && node.hasAttribute('data-url')) {
-        takeIcon(node);
+        queueIcon(node);
         return;
     }
     var icons = node.getElementsByTagName('i');
-    for (var i = icons.length - 1; i >= 0; i--) {
+    for (var i = 0; i < icons.length; i++) {
         if (icons[i].hasAttribute('data-url')) {
-            takeIcon(icons[i]);
+            queueIcon(icons[i]);
         }
     }
 }
@@ -351,7 +382,7 @@ Fn.h.addTabItem = function (name) {
     return cid;
 };
 
-var ITEM_DEFAULTS = ['o', 'oc', 'ar', 'n', 'u', 'p', 'd', 'pc', 't', 'ico'];
+var ITEM_MEMBERS = ['o', 'oc', 'ar', 'n', 'u', 'p', 'd', 'pc', 't', 'ico'];
 
 Fn.h.addIconItem = function (fields, noSave) {
     var group = JDB.data[cID];
@@ -360,9 +391,9 @@ Fn.h.addIconItem = function (fields, noSave) {
     }
     fields = fields || {};
     var item = { o: new Date().getTime(), oc: 0, ar: false, n: '', u: '', p: '', d: '', pc: 0, t: '', ico: '' };
-    for (var i = 0; i < ITEM_DEFAULTS.length; i++) {
-        if (fields[ITEM_DEFAULTS[i]] !== undefined) {
-            item[ITEM_DEFAULTS[i]] = fields[ITEM_DEFAULTS[i]];
+    for (var i = 0; i < ITEM_MEMBERS.length; i++) {
+        if (fields[ITEM_MEMBERS[i]] !== undefined) {
+            item[ITEM_MEMBERS[i]] = fields[ITEM_MEMBERS[i]];
         }
     }
     if (fields.key !== undefined) {
@@ -409,7 +440,7 @@ function startTab() {
 // ---- page configuration ----
 
 function langText(group, key) {
-    var texts = LANG[group];
+    var texts = LANG && LANG[group];
     return texts && typeof texts[key] === 'string' ? texts[key] : undefined;
 }
 

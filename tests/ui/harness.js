@@ -6,13 +6,10 @@ const os = require('os');
 const path = require('path');
 const { createRequire } = require('module');
 
-const ROOT = path.resolve(__dirname, '..', '..');
-const UI = path.join(ROOT, 'ui');
-const uiRequire = createRequire(path.join(UI, 'package.json'));
-const { chromium } = uiRequire('playwright-core');
-const { outputDir } = require(path.join(UI, 'tools', 'paths.js'));
+const { UI, OUT } = require('./harness-paths');
+const { iconPng } = require('./png');
 
-const OUT = outputDir();
+const { chromium } = createRequire(path.join(UI, 'package.json'))('playwright-core');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const CHROMIUM_FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -28,9 +25,6 @@ const EMBEDDED = {
     'ui/main.js': { file: path.join(UI, 'main.js'), type: 'application/javascript' },
     'ui/js/lib.js': { file: path.join(OUT, 'js', 'lib.js'), type: 'application/javascript', joined: true },
 };
-
-// 1 x 1 transparent PNG for every picture the page asks for.
-const PIXEL_PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', 'base64');
 
 function langSection(lang, section) {
     const table = JSON.parse(fs.readFileSync(path.join(UI, 'language', lang + '.json'), 'utf8'));
@@ -72,9 +66,8 @@ function router(fixture, requests) {
             const bytes = fs.readFileSync(entry.file);
             return route.fulfill({ body: entry.joined ? bytes : Buffer.concat([bytes, Buffer.from(SEPARATOR)]), contentType: entry.type });
         }
-        text = decodeURI(text);
         if (/^(cache\/icon|images)\//i.test(text)) {
-            return route.fulfill({ body: PIXEL_PNG, contentType: 'image/png' });
+            return route.fulfill({ body: iconPng(text.split(/%7C%7C|\|\|/)[1] || text), contentType: 'image/png' });
         }
         return route.abort();
     };
@@ -112,7 +105,8 @@ const DEFAULT_CONFIG = {
 };
 
 // Opens the panel page on a fixture: { jdb (text or object), config (merged into the default
-// page configuration), lang, cacheKey, saveReply, theme, viewport, clock, waitVisible }.
+// page configuration), lang, cacheKey, saveReply, theme, viewport, clock, waitVisible,
+// initScript (run before the page's scripts) }.
 async function openPanel(context, fixture = {}) {
     const page = await context.newPage();
     const dialogs = [];
@@ -123,6 +117,7 @@ async function openPanel(context, fixture = {}) {
     });
     if (fixture.viewport) await page.setViewportSize(fixture.viewport);
     if (fixture.clock !== false) await page.clock.install({ time: START_TIME });
+    if (fixture.initScript) await page.addInitScript(fixture.initScript);
     const jdb = fixture.jdb === undefined ? '' : fixture.jdb;
     await page.addInitScript(bridgeStub, {
         jdb: typeof jdb === 'string' ? jdb : JSON.stringify(jdb),
@@ -160,4 +155,4 @@ function makeStore(groups, items, nameOf) {
     return store;
 }
 
-module.exports = { launch, openPanel, makeStore, langSection, OUT, UI, ROOT, START_TIME, PAGE_URL };
+module.exports = { launch, openPanel, makeStore, langSection, OUT, START_TIME };

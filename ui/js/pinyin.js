@@ -61,32 +61,41 @@ var pinyinDict = (function (table) {
     }
 
     function forms(text, kind, splitter, polyphone) {
-        var out = [''];
         text = String(text);
+        // `single` is the one form while no character had a choice; `out` the forms after that.
+        var single = '';
+        var out = null;
         for (var i = 0; i < text.length; i++) {
             var r = readings(text.charCodeAt(i));
-            var choices = r ? r[kind] : [text.charAt(i)];
-            var joint = i > 0 ? splitter : '';
+            var choices = r ? r[kind] : null;
+            var piece = (i > 0 ? splitter : '') + (choices ? choices[0] : text.charAt(i));
             var o;
-            if (!polyphone || choices.length === 1 || out.length * choices.length > MAX_FORMS) {
-                // One suffix keeps distinct forms distinct: no duplicate check needed.
-                for (o = 0; o < out.length; o++) {
-                    out[o] += joint + choices[0];
+            if (!polyphone || !choices || choices.length === 1 || (out ? out.length : 1) * choices.length > MAX_FORMS) {
+                if (out) {
+                    for (o = 0; o < out.length; o++) {
+                        out[o] += piece;
+                    }
+                } else {
+                    single += piece;
                 }
                 continue;
             }
-            var next = [];
-            for (o = 0; o < out.length; o++) {
+            var joint = i > 0 ? splitter : '';
+            var from = out || [single];
+            out = [];
+            for (o = 0; o < from.length; o++) {
                 for (var c = 0; c < choices.length; c++) {
-                    var form = out[o] + joint + choices[c];
-                    if (next.indexOf(form) < 0) {
-                        next.push(form);
+                    var form = from[o] + joint + choices[c];
+                    if (out.indexOf(form) < 0) {
+                        out.push(form);
                     }
                 }
             }
-            out = next;
         }
-        return polyphone ? out : out[0];
+        if (!polyphone) {
+            return out ? out[0] : single;
+        }
+        return out || [single];
     }
 
     return {
