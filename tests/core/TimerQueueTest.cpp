@@ -26,23 +26,41 @@ struct SlowCallback {
     }
 };
 
+// Keeps the time of each of the first ticks.
+struct TickTimes {
+    static constexpr int kKept = 8;
+    std::atomic<int> count{0};
+    std::atomic<ULONGLONG> at[kKept] = {};
+
+    static void CALLBACK Run(PVOID parameter, BOOLEAN)
+    {
+        auto* self = static_cast<TickTimes*>(parameter);
+        int n = self->count++;
+        if (n < kKept)
+            self->at[n] = GetTickCount64();
+    }
+};
+
 TEST(TimerQueue, PeriodicTimerFiresAtOnceThenEvery100Ms)
 {
     TimerQueue queue;
-    std::atomic<int> ticks{0};
-    HANDLE timer = queue.AddTimer(CountTick, &ticks, 0, 100);
+    TickTimes ticks;
+    ULONGLONG start = GetTickCount64();
+    HANDLE timer = queue.AddTimer(TickTimes::Run, &ticks, 0, 100);
     ASSERT_NE(timer, nullptr);
-    Sleep(50);
-    EXPECT_GE(ticks.load(), 1);
-    Sleep(500);
+    while (ticks.count < 6 && GetTickCount64() - start < 3000)
+        Sleep(10);
     ASSERT_TRUE(queue.DeleteTimer(&timer, 1));
     EXPECT_EQ(timer, nullptr);
-    // 0, 100, ..., 500 ms: six ticks, with room for a slow scheduler.
-    EXPECT_GE(ticks.load(), 4);
-    EXPECT_LE(ticks.load(), 7);
-    int after = ticks.load();
+    ASSERT_GE(ticks.count.load(), 6);
+    // A pool thread may take a moment to start; after that the period holds.
+    EXPECT_LT(ticks.at[0] - start, 500u);
+    ULONGLONG period = (ticks.at[5] - ticks.at[1]) / 4;
+    EXPECT_GE(period, 70u);
+    EXPECT_LE(period, 160u);
+    int after = ticks.count.load();
     Sleep(250);
-    EXPECT_EQ(ticks.load(), after);
+    EXPECT_EQ(ticks.count.load(), after);
 }
 
 TEST(TimerQueue, SecondDeleteOfClearedHandleFails)

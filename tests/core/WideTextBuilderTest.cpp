@@ -143,6 +143,14 @@ TEST(WideTextBuilder, EmptyAppends)
     EXPECT_EQ(UnitsOf(builder), u"abxy\u4E2D!");
 }
 
+TEST(WideTextBuilder, MissingResourceStringAppendsNothing)
+{
+    WideTextBuilder builder = Holding("ab");
+    EXPECT_EQ(builder.AppendResourceString(54321, 100), 0);
+    EXPECT_EQ(builder.AppendResourceString(54321, 0), 0);
+    EXPECT_EQ(builder.ToText(), "ab");
+}
+
 TEST(WideTextBuilder, ClearKeepsCapacity)
 {
     WideTextBuilder builder = Holding("abcdefgh");
