@@ -2,7 +2,7 @@
 // Rendering: hostile names stay text, icons load after insertion through attribute and style calls.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, openPanel } = require('./harness');
+const { launch, openPanel, START_TIME } = require('./harness');
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -112,5 +112,27 @@ test('a lazy icon whose picture fails keeps the loading picture', async () => {
     await page.evaluate(() => { Fn.c.MemoryCacheKey('1000', true); Fn.h.loadIconList(); });
     await page.waitForTimeout(300);
     assert.deepEqual(await page.$eval('#listIcon i', (i) => [i.getAttribute('lazy'), i.className, i.style.length]), ['true', 'load', 0]);
+    await page.close();
+});
+
+test('lazy icons are requested only after the list has had its frame', async () => {
+    const store = { CI: 1001, DI: 1003, data: { 1000: { order: 0, name: 'g', item: {} } } };
+    for (let id = 1000; id < 1003; id++) {
+        store.data[1000].item[id] = { o: id, oc: 0, ar: false, n: 'n' + id, u: 'C:\\a' + id + '.exe', p: '', d: '', pc: 0, t: '', ico: '' };
+    }
+    const { page, requests } = await openPanel(browser.context, { jdb: store });
+    await page.waitForFunction(() => !document.querySelector('#listIcon i[lazy]'));
+    await page.clock.pauseAt(START_TIME + 60000);
+    const before = requests.filter((u) => u.includes('/cache/icon/')).length;
+    await page.evaluate(() => {
+        for (var id = 1000; id < 1003; id++) Fn.c.MemoryCacheKey(String(id), true);
+        Fn.h.loadIconList();
+    });
+    await page.waitForTimeout(200);
+    assert.equal(requests.filter((u) => u.includes('/cache/icon/')).length, before);
+    assert.equal(await page.$$eval('#listIcon i[lazy="true"]', (els) => els.length), 3);
+    await page.clock.runFor(100);
+    await page.waitForFunction(() => !document.querySelector('#listIcon i[lazy]'));
+    assert.equal(requests.filter((u) => u.includes('/cache/icon/')).length, before + 3);
     await page.close();
 });
