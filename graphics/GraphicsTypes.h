@@ -62,16 +62,24 @@ inline bool Succeeded(gdip::GpStatus status)
     return status == gdip::Ok;
 }
 
+// One contiguous native copy of the records.
+template <class Native = gdip::GpPointF, class Record>
+std::vector<Native> ToNativePoints(const std::vector<Record>& records)
+{
+    std::vector<Native> native;
+    native.reserve(records.size());
+    for (const Record& r : records)
+        native.emplace_back(r.X, r.Y);
+    return native;
+}
+
 // Calls `call`(native points, count) on one contiguous native copy of the records (null and
 // 0 for an empty array), then writes every native point back into the caller's records, so
 // values GDI+ changed reach the caller.
 template <class Native, class Record, class Call>
 gdip::GpStatus CallWithPoints(std::vector<Record>& records, Call&& call)
 {
-    std::vector<Native> native;
-    native.reserve(records.size());
-    for (const Record& r : records)
-        native.emplace_back(r.X, r.Y);
+    std::vector<Native> native = ToNativePoints<Native>(records);
     gdip::GpStatus status =
         call(native.empty() ? nullptr : native.data(), static_cast<INT>(native.size()));
     for (std::size_t i = 0; i < native.size(); ++i)

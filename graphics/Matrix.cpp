@@ -1,5 +1,7 @@
 #include "graphics/Matrix.h"
 
+#include "graphics/HandleSteps.h"
+
 Matrix::Matrix()
 {
     InstallDisposer(&GdipBase::Disposer<&Matrix::DestroyNative>);
@@ -12,10 +14,7 @@ void Matrix::DestroyNative(HandleBlock& block)
 
 void Matrix::Dispose()
 {
-    if (GetHandle()) {
-        DestroyNative(*GetHandleBlock());
-        SetHandle(0);
-    }
+    DisposeNative<&Matrix::DestroyNative>(*this);
 }
 
 void Matrix::SetNative(gdip::GpMatrix* matrix)
@@ -29,8 +28,7 @@ bool Matrix::Create()
     Dispose();
     gdip::GpMatrix* matrix = nullptr;
     gdip::GpStatus status = gdip::GdipCreateMatrix(&matrix);
-    SetNative(matrix);
-    return Succeeded(status);
+    return StoreCreated(*this, status, matrix);
 }
 
 bool Matrix::CreateFromElements(float m11, float m12, float m21, float m22, float dx, float dy)
@@ -38,8 +36,7 @@ bool Matrix::CreateFromElements(float m11, float m12, float m21, float m22, floa
     Dispose();
     gdip::GpMatrix* matrix = nullptr;
     gdip::GpStatus status = gdip::GdipCreateMatrix2(m11, m12, m21, m22, dx, dy, &matrix);
-    SetNative(matrix);
-    return Succeeded(status);
+    return StoreCreated(*this, status, matrix);
 }
 
 bool Matrix::CreateFromRect(const RectF& rect, const PointF& upperLeft, const PointF& upperRight,
@@ -52,8 +49,7 @@ bool Matrix::CreateFromRect(const RectF& rect, const PointF& upperLeft, const Po
                                        {lowerLeft.X, lowerLeft.Y}};
     gdip::GpMatrix* matrix = nullptr;
     gdip::GpStatus status = gdip::GdipCreateMatrix3(&nativeRect, corners, &matrix);
-    SetNative(matrix);
-    return Succeeded(status);
+    return StoreCreated(*this, status, matrix);
 }
 
 Matrix Matrix::Clone() const
