@@ -42,6 +42,7 @@ struct Scalar {
     std::int64_t integer = 0;
     bool truth = false;
     std::u16string_view token;
+    bool escaped = false;  // the token holds a backslash
 };
 
 class Parser {
@@ -72,7 +73,7 @@ private:
     JsonParseResult ReadTopLevel();
     JsonParseResult ReadElement(std::size_t entry);
     JsonParseResult ReadMember(std::size_t entry);
-    JsonParseResult Classify(std::size_t start, std::size_t length, Scalar& out);
+    JsonParseResult Classify(std::size_t start, std::size_t length, bool escaped, Scalar& out);
     JsonValue* MakeValue(const Scalar& scalar);
     bool StoreInto(JsonValue* value, const Scalar& scalar);
     std::u16string_view StringContent(const Scalar& scalar);
@@ -104,6 +105,7 @@ private:
     // The member name the current object member scan has read.
     std::size_t nameStart_ = 0;
     std::size_t nameLength_ = 0;
+    bool nameEscaped_ = false;
 
     // A text that is one bare scalar is read once; it is stored when parsing ends, since a
     // later top-level container would replace it and a later scalar character re-store it.
@@ -181,7 +183,10 @@ JsonParseResult Parser::Open(JsonType kind)
             else
                 JsonMakeArray(target_);
         }
-        return Push(target_, state) ? JsonParseResult::Success : JsonParseResult::NoMemory;
+        // The target's content was freed when parsing began: an opened container is a real one.
+        if (!JsonEnsureContainer(target_) || !Push(target_, state))
+            return JsonParseResult::NoMemory;
+        return JsonParseResult::Success;
     }
     Entry top = stack_[count_ - 1];
     if (top.state != kExpectValue)
@@ -207,7 +212,7 @@ JsonParseResult Parser::ReadTopLevel()
         return JsonParseResult::Success;
     if (!topRead_) {
         topRead_ = true;
-        topResult_ = Classify(0, n_, top_);
+        topResult_ = Classify(0, n_, std::u16string_view(s_, n_).find(u'\\') != std::u16string_view::npos, top_);
     }
     if (topResult_ != JsonParseResult::Success)
         return Fail(topResult_, 0);
@@ -228,6 +233,7 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
     std::size_t start = i_;
     std::size_t counted = 0;
     char16_t quote = 0;
+    bool escaped = false;
     std::size_t j = i_;
     for (; j < n_; ++j) {
         char16_t c = s_[j];
@@ -248,6 +254,7 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
             std::size_t k = EscapeLength(j);
             counted += k;
             j += k - 1;
+            escaped = true;
             continue;
         }
         if (quote) {
@@ -278,7 +285,7 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
     if (counted == 0)
         return JsonParseResult::Success;
     Scalar scalar;
-    JsonParseResult classified = Classify(start, counted, scalar);
+    JsonParseResult classified = Classify(start, counted, escaped, scalar);
     if (classified != JsonParseResult::Success)
         return classified;
     JsonValue* value = MakeValue(scalar);
@@ -304,8 +311,10 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     bool colon = false;
     bool nameClosed = false;
     bool closedByBrace = false;
+    bool valueEscaped = false;
     char16_t quote = 0;
     std::size_t j = i_;
+    nameEscaped_ = false;
     for (; j < n_; ++j) {
         char16_t c = s_[j];
         std::size_t& counted = colon ? valueLength : nameLength_;
@@ -341,6 +350,7 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             std::size_t k = EscapeLength(j);
             counted += k;
             j += k - 1;
+            (colon ? valueEscaped : nameEscaped_) = true;
             continue;
         }
         if (quote) {
@@ -390,7 +400,7 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     if (!closedByBrace)
         stack_[entry].state = kExpectName;
     Scalar scalar;
-    JsonParseResult classified = Classify(valueStart, valueLength, scalar);
+    JsonParseResult classified = Classify(valueStart, valueLength, valueEscaped, scalar);
     if (classified != JsonParseResult::Success)
         return classified;
     JsonValue* value = MakeValue(scalar);
@@ -400,10 +410,11 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     return JsonParseResult::Success;
 }
 
-JsonParseResult Parser::Classify(std::size_t start, std::size_t length, Scalar& out)
+JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool escaped, Scalar& out)
 {
     std::u16string_view token(s_ + start, length);
     out.token = token;
+    out.escaped = escaped;
     if (length > 0 && IsQuote(token[0])) {
         if (length < 2 || token[length - 1] != token[0])
             return Fail(JsonParseResult::Unexpected, start);
@@ -460,7 +471,7 @@ JsonParseResult Parser::Classify(std::size_t start, std::size_t length, Scalar& 
 std::u16string_view Parser::StringContent(const Scalar& scalar)
 {
     std::u16string_view token = scalar.token;
-    if (token.find(u'\\') == std::u16string_view::npos)
+    if (!scalar.escaped)
         return token.substr(1, token.size() - 2);
     // Escapes are decoded over the whole token, quotes included, then the quotes are dropped.
     scratch_.resize(token.size());
@@ -471,7 +482,7 @@ std::u16string_view Parser::StringContent(const Scalar& scalar)
 std::u16string_view Parser::PendingName()
 {
     std::u16string_view name(s_ + nameStart_, nameLength_);
-    if (name.find(u'\\') == std::u16string_view::npos)
+    if (!nameEscaped_)
         return name;
     scratch_.resize(name.size());
     return {scratch_.data(), JsonDecodeEscapes(name, scratch_.data(), options_)};
@@ -588,5 +599,5 @@ JsonParseResult JsonParse(JsonValue* target, const ByteArray& text, int options,
         *stopPosition = 0;
     if (!target || text.empty())
         return JsonParseResult::NoText;
-    return JsonParse(target, WideView(text), options, stopPosition);
+    return Parser(target, WideView(text), options).Run(stopPosition);
 }

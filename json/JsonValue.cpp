@@ -313,8 +313,8 @@ JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key)
 
 namespace {
 
-// Puts `value` in place of the member of `hash`/`key` when there is one; answers whether it did.
-bool ReplaceMember(JsonMap* map, std::int32_t hash, std::u16string_view key, JsonValue* value)
+// Puts `value` in place of the member of `hash`/`key` when there is one and answers that member.
+JsonValue* ReplaceMember(JsonMap* map, std::int32_t hash, std::u16string_view key, JsonValue* value)
 {
     JsonValue** link = &map->buckets[BucketOf(hash, map->bucketCount)];
     for (; *link; link = &(*link)->next) {
@@ -337,9 +337,9 @@ bool ReplaceMember(JsonMap* map, std::int32_t hash, std::u16string_view key, Jso
         old->keyHash = 0;
         old->next = nullptr;
         old->parent = nullptr;
-        return true;
+        return old;
     }
-    return false;
+    return nullptr;
 }
 
 int AddMember(JsonMap* map, std::int32_t position, std::int32_t hash, std::u16string_view key, JsonValue* value)
@@ -368,13 +368,18 @@ int AddMember(JsonMap* map, std::int32_t position, std::int32_t hash, std::u16st
 
 }  // namespace
 
-int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value)
+int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value, JsonValue** replaced)
 {
+    if (replaced)
+        *replaced = nullptr;
     if (!map || !value)
         return -1;
     std::int32_t hash = JsonKeyHash(key);
-    if (ReplaceMember(map, hash, key, value))
+    if (JsonValue* old = ReplaceMember(map, hash, key, value)) {
+        if (replaced)
+            *replaced = old;
         return 1;
+    }
     return AddMember(map, -1, hash, key, value);
 }
 
@@ -720,10 +725,9 @@ bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* chil
         JsonFreeNode(child);
         return false;
     }
-    JsonMap* map = object->payload.members;
-    JsonValue* old = JsonLookupMember(map, key);
+    JsonValue* old = nullptr;
     child->parent = object;
-    int put = JsonMapPut(map, key, child);
+    int put = JsonMapPut(object->payload.members, key, child, &old);
     if (old)
         JsonFreeNode(old);
     if (put < 0) {

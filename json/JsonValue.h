@@ -66,7 +66,8 @@ struct JsonValue {
     std::u16string_view Key() const { return key ? std::u16string_view(key, keyLength) : std::u16string_view(); }
     std::u16string_view String() const
     {
-        return payload.string ? std::u16string_view(payload.string, length) : std::u16string_view();
+        return type == JsonType::String && payload.string ? std::u16string_view(payload.string, length)
+                                                          : std::u16string_view();
     }
     std::u16string_view Text() const { return text ? std::u16string_view(text, length) : std::u16string_view(); }
     bool IsContainer() const { return type == JsonType::Array || type == JsonType::Object; }
@@ -96,9 +97,9 @@ JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount = kJsonDefaultBucke
 // Frees the buckets, the member order and the key texts; not the member values.
 void JsonFreeMap(JsonMap* map);
 JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key);
-// 1 when a member of that key was replaced (the old value is unlinked, not freed), 0 when a new
-// member was added last, -1 on failure.
-int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value);
+// 1 when a member of that key was replaced (the old value is unlinked, not freed, and given in
+// `replaced`), 0 when a new member was added last, -1 on failure.
+int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value, JsonValue** replaced = nullptr);
 // As JsonMapPut, but a new key goes to `position` (0 to the member count) of the member order.
 int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key, JsonValue* value);
 // 1 when the member was unlinked (its key text freed, the value left to the caller), else 0.

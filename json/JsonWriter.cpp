@@ -45,6 +45,17 @@ void Escape(std::u16string_view text, JsonTextBuffer& out, bool slash)
     out.Append(text.data() + run, text.size() - run);
 }
 
+// A source text that reads back as the same token. The reader keeps blanks and control
+// characters inside a number's token ("1 " from "[1 2]"); written as they are they would not
+// read back, so such a number is written from its value.
+bool IsTokenText(std::u16string_view text)
+{
+    for (char16_t c : text)
+        if (c <= 0x20)
+            return false;
+    return !text.empty();
+}
+
 void WriteScalar(const JsonValue* value, JsonTextBuffer& out, bool escape)
 {
     switch (value->type) {
@@ -53,7 +64,7 @@ void WriteScalar(const JsonValue* value, JsonTextBuffer& out, bool escape)
         break;
     case JsonType::Number:
     case JsonType::Long: {
-        if (value->text) {
+        if (IsTokenText(value->Text())) {
             out.Append(value->Text());
         } else {
             char16_t buffer[32];

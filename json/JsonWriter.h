@@ -1,5 +1,6 @@
 // JSON text from a value: compact, or indented with one TAB per enclosing container and CR LF
-// line ends (objects only; arrays stay on one line). Numbers are written from their source text.
+// line ends (objects only; arrays stay on one line). Numbers are written from their source text
+// unless it holds a character at or below U+0020, or they have none: then from their value.
 #pragma once
 
 #include "json/JsonValue.h"

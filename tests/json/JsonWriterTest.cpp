@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                   u"[\"\\u0001\\u001f\",{\"\\u0002\":0}]"},
         WriteCase{"no_escaping", "{'\"/':'a\"b\\u0001'}", false, false, u"{\"\"/\":\"a\"b\u0001\"}"},
         WriteCase{"chinese_unchanged", "['\\u4E2D\\u6587']", false, true, u"[\"中文\"]"},
-        WriteCase{"scalars", "[null,true,false,-0,1e5,'']", false, true, u"[null,true,false,-0,1e5,\"\"]"}),
+        WriteCase{"scalars", "[null,true,false,-0,1e5,'']", false, true, u"[null,true,false,-0,1e5,\"\"]"},
+        WriteCase{"lenient_numbers_kept", "[+5,007,.5,1-2]", false, true, u"[+5,007,.5,1-2]"},
+        WriteCase{"blank_in_number_written_from_value", "[1 2,{'a':3 .5}]", false, true, u"[1,{\"a\":3}]"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, NumbersWithoutAJsonFormWriteNull)
