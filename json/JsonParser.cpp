@@ -3,6 +3,7 @@
 #include "json/JsonConvert.h"
 #include "core/TextConvert.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -33,6 +34,24 @@ int HexDigit(char16_t c)
     if (c >= u'A' && c <= u'F')
         return c - u'A' + 10;
     return -1;
+}
+
+// The units of a UTF-16 byte array before its first NUL unit, four units at a time.
+std::size_t UnitsBeforeNul(const ByteArray& bytes)
+{
+    const std::size_t units = bytes.size() / 2;
+    const std::uint8_t* data = bytes.data();
+    std::size_t i = 0;
+    for (; i + 4 <= units; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, data + 2 * i, sizeof word);
+        if ((word - 0x0001000100010001ull) & ~word & 0x8000800080008000ull)
+            break;
+    }
+    for (; i < units; ++i)
+        if (data[2 * i] == 0 && data[2 * i + 1] == 0)
+            break;
+    return i;
 }
 
 // What one token reads as.
@@ -82,6 +101,13 @@ private:
     {
         std::size_t k = j + 1 < n_ && s_[j + 1] == u'u' ? 6 : 2;
         return k < n_ - j ? k : n_ - j;
+    }
+    // Inside quotes every unit up to the closing quote or the next backslash only counts.
+    std::size_t QuotedRunEnd(std::size_t j, char16_t quote) const
+    {
+        while (j < n_ && s_[j] != quote && s_[j] != u'\\')
+            ++j;
+        return j;
     }
     JsonParseResult Fail(JsonParseResult result, std::size_t stop)
     {
@@ -258,7 +284,9 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
             continue;
         }
         if (quote) {
-            ++counted;
+            std::size_t end = QuotedRunEnd(j, quote);
+            counted += end - j;
+            j = end - 1;
             continue;
         }
         if (c == u'{' || c == u'[') {
@@ -354,7 +382,9 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             continue;
         }
         if (quote) {
-            ++counted;
+            std::size_t end = QuotedRunEnd(j, quote);
+            counted += end - j;
+            j = end - 1;
             continue;
         }
         if (c == u':' && !colon) {
@@ -599,5 +629,6 @@ JsonParseResult JsonParse(JsonValue* target, const ByteArray& text, int options,
         *stopPosition = 0;
     if (!target || text.empty())
         return JsonParseResult::NoText;
-    return Parser(target, WideView(text), options).Run(stopPosition);
+    return Parser(target, {reinterpret_cast<const char16_t*>(text.data()), UnitsBeforeNul(text)}, options)
+        .Run(stopPosition);
 }
