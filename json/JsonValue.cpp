@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -455,9 +456,15 @@ std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32])
     // NaN and the infinities have no JSON form: they read and write as null.
     if (!std::isfinite(value))
         return kNullText;
+    // The shortest text that reads back as the same double; a whole number gets ".0" so that
+    // it reads back as a number, not as a long.
     char narrow[32];
-    auto result = std::to_chars(narrow, narrow + sizeof narrow, value);
+    auto result = std::to_chars(narrow, narrow + sizeof narrow - 2, value);
     std::size_t n = static_cast<std::size_t>(result.ptr - narrow);
+    if (std::string_view(narrow, n).find_first_of(".e") == std::string_view::npos) {
+        narrow[n++] = '.';
+        narrow[n++] = '0';
+    }
     for (std::size_t i = 0; i < n; ++i)
         buffer[i] = static_cast<char16_t>(narrow[i]);
     return {buffer, n};

@@ -134,7 +134,7 @@ TEST(JsonCloneNode, MakesNumberTextsAnewAndKeepsTheRest)
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->heap, &other);
     EXPECT_EQ(copy->parent, nullptr);
-    EXPECT_EQ(Dump(copy), "{n:D1.5,l:L7,b:true,s:\"x\",a:[D1,{z:null}],o:{}}");
+    EXPECT_EQ(Dump(copy), "{n:D1.5,l:L7,b:true,s:\"x\",a:[D1.0,{z:null}],o:{}}");
     EXPECT_EQ(JsonChildAt(JsonChildAt(copy, 4), 1)->parent, JsonChildAt(copy, 4));
     JsonFreeNode(copy);
     EXPECT_EQ(other.BytesInUse(), 0u);
@@ -145,6 +145,9 @@ TEST(JsonNumberText, GivesAJsonFormOrNull)
 {
     char16_t buffer[32];
     EXPECT_EQ(JsonNumberText(0.1, buffer), u"0.1");
+    EXPECT_EQ(JsonNumberText(-0.0, buffer), u"-0.0");
+    EXPECT_EQ(JsonNumberText(3e15, buffer), u"3e+15");
+    EXPECT_EQ(JsonNumberText(12, buffer), u"12.0");
     EXPECT_EQ(JsonNumberText(-2.5e300, buffer), u"-2.5e+300");
     EXPECT_EQ(JsonNumberText(std::nan(""), buffer), u"null");
     EXPECT_EQ(JsonNumberText(-HUGE_VAL, buffer), u"null");

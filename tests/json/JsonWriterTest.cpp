@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"chinese_unchanged", "['\\u4E2D\\u6587']", false, true, u"[\"中文\"]"},
         WriteCase{"scalars", "[null,true,false,-0,1e5,'']", false, true, u"[null,true,false,-0,1e5,\"\"]"},
         WriteCase{"lenient_numbers_kept", "[+5,007,.5,1-2]", false, true, u"[+5,007,.5,1-2]"},
-        WriteCase{"blank_in_number_written_from_value", "[1 2,{'a':3 .5}]", false, true, u"[1,{\"a\":3}]"}),
+        WriteCase{"blank_in_number_written_from_value", "[1 2,{'a':3 .5}]", false, true, u"[1,{\"a\":3.0}]"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonWriter, NumbersWithoutAJsonFormWriteNull)
@@ -86,7 +86,7 @@ TEST(JsonWriter, ClearedValuesWriteAsEmpty)
     JsonDocument doc = Doc("{'n':1.5,'a':[1],'o':{'x':1},'s':'t'}");
     for (const char* path : {"n", "a", "o", "s"})
         doc.Clear(path);
-    EXPECT_EQ(doc.ToText(""), "{\"n\":0,\"a\":[],\"o\":{},\"s\":\"\"}");
+    EXPECT_EQ(doc.ToText(""), "{\"n\":0.0,\"a\":[],\"o\":{},\"s\":\"\"}");
 }
 
 TEST(JsonWriter, MissingPathGivesTheEmptyText)
