@@ -1,0 +1,101 @@
+// Parses the input, writes the tree, parses what was written and writes it again. The first
+// byte chooses UTF-16 or 8-bit input and indentation. Flat output of a tree whose names the
+// writer cannot misplace must read back into the same output.
+#include "core/TextConvert.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlParser.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool IsSpace(char16_t c)
+{
+    return c <= u' ';
+}
+
+bool SafeElementName(std::u16string_view name)
+{
+    if (name.empty() || name[0] == u'!')
+        return false;
+    for (char16_t c : name)
+        if (IsSpace(c) || c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'/' || c == u'?' || c == u'=')
+            return false;
+    return true;
+}
+
+bool SafeInstructionName(std::u16string_view name)
+{
+    for (char16_t c : name)
+        if (c == u'"' || c == u'\'' || c == u'<')
+            return false;
+    return true;
+}
+
+bool SafeAttributeNames(const XmlNodeRecord* node)
+{
+    const XmlAttributeRecord* first = node->firstAttribute;
+    if (!first)
+        return true;
+    const XmlAttributeRecord* attribute = first;
+    do {
+        for (char16_t c : attribute->name)
+            if (IsSpace(c) || c == u'"' || c == u'\'' || c == u'=' || c == u'<' || c == u'>')
+                return false;
+        attribute = attribute->next;
+    } while (attribute != first);
+    return true;
+}
+
+// Names are written raw and can end markup early; text after the last markup is never kept.
+bool ReadsBackTheSame(const XmlDocumentRecord* document)
+{
+    if (document->firstChild && document->LastChild()->type == XmlNodeType::Text)
+        return false;
+    for (const XmlNodeRecord* at = document->firstChild; at; at = XmlNextInSubtree(at, document)) {
+        if (at->type == XmlNodeType::Element && !SafeElementName(at->name))
+            return false;
+        if (at->type == XmlNodeType::ProcessingInstruction && !SafeInstructionName(at->name))
+            return false;
+        if (!SafeAttributeNames(at))
+            return false;
+        if (at->type == XmlNodeType::Text && !XmlHasNonBlank(*at->value))
+            return false;  // white space between markup makes no node (here from "&crlf;")
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool wide = data[0] & 1;
+    const bool indent = data[0] & 2;
+    XmlDocument document;
+    if (!document.New())
+        return 0;
+    std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (wide) {
+        ByteArray text(input.begin(), input.end());
+        text.resize(text.size() + 2 + text.size() % 2, 0);
+        document.ParseTextW(text);
+    } else {
+        document.ParseText(input);
+    }
+    ByteArray written = document.ToTextW(indent);
+    XmlDocument again;
+    if (!again.New())
+        return 0;
+    bool reparsed = again.ParseTextW(written);
+    if (ReadsBackTheSame(document.GetRecord())) {
+        if (!reparsed)
+            std::abort();
+        if (!indent && again.ToTextW(false) != written)
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,170 @@
+#include "xml/XmlParser.h"
+
+#include "XmlTestSupport.h"
+#include "xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using xmltest::Dump;
+using xmltest::Units;
+
+struct Owned {
+    XmlDocumentRecord* record = XmlNewDocumentRecord();
+    ~Owned() { record->Release(); }
+};
+
+struct ParseCase {
+    const char* name;
+    const char* input;
+    int result;
+    const char* tree;
+};
+
+class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTable, BuildsTheTreeOrReportsTheError)
+{
+    const ParseCase& c = GetParam();
+    Owned document;
+    EXPECT_EQ(XmlParse(document.record, Units(c.input)), c.result);
+    EXPECT_EQ(Dump(document.record), c.tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parser, ParseTable,
+    ::testing::Values(
+        ParseCase{"empty", "", 0, ""},
+        ParseCase{"elementWithText", "<a>hi</a>", 0, "a(\"hi\")"},
+        ParseCase{"whiteSpaceOnlyMakesNoNode", "<a> \r\n\t </a>", 0, "a"},
+        ParseCase{"textKeepsItsSpaces", "<a> hi \n</a>", 0, "a(\" hi \\n\")"},
+        ParseCase{"emptyElementInside", "<r><e/></r>", 0, "r(e)"},
+        ParseCase{"emptyElementAtTop", "<e/>", 0, "e"},
+        ParseCase{"linesBetweenMarkup", "<a>\r\n  <b/>\r\n</a>", 0, "a(b)"},
+        ParseCase{"endTagWithNothingOpen", "</a>", kXmlUnopenedEnd, ""},
+        ParseCase{"endTagOtherName", "<a></b>", kXmlEndMismatch, ""},
+        ParseCase{"endTagSpaceBeforeClose", "<a></a >", kXmlEndMismatch, ""},
+        ParseCase{"endTagOtherCase", "<a></A>", kXmlEndMismatch, ""},
+        ParseCase{"errorTwoLevelsDownDropsAll", "<a><b><c/>x</d></b></a>", kXmlEndMismatch, ""},
+        ParseCase{"unclosedElementKept", "<a>x<b>", 0, "a(\"x\" b)"},
+        ParseCase{"trailingTextDropped", "<a/>tail", 0, "a"},
+        ParseCase{"declarationAndRoot", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>", 0,
+                  "?xml[version=1.0 encoding=utf-8] r"},
+        ParseCase{"instructionApostrophes", "<?pi a='1' b = \"2\"?>", 0, "?pi[a=1 b=2]"},
+        ParseCase{"commentBeforeRoot", "<!--c--><r/>", 0, "!\"c\" r"},
+        ParseCase{"commentWithDashes", "<!--a-b--->", 0, "!\"a-b-\""},
+        ParseCase{"cdataRaw", "<r><![CDATA[<&amp;]]></r>", 0, "r(#\"<&amp;\")"},
+        ParseCase{"cdataWithBrackets", "<r><![CDATA[a]]]]></r>", 0, "r(#\"a]]\")"},
+        ParseCase{"unterminatedComment", "<a><!-- x", 0, "a"},
+        ParseCase{"valueWithMarkupCharacters", "<a b=\">/?\"/>", 0, "a[b=>/?]"},
+        ParseCase{"quotesInsideOtherQuotes", "<a b='\"' c=\"'\"/>", 0, "a[b=\" c=']"},
+        ParseCase{"quotesAndCloseInText", "<a>'\"></a>", 0, "a(\"'\">\")"},
+        ParseCase{"instructionEndInText", "<a>x?>y</a>", kXmlUnopenedEnd, ""},
+        ParseCase{"instructionEndAlone", "?>", kXmlUnopenedEnd, ""},
+        ParseCase{"elementEndedLikeInstruction", "<a?>", kXmlUnopenedEnd, ""},
+        ParseCase{"entitiesInAttribute", "<a b=\"x&amp;y&lt;\"/>", 0, "a[b=x&y<]"},
+        ParseCase{"attributesOverLines", "<a\tb=\"1\"\r\nc='2'>", 0, "a[b=1 c=2]"},
+        ParseCase{"attributesWithoutSpace", "<a b=\"1\"c=\"2\"/>", 0, "a[b=1 c=2]"},
+        ParseCase{"valuesHoldEqualsAndSpaces", "<a b=\"x=y\" c='p q'/>", 0, "a[b=x=y c=p q]"},
+        ParseCase{"valuelessKeepsNoValue", "<a b c=\"1\"/>", 0, "a[b c=1]"},
+        ParseCase{"valuelessBeforeSpacedEquals", "<a b c = \"1\" d/>", 0, "a[b c=1]"},
+        ParseCase{"equalsBeforeAnySpace", "<a=\"1\" b/>", 0, "a=\"1\""},
+        ParseCase{"unnamedValueDropped", "<a =\"x\" b=\"y\"/>", 0, "a[b=y]"},
+        ParseCase{"severalTopLevel", "x<a/><b/>", 0, "\"x\" a b"},
+        ParseCase{"doctypeIsNoElement", "<!DOCTYPE r [<!ENTITY e \"v>\">]><r>t</r>", 0, "r(\"t\")"},
+        ParseCase{"unterminatedDoctype", "<r/><!DOCTYPE x", 0, "r"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+struct EntityCase {
+    const char* name;
+    const char* encoded;
+    const char* decoded;
+};
+
+class EntityTable : public ::testing::TestWithParam<EntityCase> {};
+
+TEST_P(EntityTable, DecodesInOnePass)
+{
+    const EntityCase& c = GetParam();
+    std::u16string text = Units(c.encoded);
+    XmlDecodeEntities(text);
+    EXPECT_EQ(xmltest::Utf8(text), c.decoded);
+
+    Owned document;
+    ASSERT_EQ(XmlParse(document.record, Units(std::string("<a>") + c.encoded + "</a>")), 0);
+    ASSERT_NE(document.record->firstChild->firstChild, nullptr);
+    EXPECT_EQ(xmltest::Utf8(*document.record->firstChild->firstChild->value), c.decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entities, EntityTable,
+    ::testing::Values(EntityCase{"lt", "&lt;", "<"}, EntityCase{"gt", "&gt;", ">"}, EntityCase{"amp", "&amp;", "&"},
+                      EntityCase{"apos", "&apos;", "'"}, EntityCase{"quot", "&quot;", "\""},
+                      EntityCase{"crlf", "a&crlf;b", "a\r\nb"}, EntityCase{"twoInARow", "&lt;&lt;", "<<"},
+                      EntityCase{"ampThenLt", "&amp;lt;", "&lt;"}, EntityCase{"ampThenQuot", "&amp;quot;", "&quot;"},
+                      EntityCase{"numericStays", "&#65;&#x42;", "&#65;&#x42;"},
+                      EntityCase{"unknownStays", "&nbsp;", "&nbsp;"}, EntityCase{"unterminatedStays", "&lt", "&lt"},
+                      EntityCase{"loneAmpersands", "a&&lt;b&", "a&<b&"}),
+    [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
+
+TEST(Parser, SkipsInstructionsWhenAsked)
+{
+    Owned document;
+    EXPECT_EQ(XmlParse(document.record, u"<?xml version=\"1.0\"?><r/>", true), 0);
+    EXPECT_EQ(Dump(document.record), "r");
+}
+
+TEST(Parser, ReceivingNodeThatTakesNoChildrenFailsWithoutLeaking)
+{
+    XmlNodeRecord* text = XmlNewText(u"t");
+    EXPECT_EQ(XmlParse(text, u"<a><b/></a>"), kXmlNodeFailure);
+    EXPECT_EQ(XmlParse(text, u"plain"), 0);  // text before no markup makes no node
+    EXPECT_EQ(text->firstChild, nullptr);
+    XmlReleaseNode(text);
+}
+
+TEST(Parser, DeepNestingNeedsNoStack)
+{
+    constexpr int kDepth = 200000;
+    std::u16string text;
+    for (int i = 0; i < kDepth; ++i)
+        text += u"<a>";
+    text += u"x";
+    for (int i = 0; i < kDepth; ++i)
+        text += u"</a>";
+    Owned document;
+    ASSERT_EQ(XmlParse(document.record, text), 0);
+    int depth = 0;
+    for (XmlNodeRecord* at = document.record->firstChild; at && at->type == XmlNodeType::Element; at = at->firstChild)
+        ++depth;
+    EXPECT_EQ(depth, kDepth);
+    // A mismatch at the bottom releases the whole deep tree.
+    text[text.size() - 2] = u'b';
+    EXPECT_EQ(XmlParse(document.record, text), kXmlEndMismatch);
+    EXPECT_EQ(document.record->firstChild, nullptr);
+}
+
+TEST(ParseAttributes, ReadsPairsIntoTheNode)
+{
+    XmlNodeRecord* pi = XmlNewProcessingInstruction(u" xml ", u"version=\"1.0\" encoding=\"utf-8\"");
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(Dump(pi), "?xml[version=1.0 encoding=utf-8]");
+    XmlReleaseAttributes(pi);
+    EXPECT_EQ(XmlParseAttributes(pi, u"=\"x\""), kXmlNodeFailure);  // an attribute with no name
+    EXPECT_EQ(XmlParseAttributes(pi, u" a=\"1\""), 0);              // space at the start makes nothing
+    EXPECT_EQ(Dump(pi), "?xml[a=1]");
+    XmlReleaseNode(pi);
+}
+
+TEST(HasNonBlank, LooksAboveTheSpace)
+{
+    EXPECT_FALSE(XmlHasNonBlank(u" \r\n\t"));
+    EXPECT_FALSE(XmlHasNonBlank(u""));
+    EXPECT_TRUE(XmlHasNonBlank(u" !"));
+}
+
+}  // namespace

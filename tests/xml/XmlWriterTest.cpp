@@ -1,0 +1,161 @@
+#include "xml/XmlWriter.h"
+
+#include "XmlTestSupport.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using xmltest::Dump;
+using xmltest::FromW;
+using xmltest::Units;
+using xmltest::W;
+
+std::string Written(const char* input, bool indent)
+{
+    XmlDocument document;
+    EXPECT_TRUE(document.New());
+    EXPECT_TRUE(document.ParseTextW(W(input)));
+    return FromW(document.ToTextW(indent));
+}
+
+struct WriteCase {
+    const char* name;
+    const char* input;
+    const char* flat;
+    const char* indented;
+};
+
+class WriteTable : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteTable, WritesExactly)
+{
+    const WriteCase& c = GetParam();
+    EXPECT_EQ(Written(c.input, false), c.flat);
+    EXPECT_EQ(Written(c.input, true), c.indented);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, WriteTable,
+    ::testing::Values(
+        WriteCase{"emptyElementWithAttribute", "<a b=\"x\"/>", "<a b=\"x\"/>", "<a b=\"x\"/>\r\n"},
+        WriteCase{"declarationAndTwoChildren", "<?xml version=\"1.0\"?><r><c/><d/></r>",
+                  "<?xml version=\"1.0\"?><r><c/><d/></r>",
+                  "<?xml version=\"1.0\"?>\r\n<r>\r\n  <c/>\r\n  <d/>\r\n</r>\r\n"},
+        WriteCase{"onlyTextStaysOnItsLine", "<r><a>hi</a></r>", "<r><a>hi</a></r>", "<r>\r\n  <a>hi</a>\r\n</r>\r\n"},
+        WriteCase{"nestedLevels", "<a><b><c/></b></a>", "<a><b><c/></b></a>",
+                  "<a>\r\n  <b>\r\n    <c/>\r\n  </b>\r\n</a>\r\n"},
+        WriteCase{"textThenElement", "<a>x<b/></a>", "<a>x<b/></a>", "<a>x\r\n  <b/>\r\n</a>\r\n"},
+        WriteCase{"elementThenText", "<a><b/>x</a>", "<a><b/>x</a>", "<a>\r\n  <b/>x\r\n</a>\r\n"},
+        WriteCase{"commentCdataAndInstruction", "<!--c--><r><![CDATA[<&]]><?p a=\"1\"?></r>",
+                  "<!--c--><r><![CDATA[<&]]><?p a=\"1\"?></r>",
+                  "<!--c-->\r\n<r>\r\n  <![CDATA[<&]]>\r\n  <?p a=\"1\"?>\r\n</r>\r\n"},
+        WriteCase{"escapesTextAndValues", "<a v=\"&apos;&quot;&lt;\">'&amp;&lt;&gt;\"</a>",
+                  "<a v=\"&apos;&quot;&lt;\">&apos;&amp;&lt;&gt;&quot;</a>",
+                  "<a v=\"&apos;&quot;&lt;\">&apos;&amp;&lt;&gt;&quot;</a>\r\n"},
+        WriteCase{"twoTopLevelElements", "<a/><b/>", "<a/><b/>", "<a/>\r\n<b/>\r\n"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(Writer, EmptyValueWritesEmptyQuotes)
+{
+    XmlNodeRecord* element = XmlNewElement(u"a");
+    XmlAttributeRecord* attribute = XmlNewAttribute(u"b", std::nullopt);
+    XmlAppendAttribute(element, attribute);
+    EXPECT_EQ(FromW(XmlSerializeToBytes(element, false)), "<a b=\"\"/>");
+    attribute->value.emplace();
+    EXPECT_EQ(FromW(XmlSerializeToBytes(element, false)), "<a b=\"\"/>");
+    XmlReleaseNode(element);
+    EXPECT_TRUE(XmlSerializeToBytes(nullptr, false).empty());
+}
+
+TEST(Writer, InstructionValueIsNotWritten)
+{
+    XmlNodeRecord* pi = XmlNewProcessingInstruction(u"p", u"a=\"1\"");
+    pi->value.emplace(u"ignored");
+    EXPECT_EQ(FromW(XmlSerializeToBytes(pi, false)), "<?p a=\"1\"?>");
+    XmlReleaseNode(pi);
+}
+
+TEST(Writer, DocumentValueGoesFirst)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    document.GetRecord()->value.emplace(u"a&b");
+    document.GetDocumentNode().AppendElement("r");
+    EXPECT_EQ(FromW(document.ToTextW(true)), "a&amp;b\r\n<r/>\r\n");
+    EXPECT_EQ(FromW(document.ToTextW(false)), "a&amp;b<r/>");
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* text;  // stored as it stands in a text node
+};
+
+class TextRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(TextRoundTrip, ReadsBackTheSameText)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    document.GetDocumentNode().AppendElement("r").AppendTextW(W(GetParam().text));
+    XmlDocument again;
+    ASSERT_TRUE(again.New());
+    ASSERT_TRUE(again.ParseTextW(document.ToTextW(false)));
+    EXPECT_EQ(FromW(again.GetDocumentElement().GetValueW()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, TextRoundTrip,
+                         ::testing::Values(RoundTripCase{"ampersand", "&"}, RoundTripCase{"entityText", "&lt;"},
+                                           RoundTripCase{"quotEntityText", "&amp;quot;"},
+                                           RoundTripCase{"allEscapes", "<'\"&>"},
+                                           RoundTripCase{"numericReference", "&#65;"}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST(Writer, SectionsThatWouldEndEarlyStayWellFormed)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    XmlNodeRef root = document.GetDocumentNode().AppendElement("r");
+    root.AppendCData("a]]>b]]>");
+    root.AppendComment("x-->y");
+    std::string written = FromW(document.ToTextW(false));
+    EXPECT_EQ(written, "<r><![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>]]><!--x-- >y--></r>");
+
+    XmlDocument again;
+    ASSERT_TRUE(again.New());
+    ASSERT_TRUE(again.ParseTextW(document.ToTextW(false)));
+    EXPECT_EQ(Dump(again.GetRecord()), "r(#\"a]]\" #\">b]]\" #\">\" !\"x-- >y\")");
+    EXPECT_EQ(again.GetDocumentElement().GetInnerText(), "a]]>b]]>");
+}
+
+TEST(Writer, DeepTreeNeedsNoStack)
+{
+    constexpr int kDepth = 200000;
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    XmlNodeRef at = document.GetDocumentNode();
+    for (int i = 0; i < kDepth; ++i)
+        at = at.AppendElement("a");
+    ByteArray bytes = document.ToTextW(false);
+    std::u16string_view written = WideView(bytes);
+    EXPECT_EQ(written.size(), (kDepth - 1) * 7u + 4);
+    EXPECT_EQ(written.substr(0, 7), u"<a><a><");
+    EXPECT_EQ(written.substr(written.size() - 8), u"</a></a>");
+}
+
+TEST(EncodeFile, RefusesWhatTheCodePageCannotHold)
+{
+    ByteArray bytes;
+    EXPECT_FALSE(XmlEncodeFile(u"\u4E2D", 28591, bytes));
+    EXPECT_FALSE(XmlEncodeFile(u"a\xD800", 65001, bytes));  // a lone surrogate
+    EXPECT_TRUE(XmlEncodeFile(u"\u00E9", 28591, bytes));
+    EXPECT_EQ(bytes, ByteArray({0xE9}));
+    EXPECT_TRUE(XmlEncodeFile(u"\U0001F600", 65001, bytes));
+    EXPECT_EQ(bytes, ByteArray({0xEF, 0xBB, 0xBF, 0xF0, 0x9F, 0x98, 0x80}));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "xml/XmlDocument.h"
+
+#include "core/TextConvert.h"
+#include "xml/XmlAttribute.h"
+#include "xml/XmlEncoding.h"
+#include "xml/XmlLoader.h"
+#include "xml/XmlParser.h"
+#include "xml/XmlQuery.h"
+#include "xml/XmlStrings.h"
+#include "xml/XmlTextBuffer.h"
+#include "xml/XmlWriter.h"
+
+#include <utility>
+
+namespace {
+
+void ReleaseRecord(XmlDocumentRecord* record)
+{
+    if (record)
+        record->Release();
+}
+
+}  // namespace
+
+XmlDocument::~XmlDocument()
+{
+    ReleaseRecord(record_);
+}
+
+XmlDocument::XmlDocument(const XmlDocument& other) : record_(other.record_)
+{
+    if (record_)
+        record_->AddRef();
+}
+
+XmlDocument& XmlDocument::operator=(const XmlDocument& other)
+{
+    AttachShared(other.record_);
+    return *this;
+}
+
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept : record_(std::exchange(other.record_, nullptr)) {}
+
+XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
+{
+    if (this != &other)
+        Replace(std::exchange(other.record_, nullptr));
+    return *this;
+}
+
+bool XmlDocument::Attach(XmlDocumentRecord* record)
+{
+    if (!record)
+        return false;
+    Replace(record);
+    return true;
+}
+
+void XmlDocument::AttachShared(XmlDocumentRecord* record)
+{
+    if (record)
+        record->AddRef();
+    ReleaseRecord(record_);
+    record_ = record;
+}
+
+void XmlDocument::Replace(XmlDocumentRecord* record)
+{
+    ReleaseRecord(std::exchange(record_, record));
+}
+
+void XmlDocument::Clear()
+{
+    Replace(nullptr);
+}
+
+bool XmlDocument::New()
+{
+    return Attach(XmlNewDocumentRecord());
+}
+
+bool XmlDocument::LoadFileW(const ByteArray& path)
+{
+    return XmlLoadFile(record_, WideView(path)) == kXmlOk;
+}
+
+bool XmlDocument::LoadFile(std::string_view path)
+{
+    return XmlLoadFile(record_, XmlFromText(path)) == kXmlOk;
+}
+
+bool XmlDocument::ParseTextW(const ByteArray& text)
+{
+    if (!record_ || text.empty())
+        return false;
+    XmlReleaseChildren(record_);
+    record_->codePage = kXmlUtf16Le;
+    return XmlParse(record_, WideView(text)) == kXmlOk;
+}
+
+bool XmlDocument::ParseText(std::string_view text)
+{
+    if (!record_)
+        return false;
+    text = text.substr(0, text.find('\0'));
+    XmlReleaseChildren(record_);
+    if (record_->codePage == 0)
+        record_->codePage = XmlSniffEncoding(text);
+    return XmlParseEightBit(record_, text, record_->codePage) == kXmlOk;
+}
+
+std::int32_t XmlDocument::GetCodePage() const
+{
+    return record_ ? record_->codePage : 0;
+}
+
+bool XmlDocument::SetCodePage(std::int32_t codePage)
+{
+    if (!record_)
+        return false;
+    record_->codePage = codePage;
+    const std::string encoding = XmlCodePageToEncoding(codePage);
+    // Only the declaration itself, never an element that merely holds one named "xml".
+    if (XmlNodeRecord* declaration = XmlQuerySelectFirst(record_, std::u16string_view(u"pi()[xml]"))) {
+        if (XmlHasAttribute(declaration, "encoding"))
+            return XmlSetAttributeValue(declaration, "encoding", encoding);
+        return XmlAddAttribute(declaration, "encoding", encoding);
+    }
+    XmlNodeRecord* declaration = XmlNewProcessingInstruction(u"xml");
+    if (!declaration || !XmlAddAttribute(declaration, "version", "1.0") ||
+        !XmlAddAttribute(declaration, "encoding", encoding)) {
+        XmlReleaseNode(declaration);
+        return false;
+    }
+    return XmlLinkChild(record_, declaration, record_->firstChild);
+}
+
+bool XmlDocument::SaveFileW(const ByteArray& path, bool indent) const
+{
+    return XmlSaveFile(record_, WideView(path), indent);
+}
+
+bool XmlDocument::SaveFile(std::string_view path, bool indent) const
+{
+    return XmlSaveFile(record_, XmlFromText(path), indent);
+}
+
+std::string XmlDocument::ToText(bool indent) const
+{
+    if (!record_)
+        return {};
+    XmlTextBuffer buffer;
+    XmlSerialize(record_, buffer, indent);
+    std::string text;
+    if (buffer.Failed() || !XmlConvertLosslessly(buffer.View(), record_->codePage, text))
+        return {};
+    return text;
+}
+
+ByteArray XmlDocument::ToTextW(bool indent) const
+{
+    return record_ ? XmlSerializeToBytes(record_, indent) : ByteArray();
+}
+
+XmlNodeRef XmlDocument::GetDocumentElement() const
+{
+    return XmlNodeRef(XmlFindDocumentElement(record_));
+}
+
+XmlNodeRef XmlDocument::CreateNode(XmlNodeType type) const
+{
+    return XmlNodeRef(record_ ? XmlNewNode(type) : nullptr);
+}

@@ -1,0 +1,21 @@
+// Loading: a file's bytes, their encoding by mark or declaration, and 8-bit text turned into
+// the UTF-16 the parser reads.
+#pragma once
+
+#include "core/ByteArray.h"
+#include "xml/XmlNodeRecord.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The file's bytes followed by two zero bytes; kXmlFileError when it cannot be opened or read.
+int XmlReadFile(std::u16string_view path, ByteArray& bytes);
+
+// Replaces the document's content by the file's: the mark decides the code page, else the
+// declaration, else 936. The document keeps its content when the file cannot be read; once it
+// is read the old children are gone and the new code page is stored, whatever the parse answers.
+int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path);
+
+// Parses 8-bit text in the code page (0: the system's) into the document's children;
+// kXmlConversionFailure when the code page cannot convert it.
+int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage);

@@ -1,0 +1,113 @@
+// The path query language over XML trees. It borrows XPath's look but is its own: positions
+// count from 0, "//" gives the next step the descendant axis, a step has at most one predicate,
+// only single quotes make literals, names compare with their prefix as written, and nothing is
+// ever rejected: text that does not fit compiles into steps that select nothing.
+#pragma once
+
+#include "xml/XmlNodeRecord.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class XmlAxis {
+    None,  // unknown, or known but without a routine: the run selects nothing
+    Ancestor,
+    AncestorOrSelf,
+    Child,
+    Descendant,
+    DescendantOrSelf,
+    Parent,
+    Self,
+};
+
+// Node test kinds; 1 to 5 are node types.
+enum XmlNodeTest : std::int32_t {
+    kXmlTestAnyNode = -1,    // "node()"
+    kXmlTestAnyElement = 1,  // "*"
+    kXmlTestCData = 2,       // "cdata()"
+    kXmlTestComment = 3,     // "comment()"
+    kXmlTestPi = 4,          // "pi()"
+    kXmlTestText = 5,        // "text()"
+    kXmlTestNamed = 6,       // an element of the step's name
+};
+
+enum XmlPredicateKind : std::int32_t {
+    kXmlPredicateNone = 0,
+    kXmlPredicatePosition = 1,
+    kXmlPredicateAttribute = 2,
+    kXmlPredicateChild = 3,
+};
+
+enum XmlOperator : std::int32_t {
+    kXmlOpNone = 0,
+    kXmlOpEqual = 1,
+    kXmlOpGreater = 2,
+    kXmlOpGreaterEqual = 3,
+    kXmlOpLess = 4,
+    kXmlOpLessEqual = 5,
+    kXmlOpNotEqual = 6,
+    kXmlOpPlus = 7,
+    kXmlOpMinus = 8,
+    kXmlOpTimes = 9,
+    kXmlOpDiv = 10,
+};
+
+// The checks a step asks of every candidate.
+enum XmlCheckMask : std::int32_t {
+    kXmlCheckName = 1,
+    kXmlCheckChildValue = 2,
+    kXmlCheckPosition = 4,
+    kXmlCheckType = 8,
+    kXmlCheckAttribute = 16,
+    kXmlCheckAttributeValue = 32,
+    kXmlCheckChild = 64,
+};
+
+struct XmlQueryStep {
+    XmlNodeRecord* context = nullptr;  // the first step's only
+    XmlAxis axis = XmlAxis::Child;
+    std::optional<std::u16string> name;
+    std::int32_t nodeTest = kXmlTestNamed;
+    std::int32_t predicate = kXmlPredicateNone;
+    std::optional<std::u16string> left;
+    std::optional<std::u16string> right;
+    std::int32_t op = kXmlOpNone;
+    bool numeric = false;
+    std::int32_t checks = 0;
+};
+
+std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query);
+
+// Every match, in run order with duplicates kept; `matches` is replaced. 0 for an empty query,
+// a step without an axis routine, or no match.
+std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query,
+                               std::vector<XmlNodeRecord*>& matches);
+// The 8-bit query is converted from code page 936.
+std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::string_view query,
+                               std::vector<XmlNodeRecord*>& matches);
+// Follows only the first match of each step.
+XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view query);
+XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::string_view query);
+
+// The step's checks that the node fails: 0 is a match, exactly kXmlCheckPosition a match that
+// still waits for its position test.
+std::int32_t XmlMatchStep(const XmlNodeRecord* node, const XmlQueryStep& step);
+bool XmlCompareValues(const XmlQueryStep& step, std::u16string_view left, std::u16string_view right);
+bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t counter);
+XmlAxis XmlAxisByName(std::u16string_view name);
+
+// The first element below the node, in document order, that meets the conditions whose texts
+// are not empty: its name ("*" first matches any), an attribute's name ("*" first matches any)
+// and an attribute's value, which different attributes may meet.
+XmlNodeRecord* XmlFindElement(const XmlNodeRecord* node, std::u16string_view name, std::u16string_view attributeName,
+                              std::u16string_view attributeValue, bool directChildrenOnly);
+// Every element that meets them, compared exactly (no "*"), in document order.
+std::vector<XmlNodeRecord*> XmlFindAllElements(const XmlNodeRecord* node, std::u16string_view name,
+                                               std::u16string_view attributeName, std::u16string_view attributeValue,
+                                               bool directChildrenOnly);
+
+// An element's value is its first child's; any other node's its own; empty when none.
+std::u16string_view XmlNodeValue(const XmlNodeRecord* node);

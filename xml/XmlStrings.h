@@ -1,0 +1,21 @@
+// The module's text forms: UTF-16 byte arrays for the W operations, 8-bit text in code page
+// 936 for the others, whatever a document's own code page; and name comparison.
+#pragma once
+
+#include "core/ByteArray.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// 8-bit text up to its NUL, converted from code page 936.
+std::u16string XmlFromText(std::string_view text);
+// Code page 936 text; characters it lacks become '?'.
+std::string XmlToText(std::u16string_view units);
+// A UTF-16 byte array with its NUL; the empty text (one NUL) for none.
+ByteArray XmlToWide(std::u16string_view units);
+ByteArray XmlValueToWide(const std::optional<std::u16string>& units);
+std::string XmlValueToText(const std::optional<std::u16string>& units);
+
+// Equal ignoring letter case (Latin, Greek, Cyrillic and full-width Latin letters).
+bool XmlEqualsIgnoringCase(std::u16string_view a, std::u16string_view b);

@@ -1,0 +1,28 @@
+// The growable UTF-16 text the writer appends to, kept as the UTF-16 byte array it becomes, so
+// a finished text is handed over without a copy. The array grows by doubling. An append that
+// cannot grow the text answers false and marks the buffer failed, so a caller reports the whole
+// result as failed.
+#pragma once
+
+#include "core/ByteArray.h"
+
+#include <string_view>
+
+class XmlTextBuffer {
+public:
+    XmlTextBuffer();
+
+    bool Append(std::u16string_view units);
+    bool Failed() const { return failed_; }
+
+    std::u16string_view View() const;
+    // The content with its NUL; the buffer is left empty. Empty when the buffer failed.
+    ByteArray TakeWideBytes();
+
+private:
+    bool Grow(std::size_t needed);
+
+    ByteArray bytes_;        // its size is the room; `used_` bytes hold the text
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};

@@ -1,0 +1,275 @@
+#include "xml/XmlWriter.h"
+
+#include "core/CodePage.h"
+#include "core/FileSeam.h"
+#include "xml/XmlEncoding.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::u16string_view kLineBreak = u"\r\n";
+
+class Writer {
+public:
+    Writer(XmlTextBuffer& out, bool indent) : out_(out), indent_(indent) {}
+
+    void Run(const XmlNodeRecord* root)
+    {
+        int depth = 0;
+        const XmlNodeRecord* node = root;
+        while (true) {
+            Open(node, depth);
+            if (node->TakesChildren() && node->firstChild) {
+                if (node->type == XmlNodeType::Element)
+                    ++depth;
+                node = node->firstChild;
+                BeforeChild(node);
+                continue;
+            }
+            // The node is complete: on to its next sibling, closing each parent it ends.
+            while (true) {
+                if (node == root)
+                    return;
+                const XmlNodeRecord* parent = node->parent;
+                AfterChild(parent);
+                if (!node->IsLastChild()) {
+                    node = node->nextSibling;
+                    BeforeChild(node);
+                    break;
+                }
+                node = parent;
+                if (node->type == XmlNodeType::Element)
+                    Close(node, --depth);
+            }
+        }
+    }
+
+private:
+    void Open(const XmlNodeRecord* node, int depth)
+    {
+        if (indent_ && depth != 0 && node->type != XmlNodeType::Text)
+            Spaces(depth);
+        switch (node->type) {
+        case XmlNodeType::Document:
+            if (node->value) {
+                Escaped(*node->value);
+                if (indent_)
+                    out_.Append(kLineBreak);
+            }
+            break;
+        case XmlNodeType::Element:
+            out_.Append(u"<");
+            out_.Append(node->name);
+            Attributes(node);
+            out_.Append(node->firstChild ? u">" : u"/>");
+            break;
+        case XmlNodeType::CData:
+            CData(node->value ? std::u16string_view(*node->value) : std::u16string_view());
+            break;
+        case XmlNodeType::Comment:
+            Comment(node->value ? std::u16string_view(*node->value) : std::u16string_view());
+            break;
+        case XmlNodeType::ProcessingInstruction:
+            out_.Append(u"<?");
+            out_.Append(node->name);
+            Attributes(node);
+            out_.Append(u"?>");
+            break;
+        case XmlNodeType::Text:
+            if (node->value)
+                Escaped(*node->value);
+            break;
+        }
+    }
+
+    void BeforeChild(const XmlNodeRecord* child)
+    {
+        if (indent_ && child->parent->type == XmlNodeType::Element && child->type != XmlNodeType::Text)
+            out_.Append(kLineBreak);
+    }
+
+    void AfterChild(const XmlNodeRecord* parent)
+    {
+        if (indent_ && parent->type == XmlNodeType::Document)
+            out_.Append(kLineBreak);
+    }
+
+    void Close(const XmlNodeRecord* element, int depth)
+    {
+        const XmlNodeRecord* last = element->LastChild();
+        if (indent_ && (last != element->firstChild || last->type != XmlNodeType::Text)) {
+            out_.Append(kLineBreak);
+            Spaces(depth);
+        }
+        out_.Append(u"</");
+        out_.Append(element->name);
+        out_.Append(u">");
+    }
+
+    void Attributes(const XmlNodeRecord* node)
+    {
+        const XmlAttributeRecord* first = node->firstAttribute;
+        if (!first)
+            return;
+        const XmlAttributeRecord* attribute = first;
+        do {
+            out_.Append(u" ");
+            out_.Append(attribute->name);
+            out_.Append(u"=\"");
+            if (attribute->value)
+                Escaped(*attribute->value);
+            out_.Append(u"\"");
+            attribute = attribute->next;
+        } while (attribute != first);
+    }
+
+    void Spaces(int depth)
+    {
+        static constexpr std::u16string_view kSpaces = u"                                                                ";
+        for (std::size_t left = static_cast<std::size_t>(depth) * 2; left > 0;) {
+            std::size_t part = left < kSpaces.size() ? left : kSpaces.size();
+            out_.Append(kSpaces.substr(0, part));
+            left -= part;
+        }
+    }
+
+    void Escaped(std::u16string_view text)
+    {
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            std::u16string_view escape;
+            switch (text[i]) {
+            case u'&': escape = u"&amp;"; break;
+            case u'<': escape = u"&lt;"; break;
+            case u'>': escape = u"&gt;"; break;
+            case u'\'': escape = u"&apos;"; break;
+            case u'"': escape = u"&quot;"; break;
+            default: continue;
+            }
+            out_.Append(text.substr(plain, i - plain));
+            out_.Append(escape);
+            plain = i + 1;
+        }
+        out_.Append(text.substr(plain));
+    }
+
+    // A "]]>" inside the content would end the section early: it ends one section after "]]"
+    // and starts the next with ">", so the content reads back whole.
+    void CData(std::u16string_view text)
+    {
+        out_.Append(u"<![CDATA[");
+        for (std::size_t end; (end = text.find(u"]]>")) != std::u16string_view::npos;) {
+            out_.Append(text.substr(0, end + 2));
+            out_.Append(u"]]><![CDATA[");
+            text.remove_prefix(end + 2);
+        }
+        out_.Append(text);
+        out_.Append(u"]]>");
+    }
+
+    // A comment has no escapes; a "-->" inside it is written "-- >" so it cannot end it early.
+    void Comment(std::u16string_view text)
+    {
+        out_.Append(u"<!--");
+        for (std::size_t end; (end = text.find(u"-->")) != std::u16string_view::npos;) {
+            out_.Append(text.substr(0, end + 2));
+            out_.Append(u" ");
+            text.remove_prefix(end + 2);
+        }
+        out_.Append(text);
+        out_.Append(u"-->");
+    }
+
+    XmlTextBuffer& out_;
+    bool indent_;
+};
+
+bool HasLoneSurrogate(std::u16string_view units)
+{
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+                ++i;
+            else
+                return true;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void XmlSerialize(const XmlNodeRecord* node, XmlTextBuffer& buffer, bool indent)
+{
+    if (node)
+        Writer(buffer, indent).Run(node);
+}
+
+ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent)
+{
+    if (!node)
+        return {};
+    XmlTextBuffer buffer;
+    XmlSerialize(node, buffer, indent);
+    return buffer.TakeWideBytes();
+}
+
+bool XmlConvertLosslessly(std::u16string_view units, std::int32_t codePage, std::string& text)
+{
+    try {
+        unsigned page = static_cast<unsigned>(codePage);
+        if (!codepage::FromUtf16(page, units.data(), units.size(), text))
+            return false;
+        // UTF-8 holds every character; only a lone surrogate would be replaced.
+        if (page == codepage::kUtf8)
+            return !HasLoneSurrogate(units);
+        std::u16string back;
+        return codepage::ToUtf16(page, text.data(), text.size(), back) && back == units;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool XmlEncodeFile(std::u16string_view units, std::int32_t codePage, ByteArray& bytes)
+{
+    try {
+        if (codePage == kXmlUtf16Le || codePage == kXmlUtf16Be) {
+            std::u16string text(u"\uFEFF");
+            text.append(units);
+            if (codePage == kXmlUtf16Be)
+                XmlSwapBytes(text);  // the mark too: FE FF
+            bytes.resize(text.size() * 2);
+            std::memcpy(bytes.data(), text.data(), bytes.size());
+            return true;
+        }
+        std::string text;
+        if (!XmlConvertLosslessly(units, codePage, text))
+            return false;
+        std::size_t mark = codePage == 65001 ? 3 : 0;
+        bytes.resize(mark + text.size());
+        if (mark)
+            std::memcpy(bytes.data(), "\xEF\xBB\xBF", mark);
+        if (!text.empty())
+            std::memcpy(bytes.data() + mark, text.data(), text.size());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool XmlSaveFile(const XmlDocumentRecord* document, std::u16string_view path, bool indent)
+{
+    if (!document)
+        return false;
+    XmlTextBuffer buffer;
+    XmlSerialize(document, buffer, indent);
+    ByteArray bytes;
+    if (buffer.Failed() || !XmlEncodeFile(buffer.View(), document->codePage, bytes))
+        return false;
+    return fileseam::WriteFileReplacing(path, BytesData(bytes), bytes.size());
+}

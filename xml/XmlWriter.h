@@ -1,0 +1,27 @@
+// The writer: a node and its subtree as UTF-16 text, flat or indented by two spaces a level,
+// and a document saved to a file in its code page with the mark that belongs to it.
+#pragma once
+
+#include "core/ByteArray.h"
+#include "xml/XmlNodeRecord.h"
+#include "xml/XmlTextBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Appends the serialized node; it walks the tree without recursion, so depth costs no stack.
+void XmlSerialize(const XmlNodeRecord* node, XmlTextBuffer& buffer, bool indent);
+// The serialized node with its NUL; empty for a null node or a text that could not be built.
+ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent);
+
+// The units in an 8-bit code page (0: the system's); false when the code page cannot hold
+// every character or the conversion fails.
+bool XmlConvertLosslessly(std::u16string_view units, std::int32_t codePage, std::string& text);
+// The bytes of a file in the code page, starting with its mark: EF BB BF for 65001, FF FE
+// for 1200, FE FF for 1201 (units swapped), none for any other; false as above.
+bool XmlEncodeFile(std::u16string_view units, std::int32_t codePage, ByteArray& bytes);
+
+// Writes the document in its code page beside the path and then replaces the file there, so a
+// failed save leaves the old file whole.
+bool XmlSaveFile(const XmlDocumentRecord* document, std::u16string_view path, bool indent);
