@@ -755,23 +755,3 @@ bool JsonAppendElement(JsonValue* array, JsonValue* child)
     child->parent = array;
     return true;
 }
-
-bool JsonDetach(JsonValue* value)
-{
-    JsonValue* parent = value ? value->parent : nullptr;
-    if (!parent)
-        return false;
-    if (parent->type == JsonType::Object) {
-        if (!JsonMapRemove(parent->payload.members, value->Key()))
-            return false;
-    } else {
-        PtrArray* elements = parent->payload.elements;
-        std::int32_t i = 0;
-        while (i < elements->count && elements->items[i] != value)
-            ++i;
-        if (!PtrArrayRemoveAt(elements, i))
-            return false;
-    }
-    value->parent = nullptr;
-    return true;
-}

@@ -148,8 +148,6 @@ bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* chil
 // Appends `child` to `array` (made an array first when it is not one); on failure the child
 // is freed too.
 bool JsonAppendElement(JsonValue* array, JsonValue* child);
-// Unlinks a member or element from its container without freeing it; false when it has none.
-bool JsonDetach(JsonValue* value);
 
 // The text written for a number or long that was stored without one.
 std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32]);
