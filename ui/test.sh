@@ -16,4 +16,8 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
 fi
 node tools/build.js "$OUT"
 node tools/es5-check.js "$OUT"
-node --test --test-concurrency=2 "$ROOT"/tests/ui/*.test.js
+# The benchmark runs alone, after the other tests, so they do not skew its figures.
+tests=()
+for t in "$ROOT"/tests/ui/*.test.js; do [ "$(basename "$t")" = bench.test.js ] || tests+=("$t"); done
+node --test --test-concurrency=2 "${tests[@]}"
+node --test "$ROOT"/tests/ui/bench.test.js

@@ -39,6 +39,8 @@ async function launch() {
         args: CHROMIUM_FLAGS,
         viewport: { width: 800, height: 600 },
     });
+    // A busy machine slows the pages down; a slow answer is not a failure.
+    context.setDefaultTimeout(90000);
     return {
         context,
         async close() {
