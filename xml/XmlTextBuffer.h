@@ -10,9 +10,9 @@
 
 class XmlTextBuffer {
 public:
-    XmlTextBuffer();
-
     bool Append(std::u16string_view units);
+    // Room for that many more units, so appending them does not grow the text.
+    bool Reserve(std::size_t units);
     bool Failed() const { return failed_; }
 
     std::u16string_view View() const;
@@ -22,7 +22,6 @@ public:
 private:
     bool Grow(std::size_t needed);
 
-    ByteArray bytes_;        // its size is the room; `used_` bytes hold the text
-    std::size_t used_ = 0;
+    ByteArray bytes_;
     bool failed_ = false;
 };

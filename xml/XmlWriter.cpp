@@ -11,9 +11,21 @@ namespace {
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
 
+// Counts the units a run would append, so the buffer is sized once: a text that grows by
+// doubling touches twice the memory, and fresh memory is what a large text costs most.
+struct UnitCounter {
+    std::size_t units = 0;
+    bool Append(std::u16string_view text)
+    {
+        units += text.size();
+        return true;
+    }
+};
+
+template <class Sink>
 class Writer {
 public:
-    Writer(XmlTextBuffer& out, bool indent) : out_(out), indent_(indent) {}
+    Writer(Sink& out, bool indent) : out_(out), indent_(indent) {}
 
     void Run(const XmlNodeRecord* root)
     {
@@ -182,7 +194,7 @@ private:
         out_.Append(u"-->");
     }
 
-    XmlTextBuffer& out_;
+    Sink& out_;
     bool indent_;
 };
 
@@ -206,8 +218,12 @@ bool HasLoneSurrogate(std::u16string_view units)
 
 void XmlSerialize(const XmlNodeRecord* node, XmlTextBuffer& buffer, bool indent)
 {
-    if (node)
-        Writer(buffer, indent).Run(node);
+    if (!node)
+        return;
+    UnitCounter counter;
+    Writer<UnitCounter>(counter, indent).Run(node);
+    if (buffer.Reserve(counter.units + 1))  // and the NUL of a byte array
+        Writer<XmlTextBuffer>(buffer, indent).Run(node);
 }
 
 ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent)

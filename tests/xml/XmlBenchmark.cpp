@@ -177,24 +177,24 @@ void WriteUtf8Pugi(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
 }
 
-BENCHMARK(ParseUtf16Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(ParseUtf16Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(ParseUtf8Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(ParseUtf8Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(QueryXml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(QueryPugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(WriteUtf16Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(WriteUtf16Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(WriteUtf8Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-BENCHMARK(WriteUtf8Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(ParseUtf16Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(ParseUtf16Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(ParseUtf8Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(ParseUtf8Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(QueryXml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(QueryPugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(WriteUtf16Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(WriteUtf16Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(WriteUtf8Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+BENCHMARK(WriteUtf8Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
 
-// Keeps every run's time per iteration for the ratios printed at the end.
+// Keeps each benchmark's median CPU time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
                 times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
@@ -218,6 +218,14 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Repetitions in random order, so a busy machine weighs on both sides alike.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=3";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving, aggregatesOnly});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
