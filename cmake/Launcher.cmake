@@ -57,7 +57,7 @@ function(launcher_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${LAUNCHER_TEST_SCRATCH})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # launcher_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target under build/native/fuzz.
