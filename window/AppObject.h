@@ -25,7 +25,8 @@ public:
               std::optional<DWORD> controlClasses = std::nullopt);
     HINSTANCE GetModuleInstance() const;
     // The command-line arguments, the program as named first, as UTF-16 texts with their NUL;
-    // their count, 0 when the command line cannot be split.
+    // their count, 0 when the command line cannot be split. (<windows.h> maps the name to
+    // GetCommandLineW, for the callers as well.)
     int GetCommandLine(std::vector<ByteArray>& arguments) const;
     int GetCommandLineA(std::vector<std::string>& arguments) const;
     // The program file's folder without a trailing backslash: 520 bytes, NUL-padded.

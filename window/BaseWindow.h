@@ -48,9 +48,10 @@ public:
     std::string GetName() const;
     HWND GetHwnd() const;
 
-    // Creation, dialogs and attachment.
-    bool CreateHandle(HWND parent, const ByteArray& title, POINT position, SizeRecord size,
-                      HMENU menuOrId, DWORD style, DWORD exStyle, const ByteArray& className);
+    // Creation, dialogs and attachment. Child controls create their windows their own way.
+    virtual bool CreateHandle(HWND parent, const ByteArray& title, POINT position,
+                              SizeRecord size, HMENU menuOrId, DWORD style, DWORD exStyle,
+                              const ByteArray& className);
     bool CreateDialogFromTemplate(HWND parent, const ByteArray& title, POINT position,
                                   SizeRecord size, DWORD style, DWORD exStyle,
                                   const ByteArray& className);

@@ -25,11 +25,6 @@ void GlobalWindowTable::Create()
         Table() = PropertyTable::Create(ItemType::Integer, ItemType::Integer);
 }
 
-bool GlobalWindowTable::Exists()
-{
-    return Table() != nullptr;
-}
-
 WindowState* GlobalWindowTable::Find(HWND hwnd)
 {
     const auto& table = Table();

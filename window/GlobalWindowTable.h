@@ -10,7 +10,6 @@ class WindowState;
 class GlobalWindowTable {
 public:
     static void Create();
-    static bool Exists();
     static WindowState* Find(HWND hwnd);
     static void Enter(HWND hwnd, WindowState* state);
     static void Remove(HWND hwnd);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <objidl.h>
+#include <gdiplus.h>
 
 #include <string>
 #include <vector>
@@ -371,6 +373,17 @@ TEST(AppObject, RootWindowAndTabStops)
     EXPECT_EQ(GetFocus(), last);
     app.FocusNextTabStop(last);
     EXPECT_EQ(GetFocus(), first);
+}
+
+TEST(AppObject, InitStartsGdiplusAndTheControlHost)
+{
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    EXPECT_EQ(Gdiplus::DllExports::GdipCreateBitmapFromScan0(4, 4, 0, PixelFormat32bppARGB, nullptr, &bitmap),
+              Gdiplus::Ok);
+    Gdiplus::DllExports::GdipDisposeImage(bitmap);
+    WNDCLASSEXW host{};
+    host.cbSize = sizeof host;
+    EXPECT_TRUE(GetClassInfoExW(nullptr, L"AtlAxWin", &host));
 }
 
 TEST(AppObject, InitAgainKeepsTheTableAndSetsTheInstance)

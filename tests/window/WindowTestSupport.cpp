@@ -96,15 +96,6 @@ void ShowQuietly(HWND hwnd)
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
 }
 
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 Watchdog::Watchdog(UINT milliseconds) : timer_(SetTimer(nullptr, 0, milliseconds, WatchdogFired))
 {
     g_watchdogFired = false;

@@ -49,7 +49,6 @@ private:
 // Shown without activation. Under Wine without a window manager an activated window becomes
 // managed, and hiding or destroying it then waits two seconds for the manager.
 void ShowQuietly(HWND hwnd);
-void PumpMessages();
 
 // Posts WM_QUIT with kWatchdogExitCode when a loop runs too long; Fired() tells.
 class Watchdog {
