@@ -101,3 +101,24 @@ test('pinyin forms of 10,000 Chinese names', async (t) => {
         Math.min(...runs.map((r) => r[0])).toFixed(1) + ' ms (' + runs[0][1] + ' forms; goal < ' + GOALS.pinyin + ' ms)');
     await page.close();
 });
+
+// The same plain arithmetic loop in node and in the page: how fast this Chromium runs script
+// on this machine, to read the figures above against.
+function referenceLoop() {
+    const start = performance.now();
+    let s = 0;
+    for (let i = 0; i < 3e7; i++) s = (s + i * 7) % 1000003;
+    return [performance.now() - start, s];
+}
+
+test('reference: a plain loop in node and in the page', async (t) => {
+    const { page } = await openPanel(browser.context, { clock: false });
+    const inPage = Math.min(...(await page.evaluate((text) => {
+        const loop = eval('(' + text + ')');
+        return [loop()[0], loop()[0], loop()[0]];
+    }, referenceLoop.toString())));
+    const inNode = Math.min(referenceLoop()[0], referenceLoop()[0], referenceLoop()[0]);
+    report(t, 'reference loop of 3e7 steps: page ' + inPage.toFixed(1) + ' ms, node ' + inNode.toFixed(1) + ' ms (page/node ' +
+        (inPage / inNode).toFixed(2) + ')');
+    await page.close();
+});
