@@ -32,11 +32,6 @@ public:
     {
         return reinterpret_cast<Handler>(Get(event.name));
     }
-    template <class Handler>
-    void SetHandler(EventProperty<Handler> event, Handler handler)
-    {
-        Set(event.name, reinterpret_cast<std::intptr_t>(handler));
-    }
 
     // Slot 3. `handled` is cleared by the base layer; when a layer sets it, its result is
     // the message's, otherwise the window procedure does the default processing.
