@@ -1,0 +1,337 @@
+#include "WindowTestSupport.h"
+
+#include "core/TextConvert.h"
+#include "graphics/IconObject.h"
+#include "window/Form.h"
+#include "window/FormProperties.h"
+#include "window/FormState.h"
+#include "window/GlobalWindowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A hidden popup form, destroyed with the fixture.
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FormCreateArgs args;
+        args.style = WS_POPUP;
+        args.size = SizeRecord{120, 80};
+        ASSERT_TRUE(form.Create(args));
+        hwnd = form.GetHwnd();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(hwnd))
+            DestroyWindow(hwnd);
+    }
+    Form form;
+    HWND hwnd = nullptr;
+};
+
+std::vector<std::string> g_calls;
+
+LRESULT KeepOpen(HWND)
+{
+    g_calls.push_back("close");
+    return 1;
+}
+
+LRESULT LetClose(HWND)
+{
+    g_calls.push_back("close");
+    return 0;
+}
+
+LRESULT RecordSize(HWND, int width, int height)
+{
+    g_calls.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+    return 0;
+}
+
+LRESULT RecordCommand(HWND, int id)
+{
+    g_calls.push_back("command " + std::to_string(id));
+    return 0;
+}
+
+LRESULT RecordTray(HWND, int code)
+{
+    g_calls.push_back("tray " + std::to_string(code));
+    return 0;
+}
+
+LRESULT RecordDestroy(HWND)
+{
+    g_calls.push_back("destroy");
+    return 0;
+}
+
+TEST_F(FormFixture, OnCloseNonZeroKeepsTheWindow)
+{
+    form.SetOnClose(KeepOpen);
+    EXPECT_EQ(SendMessageW(hwnd, WM_CLOSE, 0, 0), 1);
+    EXPECT_TRUE(IsWindow(hwnd));
+    form.SetOnClose(LetClose);
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST(FormMessages, CloseEnablesADisabledVisibleOwner)
+{
+    ScopedWindow owner(CreatePlain(nullptr, WS_POPUP));
+    ShowQuietly(owner);
+    Form form;
+    FormCreateArgs args;
+    args.owner = owner;
+    args.style = WS_POPUP;
+    ASSERT_TRUE(form.Create(args));
+    EnableWindow(owner, FALSE);
+    SendMessageW(form.GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST(FormMessages, CreateWithoutHandlerStillSendsTheClientSize)
+{
+    g_calls.clear();
+    Form form;
+    form.SetOnSize(RecordSize);
+    FormCreateArgs args;
+    args.style = WS_POPUP;
+    args.size = SizeRecord{120, 80};
+    ASSERT_TRUE(form.Create(args));
+    ScopedWindow window(form.GetHwnd());
+    ASSERT_FALSE(g_calls.empty());
+    EXPECT_EQ(g_calls.front(), "size 120x80");
+}
+
+TEST_F(FormFixture, OnDestoryKeepsWmDestroyFromTheLowerLayers)
+{
+    g_calls.clear();
+    form.SetOnDestory(RecordDestroy);
+    DestroyWindow(hwnd);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"destroy"});
+    EXPECT_EQ(form.GetHwnd(), nullptr);
+}
+
+TEST_F(FormFixture, OkWithoutDefaultButtonIsConsumedAndAcceleratorOneIsACommand)
+{
+    g_calls.clear();
+    form.SetOnMenuItemClick(RecordCommand);
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0), 1);
+    EXPECT_TRUE(g_calls.empty());
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(1004, 0), 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"command 1", "command 1004"}));
+}
+
+TEST_F(FormFixture, CancelWithEscCloseClosesWithoutCancelButton)
+{
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    EXPECT_TRUE(IsWindow(hwnd));
+    form.EscClose(true);
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(FormFixture, DefaultButtonIsClicked)
+{
+    ScopedWindow button(CreateWindowExW(0, L"button", L"ok", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40,
+                                        20, hwnd, reinterpret_cast<HMENU>(5), nullptr, nullptr));
+    BaseWindow buttonObject;
+    ASSERT_TRUE(buttonObject.Attach(button));
+    AddRefObject(buttonObject.GetInnerObject());
+    form.SetProperty(prop::DefaultButton, reinterpret_cast<std::intptr_t>(buttonObject.GetInnerObject()));
+    g_calls.clear();
+    form.SetOnMenuItemClick(RecordCommand);
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    // The click reaches the form as the button's own command.
+    EXPECT_EQ(g_calls, std::vector<std::string>{});
+    EXPECT_EQ(buttonObject.GetReferenceCount(), 2);
+    DestroyWindow(hwnd);
+    EXPECT_EQ(buttonObject.GetReferenceCount(), 1);
+}
+
+struct TrayCase {
+    LPARAM notification;
+    const char* expected;
+};
+
+class FormTrayCallback : public FormFixture, public ::testing::WithParamInterface<TrayCase> {};
+
+TEST_P(FormTrayCallback, MapsTheNotification)
+{
+    g_calls.clear();
+    form.SetOnNotifIcon(RecordTray);
+    SendMessageW(hwnd, FormTrayCallbackMessage, 1, GetParam().notification);
+    const std::vector<std::string> expected =
+        *GetParam().expected ? std::vector<std::string>{GetParam().expected} : std::vector<std::string>{};
+    EXPECT_EQ(g_calls, expected);
+    ReleaseCapture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormTrayCallback,
+                         ::testing::Values(TrayCase{WM_LBUTTONDOWN, ""}, TrayCase{WM_RBUTTONDOWN, ""},
+                                           TrayCase{WM_LBUTTONUP, "tray 1"},
+                                           TrayCase{WM_RBUTTONUP, "tray 2"},
+                                           TrayCase{WM_LBUTTONDBLCLK, "tray 3"},
+                                           TrayCase{WM_RBUTTONDBLCLK, "tray 4"},
+                                           TrayCase{WM_MOUSEMOVE, "tray 5"},
+                                           TrayCase{NIN_BALLOONSHOW, "tray 6"},
+                                           TrayCase{NIN_BALLOONTIMEOUT, "tray 7"},
+                                           TrayCase{NIN_BALLOONUSERCLICK, "tray 8"},
+                                           TrayCase{WM_KEYDOWN, ""}));
+
+TEST_F(FormFixture, TrayButtonDownCapturesUntilUp)
+{
+    form.SetOnNotifIcon(RecordTray);
+    SendMessageW(hwnd, FormTrayCallbackMessage, 1, WM_LBUTTONDOWN);
+    EXPECT_EQ(GetCapture(), hwnd);
+    SendMessageW(hwnd, FormTrayCallbackMessage, 1, WM_LBUTTONUP);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Tray calls are recorded, not made: Wine's tray cannot be looked at.
+struct TrayCall {
+    DWORD operation;
+    NOTIFYICONDATAW data;
+};
+std::vector<TrayCall> g_tray;
+
+BOOL WINAPI RecordTrayCall(DWORD operation, PNOTIFYICONDATAW data)
+{
+    g_tray.push_back({operation, *data});
+    return TRUE;
+}
+
+class FormTray : public FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        g_tray.clear();
+        previous_ = SetTrayRoutine(RecordTrayCall);
+        icon.SetNative(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)));
+    }
+    void TearDown() override
+    {
+        FormFixture::TearDown();
+        SetTrayRoutine(previous_);
+    }
+    IconObject icon;
+
+private:
+    ShellNotifyIconRoutine previous_ = nullptr;
+};
+
+TEST_F(FormTray, AddFillsTheBlockAndASecondAddModifies)
+{
+    const ByteArray tip = WideBytes(u"tip");
+    ASSERT_TRUE(form.AddTrayIcon(icon, &tip));
+    ASSERT_EQ(g_tray.size(), 1u);
+    const NOTIFYICONDATAW& data = g_tray[0].data;
+    EXPECT_EQ(g_tray[0].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(data.cbSize, sizeof(NOTIFYICONDATAW));
+    EXPECT_EQ(data.hWnd, hwnd);
+    EXPECT_EQ(data.uID, 1u);
+    EXPECT_EQ(data.uFlags, 7u);
+    EXPECT_EQ(data.uCallbackMessage, FormTrayCallbackMessage);
+    EXPECT_EQ(data.hIcon, reinterpret_cast<HICON>(form.GetProperty(prop::NotifyIcon)));
+    EXPECT_STREQ(data.szTip, L"tip");
+    EXPECT_NE(form.GetProperty(prop::TaskbarCreatedMsg), 0);
+
+    ASSERT_TRUE(form.AddTrayIcon(icon));
+    EXPECT_EQ(g_tray.back().operation, static_cast<DWORD>(NIM_MODIFY));
+}
+
+TEST_F(FormTray, TaskbarCreatedAddsTheIconAgain)
+{
+    ASSERT_TRUE(form.AddTrayIcon(icon));
+    g_tray.clear();
+    SendMessageW(hwnd, static_cast<UINT>(form.GetProperty(prop::TaskbarCreatedMsg)), 0, 0);
+    ASSERT_EQ(g_tray.size(), 2u);
+    EXPECT_EQ(g_tray[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(g_tray[1].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(g_tray[1].data.uFlags, static_cast<UINT>(NIF_ICON | NIF_MESSAGE | NIF_TIP));
+}
+
+TEST_F(FormTray, LongTextsAreCutWithRoomForTheirNul)
+{
+    const ByteArray tip = WideBytes(std::u16string(300, u'x'));
+    ASSERT_TRUE(form.AddTrayIcon(icon, &tip));
+    EXPECT_EQ(std::wstring(g_tray.back().data.szTip).size(), 127u);
+    ASSERT_TRUE(form.ShowTrayBalloon(WideBytes(std::u16string(300, u'y')),
+                                     nullptr));
+    const NOTIFYICONDATAW& data = g_tray.back().data;
+    EXPECT_EQ(std::wstring(data.szInfo).size(), 255u);
+    EXPECT_EQ(data.uFlags, 0x1Fu);
+    EXPECT_EQ(data.dwInfoFlags, static_cast<DWORD>(NIIF_INFO));
+    EXPECT_EQ(data.uTimeout, 10000u);
+    ASSERT_TRUE(form.ShowTrayBalloonA("text"));
+    EXPECT_EQ(g_tray.back().data.dwInfoFlags, 0u);
+    EXPECT_EQ(g_tray.back().data.uTimeout, 0u);
+}
+
+TEST_F(FormTray, OperationsWithoutAnIconFail)
+{
+    EXPECT_FALSE(form.SetTrayTip(WideBytes(u"tip")));
+    EXPECT_FALSE(form.SetTrayIcon(icon));
+    EXPECT_FALSE(form.ShowTrayBalloon(WideBytes(u"text")));
+    EXPECT_FALSE(form.DeleteTrayIcon());
+    EXPECT_TRUE(g_tray.empty());
+}
+
+TEST_F(FormTray, NullIconRemovesAndDestroyRemovesAndFrees)
+{
+    ASSERT_TRUE(form.AddTrayIcon(icon));
+    IconObject none;
+    EXPECT_TRUE(form.AddTrayIcon(none));
+    EXPECT_EQ(g_tray.back().operation, static_cast<DWORD>(NIM_DELETE));
+    ASSERT_TRUE(form.SetTrayIcon(icon));
+    const auto copy = reinterpret_cast<HICON>(form.GetProperty(prop::NotifyIcon));
+    EXPECT_EQ(g_tray.back().data.hIcon, copy);
+    g_tray.clear();
+    DestroyWindow(hwnd);
+    ASSERT_EQ(g_tray.size(), 1u);
+    EXPECT_EQ(g_tray[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(form.GetProperty(prop::NotifyiconData), 0);
+    EXPECT_EQ(form.GetProperty(prop::NotifyIcon), 0);
+}
+
+TEST_F(FormFixture, WaitCursorConsumesSetCursorWhateverTheHitTest)
+{
+    form.BeginWaitCursor();
+    EXPECT_NE(form.GetProperty(prop::WaitCursor), 0);
+    for (LPARAM hit : {HTCLIENT, HTCAPTION, HTBORDER}) {
+        SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(hit, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT)) << hit;
+    }
+    form.EndWaitCursor();
+    EXPECT_EQ(form.GetProperty(prop::WaitCursor), 0);
+}
+
+LRESULT CancelUserClose(HWND)
+{
+    return 1;
+}
+
+TEST_F(FormFixture, UserCloseIsComparedAfterMasking)
+{
+    form.SetOnUserClose(CancelUserClose);
+    EXPECT_EQ(SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE | 2, 0), 0);
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
+TEST_F(FormFixture, NcEverActiveKeepsTheFrameActive)
+{
+    EXPECT_FALSE(form.NCEverActive(true));
+    EXPECT_EQ(SendMessageW(hwnd, WM_NCACTIVATE, 0, 0), 1);
+    EXPECT_TRUE(form.NCEverActive());
+}
+
+}  // namespace
