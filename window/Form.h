@@ -15,10 +15,12 @@
 #include <string_view>
 #include <vector>
 
+class Bitmap;
 class FormState;
 class InnerObject;
 class IconObject;
 class Image;
+class Region;
 
 // The title of the hidden owner of a created form, and of a modal one.
 inline constexpr wchar_t kCreateOwnerTitle[] = L"kjShowTaskbar";
@@ -87,6 +89,14 @@ public:
     int ShowImageType(std::optional<int> layout = std::nullopt);
     COLORREF BackColor(std::optional<COLORREF> colour = std::nullopt);
     bool RoundCorners(int diameter);
+    // Window shapes: on success the system owns the region, a refused one is deleted.
+    bool SetRegion(const Region& region);
+    // The opaque pixels become the shape and the image the background at its own size.
+    bool SetRegionFromImage(Bitmap& image, std::optional<std::uint32_t> transparent = std::nullopt);
+
+    // The accelerator object's data starts with its table handle; the form holds one
+    // reference on it until it is replaced or the form object goes.
+    void SetAcceleratorTable(InnerObject* accelerator);
 
     // Without a value: 1 minimised, 2 maximised, else 0. With 0 to 2: shown that way (1 when
     // the window was visible); 3: centred on a visible owner or on the screen (MoveWindow's

@@ -2,8 +2,11 @@
 #include "window/Form.h"
 
 #include "core/TextConvert.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Graphics.h"
 #include "graphics/IconObject.h"
 #include "graphics/Image.h"
+#include "graphics/Region.h"
 #include "window/BackgroundPainter.h"
 #include "window/FormProperties.h"
 #include "window/FormState.h"
@@ -39,6 +42,17 @@ void StoreBackImage(BaseWindow& window, InnerObject* image)
     if (image)
         AddRefObject(image);
     window.SetProperty(prop::pBackImage, reinterpret_cast<std::intptr_t>(image));
+}
+
+// SetWindowRgn takes the region on success; a refused one is still ours to delete.
+bool ApplyWindowShape(HWND hwnd, HRGN shape)
+{
+    if (!shape)
+        return false;
+    if (SetWindowRgn(hwnd, shape, TRUE))
+        return true;
+    DeleteObject(shape);
+    return false;
 }
 
 }  // namespace
@@ -153,12 +167,40 @@ bool Form::RoundCorners(int diameter)
 {
     RECT window{};
     GetWindowRect(GetHwnd(), &window);
-    HRGN region = CreateRoundRectRgn(0, 0, window.right - window.left, window.bottom - window.top,
-                                     diameter, diameter);
-    if (SetWindowRgn(GetHwnd(), region, TRUE))
-        return true;
-    DeleteObject(region);
-    return false;
+    return ApplyWindowShape(GetHwnd(),
+                            CreateRoundRectRgn(0, 0, window.right - window.left,
+                                               window.bottom - window.top, diameter, diameter));
+}
+
+bool Form::SetRegion(const Region& region)
+{
+    HRGN shape = nullptr;
+    {
+        // No drawing surface: the region's own coordinates are device units.
+        const Graphics graphics;
+        shape = region.GetHRgn(graphics);
+    }
+    return ApplyWindowShape(GetHwnd(), shape);
+}
+
+bool Form::SetRegionFromImage(Bitmap& image, std::optional<std::uint32_t> transparent)
+{
+    HRGN shape = RegionFromImage(image, transparent);
+    if (!shape)
+        return false;
+    const bool applied = ApplyWindowShape(GetHwnd(), shape);
+    BackImage(&image);
+    ShowImageType(image_layout::kOwnSize);
+    return applied;
+}
+
+void Form::SetAcceleratorTable(InnerObject* accelerator)
+{
+    if (auto* previous = reinterpret_cast<InnerObject*>(GetProperty(prop::pAccelTable)))
+        ReleaseObject(previous);
+    if (accelerator)
+        AddRefObject(accelerator);
+    SetProperty(prop::pAccelTable, reinterpret_cast<std::intptr_t>(accelerator));
 }
 
 int Form::ShowState(std::optional<int> state)
@@ -199,7 +241,8 @@ bool Form::AddTrayIcon(const IconObject& icon, const ByteArray* tip)
         return DeleteTrayIcon();
     if (GetProperty(prop::TaskbarCreatedMsg) == 0)
         SetProperty(prop::TaskbarCreatedMsg, RegisterWindowMessageW(L"TaskbarCreated"));
-    DestroyIconProperty(*this, prop::NotifyIcon);
+    // The old copy goes only once the tray shows the new one.
+    const std::intptr_t old = GetProperty(prop::NotifyIcon);
     HICON copy = CopyIcon(handle);
     SetProperty(prop::NotifyIcon, reinterpret_cast<std::intptr_t>(copy));
     NOTIFYICONDATAW* block = State()->TrayBlock();
@@ -215,7 +258,10 @@ bool Form::AddTrayIcon(const IconObject& icon, const ByteArray* tip)
                                .callbackMessage = FormTrayCallbackMessage,
                                .icon = copy,
                                .tip = OrEmpty(tip)});
-    return CallTray(operation, block) != 0;
+    const bool shown = CallTray(operation, block) != 0;
+    if (old)
+        DestroyIcon(reinterpret_cast<HICON>(old));
+    return shown;
 }
 
 bool Form::AddTrayIconA(const IconObject& icon, const std::string* tip)

@@ -376,5 +376,10 @@ void FormState::CloseHiddenOwner()
 void FormState::DestroyRoutine()
 {
     FormCleanup();
+    // Kept across windows (a form created again keeps its accelerators), given up with the form.
+    if (auto* accelerator = reinterpret_cast<InnerObject*>(Get(prop::pAccelTable))) {
+        ReleaseObject(accelerator);
+        Set(prop::pAccelTable, 0);
+    }
     ControlState::DestroyRoutine();
 }

@@ -1,8 +1,10 @@
 #include "WindowTestSupport.h"
+#include "../graphics/DrawingFixture.h"
 
 #include "graphics/Bitmap.h"
 #include "graphics/GdipImage.h"
 #include "graphics/IconObject.h"
+#include "graphics/Region.h"
 #include "window/Form.h"
 #include "window/FormProperties.h"
 
@@ -160,6 +162,66 @@ TEST_F(FormFeature, RoundCornersSetsARegion)
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_NE(GetWindowRgn(hwnd, region), ERROR);
     DeleteObject(region);
+}
+
+RECT RegionBox(HWND hwnd)
+{
+    RECT box{};
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(hwnd, region) != ERROR)
+        GetRgnBox(region, &box);
+    DeleteObject(region);
+    return box;
+}
+
+TEST_F(FormFeature, SetRegionShapesTheWindow)
+{
+    Region region;
+    ASSERT_TRUE(region.FromRect(RectF{0, 0, 50, 40}));
+    EXPECT_TRUE(form.SetRegion(region));
+    const RECT box = RegionBox(hwnd);
+    EXPECT_EQ(box.right - box.left, 50);
+    EXPECT_EQ(box.bottom - box.top, 40);
+}
+
+TEST_F(FormFeature, SetRegionFromImageKeepsTheImageAtItsOwnSize)
+{
+    // The left half opaque red, the right half fully transparent.
+    Bitmap image = drawing::PaintedBitmap(20, 10, [](int x, int) { return x < 10 ? 0xFFFF0000u : 0u; });
+    ASSERT_TRUE(form.SetRegionFromImage(image, 0u));
+    const RECT box = RegionBox(hwnd);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 10);
+    EXPECT_EQ(box.bottom, 10);
+    EXPECT_EQ(form.GetProperty(prop::ShowImageType), 1);
+    EXPECT_EQ(form.GetProperty(prop::pBackImage),
+              reinterpret_cast<std::intptr_t>(image.GetInnerObject()));
+
+    Bitmap unreadable;
+    EXPECT_FALSE(form.SetRegionFromImage(unreadable));
+}
+
+TEST(FormAccelerators, TheObjectIsHeldUntilReplacedOrTheFormGoes)
+{
+    HACCEL table = nullptr;
+    InnerObject* first = InnerObject::Create(nullptr, 0, &table);
+    InnerObject* second = InnerObject::Create(nullptr, 0, &table);
+    {
+        Form form;
+        form.SetAcceleratorTable(first);
+        EXPECT_EQ(first->RefCount(), 2);
+        form.SetAcceleratorTable(second);
+        EXPECT_EQ(first->RefCount(), 1);
+        EXPECT_EQ(second->RefCount(), 2);
+        EXPECT_EQ(form.GetProperty(prop::pAccelTable), reinterpret_cast<std::intptr_t>(second));
+        // A window made and destroyed in between keeps the accelerators with the form.
+        ASSERT_TRUE(form.Create());
+        DestroyWindow(form.GetHwnd());
+        EXPECT_EQ(second->RefCount(), 2);
+    }
+    EXPECT_EQ(second->RefCount(), 1);
+    FreeInnerObject(first);
+    FreeInnerObject(second);
 }
 
 }  // namespace

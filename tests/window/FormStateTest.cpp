@@ -203,8 +203,23 @@ struct TrayCall {
 };
 std::vector<TrayCall> g_tray;
 
+// Whether the icon the tray showed before was still alive when the next call came.
+std::vector<bool> g_previousIconAlive;
+
+bool IconAlive(HICON icon)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return false;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}
+
 BOOL WINAPI RecordTrayCall(DWORD operation, PNOTIFYICONDATAW data)
 {
+    if (!g_tray.empty())
+        g_previousIconAlive.push_back(IconAlive(g_tray.back().data.hIcon));
     g_tray.push_back({operation, *data});
     return TRUE;
 }
@@ -245,8 +260,13 @@ TEST_F(FormTray, AddFillsTheBlockAndASecondAddModifies)
     EXPECT_STREQ(data.szTip, L"tip");
     EXPECT_NE(form.GetProperty(prop::TaskbarCreatedMsg), 0);
 
+    g_previousIconAlive.clear();
+    const HICON first = g_tray.back().data.hIcon;
     ASSERT_TRUE(form.AddTrayIcon(icon));
     EXPECT_EQ(g_tray.back().operation, static_cast<DWORD>(NIM_MODIFY));
+    // The tray swapped icons before the old copy went.
+    EXPECT_EQ(g_previousIconAlive, std::vector<bool>{true});
+    EXPECT_FALSE(IconAlive(first));
 }
 
 TEST_F(FormTray, TaskbarCreatedAddsTheIconAgain)
