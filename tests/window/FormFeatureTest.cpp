@@ -1,3 +1,4 @@
+#include "FormFixture.h"
 #include "WindowTestSupport.h"
 #include "../graphics/DrawingFixture.h"
 
@@ -12,23 +13,9 @@
 
 namespace {
 
-class FormFeature : public ::testing::Test {
+class FormFeature : public FormFixture {
 protected:
-    void SetUp() override
-    {
-        FormCreateArgs args;
-        args.style = WS_POPUP;
-        args.size = SizeRecord{300, 200};
-        ASSERT_TRUE(form.Create(args));
-        hwnd = form.GetHwnd();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(hwnd))
-            DestroyWindow(hwnd);
-    }
-    Form form;
-    HWND hwnd = nullptr;
+    FormFeature() : FormFixture(SizeRecord{300, 200}) {}
 };
 
 struct BackColorCase {

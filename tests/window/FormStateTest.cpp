@@ -1,3 +1,4 @@
+#include "FormFixture.h"
 #include "WindowTestSupport.h"
 
 #include "core/TextConvert.h"
@@ -13,26 +14,6 @@
 #include <vector>
 
 namespace {
-
-// A hidden popup form, destroyed with the fixture.
-class FormFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FormCreateArgs args;
-        args.style = WS_POPUP;
-        args.size = SizeRecord{120, 80};
-        ASSERT_TRUE(form.Create(args));
-        hwnd = form.GetHwnd();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(hwnd))
-            DestroyWindow(hwnd);
-    }
-    Form form;
-    HWND hwnd = nullptr;
-};
 
 std::vector<std::string> g_calls;
 
