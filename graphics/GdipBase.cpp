@@ -10,41 +10,18 @@ GdipBase::GdipBase()
     if (!block)
         return;
     static constexpr SlotRoutine kRoutines[] = {&GdipBase::FreeHandleBlock};
-    if (!InnerObject::Create(kRoutines, 1, block, &inner_)) {
+    if (!InnerObject::Create(kRoutines, 1, block, inner_.Cell())) {
         delete block;
         return;
     }
     inner_->SetSlot(InnerObject::kReleaseSlot, &GdipBase::ReleaseInner);
 }
 
-GdipBase::GdipBase(const GdipBase& other) : inner_(other.inner_)
-{
-    AddRefObject(inner_);
-}
-
-GdipBase& GdipBase::operator=(const GdipBase& other)
-{
-    if (inner_ != other.inner_) {
-        AddRefObject(other.inner_);
-        ReleaseObject(inner_);
-        inner_ = other.inner_;
-    }
-    return *this;
-}
-
-GdipBase::~GdipBase()
-{
-    ReleaseObject(inner_);
-}
+GdipBase::~GdipBase() = default;
 
 bool GdipBase::AttachInnerObject(InnerObject* inner)
 {
-    if (!inner_ || !inner)
-        return false;
-    AddRefObject(inner);
-    ReleaseObject(inner_);
-    inner_ = inner;
-    return true;
+    return inner_.Share(inner);
 }
 
 HandleBlock* GdipBase::BlockOf(const InnerObject* inner)

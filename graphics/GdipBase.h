@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/InnerObject.h"
+#include "core/SharedInner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,8 @@ public:
     // The class-routine slot that holds the disposer.
     static constexpr std::size_t kDisposerSlot = InnerObject::kFirstClassSlot;
 
-    GdipBase(const GdipBase& other);
-    GdipBase& operator=(const GdipBase& other);
+    GdipBase(const GdipBase& other) = default;
+    GdipBase& operator=(const GdipBase& other) = default;
     virtual ~GdipBase();
 
     // No reference is taken; null when there is none.
@@ -80,5 +81,5 @@ protected:
     }
 
 private:
-    InnerObject* inner_ = nullptr;
+    SharedInner<InnerObject> inner_;
 };

@@ -43,32 +43,11 @@ BaseWindow::BaseWindow() : inner_(ControlState::Create()) {}
 
 BaseWindow::BaseWindow(WindowState* inner) : inner_(inner) {}
 
-BaseWindow::BaseWindow(const BaseWindow& other) : inner_(other.inner_)
-{
-    AddRefObject(inner_);
-}
-
-BaseWindow& BaseWindow::operator=(const BaseWindow& other)
-{
-    AddRefObject(other.inner_);
-    ReleaseObject(inner_);
-    inner_ = other.inner_;
-    return *this;
-}
-
-BaseWindow::~BaseWindow()
-{
-    ReleaseObject(inner_);
-}
+BaseWindow::~BaseWindow() = default;
 
 bool BaseWindow::SetInnerObject(WindowState* inner)
 {
-    if (!inner_ || !inner)
-        return false;
-    AddRefObject(inner);
-    ReleaseObject(inner_);
-    inner_ = inner;
-    return true;
+    return inner_.Share(inner);
 }
 
 long BaseWindow::GetReferenceCount() const

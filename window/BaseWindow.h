@@ -6,6 +6,7 @@
 
 #include "core/ByteArray.h"
 #include "core/Heap.h"
+#include "core/SharedInner.h"
 #include "core/SmallRoutines.h"
 #include "window/EventProperty.h"
 
@@ -24,14 +25,14 @@ class BaseWindow {
 public:
     // WindowObjectInit and ControlInit.
     BaseWindow();
-    BaseWindow(const BaseWindow& other);
-    BaseWindow& operator=(const BaseWindow& other);
+    BaseWindow(const BaseWindow& other) = default;
+    BaseWindow& operator=(const BaseWindow& other) = default;
     virtual ~BaseWindow();
 
     // Object state.
     WindowState* GetInnerObject() const { return inner_; }
     bool SetInnerObject(WindowState* inner);
-    WindowState** GetInnerObjectCell() { return &inner_; }
+    WindowState** GetInnerObjectCell() { return inner_.Cell(); }
     long GetReferenceCount() const;
     std::intptr_t GetProperty(std::string_view name) const;
     // PropertyTable::Put's result (1 replaced, 0 added); 0 without a state.
@@ -163,7 +164,7 @@ private:
     void MapBorder(DWORD& style, DWORD& exStyle) const;
     POINT Corner() const;
 
-    WindowState* inner_ = nullptr;
+    SharedInner<WindowState> inner_;
 };
 
 // A zero-filled copy of the text with its NUL on `heap` (the process heap when none).

@@ -79,7 +79,7 @@ bool BaseWindow::CreateDialogFromTemplate(HWND parent, const ByteArray& title, P
     const ByteArray block = BuildDialogTemplate(style, exStyle, position, size,
                                                 WideView(className), WideView(title));
     if (CreateDialogIndirectParamW(ModuleInstance(), AsTemplate(block), parent, DialogProc,
-                                   reinterpret_cast<LPARAM>(inner_)))
+                                   reinterpret_cast<LPARAM>(inner_.Get())))
         return true;
     // No dialog to go back to: a stale procedure would serve the object's next window.
     SetProperty(prop::oldWndProp, 0);
@@ -98,7 +98,7 @@ INT_PTR BaseWindow::RunDialogFromTemplate(HWND parent, const ByteArray& title, P
     const ByteArray block = BuildDialogTemplate(style, exStyle, position, size,
                                                 WideView(className), WideView(title));
     return DialogBoxIndirectParamW(ModuleInstance(), AsTemplate(block), parent, ModalDialogProc,
-                                   reinterpret_cast<LPARAM>(inner_));
+                                   reinterpret_cast<LPARAM>(inner_.Get()));
 }
 
 bool BaseWindow::CreateDialogFromResource(HWND parent, const wchar_t* resource,
@@ -109,7 +109,7 @@ bool BaseWindow::CreateDialogFromResource(HWND parent, const wchar_t* resource,
     if (!IsEmpty(className))
         RegisterDialogClassCopy(SystemDialogClass(), className);
     return CreateDialogParamW(ModuleInstance(), resource, parent, DialogProc,
-                              reinterpret_cast<LPARAM>(inner_)) != nullptr;
+                              reinterpret_cast<LPARAM>(inner_.Get())) != nullptr;
 }
 
 INT_PTR BaseWindow::RunDialogFromResource(HWND parent, const wchar_t* resource,
@@ -120,7 +120,7 @@ INT_PTR BaseWindow::RunDialogFromResource(HWND parent, const wchar_t* resource,
     if (!IsEmpty(className))
         RegisterDialogClassCopy(SystemDialogClass(), className);
     return DialogBoxParamW(ModuleInstance(), resource, parent, ModalDialogProc,
-                           reinterpret_cast<LPARAM>(inner_));
+                           reinterpret_cast<LPARAM>(inner_.Get()));
 }
 
 bool BaseWindow::CreateMdiChild(HWND mdiClient, const ByteArray& title, POINT position,
@@ -132,7 +132,7 @@ bool BaseWindow::CreateMdiChild(HWND mdiClient, const ByteArray& title, POINT po
     MapBorder(style, exStyle);
     return CreateMDIWindowW(WidePointer(className), WidePointer(title), style, position.x,
                             position.y, size.width, size.height, mdiClient, ModuleInstance(),
-                            reinterpret_cast<LPARAM>(inner_)) != nullptr;
+                            reinterpret_cast<LPARAM>(inner_.Get())) != nullptr;
 }
 
 bool BaseWindow::Attach(HWND window)
@@ -170,9 +170,7 @@ bool BaseWindow::ShareWindowObject(HWND window)
     WindowState* served = IsWindow(window) ? GlobalWindowTable::Find(window) : nullptr;
     if (!served)
         return false;
-    AddRefObject(served);
-    ReleaseObject(inner_);
-    inner_ = served;
+    inner_.Hold(served);
     return true;
 }
 
