@@ -175,8 +175,8 @@ public:
     bool SetTimer(UINT elapse, UINT_PTR id = 1);
     bool KillTimer(UINT_PTR id = 1);
 
-    // The window's Win32 property list, apart from the named properties above. A names are
-    // handed to the ANSI functions as they are.
+    // The window's Win32 property list, apart from the named properties above. 8-bit names go
+    // to the ANSI functions unconverted.
     bool SetWindowPropW(const ByteArray& name, std::intptr_t data);
     bool SetWindowPropA(std::string_view name, std::intptr_t data);
     // 0 when absent.
