@@ -8,9 +8,16 @@
 #include "core/Heap.h"
 #include "core/SharedInner.h"
 #include "core/SmallRoutines.h"
+#include "graphics/Font.h"
+#include "graphics/IconObject.h"
 #include "window/EventProperty.h"
 
 #include <windows.h>
+// The A/W macros of these names would rename the methods below.
+#undef GetClassName
+#undef MessageBox
+#undef PostMessage
+#undef SendMessage
 
 #include <cstdint>
 #include <optional>
@@ -115,6 +122,75 @@ public:
     // 1 top, 2 bottom, 3 topmost, 4 not topmost; anything else as 1.
     void SetZOrder(std::optional<int> order = std::nullopt);
 
+    // ---- Styles, texts, fonts, messages and the window's own property list ----
+    // Each reads "hWnd" and makes one or two Win32 calls; failures show only in the result.
+
+    // Whether the window was visible before.
+    bool Show(int command = SW_SHOW);
+    LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The window that had the capture before.
+    HWND SetCapture();
+    bool ReleaseCapture();
+    // See GetWindowClassName: the whole 520-byte buffer.
+    ByteArray GetClassNameW() const;
+    std::string GetClassName() const;
+    // The object keeps a copy of the cursor in "hCursor" and shows it at once; the caller's
+    // cursor stays the caller's.
+    void SetCursor(const IconObject& cursor);
+    // A copy of "hCursor"; a null handle without one.
+    IconObject GetCursor() const;
+    LRESULT Close();
+
+    // Each writer gives the style before the change and refreshes the frame without moving,
+    // sizing, reordering or activating the window.
+    DWORD GetStyle() const;
+    DWORD SetStyle(DWORD style);
+    DWORD AddStyle(DWORD bits);
+    DWORD RemoveStyle(DWORD bits);
+    DWORD GetExStyle() const;
+    DWORD SetExStyle(DWORD style);
+    DWORD AddExStyle(DWORD bits);
+    DWORD RemoveExStyle(DWORD bits);
+
+    // Texts: UTF-16 byte arrays with their NUL, or 8-bit texts in code page 936.
+    int TextLength() const;
+    // 2n + 2 bytes for n units; empty for a window without text.
+    ByteArray GetTextW() const;
+    std::string GetText() const;
+    bool SetTextW(const ByteArray& text);
+    bool SetText(std::string_view text);
+    // Owned by the window; the caption is "信息：" when none is given. The button id.
+    int MessageBoxW(const ByteArray& text, UINT type = MB_OK,
+                    const std::optional<ByteArray>& title = std::nullopt);
+    int MessageBox(std::string_view text, UINT type = MB_OK,
+                   std::optional<std::string_view> title = std::nullopt);
+
+    // The object owns the HFONT it makes ("hFont") and deletes the one it made before.
+    void SetFont(const Font& font);
+    // The window's WM_GETFONT font, or the default GUI font when it has none.
+    Font GetFont() const;
+    // Dropped files then reach "OnDropFiles".
+    void AcceptFiles(bool accept);
+    // Ticks reach "OnTimer".
+    bool SetTimer(UINT elapse, UINT_PTR id = 1);
+    bool KillTimer(UINT_PTR id = 1);
+
+    // The window's Win32 property list, apart from the named properties above. 8-bit names go
+    // to the ANSI functions unconverted.
+    bool SetWindowPropW(const ByteArray& name, std::intptr_t data);
+    bool SetWindowPropA(std::string_view name, std::intptr_t data);
+    // 0 when absent.
+    std::intptr_t GetWindowPropW(const ByteArray& name) const;
+    std::intptr_t GetWindowPropA(std::string_view name) const;
+    // The removed data; 0 when absent.
+    std::intptr_t RemoveWindowPropW(const ByteArray& name);
+    std::intptr_t RemoveWindowPropA(std::string_view name);
+    // The names (see CollectWindowPropName) or data of every property in enumeration order;
+    // the count. 0 and the array untouched when the window has none.
+    int GetWindowPropNames(std::vector<ByteArray>& names) const;
+    int GetWindowPropValues(std::vector<std::intptr_t>& values) const;
+
     // Layout and default processing.
     bool SetLayout(Layout& layout);
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -163,6 +239,7 @@ private:
     bool CanCreate() const;
     void MapBorder(DWORD& style, DWORD& exStyle) const;
     POINT Corner() const;
+    DWORD WriteStyle(int index, DWORD style);
 
     SharedInner<WindowState> inner_;
 };
@@ -174,3 +251,13 @@ class PropertyTable;
 // Replaces `names` with a copy of every key of the text-keyed table, bucket by bucket and
 // along each chain from its head; gives the entry count.
 int CopyPropertyNames(const PropertyTable& table, std::vector<std::string>& names);
+
+class HeapList;
+// The class name as UTF-16: a zero-filled buffer of 260 units (520 bytes) filled by
+// GetClassNameW, all of it on success; an empty byte array on failure.
+ByteArray GetWindowClassName(HWND window);
+// EnumPropsExW routines appending to the HeapList at `list`. A string name goes in as UTF-16
+// with its NUL, an atom as the whole 20-byte buffer of its name; the data as an integer.
+// A null list stops the enumeration.
+BOOL CALLBACK CollectWindowPropName(HWND window, LPWSTR name, HANDLE data, ULONG_PTR list);
+BOOL CALLBACK CollectWindowPropValue(HWND window, LPWSTR name, HANDLE data, ULONG_PTR list);

@@ -342,7 +342,7 @@ HWND Form::GetDlgItem(int id) const
 
 void Form::BeginWaitCursor()
 {
-    const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    const HCURSOR previous = ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // Non-zero while the wait cursor is on, even when no cursor was set before.
     SetProperty(prop::WaitCursor, previous ? reinterpret_cast<std::intptr_t>(previous) : 1);
 }
