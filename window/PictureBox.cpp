@@ -79,7 +79,8 @@ PictureBox::PictureBox() : ChildWindow(PictureBoxState::Create())
 
 PictureBoxState* PictureBox::State() const
 {
-    return static_cast<PictureBoxState*>(GetInnerObject());
+    // An object that shares another window's state may hold one of another layer.
+    return dynamic_cast<PictureBoxState*>(GetInnerObject());
 }
 
 bool PictureBox::Create(WindowRef parent, const ByteArray& title, const PictureBoxCreateArgs& args)
@@ -180,7 +181,8 @@ int PictureBox::StartGifThread(gdip::GpImage* image)
     SetProperty(prop::PlayIndex, 0);
     if (event) {
         SetEvent(event);
-        State()->EnsurePlayThread(GetHwnd(), event);
+        if (PictureBoxState* state = State())
+            state->EnsurePlayThread(GetHwnd(), event);
     }
     return static_cast<int>(frames);
 }

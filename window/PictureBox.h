@@ -52,6 +52,7 @@ public:
     bool PlayGif(std::optional<bool> play = std::nullopt);
 
 private:
+    // Null when the object holds the state of another kind of window.
     PictureBoxState* State() const;
     void StoreBackImage(InnerObject* image);
 };

@@ -265,6 +265,24 @@ TEST_F(PictureBoxFixture, DestroyingTheWindowKillsTheTimerAndReleasesTheImage)
     EXPECT_FALSE(KillTimer(hwnd, timer));
 }
 
+TEST(PictureBoxRelease, TheLastReleaseKillsTheTimerOfTheLiveWindow)
+{
+    ScopedWindow parent(CreatePlain(nullptr, WS_POPUP, {0, 0, 300, 300}));
+    HWND hwnd = nullptr;
+    UINT_PTR timer = 0;
+    {
+        PictureBox box;
+        ASSERT_TRUE(box.Create(static_cast<HWND>(parent)));
+        const ByteArray gif = MakeGif({10, 10});
+        box.BackImageBytes(&gif);
+        hwnd = box.GetHwnd();
+        timer = static_cast<UINT_PTR>(box.GetProperty(prop::TimerId));
+        ASSERT_NE(timer, 0u);
+    }
+    ASSERT_TRUE(IsWindow(hwnd));
+    EXPECT_FALSE(KillTimer(hwnd, timer));  // killed on the window that had it
+}
+
 // A top-down 32-bpp DIB section in a memory DC whose pixels can be read back.
 class DibSurface {
 public:
@@ -359,7 +377,8 @@ TEST(PictureBoxThread, PlaysOnOneThreadThatEndsWithTheWindow)
             player = id;
     auto* state = static_cast<PictureBoxState*>(box->GetInnerObject());
     EXPECT_TRUE(state->PlayThreadRunning());
-    EXPECT_NE(box->GetProperty(prop::hEvent), 0);
+    const auto event = reinterpret_cast<HANDLE>(box->GetProperty(prop::hEvent));
+    EXPECT_NE(event, nullptr);
     EXPECT_EQ(box->GetProperty(prop::PlayTimeCount), 2);
 
     std::set<std::intptr_t> seen;
@@ -381,6 +400,8 @@ TEST(PictureBoxThread, PlaysOnOneThreadThatEndsWithTheWindow)
     delete box;  // the thread's reference keeps the state until it has seen the window go
     EXPECT_TRUE(PumpUntil([&] { return ThreadIds().count(player) == 0; }))
         << "the play thread did not end";
+    DWORD flags = 0;
+    EXPECT_FALSE(GetHandleInformation(event, &flags)) << "the event goes with the state";
 }
 
 TEST(PictureBoxThread, NoThreadForAStillImage)
