@@ -14,6 +14,8 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,24 @@ TEST(PictureBoxDefaults, VisibleStaticChildWithConsecutiveIds)
     EXPECT_EQ(second.GetControlId(), first.GetControlId() - 1);
     EXPECT_EQ(GetParent(second.GetHwnd()), hwnd);
     EXPECT_EQ(NextAutoControlId(), second.GetControlId() - 1);
+}
+
+TEST(NextAutoControlId, HandsOutEachIdOnceAcrossThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 500;
+    std::vector<int> ids(kThreads * kEach);
+    std::vector<std::thread> takers;
+    for (int t = 0; t < kThreads; ++t)
+        takers.emplace_back([&ids, t] {
+            for (int i = 0; i < kEach; ++i)
+                ids[t * kEach + i] = NextAutoControlId();
+        });
+    for (std::thread& taker : takers)
+        taker.join();
+    const std::set<int> distinct(ids.begin(), ids.end());
+    EXPECT_EQ(distinct.size(), ids.size());
+    EXPECT_LT(*distinct.rbegin(), 0);
 }
 
 TEST_F(PictureBoxFixture, CreateOnABoundObjectCreatesNothing)
