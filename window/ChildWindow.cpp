@@ -125,9 +125,13 @@ bool ChildWindow::CreateMdiClient(HWND parent, const ByteArray& title, POINT pos
                              static_cast<UINT>(GetProperty(prop::MDIClientFirstMenuId)),
                              GetInnerObject()};
     ControlBorderStyle(static_cast<int>(GetProperty(prop::Border)), style, exStyle);
-    return CreateWindowExW(exStyle, name, WidePointer(title), style | WS_CHILD | WS_CLIPSIBLINGS,
-                           position.x, position.y, size.width, size.height, parent, menuOrId,
-                           ModuleInstance(), &record) != nullptr;
+    if (CreateWindowExW(exStyle, name, WidePointer(title), style | WS_CHILD | WS_CLIPSIBLINGS,
+                        position.x, position.y, size.width, size.height, parent, menuOrId,
+                        ModuleInstance(), &record))
+        return true;
+    // No client to go back to: a stale procedure would serve the object's next window.
+    SetProperty(prop::oldWndProp, 0);
+    return false;
 }
 
 LRESULT CALLBACK MdiClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -188,6 +188,15 @@ TEST_F(ChildWindowFixture, MdiClientsUseTheDefaultClassAndBindTheObject)
     EXPECT_EQ(child.GetHwnd(), nullptr);
 }
 
+TEST_F(ChildWindowFixture, FailedMdiClientKeepsNoProcedure)
+{
+    // An MDI client needs a parent.
+    EXPECT_FALSE(child.CreateMdiClient(nullptr, Wide(u""), POINT{}, SizeRecord{10, 10}, Id(1), 0, 0,
+                                       Wide(u"")));
+    EXPECT_EQ(child.GetProperty(prop::oldWndProp), 0);
+    EXPECT_EQ(child.GetHwnd(), nullptr);
+}
+
 struct OwnerDrawCase {
     DWORD type;
     DWORD expected;
