@@ -21,8 +21,6 @@ constexpr POINT kDefaultPosition{0, 0};
 constexpr SizeRecord kDefaultSize{120, 120};
 constexpr int kDefaultLayout = image_layout::kFit;
 constexpr UINT_PTR kAnimationTimer = 1;
-constexpr UINT kDefaultInterval = 88;
-constexpr std::int32_t kFrameUnit = 11;  // ms per hundredth of a second
 constexpr PROPID kFrameDelayTag = 0x5100;
 
 std::atomic<std::int32_t> NextControlId{0};
@@ -148,7 +146,7 @@ int PictureBox::StartGifTimer(gdip::GpImage* image)
     if (frames < 2 || !ReadFrameDelays(image, delays))
         return 1;
     const std::int32_t first = DelayAt(delays, 0);
-    const UINT interval = first != 0 ? static_cast<UINT>(first * kFrameUnit) : kDefaultInterval;
+    const UINT interval = static_cast<UINT>(first != 0 ? first * kFrameDelayUnit : kDefaultFramePause);
     SetProperty(prop::PlayDelay, interval);
     SetProperty(prop::PlayFrameCount, frames);
     SetProperty(prop::PlayIndex, 0);
@@ -218,7 +216,7 @@ bool PictureBox::PlayGif(std::optional<bool> play)
     HWND hwnd = GetHwnd();
     if (*play) {
         const auto delay = static_cast<UINT>(GetProperty(prop::PlayDelay));
-        SetTimer(hwnd, timer, delay ? delay : kDefaultInterval, nullptr);
+        SetTimer(hwnd, timer, delay ? delay : kDefaultFramePause, nullptr);
     } else {
         KillTimer(hwnd, timer);
     }

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr DWORD kPollPause = 100;
-constexpr std::intptr_t kFrameUnit = 11;    // ms per hundredth of a second, as the timer mode
-constexpr std::intptr_t kZeroDelay = 8;     // hundredths for a frame without a delay
 
 gdip::GpImage* BackImageNative(const WindowState& state)
 {
@@ -128,7 +126,7 @@ LRESULT PictureBoxState::PlayStep(HWND hwnd)
     const auto* times = reinterpret_cast<const std::int32_t*>(Get(prop::PlayTimes));
     const std::intptr_t delay = times && index < Get(prop::PlayTimeCount) ? times[index] : 0;
     Set(prop::PlayIndex, index + 1);
-    return (delay != 0 ? delay : kZeroDelay) * kFrameUnit;
+    return delay != 0 ? delay * kFrameDelayUnit : kDefaultFramePause;
 }
 
 bool PictureBoxState::EnsurePlayThread(HWND hwnd, HANDLE event)

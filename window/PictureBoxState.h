@@ -11,6 +11,10 @@
 // Sent to a picture box: wParam is a frame index; the reply is the GDI+ status of selecting
 // that frame (0 when it was selected).
 inline constexpr UINT GifFrameMessage = 0x800;
+// Frame delays are in hundredths of a second: a frame plays for delay x 11 ms, and for 88 ms
+// when it has no delay.
+inline constexpr int kFrameDelayUnit = 11;
+inline constexpr int kDefaultFramePause = 88;
 // The frame dimension along which animated images play.
 inline constexpr char kTimeDimension[] = "{6AEDBD6D-3FB5-418A-83A6-7F45229DC872}";
 
