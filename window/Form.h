@@ -20,6 +20,7 @@ class FormState;
 class InnerObject;
 class IconObject;
 class Image;
+class Menu;
 class Region;
 
 // The title of the hidden owner of a created form, and of a modal one.
@@ -102,6 +103,12 @@ public:
     // the window was visible); 3: centred on a visible owner or on the screen (MoveWindow's
     // result); anything else hides the form.
     int ShowState(std::optional<int> state = std::nullopt);
+
+    // The window's menu bar; the window keeps owning it, so Menu::Destroy leaves it alone.
+    Menu GetMenu() const;
+    // Without a menu the window has none. SetMenu's result; a live window's bar is redrawn.
+    bool SetMenu(const Menu* menu = nullptr);
+    bool DrawMenuBar();
 
     // Tray icon, uID 1, callback FormTrayCallbackMessage. A second add changes the icon.
     bool AddTrayIcon(const IconObject& icon, const ByteArray* tip = nullptr);

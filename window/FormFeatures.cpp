@@ -7,6 +7,7 @@
 #include "graphics/IconObject.h"
 #include "graphics/Image.h"
 #include "graphics/Region.h"
+#include "window/Menu.h"
 #include "window/BackgroundPainter.h"
 #include "window/FormProperties.h"
 #include "window/FormState.h"
@@ -232,6 +233,26 @@ int Form::ShowState(std::optional<int> state)
         y = area.top + (area.bottom - area.top - height) / 2;
     }
     return MoveWindow(hwnd, x, y, width, height, TRUE) != 0;
+}
+
+Menu Form::GetMenu() const
+{
+    Menu menu;
+    menu.Borrow(::GetMenu(GetHwnd()));
+    return menu;
+}
+
+bool Form::SetMenu(const Menu* menu)
+{
+    const bool set = ::SetMenu(GetHwnd(), menu ? menu->GetHandle() : nullptr) != 0;
+    if (IsAlive())
+        DrawMenuBar();
+    return set;
+}
+
+bool Form::DrawMenuBar()
+{
+    return ::DrawMenuBar(GetHwnd()) != 0;
 }
 
 bool Form::AddTrayIcon(const IconObject& icon, const ByteArray* tip)

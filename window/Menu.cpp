@@ -224,6 +224,11 @@ bool Menu::SetHandle(HMENU menu)
     return !GetHandle() && Take(menu, true);
 }
 
+bool Menu::Borrow(HMENU menu)
+{
+    return !GetHandle() && Take(menu, false);
+}
+
 bool Menu::AppendSubMenu(const Menu& subMenu, const ByteArray& text)
 {
     return AppendMenuW(GetHandle(), MF_POPUP | MF_BYPOSITION,
@@ -275,7 +280,7 @@ bool Menu::SetBackImage(const Image& image, std::optional<COLORREF> colour, bool
 Menu Menu::GetSubMenu(int position) const
 {
     Menu subMenu;
-    subMenu.Take(::GetSubMenu(GetHandle(), position), false);
+    subMenu.Borrow(::GetSubMenu(GetHandle(), position));
     return subMenu;
 }
 

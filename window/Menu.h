@@ -38,6 +38,9 @@ public:
     HMENU GetHandle() const;
     // Refuses a null handle and an object that has one.
     bool SetHandle(HMENU menu);
+    // SetHandle for a menu that stays someone else's (a window's menu bar): Destroy only
+    // lets go of it.
+    bool Borrow(HMENU menu);
 
     bool AppendSubMenu(const Menu& subMenu, const ByteArray& text);
     bool AppendSubMenuA(const Menu& subMenu, const std::string& text);

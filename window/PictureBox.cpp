@@ -138,7 +138,7 @@ int PictureBox::StartGifTimer(gdip::GpImage* image)
 {
     HWND hwnd = GetHwnd();
     if (const std::intptr_t timer = GetProperty(prop::TimerId)) {
-        KillTimer(hwnd, static_cast<UINT_PTR>(timer));
+        ::KillTimer(hwnd, static_cast<UINT_PTR>(timer));
         SetProperty(prop::TimerId, 0);
     }
     const UINT frames = TimeFrameCount(image);
@@ -152,7 +152,7 @@ int PictureBox::StartGifTimer(gdip::GpImage* image)
     SetProperty(prop::PlayIndex, 0);
     // Without a window SetTimer would make a thread timer that no window ever kills.
     SetProperty(prop::TimerId,
-                hwnd ? static_cast<std::intptr_t>(SetTimer(hwnd, kAnimationTimer, interval, nullptr)) : 0);
+                hwnd ? static_cast<std::intptr_t>(::SetTimer(hwnd, kAnimationTimer, interval, nullptr)) : 0);
     return static_cast<int>(frames);
 }
 
@@ -216,9 +216,9 @@ bool PictureBox::PlayGif(std::optional<bool> play)
     HWND hwnd = GetHwnd();
     if (*play) {
         const auto delay = static_cast<UINT>(GetProperty(prop::PlayDelay));
-        SetTimer(hwnd, timer, delay ? delay : kDefaultFramePause, nullptr);
+        ::SetTimer(hwnd, timer, delay ? delay : kDefaultFramePause, nullptr);
     } else {
-        KillTimer(hwnd, timer);
+        ::KillTimer(hwnd, timer);
     }
     return true;
 }

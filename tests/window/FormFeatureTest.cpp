@@ -6,7 +6,9 @@
 #include "graphics/GdipImage.h"
 #include "graphics/IconObject.h"
 #include "graphics/Region.h"
+#include "core/TextConvert.h"
 #include "window/Form.h"
+#include "window/Menu.h"
 #include "window/FormProperties.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,29 @@ TEST(FormAccelerators, TheObjectIsHeldUntilReplacedOrTheFormGoes)
     EXPECT_EQ(second->RefCount(), 1);
     FreeInnerObject(first);
     FreeInnerObject(second);
+}
+
+TEST_F(FormFeature, MenuBarIsSetReadBackAndLeftToTheWindow)
+{
+    Menu bar;
+    ASSERT_TRUE(bar.Create());
+    ASSERT_TRUE(bar.AppendItem(WideBytes(u"File"), 10));
+    const HMENU handle = bar.GetHandle();
+    EXPECT_TRUE(form.SetMenu(&bar));
+    EXPECT_EQ(::GetMenu(hwnd), handle);
+    EXPECT_TRUE(form.DrawMenuBar());
+
+    Menu read = form.GetMenu();
+    EXPECT_EQ(read.GetHandle(), handle);
+    // The bar is the window's: letting go of the read copy leaves it in place.
+    EXPECT_TRUE(read.Destroy());
+    EXPECT_TRUE(IsMenu(handle));
+
+    EXPECT_TRUE(form.SetMenu());
+    EXPECT_EQ(::GetMenu(hwnd), nullptr);
+    EXPECT_EQ(form.GetMenu().GetHandle(), nullptr);
+    EXPECT_TRUE(bar.Destroy());
+    EXPECT_FALSE(IsMenu(handle));
 }
 
 }  // namespace
