@@ -3,6 +3,7 @@
 #include "graphics/Image.h"
 #include "graphics/ImageAttributes.h"
 #include "graphics/MemoryCanvas.h"
+#include "window/BaseWindow.h"
 #include "window/FormProperties.h"
 #include "window/WindowState.h"
 
@@ -101,4 +102,42 @@ COLORREF ArgbToColorRef(std::uint32_t argb, int* alpha)
 COLORREF GetButtonFaceColor()
 {
     return GetSysColor(COLOR_BTNFACE);
+}
+
+int BackgroundLayout(BaseWindow& window, std::optional<int> layout)
+{
+    const auto previous = static_cast<int>(window.GetProperty(prop::ShowImageType));
+    if (layout) {
+        window.SetProperty(prop::ShowImageType, *layout);
+        window.Invalidate(true);
+    }
+    return previous;
+}
+
+COLORREF BackgroundColour(BaseWindow& window, std::optional<COLORREF> colour)
+{
+    const COLORREF previous =
+        ArgbToColorRef(static_cast<std::uint32_t>(window.GetProperty(prop::BackColor)));
+    if (colour) {
+        window.SetProperty(prop::BackColor, static_cast<std::intptr_t>(ColorRefToArgb(*colour, 255)));
+        window.Invalidate(true);
+    }
+    return previous;
+}
+
+void HoldBackImage(BaseWindow& window, InnerObject* image)
+{
+    if (auto* previous = reinterpret_cast<InnerObject*>(window.GetProperty(prop::pBackImage)))
+        ReleaseObject(previous);
+    if (image)
+        AddRefObject(image);
+    window.SetProperty(prop::pBackImage, reinterpret_cast<std::intptr_t>(image));
+}
+
+Image ShareBackImage(const BaseWindow& window)
+{
+    Image image;
+    if (auto* current = reinterpret_cast<InnerObject*>(window.GetProperty(prop::pBackImage)))
+        image.AttachInnerObject(current);
+    return image;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class BaseWindow;
 class Image;
 class InnerObject;
 class WindowState;
@@ -28,3 +29,12 @@ std::uint32_t ColorRefToArgb(COLORREF colour, std::optional<std::uint8_t> alpha 
 // The inverse on the low 24 bits; `alpha` (when given) gets bits 24-31 with their sign.
 COLORREF ArgbToColorRef(std::uint32_t argb, int* alpha = nullptr);
 COLORREF GetButtonFaceColor();
+
+// The background properties forms and picture boxes share. The setters give the value before
+// and repaint the window when given a value.
+int BackgroundLayout(BaseWindow& window, std::optional<int> layout);
+COLORREF BackgroundColour(BaseWindow& window, std::optional<COLORREF> colour);
+// Releases the held "pBackImage" and holds `image` (null for none) in its place.
+void HoldBackImage(BaseWindow& window, InnerObject* image);
+// An image sharing "pBackImage"; empty without one.
+Image ShareBackImage(const BaseWindow& window);

@@ -228,6 +228,10 @@ protected:
     // Takes over the creator's reference on `inner`: the initialisers of derived classes.
     explicit BaseWindow(WindowState* inner);
 
+    // Border with the style mapping of the window's kind.
+    using BorderMapping = void (BaseWindow::*)(int value, DWORD& style, DWORD& exStyle) const;
+    int SetBorder(std::optional<int> value, BorderMapping mapping);
+
     template <class Handler>
     void SetEventHandler(EventProperty<Handler> event, Handler handler)
     {

@@ -15,6 +15,11 @@ constexpr DWORD kControlExStyleBits = WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_E
 
 int BaseWindow::Border(std::optional<int> value)
 {
+    return SetBorder(value, &BaseWindow::FormBorderStyle);
+}
+
+int BaseWindow::SetBorder(std::optional<int> value, BorderMapping mapping)
+{
     const auto previous = static_cast<int>(GetProperty(prop::Border));
     if (!value)
         return previous;
@@ -23,7 +28,7 @@ int BaseWindow::Border(std::optional<int> value)
         HWND hwnd = GetHwnd();
         auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
         auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-        FormBorderStyle(*value, style, exStyle);
+        (this->*mapping)(*value, style, exStyle);
         SetWindowLongPtrW(hwnd, GWL_STYLE, style);
         SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle);
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,

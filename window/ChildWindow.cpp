@@ -86,21 +86,7 @@ bool ChildWindow::AttachWindow(HWND window)
 
 int ChildWindow::Border(std::optional<int> value)
 {
-    const auto previous = static_cast<int>(GetProperty(prop::Border));
-    if (!value)
-        return previous;
-    SetProperty(prop::Border, *value);
-    if (IsAlive()) {
-        HWND hwnd = GetHwnd();
-        auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-        auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-        ControlBorderStyle(*value, style, exStyle);
-        SetWindowLongPtrW(hwnd, GWL_STYLE, style);
-        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
-    return previous;
+    return SetBorder(value, &BaseWindow::ControlBorderStyle);
 }
 
 bool ChildWindow::CreateMdiClient(HWND parent, const ByteArray& title, POINT position,

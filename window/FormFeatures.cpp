@@ -35,16 +35,6 @@ std::u16string_view OrEmpty(const ByteArray* text)
     return text ? WideView(*text) : std::u16string_view{};
 }
 
-// Releases the background image and takes a reference on `image` in its place.
-void StoreBackImage(BaseWindow& window, InnerObject* image)
-{
-    if (auto* previous = reinterpret_cast<InnerObject*>(window.GetProperty(prop::pBackImage)))
-        ReleaseObject(previous);
-    if (image)
-        AddRefObject(image);
-    window.SetProperty(prop::pBackImage, reinterpret_cast<std::intptr_t>(image));
-}
-
 // SetWindowRgn takes the region on success; a refused one is still ours to delete.
 bool ApplyWindowShape(HWND hwnd, HRGN shape)
 {
@@ -118,15 +108,11 @@ IconObject Form::GetIcon(bool big) const
 
 Image Form::BackImage(const Image* image)
 {
-    Image result;
     if (image) {
-        StoreBackImage(*this, image->GetInnerObject());
-        result.AttachInnerObject(image->GetInnerObject());
+        HoldBackImage(*this, image->GetInnerObject());
         Invalidate(true);
-    } else if (auto* current = reinterpret_cast<InnerObject*>(GetProperty(prop::pBackImage))) {
-        result.AttachInnerObject(current);
     }
-    return result;
+    return ShareBackImage(*this);
 }
 
 ByteArray Form::BackImageBytes(const ByteArray* bytes)
@@ -134,34 +120,21 @@ ByteArray Form::BackImageBytes(const ByteArray* bytes)
     Image image;
     if (bytes) {
         // A load that failed leaves no background rather than an empty image.
-        StoreBackImage(*this, image.LoadFromBytes(*bytes) ? image.GetInnerObject() : nullptr);
+        HoldBackImage(*this, image.LoadFromBytes(*bytes) ? image.GetInnerObject() : nullptr);
         Invalidate(true);
         return {};
     }
-    auto* current = reinterpret_cast<InnerObject*>(GetProperty(prop::pBackImage));
-    if (!current || !image.AttachInnerObject(current))
-        return {};
-    return image.SaveToBytes();
+    return ShareBackImage(*this).SaveToBytes();
 }
 
 int Form::ShowImageType(std::optional<int> layout)
 {
-    const auto previous = static_cast<int>(GetProperty(prop::ShowImageType));
-    if (layout) {
-        SetProperty(prop::ShowImageType, *layout);
-        Invalidate(true);
-    }
-    return previous;
+    return BackgroundLayout(*this, layout);
 }
 
 COLORREF Form::BackColor(std::optional<COLORREF> colour)
 {
-    const COLORREF previous = ArgbToColorRef(static_cast<std::uint32_t>(GetProperty(prop::BackColor)));
-    if (colour) {
-        SetProperty(prop::BackColor, static_cast<std::intptr_t>(ColorRefToArgb(*colour, 255)));
-        Invalidate(true);
-    }
-    return previous;
+    return BackgroundColour(*this, colour);
 }
 
 bool Form::RoundCorners(int diameter)

@@ -95,27 +95,15 @@ bool PictureBox::CreateA(WindowRef parent, std::string_view title, const Picture
     return Create(parent, TextToWide(title), args);
 }
 
-void PictureBox::StoreBackImage(InnerObject* image)
-{
-    if (auto* previous = reinterpret_cast<InnerObject*>(GetProperty(prop::pBackImage)))
-        ReleaseObject(previous);
-    if (image)
-        AddRefObject(image);
-    SetProperty(prop::pBackImage, reinterpret_cast<std::intptr_t>(image));
-}
-
 Image PictureBox::BackImage(const Image* image)
 {
     if (image) {
-        StoreBackImage(image->GetInnerObject());
+        HoldBackImage(*this, image->GetInnerObject());
         StartGifTimer(image->GetNative());
     }
-    Image result;
-    if (auto* current = reinterpret_cast<InnerObject*>(GetProperty(prop::pBackImage)))
-        result.AttachInnerObject(current);
     if (image)
         Invalidate(true);
-    return result;
+    return ShareBackImage(*this);
 }
 
 ByteArray PictureBox::BackImageBytes(const ByteArray* bytes)
@@ -123,15 +111,12 @@ ByteArray PictureBox::BackImageBytes(const ByteArray* bytes)
     Image image;
     if (bytes) {
         image.LoadFromBytes(*bytes);
-        StoreBackImage(image.GetInnerObject());
+        HoldBackImage(*this, image.GetInnerObject());
         StartGifTimer(image.GetNative());
         Invalidate(true);
         return {};
     }
-    auto* current = reinterpret_cast<InnerObject*>(GetProperty(prop::pBackImage));
-    if (!current || !image.AttachInnerObject(current))
-        return {};
-    return image.SaveToBytes();
+    return ShareBackImage(*this).SaveToBytes();
 }
 
 int PictureBox::StartGifTimer(gdip::GpImage* image)
@@ -187,22 +172,12 @@ int PictureBox::StartGifThread(gdip::GpImage* image)
 
 int PictureBox::ShowImageType(std::optional<int> layout)
 {
-    const auto previous = static_cast<int>(GetProperty(prop::ShowImageType));
-    if (layout) {
-        SetProperty(prop::ShowImageType, *layout);
-        Invalidate(true);
-    }
-    return previous;
+    return BackgroundLayout(*this, layout);
 }
 
 COLORREF PictureBox::BackColor(std::optional<COLORREF> colour)
 {
-    const COLORREF previous = ArgbToColorRef(static_cast<std::uint32_t>(GetProperty(prop::BackColor)));
-    if (colour) {
-        SetProperty(prop::BackColor, static_cast<std::intptr_t>(ColorRefToArgb(*colour, 255)));
-        Invalidate(true);
-    }
-    return previous;
+    return BackgroundColour(*this, colour);
 }
 
 bool PictureBox::PlayGif(std::optional<bool> play)

@@ -54,5 +54,4 @@ public:
 private:
     // Null when the object holds the state of another kind of window.
     PictureBoxState* State() const;
-    void StoreBackImage(InnerObject* image);
 };
