@@ -219,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(Types, OwnerDrawType,
                                            OwnerDrawCase{SS_ICON, SS_ICON},
                                            OwnerDrawCase{SS_OWNERDRAW, SS_OWNERDRAW}));
 
+TEST_F(ChildWindowFixture, AttachKeepsTheZOrder)
+{
+    const HWND lower = CreatePlain(parent, WS_CHILD, {0, 0, 10, 10}, L"", 12, L"Static");
+    const HWND upper = CreatePlain(parent, WS_CHILD, {0, 0, 10, 10}, L"", 13, L"Static");
+    const HWND top = GetWindow(parent, GW_CHILD);
+    ASSERT_TRUE(top == lower || top == upper);
+    const HWND other = top == lower ? upper : lower;
+    ASSERT_TRUE(child.Attach(other));
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), top);
+}
+
 struct DlgItemCase {
     bool setFont;
     bool guiFont;
