@@ -1,3 +1,4 @@
+#include "DibSurface.h"
 #include "WindowTestSupport.h"
 
 #include "graphics/Bitmap.h"
@@ -39,50 +40,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ColourConversion,
                                            ColourCase{0x000000FF, std::nullopt, 0xFFFF0000},
                                            ColourCase{0x12345678, 0x80, 0x80785634},
                                            ColourCase{0x00000000, 0x00, 0x00000000}));
-
-// A top-down 32-bpp DIB section in a memory DC, so painted pixels can be read back.
-class DibSurface {
-public:
-    DibSurface(int width, int height) : width_(width)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-    }
-    ~DibSurface()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC Dc() const { return dc_; }
-    // The pixel as 0xRRGGBB.
-    std::uint32_t At(int x, int y) const
-    {
-        GdiFlush();
-        return static_cast<const std::uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF;
-    }
-    void Fill(std::uint32_t value) const
-    {
-        GdiFlush();
-        auto* pixels = static_cast<std::uint32_t*>(bits_);
-        for (int i = 0; i < width_ * 8; ++i)
-            pixels[i] = value;
-    }
-
-private:
-    int width_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void* bits_ = nullptr;
-};
 
 // `width` x `height`, every pixel `colour` but the top-left one, which is `corner`.
 Bitmap MakeImage(int width, int height, std::uint32_t colour, std::uint32_t corner)

@@ -1,3 +1,4 @@
+#include "DibSurface.h"
 #include "WindowTestSupport.h"
 
 #include "graphics/Bitmap.h"
@@ -302,42 +303,6 @@ TEST(PictureBoxRelease, TheLastReleaseKillsTheTimerOfTheLiveWindow)
     ASSERT_TRUE(IsWindow(hwnd));
     EXPECT_FALSE(KillTimer(hwnd, timer));  // killed on the window that had it
 }
-
-// A top-down 32-bpp DIB section in a memory DC whose pixels can be read back.
-class DibSurface {
-public:
-    DibSurface(int width, int height) : width_(width)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-    }
-    ~DibSurface()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC Dc() const { return dc_; }
-    std::uint32_t At(int x, int y) const
-    {
-        GdiFlush();
-        return static_cast<const std::uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF;
-    }
-
-private:
-    int width_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void* bits_ = nullptr;
-};
 
 TEST_F(PictureBoxFixture, EraseBackgroundPaintsTheColour)
 {
