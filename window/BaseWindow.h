@@ -256,6 +256,10 @@ class PropertyTable;
 // along each chain from its head; gives the entry count.
 int CopyPropertyNames(const PropertyTable& table, std::vector<std::string>& names);
 
+// The frame redrawn after a style change; the window is not moved, sized, reordered or
+// activated.
+void RefreshStyledFrame(HWND window);
+
 class HeapList;
 // The class name as UTF-16: a zero-filled buffer of 260 units (520 bytes) filled by
 // GetClassNameW, all of it on success; an empty byte array on failure.

@@ -31,8 +31,7 @@ int BaseWindow::SetBorder(std::optional<int> value, BorderMapping mapping)
         (this->*mapping)(*value, style, exStyle);
         SetWindowLongPtrW(hwnd, GWL_STYLE, style);
         SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        RefreshStyledFrame(hwnd);
     }
     return previous;
 }

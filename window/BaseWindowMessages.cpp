@@ -94,9 +94,14 @@ DWORD BaseWindow::WriteStyle(int index, DWORD style)
 {
     HWND hwnd = GetHwnd();
     const auto previous = static_cast<DWORD>(SetWindowLongW(hwnd, index, static_cast<LONG>(style)));
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RefreshStyledFrame(hwnd);
     return previous;
+}
+
+void RefreshStyledFrame(HWND window)
+{
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 DWORD BaseWindow::GetStyle() const

@@ -24,9 +24,7 @@ void MakeOwnerDrawn(HWND hwnd)
 {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     SetWindowLongPtrW(hwnd, GWL_STYLE, WithOwnerDraw(style));
-    // As a style change does: neither moved in the Z order nor activated.
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RefreshStyledFrame(hwnd);
 }
 
 }  // namespace

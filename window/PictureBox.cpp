@@ -100,9 +100,8 @@ Image PictureBox::BackImage(const Image* image)
     if (image) {
         HoldBackImage(*this, image->GetInnerObject());
         StartGifTimer(image->GetNative());
-    }
-    if (image)
         Invalidate(true);
+    }
     return ShareBackImage(*this);
 }
 
