@@ -11,6 +11,13 @@ else()
   message(FATAL_ERROR "Unknown LAUNCHER_TARGET '${LAUNCHER_TARGET}'")
 endif()
 
+# A compiler cache outside the clone makes rebuilds and fresh clones cheap.
+find_program(LAUNCHER_CCACHE ccache)
+if(LAUNCHER_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${LAUNCHER_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LAUNCHER_CCACHE})
+endif()
+
 if(LAUNCHER_TARGET STREQUAL "win32")
   set(_tests_default OFF)
 else()

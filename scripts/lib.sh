@@ -4,8 +4,12 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Developers working side by side give each checkout of work its own build folder.
 BUILD=${LAUNCHER_BUILD_DIR:-$ROOT/build}
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+# Checkouts side by side share one compiler cache: paths below the parent folder are hashed relatively.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$ROOT")}
 WINE64=/usr/lib/wine/wine64
+# Debian keeps wineserver in Wine's own folder, off the PATH.
+WINESERVER=/usr/lib/wine/wineserver
 
 log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 
@@ -25,13 +29,21 @@ ensure_packages() {
         DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
     fi
     [ -x "$WINE64" ] || WINE64=$(command -v wine64 || true)
+    [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || true)
+    if [ -z "$WINE64" ] || [ -z "$WINESERVER" ]; then
+        log "Wine is not installed (wine64 or wineserver missing)"; return 1
+    fi
 }
 
 # Wine takes the Windows code page from the glibc locale; without zh_CN it silently runs on 1252.
+# The locale is listed in locale.gen so that a later package install does not drop it again.
 ensure_locale() {
     if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
         log "generating the zh_CN.UTF-8 locale"
-        as_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+        grep -qx 'zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+            echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+        as_root locale-gen >/dev/null 2>&1 || as_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+        locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' || { log "the zh_CN.UTF-8 locale could not be made"; return 1; }
     fi
 }
 
@@ -72,13 +84,13 @@ wine_env() {
 start_wine() {
     mkdir -p "$1"
     wine_env "$1"
-    wineserver -p >/dev/null 2>&1 </dev/null
+    "$WINESERVER" -p >/dev/null 2>&1 </dev/null
     "$WINE64" wineboot -i >/dev/null 2>&1 </dev/null
 }
 
 stop_all() {
     if [ -n "${WINEPREFIX:-}" ]; then
-        wineserver -k >/dev/null 2>&1 </dev/null || true
+        "$WINESERVER" -k >/dev/null 2>&1 </dev/null || true
     fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" >/dev/null 2>&1 || true
