@@ -246,7 +246,7 @@ TEST(GdipImageTest, PaletteOfAnIndexedBitmap)
     ASSERT_TRUE(image.SetPalette(palette));
     PaletteRecord read;
     ASSERT_TRUE(image.GetPalette(read));
-    ASSERT_EQ(read.Count, 3);
+    ASSERT_EQ(read.Count, 3u);
     EXPECT_EQ(read.Entries, palette.Entries);
 }
 
@@ -258,7 +258,7 @@ TEST(GdipImageTest, SetPaletteNeverPassesMoreThanItBuilt)
     palette.Count = 100000;
     palette.Entries = {drawing::kRed};
     image.SetPalette(palette);
-    EXPECT_LE(palette.Count, 256);
+    EXPECT_LE(palette.Count, 256u);
     EXPECT_EQ(palette.Entries.size(), 1u);
 }
 
