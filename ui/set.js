@@ -446,8 +446,9 @@ $(function () {
         }
     });
     attachHandlers();
+    // The sheet hides the menu button and is installed later, so a plain show() would not hold.
     if (isDebug()) {
-        $('#listButton .list-button-item.menu').show();
+        $('#listButton .list-button-item.menu').css('display', 'block');
     }
     Fn.o.loadCss();
     Fn.o.loadLayout();
