@@ -63,7 +63,7 @@ var NAME_LINES = [
 
 // The theme row lists the skin files native code finds.
 function themeList() {
-    var names = [];
+    var names;
     try {
         names = JSON.parse(sendMsg('cfg', 'load', 'themeList'));
     } catch (e) {
@@ -254,16 +254,16 @@ function rowBlock(row) {
 }
 
 Fn.h.addTitle = function (tab, row) {
-    tabContent(tab).append($('<h6>').append(langElement(row.lang || row.key, row.label)));
+    tabContent(tab).append($('<h6>').append(langElement(row.key, row.label)));
 };
 
 Fn.h.addCheckbox = function (tab, row, config) {
-    var label = $('<label>').append(checkboxElement(row.key, config[row.key]), langElement(row.lang || row.key, row.label));
+    var label = $('<label>').append(checkboxElement(row.key, config[row.key]), langElement(row.key, row.label));
     tabContent(tab).append(rowBlock(row).append(label));
 };
 
 Fn.h.addText = function (tab, row, config) {
-    var label = $('<label row2>').append(langElement(row.lang || row.key, row.label));
+    var label = $('<label row2>').append(langElement(row.key, row.label));
     tabContent(tab).append(rowBlock(row).append(label, textInput(row.key, row.hint, config[row.key])));
 };
 
@@ -273,22 +273,22 @@ Fn.h.addTextarea = function (tab, row, config) {
         area.attr('placeholder', row.hint);
     }
     area.val(valueText(config[row.key]));
-    var label = $('<label>').append(langElement(row.lang || row.key, row.label));
+    var label = $('<label>').append(langElement(row.key, row.label));
     tabContent(tab).append(rowBlock(row).append(label, area));
 };
 
 Fn.h.addSelect = function (tab, row, config) {
-    var label = $('<label row2>').append(langElement(row.lang || row.key, row.label));
+    var label = $('<label row2>').append(langElement(row.key, row.label));
     tabContent(tab).append(rowBlock(row).append(label, selectElement(row.key, row.list, config[row.key])));
 };
 
 Fn.h.addCheckboxAndText = function (tab, row, config) {
-    var label = $('<label row2>').append(checkboxElement(row.key, config[row.key]), langElement(row.lang || row.key, row.label));
+    var label = $('<label row2>').append(checkboxElement(row.key, config[row.key]), langElement(row.key, row.label));
     tabContent(tab).append(rowBlock(row).append(label, textInput(row.key2, row.hint, config[row.key2])));
 };
 
 Fn.h.addCheckboxAndSelect = function (tab, row, config) {
-    var label = $('<label row2>').append(checkboxElement(row.key, config[row.key]), langElement(row.lang || row.key, row.label));
+    var label = $('<label row2>').append(checkboxElement(row.key, config[row.key]), langElement(row.key, row.label));
     tabContent(tab).append(rowBlock(row).append(label, selectElement(row.key2, row.list, config[row.key2])));
 };
 
