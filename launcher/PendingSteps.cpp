@@ -44,6 +44,16 @@ ByteArray GetIconPng(const std::string&)
     return {};
 }
 
+bool CreateIconCache(const std::string&, const std::string&)
+{
+    return false;
+}
+
+std::string ExpandItemPath(const std::string& text)
+{
+    return text;
+}
+
 ScriptValue DispatchPageMessage(ScriptState)
 {
     return engine::jsUndefined();
@@ -52,11 +62,6 @@ ScriptValue DispatchPageMessage(ScriptState)
 ScriptValue DispatchDebugMessage(ScriptState)
 {
     return engine::jsUndefined();
-}
-
-bool LoadUrlBeginCallback(EngineView*, void*, const char*, EngineJob*)
-{
-    return false;
 }
 
 LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

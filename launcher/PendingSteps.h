@@ -32,11 +32,13 @@ void SetAutoBackupTimer();
 void OpenSettings();
 // Item icons: the PNG bytes of an icon source; empty for now.
 ByteArray GetIconPng(const std::string& spec);
+// Item icons: makes the item's icon cache file from an expanded icon source; false for now.
+bool CreateIconCache(const std::string& id, const std::string& spec);
+// Path placeholders: the absolute form of an item path; unchanged for now.
+std::string ExpandItemPath(const std::string& text);
 // Panel page bridge: "sendMessage" and, in developer mode, "Debug"; undefined for now.
 ScriptValue DispatchPageMessage(ScriptState state);
 ScriptValue DispatchDebugMessage(ScriptState state);
-// Page scheme: answers the views' resource requests; leaves every request to the engine now.
-bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job);
 // Main window message handling: for now only the inter-instance message and window commands
 // (the id in the low word of wParam); everything else goes on to the previous procedure.
 LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
