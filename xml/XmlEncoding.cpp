@@ -63,6 +63,17 @@ XmlBom XmlDetectBom(const ByteArray& bytes)
     return XmlBom::None;
 }
 
+XmlBom XmlDetectUnmarkedUtf16(const ByteArray& bytes)
+{
+    if (bytes.size() < 2)
+        return XmlBom::None;
+    if (bytes[0] == '<' && bytes[1] == 0)
+        return XmlBom::Utf16Le;
+    if (bytes[0] == 0 && bytes[1] == '<')
+        return XmlBom::Utf16Be;
+    return XmlBom::None;
+}
+
 std::size_t XmlBomSize(XmlBom bom)
 {
     switch (bom) {

@@ -19,6 +19,9 @@ constexpr std::int32_t kXmlUtf16Le = 1200;
 constexpr std::int32_t kXmlUtf16Be = 1201;
 
 XmlBom XmlDetectBom(const ByteArray& bytes);
+// UTF-16 without a mark, told by the zero byte beside the first "<": "<" then 00 is
+// little-endian, 00 then "<" big-endian; None otherwise.
+XmlBom XmlDetectUnmarkedUtf16(const ByteArray& bytes);
 // The byte length of the mark.
 std::size_t XmlBomSize(XmlBom bom);
 // Swaps the two bytes of every whole 16-bit unit in place.

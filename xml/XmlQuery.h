@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 enum class XmlAxis {
@@ -96,7 +97,21 @@ XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::string_view quer
 // still waits for its position test.
 std::int32_t XmlMatchStep(const XmlNodeRecord* node, const XmlQueryStep& step);
 bool XmlCompareValues(const XmlQueryStep& step, std::u16string_view left, std::u16string_view right);
-bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t counter);
+
+// The child counts that last() reads, each parent's counted once for all the candidates of a
+// step, so a step over n children costs n, not n squared.
+class XmlChildCounts {
+public:
+    std::int32_t Of(const XmlNodeRecord* parent);
+
+private:
+    std::unordered_map<const XmlNodeRecord*, std::int32_t> counts_;
+};
+
+// Whether the counter equals the step's position for the candidate; `counts`, when given,
+// keeps the child counts for the next candidate of the same step.
+bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t counter,
+                      XmlChildCounts* counts = nullptr);
 XmlAxis XmlAxisByName(std::u16string_view name);
 
 // The first element below the node, in document order, that meets the conditions whose texts

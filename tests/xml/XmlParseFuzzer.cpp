@@ -49,11 +49,9 @@ bool SafeAttributeNames(const XmlNodeRecord* node)
     return true;
 }
 
-// Names are written raw and can end markup early; text after the last markup is never kept.
+// Names are written raw and can end markup early.
 bool ReadsBackTheSame(const XmlDocumentRecord* document)
 {
-    if (document->firstChild && document->LastChild()->type == XmlNodeType::Text)
-        return false;
     for (const XmlNodeRecord* at = document->firstChild; at; at = XmlNextInSubtree(at, document)) {
         if (at->type == XmlNodeType::Element && !SafeElementName(at->name))
             return false;
