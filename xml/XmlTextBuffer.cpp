@@ -17,7 +17,8 @@ std::size_t XmlTextBuffer::GrownCapacity(std::size_t capacity, std::size_t neede
         return 0;
     if (needed <= capacity)
         return capacity;
-    std::size_t doubled = capacity <= (kXmlMaxTextBytes - kGrowthStep) / 2 ? 2 * capacity + kGrowthStep : kXmlMaxTextBytes;
+    const bool roomToDouble = capacity <= (kXmlMaxTextBytes - kGrowthStep) / 2;
+    const std::size_t doubled = roomToDouble ? 2 * capacity + kGrowthStep : kXmlMaxTextBytes;
     return doubled > needed ? doubled : needed;
 }
 

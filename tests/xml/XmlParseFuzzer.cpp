@@ -1,7 +1,9 @@
 // Parses the input, writes the tree, parses what was written and writes it again. The first
 // byte chooses UTF-16 or 8-bit input and indentation. Flat output of a tree whose names the
-// writer cannot misplace must read back into the same output.
+// writer cannot misplace must read back into the same output. 8-bit input is also read by the
+// framework reader, with a query from its document element.
 #include "core/TextConvert.h"
+#include "xml/FrameworkXmlReader.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlParser.h"
 
@@ -83,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         document.ParseTextW(text);
     } else {
         document.ParseText(input);
+        XmlDocumentRecord* copy = FrameworkXmlReader::XmlNewDocument();
+        FrameworkXmlReader::XmlLoadText(copy, input);
+        XmlNodeRecord* element = FrameworkXmlReader::XmlDocumentElement(copy);
+        FrameworkXmlReader::XmlSelectFirst(element, WideBytes(u"//*[last()]/node()[0]"));
+        FrameworkXmlReader::XmlReleaseDocument(copy);
     }
     ByteArray written = document.ToTextW(indent);
     XmlDocument again;
