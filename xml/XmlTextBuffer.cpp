@@ -1,6 +1,5 @@
 #include "xml/XmlTextBuffer.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -61,15 +60,15 @@ bool XmlTextBuffer::Append(std::u16string_view units)
     return true;
 }
 
-bool XmlTextBuffer::AppendRun(char16_t unit, std::size_t count)
+bool XmlTextBuffer::AppendSpaces(std::size_t count)
 {
+    static constexpr std::u16string_view kSpaces =
+        u"                                                                                                ";
     if (!MakeRoom(count, false))
         return false;
-    std::size_t at = bytes_.size();
-    bytes_.resize(at + count * kUnitBytes);
-    for (; at < bytes_.size(); at += kUnitBytes)
-        std::memcpy(bytes_.data() + at, &unit, kUnitBytes);
-    return true;
+    for (; count > kSpaces.size(); count -= kSpaces.size())
+        Append(kSpaces);
+    return Append(kSpaces.substr(0, count));
 }
 
 std::u16string_view XmlTextBuffer::View() const

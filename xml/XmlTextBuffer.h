@@ -13,8 +13,8 @@
 class XmlTextBuffer {
 public:
     bool Append(std::u16string_view units);
-    // Appends `count` copies of one unit (the spaces of an indentation).
-    bool AppendRun(char16_t unit, std::size_t count);
+    // Appends `count` spaces (an indentation), copied from one shared run.
+    bool AppendSpaces(std::size_t count);
     // Room for that many more units and the NUL, so appending them does not grow the text.
     bool Reserve(std::size_t units);
     bool Failed() const { return failed_; }

@@ -17,8 +17,9 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 // count stops at the largest size_t rather than wrap, which no buffer takes.
 struct UnitCounter {
     std::size_t units = 0;
-    bool Append(std::u16string_view text) { return AppendRun(0, text.size()); }
-    bool AppendRun(char16_t, std::size_t count)
+    bool Append(std::u16string_view text) { return Count(text.size()); }
+    bool AppendSpaces(std::size_t count) { return Count(count); }
+    bool Count(std::size_t count)
     {
         units = count > SIZE_MAX - units ? SIZE_MAX : units + count;
         return true;
@@ -141,7 +142,7 @@ private:
     }
 
     // One run per line, counted in one step: deep trees cost the spaces they write, nothing more.
-    void Spaces(int depth) { out_.AppendRun(u' ', static_cast<std::size_t>(depth) * 2); }
+    void Spaces(int depth) { out_.AppendSpaces(static_cast<std::size_t>(depth) * 2); }
 
     void Escaped(std::u16string_view text)
     {
