@@ -4,6 +4,7 @@
 
 #include "engine/Exports.h"
 #include "engine/chromium/Browser.h"
+#include "engine/chromium/EngineText.h"
 
 #include <string>
 
@@ -16,9 +17,6 @@ inline EngineView* Live(EngineView* view)
 {
     return Browser::Get().IsLive(view) ? view : nullptr;
 }
-
-std::string Utf8Of(const wchar_t* text);
-std::wstring WideOf(const char* utf8);
 
 // Runs script in the page without waiting for it.
 void RunDetached(EngineView& view, const std::string& script);

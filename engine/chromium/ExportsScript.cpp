@@ -2,7 +2,6 @@
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/ScriptValues.h"
 
-#include "core/TextConvert.h"
 
 using namespace rig;
 
@@ -24,18 +23,6 @@ ScriptValue Evaluate(EngineView* view, const std::string& script)
 }  // namespace
 
 namespace rig {
-
-std::string Utf8Of(const wchar_t* text)
-{
-    return text ? codepage::FromUtf16(reinterpret_cast<const char16_t*>(text), codepage::kUtf8)
-                : std::string();
-}
-
-std::wstring WideOf(const char* utf8)
-{
-    const std::u16string text = codepage::ToUtf16(utf8 ? utf8 : "", codepage::kUtf8);
-    return std::wstring(text.begin(), text.end());
-}
 
 void RunDetached(EngineView& view, const std::string& script)
 {

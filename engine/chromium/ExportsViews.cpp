@@ -1,10 +1,9 @@
 // Start-up, views, their size and pixels, and input.
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/InputEvents.h"
-#include "engine/chromium/PageEvents.h"
-#include "engine/chromium/ScriptValues.h"
 #include "engine/chromium/Base64.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace rig;

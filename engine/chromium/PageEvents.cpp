@@ -1,7 +1,7 @@
 #include "engine/chromium/PageEvents.h"
 
-#include "core/TextConvert.h"
 #include "engine/chromium/Base64.h"
+#include "engine/chromium/EngineText.h"
 #include "engine/chromium/PageRequests.h"
 #include "engine/chromium/ScriptValues.h"
 
@@ -9,17 +9,6 @@
 namespace rig {
 
 namespace {
-
-std::wstring Wide(std::string_view utf8)
-{
-    const std::u16string text = codepage::ToUtf16(utf8, codepage::kUtf8);
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    return codepage::FromUtf16(std::u16string(text.begin(), text.end()), codepage::kUtf8);
-}
 
 // Calls the callback registered under `registration` with the view, its parameter and the
 // event's values.
@@ -113,8 +102,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
 void OnDialog(EngineView& view, const ProtocolMessage& event)
 {
     const std::string type = event.Text("params.type");
-    const EngineString message{Wide(event.Text("params.message"))};
-    const EngineString defaultText{Wide(event.Text("params.defaultPrompt"))};
+    const EngineString message{WideOf(event.Text("params.message"))};
+    const EngineString defaultText{WideOf(event.Text("params.defaultPrompt"))};
     EngineString result;
     bool accept = true;
     ++view.blocked;
@@ -130,7 +119,7 @@ void OnDialog(EngineView& view, const ProtocolMessage& event)
     ProtocolMessage answer;
     answer.SetBool("params.accept", accept);
     if (type == "prompt" && accept)
-        answer.SetText("params.promptText", Utf8(result.text));
+        answer.SetText("params.promptText", Utf8Of(result.text));
     Browser::Get().Send(view, "Page.handleJavaScriptDialog", std::move(answer));
 }
 
@@ -155,8 +144,8 @@ void FinishLoad(EngineView& view, bool failed, const std::string& reason)
         return;
     view.loading = false;
     view.loadFailed = failed;
-    const EngineString url{Wide(view.url)};
-    const EngineString why{Wide(reason)};
+    const EngineString url{WideOf(view.url)};
+    const EngineString why{WideOf(reason)};
     Tell<LoadingFinishFn>(view, "wkeOnLoadingFinish", &url, failed ? 1 : 0,
                             &why);
 }
@@ -167,14 +156,14 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
         return;
     view.frameId = event.Text("params.frame.id");
     view.url = event.Text("params.frame.url");
-    const EngineString url{Wide(view.url)};
+    const EngineString url{WideOf(view.url)};
     Tell<UrlChangedFn>(view, "wkeOnURLChanged", &url);
     Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);
 }
 
 void OnTitle(EngineView& view, const std::string& title)
 {
-    std::wstring wide = Wide(title);
+    std::wstring wide = WideOf(title);
     if (wide == view.title)
         return;
     view.title = std::move(wide);

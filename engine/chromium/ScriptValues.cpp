@@ -1,6 +1,6 @@
 #include "engine/chromium/ScriptValues.h"
 
-#include "core/TextConvert.h"
+#include "engine/chromium/EngineText.h"
 
 #include <cstdint>
 #include <deque>
@@ -15,17 +15,6 @@ constexpr char kKindLetters[] = "unbdso";
 
 std::deque<HeldValue> held;
 std::uint32_t firstSerial = 0;
-
-std::wstring Wide(std::string_view utf8)
-{
-    const std::u16string text = codepage::ToUtf16(utf8, codepage::kUtf8);
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    return codepage::FromUtf16(std::u16string(text.begin(), text.end()), codepage::kUtf8);
-}
 
 ValueKind KindOfLetter(std::string_view letter)
 {
@@ -63,7 +52,7 @@ const HeldValue* FindValue(ScriptValue value)
 
 ScriptValue ValueFromPage(const ProtocolMessage& message, const std::string& path)
 {
-    return MakeValue(KindOfLetter(message.Text(path + ".k")), Wide(message.Text(path + ".s")));
+    return MakeValue(KindOfLetter(message.Text(path + ".k")), WideOf(message.Text(path + ".s")));
 }
 
 void ValueToPage(ScriptValue value, ProtocolMessage& message)
@@ -71,7 +60,7 @@ void ValueToPage(ScriptValue value, ProtocolMessage& message)
     const HeldValue* found = FindValue(value);
     const ValueKind kind = found ? found->kind : ValueKind::Undefined;
     message.SetText("k", std::string(1, kKindLetters[static_cast<int>(kind)]))
-        .SetText("s", found ? Utf8(found->text) : std::string());
+        .SetText("s", found ? Utf8Of(found->text) : std::string());
 }
 
 ScriptValue ValueFromEvaluation(const ProtocolMessage& reply)
@@ -80,18 +69,18 @@ ScriptValue ValueFromEvaluation(const ProtocolMessage& reply)
         return 0;
     const std::string type = reply.Text("result.result.type");
     if (type == "string")
-        return MakeValue(ValueKind::String, Wide(reply.Text("result.result.value")));
+        return MakeValue(ValueKind::String, WideOf(reply.Text("result.result.value")));
     if (type == "boolean")
         return MakeValue(ValueKind::Boolean, reply.Bool("result.result.value") ? L"true" : L"false");
     if (type == "number") {
         const std::string special = reply.Text("result.result.unserializableValue");
         return MakeValue(ValueKind::Number,
-                         Wide(special.empty() ? reply.Text("result.result.description") : special));
+                         WideOf(special.empty() ? reply.Text("result.result.description") : special));
     }
     if (type == "object" && reply.Text("result.result.subtype") == "null")
         return MakeValue(ValueKind::Null, L"null");
     if (type == "object" || type == "function" || type == "symbol" || type == "bigint")
-        return MakeValue(ValueKind::Object, Wide(reply.Text("result.result.description")));
+        return MakeValue(ValueKind::Object, WideOf(reply.Text("result.result.description")));
     return 0;
 }
 

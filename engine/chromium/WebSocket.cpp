@@ -126,6 +126,16 @@ WebSocket::~WebSocket()
 
 bool WebSocket::Connect(const WebSocketAddress& address, unsigned timeoutMs)
 {
+    if (Open(address, timeoutMs) && Handshake(address, timeoutMs))
+        return true;
+    if (socket_ != kNoSocket)
+        closesocket(socket_);
+    socket_ = kNoSocket;
+    return false;
+}
+
+bool WebSocket::Open(const WebSocketAddress& address, unsigned timeoutMs)
+{
     if (!StartWinsock())
         return false;
     socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -144,9 +154,8 @@ bool WebSocket::Connect(const WebSocketAddress& address, unsigned timeoutMs)
     nonBlocking = 0;
     ioctlsocket(socket_, FIONBIO, &nonBlocking);
     const BOOL noDelay = TRUE;
-    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
-               sizeof noDelay);
-    return Handshake(address, timeoutMs);
+    return setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+                      sizeof noDelay) == 0;
 }
 
 bool WebSocket::Handshake(const WebSocketAddress& address, unsigned timeoutMs)

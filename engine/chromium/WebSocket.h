@@ -26,8 +26,8 @@ public:
     WebSocket& operator=(const WebSocket&) = delete;
     ~WebSocket();
 
-    // False when nothing answers within the time, or the answer is not a WebSocket server's
-    // acceptance of this very handshake.
+    // False, with the socket closed, when nothing answers within the time or the answer is not
+    // a WebSocket server's acceptance of this very handshake.
     bool Connect(const WebSocketAddress& address, unsigned timeoutMs);
     bool Send(std::string_view text);
     // The next text message; nothing once the connection is closed or broken.
@@ -36,6 +36,8 @@ public:
     void Shutdown();
 
 private:
+    // The TCP connection, made within the time.
+    bool Open(const WebSocketAddress& address, unsigned timeoutMs);
     bool Handshake(const WebSocketAddress& address, unsigned timeoutMs);
     bool SendFrame(int opcode, std::string_view payload);
     bool ReadExactly(void* buffer, std::size_t size);

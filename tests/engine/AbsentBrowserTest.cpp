@@ -1,6 +1,6 @@
 // Without a browser the engine makes no view, and says so within its bounded wait: no
-// endpoint, an endpoint where nothing listens, and one that takes the connection but never
-// answers.
+// endpoint, an endpoint where nothing listens, one that takes the connection but never
+// answers, and one whose answer is not the acceptance of the engine's handshake.
 #include <winsock2.h>
 
 #include "webview/WebView.h"
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -76,6 +77,29 @@ TEST_F(AbsentBrowser, ABrowserThatNeverAnswersGivesAFailedCreateAfterTheWait)
     const SOCKET listener = SilentListener(port);
     SetEnvironmentVariableW(L"MB_DEVTOOLS", Endpoint(port).c_str());
     EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(4000)));
+    closesocket(listener);
+}
+
+TEST_F(AbsentBrowser, AHandshakeAnsweredWithAnotherKeyIsRefusedAtOnce)
+{
+    unsigned short port = 0;
+    const SOCKET listener = SilentListener(port);
+    std::thread server([listener] {
+        const SOCKET peer = accept(listener, nullptr, nullptr);
+        std::string request;
+        char byte;
+        while (request.find("\r\n\r\n") == std::string::npos && recv(peer, &byte, 1, 0) == 1)
+            request += byte;
+        const std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+                                   "Connection: Upgrade\r\nSec-WebSocket-Accept: "
+                                   "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n";
+        send(peer, answer.data(), static_cast<int>(answer.size()), 0);
+        recv(peer, &byte, 1, 0);  // until the engine lets go
+        closesocket(peer);
+    });
+    SetEnvironmentVariableW(L"MB_DEVTOOLS", Endpoint(port).c_str());
+    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(800)));
+    server.join();
     closesocket(listener);
 }
 
