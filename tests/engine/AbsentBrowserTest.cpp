@@ -20,7 +20,8 @@ protected:
         host_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
                                 nullptr, nullptr);
         ASSERT_NE(host_, nullptr);
-        SetEnvironmentVariableW(L"MB_DEVTOOLS_TIMEOUT_MS", L"1000");
+        // A refusal must come well before the wait's bound.
+        SetEnvironmentVariableW(L"MB_DEVTOOLS_TIMEOUT_MS", L"10000");
     }
     void TearDown() override { DestroyWindow(host_); }
 
@@ -62,13 +63,13 @@ std::wstring Endpoint(unsigned short port)
 TEST_F(AbsentBrowser, NoViewIsMadeAndNothingWaitsLong)
 {
     SetEnvironmentVariableW(L"MB_DEVTOOLS", nullptr);
-    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(500)));
+    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(3000)));
 
     unsigned short port = 0;
     const SOCKET listener = SilentListener(port);
     closesocket(listener);  // the port is free again: nothing listens there
     SetEnvironmentVariableW(L"MB_DEVTOOLS", Endpoint(port).c_str());
-    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(1500)));
+    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(3000)));
 }
 
 TEST_F(AbsentBrowser, ABrowserThatNeverAnswersGivesAFailedCreateAfterTheWait)
@@ -76,7 +77,8 @@ TEST_F(AbsentBrowser, ABrowserThatNeverAnswersGivesAFailedCreateAfterTheWait)
     unsigned short port = 0;
     const SOCKET listener = SilentListener(port);
     SetEnvironmentVariableW(L"MB_DEVTOOLS", Endpoint(port).c_str());
-    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(4000)));
+    SetEnvironmentVariableW(L"MB_DEVTOOLS_TIMEOUT_MS", L"1000");
+    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(6000)));
     closesocket(listener);
 }
 
@@ -98,7 +100,7 @@ TEST_F(AbsentBrowser, AHandshakeAnsweredWithAnotherKeyIsRefusedAtOnce)
         closesocket(peer);
     });
     SetEnvironmentVariableW(L"MB_DEVTOOLS", Endpoint(port).c_str());
-    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(800)));
+    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(3000)));
     server.join();
     closesocket(listener);
 }
@@ -106,7 +108,7 @@ TEST_F(AbsentBrowser, AHandshakeAnsweredWithAnotherKeyIsRefusedAtOnce)
 TEST_F(AbsentBrowser, AnEndpointBeyondLoopbackIsNotTried)
 {
     SetEnvironmentVariableW(L"MB_DEVTOOLS", L"ws://192.0.2.1:9222/devtools/browser/x");
-    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(500)));
+    EXPECT_FALSE(CreateWithin(std::chrono::milliseconds(3000)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "window/AppObject.h"
 #include "window/BaseWindow.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@ constexpr char kPage[] = R"(<!DOCTYPE html>
 <script src="file:orva:ui/page.js"></script></head>
 <body style="margin:0;background:#2040c0">
 <div style="width:40px;height:30px;background:#ff0000"></div>
+<img src="file:/cache/icon/k||0||C:/用户 a.png/" style="display:none">
 <input id="field" style="position:absolute;left:60px;top:5px;width:80px;height:20px">
 <div id="list" style="position:absolute;left:0;top:50px;width:50px;height:40px;overflow:auto">
 <div style="height:400px"></div></div>
@@ -32,6 +34,7 @@ constexpr char kPage[] = R"(<!DOCTYPE html>
 constexpr char kScript[] = R"(
 window.fromPage = function () { return nativeEcho('页面', 42); };
 document.addEventListener('keydown', function (e) { window.lastKey = e.key + e.keyCode; });
+document.addEventListener('mousedown', function () { nativeEcho('clicked'); });
 )";
 
 // Program text (code page 936) of a UTF-8 literal.
@@ -175,7 +178,11 @@ protected:
 
 TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
 {
-    EXPECT_EQ(requests, (std::vector<std::string>{"file:///orva:page.html", "file:///orva:ui/page.js"}));
+    // Addresses reach the handler as the page wrote them, not as the browser escapes them.
+    ASSERT_TRUE(PumpUntil([] { return requests.size() >= 3; }, 5));
+    EXPECT_EQ(requests[0], "file:///orva:page.html");
+    EXPECT_THAT(requests, ::testing::IsSupersetOf({"file:///orva:ui/page.js",
+                                                   "file:///cache/icon/k||0||C:/用户 a.png/"}));
     EXPECT_EQ(view.RunScriptToText("typeof fromPage"), "function");
     EXPECT_TRUE(PumpUntil([] { return title == "Rig page"; }, 5)) << title;
     EXPECT_TRUE(view.IsDocumentReady());
@@ -189,7 +196,10 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
 
 TEST_F(ChromiumPage, ABoundFunctionAnswersScriptThatNativeCodeRuns)
 {
+    // The script that the bound function runs meanwhile does not wait for the blocked page.
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(view.RunScriptToText("fromPage()"), Text("echo:页面:42"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(echoArguments, (std::vector<std::string>{Text("页面"), "42", "undefined"}));
     EXPECT_EQ(view.RunScriptToText("String(window.afterEcho)"), "ran");
     EXPECT_EQ(view.RunScriptToText("typeof nativeEcho(null)"), "string");
@@ -232,6 +242,9 @@ TEST_F(ChromiumPage, SizeMouseWheelKeysAndCharactersReachThePage)
 
     SendMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 15));
     SendMessageW(host, WM_LBUTTONUP, 0, MAKELPARAM(80, 15));
+    // The page's own handler calls native code while the thread runs its message loop.
+    echoArguments.clear();
+    EXPECT_TRUE(PumpUntil([] { return !echoArguments.empty() && echoArguments[0] == "clicked"; }, 5));
     for (wchar_t c : std::wstring(L"a字"))
         SendMessageW(host, WM_CHAR, c, 0);
     EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a字")), Text("a字"));
