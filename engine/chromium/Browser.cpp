@@ -80,7 +80,8 @@ bool Browser::OpenPage(EngineView& view)
 {
     ProtocolMessage target;
     target.SetText("params.url", "about:blank").SetText("params.browserContextId", context_);
-    const std::optional<ProtocolMessage> made = connection_->Call("Target.createTarget", std::move(target));
+    const std::optional<ProtocolMessage> made =
+        connection_->Call("Target.createTarget", std::move(target));
     view.targetId = made ? made->Text("result.targetId") : std::string();
     if (view.targetId.empty())
         return false;
@@ -110,8 +111,8 @@ bool Browser::OpenPage(EngineView& view)
 
 void Browser::DestroyView(EngineView* view)
 {
-    const auto found = std::find_if(views_.begin(), views_.end(),
-                                    [view](const auto& live) { return live.get() == view; });
+    const auto found = std::find_if(
+        views_.begin(), views_.end(), [view](const auto& live) { return live.get() == view; });
     if (found == views_.end())
         return;
     if (!view->session.empty() && connection_) {
@@ -124,19 +125,20 @@ void Browser::DestroyView(EngineView* view)
 
 bool Browser::IsLive(const EngineView* view) const
 {
-    return view && std::any_of(views_.begin(), views_.end(),
-                               [view](const auto& live) { return live.get() == view; });
+    return view && std::any_of(views_.begin(), views_.end(), [view](const auto& live) {
+        return live.get() == view;
+    });
 }
 
 void Browser::Send(EngineView& view, std::string_view method, ProtocolMessage command,
-                   DevToolsConnection::ReplyHandler onReply)
+    DevToolsConnection::ReplyHandler onReply)
 {
     if (!view.session.empty() && connection_)
         connection_->Send(method, std::move(command), view.session, std::move(onReply));
 }
 
-std::optional<ProtocolMessage> Browser::Call(EngineView& view, std::string_view method,
-                                             ProtocolMessage command)
+std::optional<ProtocolMessage> Browser::Call(
+    EngineView& view, std::string_view method, ProtocolMessage command)
 {
     if (view.session.empty() || !connection_)
         return std::nullopt;
@@ -203,32 +205,36 @@ std::string BindingScript(const std::string& name)
     ProtocolMessage named;
     named.SetText("name", name);
     return "(function () {\n"
-           "  var name = (" + named.ToJson() + ").name;\n"
-           "  var encode = function (v) {\n"
-           "    var k = v === undefined ? 'u' : v === null ? 'n' : typeof v === 'boolean' ? 'b' :\n"
-           "      typeof v === 'number' ? 'd' : typeof v === 'string' ? 's' : 'o';\n"
-           "    var s;\n"
-           "    try { s = String(v); } catch (e) { s = ''; }\n"
-           "    return { k: k, s: s };\n"
-           "  };\n"
-           "  var decode = function (r) {\n"
-           "    switch (r.k) {\n"
-           "    case 'n': return null;\n"
-           "    case 'b': return r.s === 'true';\n"
-           "    case 'd': return Number(r.s);\n"
-           "    case 's': case 'o': return r.s;\n"
-           "    default: return undefined;\n"
-           "    }\n"
-           "  };\n"
-           "  window[name] = function () {\n"
-           "    var args = [];\n"
-           "    for (var i = 0; i < arguments.length; i++) args.push(encode(arguments[i]));\n"
-           "    var request = new XMLHttpRequest();\n"
-           "    request.open('POST', '" + std::string(kBoundCallUrl) + "', false);\n"
-           "    request.send(JSON.stringify({ name: name, args: args }));\n"
-           "    return decode(JSON.parse(request.responseText));\n"
-           "  };\n"
-           "})();\n";
+           "  var name = (" +
+        named.ToJson() +
+        ").name;\n"
+        "  var encode = function (v) {\n"
+        "    var k = v === undefined ? 'u' : v === null ? 'n' : typeof v === 'boolean' ? 'b' :\n"
+        "      typeof v === 'number' ? 'd' : typeof v === 'string' ? 's' : 'o';\n"
+        "    var s;\n"
+        "    try { s = String(v); } catch (e) { s = ''; }\n"
+        "    return { k: k, s: s };\n"
+        "  };\n"
+        "  var decode = function (r) {\n"
+        "    switch (r.k) {\n"
+        "    case 'n': return null;\n"
+        "    case 'b': return r.s === 'true';\n"
+        "    case 'd': return Number(r.s);\n"
+        "    case 's': case 'o': return r.s;\n"
+        "    default: return undefined;\n"
+        "    }\n"
+        "  };\n"
+        "  window[name] = function () {\n"
+        "    var args = [];\n"
+        "    for (var i = 0; i < arguments.length; i++) args.push(encode(arguments[i]));\n"
+        "    var request = new XMLHttpRequest();\n"
+        "    request.open('POST', '" +
+        std::string(kBoundCallUrl) +
+        "', false);\n"
+        "    request.send(JSON.stringify({ name: name, args: args }));\n"
+        "    return decode(JSON.parse(request.responseText));\n"
+        "  };\n"
+        "})();\n";
 }
 
 }  // namespace rig

@@ -92,9 +92,9 @@ public:
     // Commands to a view's page. While its script waits for native code, nothing waits for
     // the page: the command is only sent, and runs when the script goes on.
     void Send(EngineView& view, std::string_view method, ProtocolMessage command = {},
-              DevToolsConnection::ReplyHandler onReply = {});
-    std::optional<ProtocolMessage> Call(EngineView& view, std::string_view method,
-                                        ProtocolMessage command = {});
+        DevToolsConnection::ReplyHandler onReply = {});
+    std::optional<ProtocolMessage> Call(
+        EngineView& view, std::string_view method, ProtocolMessage command = {});
 
     void Bind(const std::string& name, Binding binding);
     const Binding* FindBinding(const std::string& name) const;

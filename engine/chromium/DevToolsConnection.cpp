@@ -10,9 +10,9 @@ constexpr wchar_t kWakeClass[] = L"ChromiumEngineWake";
 HINSTANCE ThisModule()
 {
     HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
     return module;
 }
 
@@ -35,14 +35,14 @@ DevToolsConnection::~DevToolsConnection()
 bool DevToolsConnection::Open(const WebSocketAddress& address)
 {
     static const ATOM windowClass = [] {
-        WNDCLASSW description{};
+        WNDCLASSW description {};
         description.lpfnWndProc = WakeProc;
         description.hInstance = ThisModule();
         description.lpszClassName = kWakeClass;
         return RegisterClassW(&description);
     }();
     wakeWindow_ = CreateWindowExW(0, MAKEINTATOM(windowClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                  nullptr, ThisModule(), nullptr);
+        nullptr, ThisModule(), nullptr);
     if (!wakeWindow_ || !socket_.Connect(address, timeoutMs_))
         return false;
     SetWindowLongPtrW(wakeWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -51,8 +51,8 @@ bool DevToolsConnection::Open(const WebSocketAddress& address)
     return true;
 }
 
-LRESULT CALLBACK DevToolsConnection::WakeProc(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam)
+LRESULT CALLBACK DevToolsConnection::WakeProc(
+    HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != kWakeMessage)
         return DefWindowProcW(window, message, wParam, lParam);
@@ -62,8 +62,8 @@ LRESULT CALLBACK DevToolsConnection::WakeProc(HWND window, UINT message, WPARAM 
     return 0;
 }
 
-std::int64_t DevToolsConnection::Write(std::string_view method, ProtocolMessage& command,
-                                       std::string_view session)
+std::int64_t DevToolsConnection::Write(
+    std::string_view method, ProtocolMessage& command, std::string_view session)
 {
     if (!alive_)
         return 0;
@@ -79,16 +79,15 @@ std::int64_t DevToolsConnection::Write(std::string_view method, ProtocolMessage&
 }
 
 void DevToolsConnection::Send(std::string_view method, ProtocolMessage command,
-                              std::string_view session, ReplyHandler onReply)
+    std::string_view session, ReplyHandler onReply)
 {
     const std::int64_t id = Write(method, command, session);
     if (id && onReply)
         handlers_[id] = std::move(onReply);
 }
 
-std::optional<ProtocolMessage> DevToolsConnection::Call(std::string_view method,
-                                                         ProtocolMessage command,
-                                                         std::string_view session)
+std::optional<ProtocolMessage> DevToolsConnection::Call(
+    std::string_view method, ProtocolMessage command, std::string_view session)
 {
     using Clock = std::chrono::steady_clock;
     const std::int64_t id = Write(method, command, session);
@@ -118,8 +117,8 @@ std::optional<ProtocolMessage> DevToolsConnection::Call(std::string_view method,
 void DevToolsConnection::ReadLoop()
 {
     while (std::optional<std::string> text = socket_.Receive())
-        Push(Incoming{false, std::move(*text)});
-    Push(Incoming{true, {}});
+        Push(Incoming {false, std::move(*text)});
+    Push(Incoming {true, {}});
 }
 
 void DevToolsConnection::Push(Incoming incoming)

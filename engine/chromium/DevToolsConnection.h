@@ -49,11 +49,11 @@ public:
     // Sends the command (its "params" already set) without waiting; the handler, when given,
     // gets the reply later on the UI thread.
     void Send(std::string_view method, ProtocolMessage command = {}, std::string_view session = {},
-              ReplyHandler onReply = {});
+        ReplyHandler onReply = {});
     // The reply, its values below "result"; nothing for an error reply, a lost connection or
     // silence.
-    std::optional<ProtocolMessage> Call(std::string_view method, ProtocolMessage command = {},
-                                        std::string_view session = {});
+    std::optional<ProtocolMessage> Call(
+        std::string_view method, ProtocolMessage command = {}, std::string_view session = {});
 
 private:
     struct Incoming {

@@ -10,15 +10,16 @@ template <typename Callback>
 void Register(EngineView* view, const char* registration, Callback callback, void* parameter)
 {
     if (Live(view))
-        view->callbacks[registration] = Registration{reinterpret_cast<void (*)()>(callback), parameter};
+        view->callbacks[registration] =
+            Registration {reinterpret_cast<void (*)()>(callback), parameter};
 }
 
 }  // namespace
 
-#define REGISTRATION(name, type)                                           \
-    ENGINE_API void name(EngineView* view, type callback, void* parameter) \
-    {                                                                      \
-        Register(view, #name, callback, parameter);                        \
+#define REGISTRATION(name, type)                                                                   \
+    ENGINE_API void name(EngineView* view, type callback, void* parameter)                         \
+    {                                                                                              \
+        Register(view, #name, callback, parameter);                                                \
     }
 
 REGISTRATION(wkeOnTitleChanged, TitleChangedFn)
@@ -42,8 +43,8 @@ REGISTRATION(wkeNetOnResponse, NetResponseFn)
 REGISTRATION(wkeOnMouseOverUrlChanged, MouseOverUrlChangedFn)
 REGISTRATION(wkeOnWillMediaLoad, WillMediaLoadFn)
 
-ENGINE_API void wkeShowDevtools(EngineView* view, const wchar_t*, DevtoolsFn callback,
-                                void* parameter)
+ENGINE_API void wkeShowDevtools(
+    EngineView* view, const wchar_t*, DevtoolsFn callback, void* parameter)
 {
     Register(view, "wkeShowDevtools", callback, parameter);
 }

@@ -253,25 +253,34 @@ ENGINE_API float wkeGetMediaVolume(EngineView* view)
 
 // Settings that a page in this browser has no use for: the profile is a throwaway one, the
 // browser is offline and its own memory management stays as it is.
-ENGINE_API void wkeSetDebugConfig(EngineView*, const char*, const char*) {}
-ENGINE_API void wkeSetNavigationToNewWindowEnable(EngineView*, bool) {}
-ENGINE_API void wkeSetMouseEnabled(EngineView*, bool) {}
-ENGINE_API void wkeSetTouchEnabled(EngineView*, bool) {}
-ENGINE_API void wkeSetNpapiPluginsEnabled(EngineView*, bool) {}
-ENGINE_API void wkeSetHeadlessEnabled(EngineView*, bool) {}
-ENGINE_API void wkeSetDragEnable(EngineView*, bool) {}
-ENGINE_API void wkeSetDragDropEnable(EngineView*, bool) {}
-ENGINE_API void wkeSetMemoryCacheEnable(EngineView*, bool) {}
-ENGINE_API void wkeSetViewProxy(EngineView*, const ProxyRecord*) {}
-ENGINE_API void wkeSetViewNetInterface(EngineView*, const char*) {}
-ENGINE_API void wkeSetDeviceParameter(EngineView*, const char*, const char*, int, float) {}
-ENGINE_API void wkeAddPluginDirectory(EngineView*, const wchar_t*) {}
-ENGINE_API void wkeGC(EngineView*, int) {}
-ENGINE_API const char* wkeGetCookie(EngineView*) { return nullptr; }
-ENGINE_API const wchar_t* wkeGetCookieW(EngineView*) { return nullptr; }
-ENGINE_API void wkeSetCookie(EngineView*, const char*, const char*) {}
-ENGINE_API void wkeSetCookieEnabled(EngineView*, bool) {}
-ENGINE_API bool wkeIsCookieEnabled(EngineView*) { return true; }
-ENGINE_API void wkeSetCookieJarPath(EngineView*, const wchar_t*) {}
-ENGINE_API void wkeSetCookieJarFullPath(EngineView*, const wchar_t*) {}
-ENGINE_API void wkeSetLocalStorageFullPath(EngineView*, const wchar_t*) {}
+ENGINE_API void wkeSetDebugConfig(EngineView*, const char*, const char*) { }
+ENGINE_API void wkeSetNavigationToNewWindowEnable(EngineView*, bool) { }
+ENGINE_API void wkeSetMouseEnabled(EngineView*, bool) { }
+ENGINE_API void wkeSetTouchEnabled(EngineView*, bool) { }
+ENGINE_API void wkeSetNpapiPluginsEnabled(EngineView*, bool) { }
+ENGINE_API void wkeSetHeadlessEnabled(EngineView*, bool) { }
+ENGINE_API void wkeSetDragEnable(EngineView*, bool) { }
+ENGINE_API void wkeSetDragDropEnable(EngineView*, bool) { }
+ENGINE_API void wkeSetMemoryCacheEnable(EngineView*, bool) { }
+ENGINE_API void wkeSetViewProxy(EngineView*, const ProxyRecord*) { }
+ENGINE_API void wkeSetViewNetInterface(EngineView*, const char*) { }
+ENGINE_API void wkeSetDeviceParameter(EngineView*, const char*, const char*, int, float) { }
+ENGINE_API void wkeAddPluginDirectory(EngineView*, const wchar_t*) { }
+ENGINE_API void wkeGC(EngineView*, int) { }
+ENGINE_API const char* wkeGetCookie(EngineView*)
+{
+    return nullptr;
+}
+ENGINE_API const wchar_t* wkeGetCookieW(EngineView*)
+{
+    return nullptr;
+}
+ENGINE_API void wkeSetCookie(EngineView*, const char*, const char*) { }
+ENGINE_API void wkeSetCookieEnabled(EngineView*, bool) { }
+ENGINE_API bool wkeIsCookieEnabled(EngineView*)
+{
+    return true;
+}
+ENGINE_API void wkeSetCookieJarPath(EngineView*, const wchar_t*) { }
+ENGINE_API void wkeSetCookieJarFullPath(EngineView*, const wchar_t*) { }
+ENGINE_API void wkeSetLocalStorageFullPath(EngineView*, const wchar_t*) { }

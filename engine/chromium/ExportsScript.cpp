@@ -2,7 +2,6 @@
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/ScriptValues.h"
 
-
 using namespace rig;
 
 namespace {
@@ -33,11 +32,11 @@ void RunDetached(EngineView& view, const std::string& script)
 
 }  // namespace rig
 
-ENGINE_API void wkeJsBindFunction(const char* name, BoundFunctionFn function, void* parameter,
-                                  unsigned)
+ENGINE_API void wkeJsBindFunction(
+    const char* name, BoundFunctionFn function, void* parameter, unsigned)
 {
     if (name && *name)
-        Browser::Get().Bind(name, Binding{function, parameter});
+        Browser::Get().Bind(name, Binding {function, parameter});
 }
 
 ENGINE_API ScriptValue jsArg(ScriptState state, int index)
@@ -83,8 +82,8 @@ ENGINE_API ScriptValue wkeRunJS(EngineView* view, const char* script)
     return Evaluate(view, script ? script : "");
 }
 
-ENGINE_API ScriptValue wkeRunJsByFrame(EngineView* view, EngineFrame*, const char* script,
-                                       bool inClosure)
+ENGINE_API ScriptValue wkeRunJsByFrame(
+    EngineView* view, EngineFrame*, const char* script, bool inClosure)
 {
     const std::string text = script ? script : "";
     return Evaluate(view, inClosure ? "(function () {" + text + "\n})()" : text);
@@ -123,7 +122,7 @@ ENGINE_API bool wkeIsWebRemoteFrame(EngineView*, EngineFrame*)
 
 ENGINE_API EngineString* wkeCreateStringW(const wchar_t* text, std::size_t length)
 {
-    return new EngineString{text ? std::wstring(text, length) : std::wstring()};
+    return new EngineString {text ? std::wstring(text, length) : std::wstring()};
 }
 
 ENGINE_API const wchar_t* wkeGetStringW(const EngineString* string)
@@ -138,8 +137,8 @@ ENGINE_API void wkeSetStringW(EngineString* string, const wchar_t* text, std::si
 }
 
 // Dropping files into the page is not offered; the engine takes over the strings it is given.
-ENGINE_API void wkeSetDragFiles(EngineView*, const POINT*, const POINT*, EngineString** files,
-                                int count)
+ENGINE_API void wkeSetDragFiles(
+    EngineView*, const POINT*, const POINT*, EngineString** files, int count)
 {
     for (int i = 0; files && i < count; ++i)
         delete files[i];

@@ -33,10 +33,12 @@ int ContentSize(EngineView* view, const char* dimension)
 {
     if (!Live(view))
         return 0;
-    const std::optional<ProtocolMessage> metrics = Browser::Get().Call(*view, "Page.getLayoutMetrics");
+    const std::optional<ProtocolMessage> metrics =
+        Browser::Get().Call(*view, "Page.getLayoutMetrics");
     if (!metrics)
         return 0;
-    return static_cast<int>(std::lround(metrics->Number(std::string("result.cssContentSize.") + dimension) * view->zoom));
+    return static_cast<int>(std::lround(
+        metrics->Number(std::string("result.cssContentSize.") + dimension) * view->zoom));
 }
 
 }  // namespace
@@ -87,7 +89,8 @@ ENGINE_API void wkeSetTransparent(EngineView* view, bool on)
             .SetNumber("params.color.g", 0)
             .SetNumber("params.color.b", 0)
             .SetNumber("params.color.a", 0);
-    Browser::Get().Send(*view, "Emulation.setDefaultBackgroundColorOverride", std::move(background));
+    Browser::Get().Send(
+        *view, "Emulation.setDefaultBackgroundColorOverride", std::move(background));
 }
 
 ENGINE_API void wkeResize(EngineView* view, int width, int height)
@@ -138,12 +141,11 @@ ENGINE_API float wkeGetZoomFactor(EngineView* view)
 ENGINE_API void wkeOnPaintUpdated(EngineView* view, PaintUpdatedFn callback, void* parameter)
 {
     if (Live(view))
-        view->callbacks["wkeOnPaintUpdated"] = Registration{reinterpret_cast<void (*)()>(callback), parameter};
+        view->callbacks["wkeOnPaintUpdated"] =
+            Registration {reinterpret_cast<void (*)()>(callback), parameter};
 }
 
-ENGINE_API void wkeRepaintIfNeeded(EngineView*)
-{
-}
+ENGINE_API void wkeRepaintIfNeeded(EngineView*) { }
 
 ENGINE_API HDC wkeGetViewDC(EngineView* view)
 {
@@ -159,9 +161,10 @@ ENGINE_API void wkePaint(EngineView* view, void* bits, int pitch)
     capture.SetText("params.format", "png");
     const std::optional<ProtocolMessage> shot =
         Browser::Get().Call(*view, "Page.captureScreenshot", std::move(capture));
-    const std::optional<ByteArray> png = shot ? Base64Decode(shot->Text("result.data")) : std::nullopt;
+    const std::optional<ByteArray> png =
+        shot ? Base64Decode(shot->Text("result.data")) : std::nullopt;
     const std::optional<PagePixels> image = png ? DecodeImage(*png) : std::nullopt;
-    CopyPixels(image ? *image : PagePixels{}, bits, view->width, view->height, pitch);
+    CopyPixels(image ? *image : PagePixels {}, bits, view->width, view->height, pitch);
 }
 
 // Input goes to the page without waiting; a live page takes every event.
@@ -178,13 +181,14 @@ ENGINE_API bool wkeFireKeyUpEvent(EngineView* view, unsigned key, unsigned flags
 
 ENGINE_API bool wkeFireKeyPressEvent(EngineView* view, unsigned key, unsigned, bool)
 {
-    return SendInput(view, Live(view) ? CharCommand(*view, key) : std::nullopt, "Input.dispatchKeyEvent");
+    return SendInput(
+        view, Live(view) ? CharCommand(*view, key) : std::nullopt, "Input.dispatchKeyEvent");
 }
 
 ENGINE_API bool wkeFireMouseEvent(EngineView* view, unsigned message, int x, int y, unsigned flags)
 {
     return SendInput(view, Live(view) ? MouseCommand(*view, message, x, y, flags) : std::nullopt,
-                     "Input.dispatchMouseEvent");
+        "Input.dispatchMouseEvent");
 }
 
 // The right button has already opened the page's own menu.
@@ -224,7 +228,7 @@ ENGINE_API void wkeKillFocus(EngineView* view)
 
 ENGINE_API EngineRect wkeGetCaretRect(EngineView*)
 {
-    return EngineRect{};
+    return EngineRect {};
 }
 
 ENGINE_API int wkeGetCursorInfoType(EngineView*)

@@ -22,30 +22,44 @@ bool Down(int virtualKey)
 int KeyModifiers()
 {
     return (Down(VK_MENU) ? kAlt : 0) | (Down(VK_CONTROL) ? kControl : 0) |
-           (Down(VK_SHIFT) ? kShift : 0);
+        (Down(VK_SHIFT) ? kShift : 0);
 }
 
 int MouseModifiers(unsigned flags)
 {
     return (Down(VK_MENU) ? kAlt : 0) | (flags & MK_CONTROL ? kControl : 0) |
-           (flags & MK_SHIFT ? kShift : 0);
+        (flags & MK_SHIFT ? kShift : 0);
 }
 
 int Buttons(unsigned flags)
 {
-    return (flags & MK_LBUTTON ? 1 : 0) | (flags & MK_RBUTTON ? 2 : 0) | (flags & MK_MBUTTON ? 4 : 0);
+    return (flags & MK_LBUTTON ? 1 : 0) | (flags & MK_RBUTTON ? 2 : 0) |
+        (flags & MK_MBUTTON ? 4 : 0);
 }
 
 std::string KeyName(unsigned virtualKey)
 {
     static const std::pair<unsigned, const char*> named[] = {
-        {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},          {VK_RETURN, "Enter"},
-        {VK_SHIFT, "Shift"},    {VK_CONTROL, "Control"},  {VK_MENU, "Alt"},
-        {VK_PAUSE, "Pause"},    {VK_CAPITAL, "CapsLock"}, {VK_ESCAPE, "Escape"},
-        {VK_SPACE, " "},        {VK_PRIOR, "PageUp"},     {VK_NEXT, "PageDown"},
-        {VK_END, "End"},        {VK_HOME, "Home"},        {VK_LEFT, "ArrowLeft"},
-        {VK_UP, "ArrowUp"},     {VK_RIGHT, "ArrowRight"}, {VK_DOWN, "ArrowDown"},
-        {VK_INSERT, "Insert"},  {VK_DELETE, "Delete"},
+        {VK_BACK, "Backspace"},
+        {VK_TAB, "Tab"},
+        {VK_RETURN, "Enter"},
+        {VK_SHIFT, "Shift"},
+        {VK_CONTROL, "Control"},
+        {VK_MENU, "Alt"},
+        {VK_PAUSE, "Pause"},
+        {VK_CAPITAL, "CapsLock"},
+        {VK_ESCAPE, "Escape"},
+        {VK_SPACE, " "},
+        {VK_PRIOR, "PageUp"},
+        {VK_NEXT, "PageDown"},
+        {VK_END, "End"},
+        {VK_HOME, "Home"},
+        {VK_LEFT, "ArrowLeft"},
+        {VK_UP, "ArrowUp"},
+        {VK_RIGHT, "ArrowRight"},
+        {VK_DOWN, "ArrowDown"},
+        {VK_INSERT, "Insert"},
+        {VK_DELETE, "Delete"},
     };
     for (const auto& [key, name] : named) {
         if (key == virtualKey)
@@ -62,8 +76,8 @@ std::string KeyName(unsigned virtualKey)
 
 }  // namespace
 
-std::optional<ProtocolMessage> MouseCommand(EngineView& view, unsigned message, int x, int y,
-                                            unsigned flags)
+std::optional<ProtocolMessage> MouseCommand(
+    EngineView& view, unsigned message, int x, int y, unsigned flags)
 {
     static const char* const buttons[] = {"left", "right", "middle"};
     if (message < WM_MOUSEMOVE || message > WM_MBUTTONDBLCLK)

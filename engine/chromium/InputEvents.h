@@ -12,8 +12,8 @@ struct EngineView;
 namespace rig {
 
 // Input.dispatchMouseEvent for a window mouse message (0x200-0x209) with its MK_ flags.
-std::optional<ProtocolMessage> MouseCommand(EngineView& view, unsigned message, int x, int y,
-                                            unsigned flags);
+std::optional<ProtocolMessage> MouseCommand(
+    EngineView& view, unsigned message, int x, int y, unsigned flags);
 // Input.dispatchMouseEvent of the wheel; a positive delta turns away from the user (up).
 ProtocolMessage WheelCommand(int x, int y, int delta, unsigned flags);
 // Input.dispatchKeyEvent: "rawKeyDown" or "keyUp"; flags carry 0x4000 for a repeat.

@@ -5,7 +5,6 @@
 #include "engine/chromium/PageRequests.h"
 #include "engine/chromium/ScriptValues.h"
 
-
 namespace rig {
 
 namespace {
@@ -24,12 +23,13 @@ template <typename Callback, typename... A>
 bool Ask(EngineView& view, const char* registration, bool otherwise, A... arguments)
 {
     const Registration* found = FindCallback(view, registration);
-    return found ? reinterpret_cast<Callback>(found->function)(&view, found->parameter, arguments...)
-                 : otherwise;
+    return found
+        ? reinterpret_cast<Callback>(found->function)(&view, found->parameter, arguments...)
+        : otherwise;
 }
 
-void Fulfil(EngineView& view, const std::string& requestId, const ByteArray& body,
-            const std::string& type)
+void Fulfil(
+    EngineView& view, const std::string& requestId, const ByteArray& body, const std::string& type)
 {
     ProtocolMessage answer;
     answer.SetText("params.requestId", requestId)
@@ -102,8 +102,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
 void OnDialog(EngineView& view, const ProtocolMessage& event)
 {
     const std::string type = event.Text("params.type");
-    const EngineString message{WideOf(event.Text("params.message"))};
-    const EngineString defaultText{WideOf(event.Text("params.defaultPrompt"))};
+    const EngineString message {WideOf(event.Text("params.message"))};
+    const EngineString defaultText {WideOf(event.Text("params.defaultPrompt"))};
     EngineString result;
     bool accept = true;
     ++view.blocked;
@@ -134,8 +134,8 @@ void OnFrame(EngineView& view, const ProtocolMessage& event)
         return;
     view.surface.Resize(view.width, view.height);
     view.surface.Show(*image);
-    Tell<PaintUpdatedFn>(view, "wkeOnPaintUpdated", view.surface.Dc(), 0,
-                           0, view.width, view.height);
+    Tell<PaintUpdatedFn>(
+        view, "wkeOnPaintUpdated", view.surface.Dc(), 0, 0, view.width, view.height);
 }
 
 void FinishLoad(EngineView& view, bool failed, const std::string& reason)
@@ -144,10 +144,9 @@ void FinishLoad(EngineView& view, bool failed, const std::string& reason)
         return;
     view.loading = false;
     view.loadFailed = failed;
-    const EngineString url{WideOf(view.url)};
-    const EngineString why{WideOf(reason)};
-    Tell<LoadingFinishFn>(view, "wkeOnLoadingFinish", &url, failed ? 1 : 0,
-                            &why);
+    const EngineString url {WideOf(view.url)};
+    const EngineString why {WideOf(reason)};
+    Tell<LoadingFinishFn>(view, "wkeOnLoadingFinish", &url, failed ? 1 : 0, &why);
 }
 
 void OnNavigated(EngineView& view, const ProtocolMessage& event)
@@ -156,7 +155,7 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
         return;
     view.frameId = event.Text("params.frame.id");
     view.url = event.Text("params.frame.url");
-    const EngineString url{WideOf(view.url)};
+    const EngineString url {WideOf(view.url)};
     Tell<UrlChangedFn>(view, "wkeOnURLChanged", &url);
     Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);
 }
@@ -167,7 +166,7 @@ void OnTitle(EngineView& view, const std::string& title)
     if (wide == view.title)
         return;
     view.title = std::move(wide);
-    const EngineString text{view.title};
+    const EngineString text {view.title};
     Tell<TitleChangedFn>(view, "wkeOnTitleChanged", &text);
 }
 
@@ -176,11 +175,11 @@ void AskTitle(EngineView& view)
     ProtocolMessage evaluate;
     evaluate.SetText("params.expression", "document.title");
     EngineView* target = &view;
-    Browser::Get().Send(view, "Runtime.evaluate", std::move(evaluate),
-                        [target](const ProtocolMessage& reply) {
-                            if (Browser::Get().IsLive(target) && !reply.Has("error"))
-                                OnTitle(*target, reply.Text("result.result.value"));
-                        });
+    Browser::Get().Send(
+        view, "Runtime.evaluate", std::move(evaluate), [target](const ProtocolMessage& reply) {
+            if (Browser::Get().IsLive(target) && !reply.Has("error"))
+                OnTitle(*target, reply.Text("result.result.value"));
+        });
 }
 
 void OnDocumentReady(EngineView& view)
@@ -214,8 +213,7 @@ void OnPageEvent(EngineView& view, const std::string& method, const ProtocolMess
     else if (method == "Page.loadEventFired") {
         AskTitle(view);
         FinishLoad(view, false, {});
-    }
-    else if (method == "Inspector.targetCrashed")
+    } else if (method == "Inspector.targetCrashed")
         OnPageGone(view);
 }
 
@@ -234,16 +232,15 @@ void Navigate(EngineView& view, const std::string& url)
     ProtocolMessage navigate;
     navigate.SetText("params.url", url);
     EngineView* target = &view;
-    Browser::Get().Send(view, "Page.navigate", std::move(navigate),
-                        [target](const ProtocolMessage& reply) {
-                            if (!Browser::Get().IsLive(target))
-                                return;
-                            const std::string error = reply.Has("error")
-                                                          ? reply.Text("error.message")
-                                                          : reply.Text("result.errorText");
-                            if (!error.empty())
-                                FinishLoad(*target, true, error);
-                        });
+    Browser::Get().Send(
+        view, "Page.navigate", std::move(navigate), [target](const ProtocolMessage& reply) {
+            if (!Browser::Get().IsLive(target))
+                return;
+            const std::string error =
+                reply.Has("error") ? reply.Text("error.message") : reply.Text("result.errorText");
+            if (!error.empty())
+                FinishLoad(*target, true, error);
+        });
     if (view.session.empty())
         FinishLoad(view, true, "no page");
 }

@@ -20,7 +20,8 @@ int HexDigit(char c)
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && _strnicmp(text.data(), prefix.data(), prefix.size()) == 0;
+    return text.size() >= prefix.size() &&
+        _strnicmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 std::string_view Extension(std::string_view url)
@@ -56,11 +57,20 @@ std::string UnescapeAddress(std::string_view url)
 std::string AnswerType(std::string_view url, const ByteArray& body)
 {
     static const std::pair<const char*, const char*> byExtension[] = {
-        {"html", "text/html"},       {"htm", "text/html"},        {"js", "text/javascript"},
-        {"css", "text/css"},         {"json", "application/json"}, {"less", "text/plain"},
-        {"txt", "text/plain"},       {"png", "image/png"},        {"gif", "image/gif"},
-        {"jpg", "image/jpeg"},       {"jpeg", "image/jpeg"},      {"svg", "image/svg+xml"},
-        {"ico", "image/x-icon"},     {"webp", "image/webp"},
+        {"html", "text/html"},
+        {"htm", "text/html"},
+        {"js", "text/javascript"},
+        {"css", "text/css"},
+        {"json", "application/json"},
+        {"less", "text/plain"},
+        {"txt", "text/plain"},
+        {"png", "image/png"},
+        {"gif", "image/gif"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"svg", "image/svg+xml"},
+        {"ico", "image/x-icon"},
+        {"webp", "image/webp"},
     };
     const std::string_view extension = Extension(url);
     for (const auto& [name, type] : byExtension) {
@@ -68,8 +78,8 @@ std::string AnswerType(std::string_view url, const ByteArray& body)
             std::strlen(name) == extension.size())
             return type;
     }
-    const std::string_view head(reinterpret_cast<const char*>(body.data()),
-                                body.size() < 16 ? body.size() : 16);
+    const std::string_view head(
+        reinterpret_cast<const char*>(body.data()), body.size() < 16 ? body.size() : 16);
     if (head.substr(0, 8) == "\x89PNG\r\n\x1a\n")
         return "image/png";
     if (head.substr(0, 4) == "GIF8")
@@ -86,8 +96,8 @@ bool MayLoadItself(std::string_view url)
         if (StartsWithNoCase(url, scheme))
             return true;
     }
-    for (const char* host : {"http://127.0.0.1", "https://127.0.0.1", "http://localhost",
-                             "https://localhost"}) {
+    for (const char* host :
+        {"http://127.0.0.1", "https://127.0.0.1", "http://localhost", "https://localhost"}) {
         const std::size_t size = std::strlen(host);
         if (StartsWithNoCase(url, host) && (url.size() == size || std::strchr(":/", url[size])))
             return true;

@@ -29,16 +29,17 @@ std::optional<PagePixels> DecodeImage(const ByteArray& bytes)
     PagePixels out;
     out.width = static_cast<int>(image.GetWidth());
     out.height = static_cast<int>(image.GetHeight());
-    gdip::BitmapData data{};
-    const Rect area{0, 0, out.width, out.height};
+    gdip::BitmapData data {};
+    const Rect area {0, 0, out.width, out.height};
     if (out.width <= 0 || out.height <= 0 ||
         !image.LockBits(area, gdip::ImageLockModeRead, PixelFormat32bppPARGB, data))
         return std::nullopt;
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y)
         std::memcpy(&out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width)],
-                    static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride,
-                    static_cast<std::size_t>(out.width) * 4);
+            static_cast<const std::uint8_t*>(data.Scan0) +
+                static_cast<std::ptrdiff_t>(y) * data.Stride,
+            static_cast<std::size_t>(out.width) * 4);
     image.UnlockBits(data);
     return out;
 }
@@ -52,8 +53,9 @@ void CopyPixels(const PagePixels& image, void* bits, int width, int height, int 
         auto* row = static_cast<std::uint8_t*>(bits) + static_cast<std::ptrdiff_t>(y) * pitch;
         std::memset(row, 0, static_cast<std::size_t>(width) * 4);
         if (y < image.height && columns > 0)
-            std::memcpy(row, &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)],
-                        static_cast<std::size_t>(columns) * 4);
+            std::memcpy(row,
+                &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)],
+                static_cast<std::size_t>(columns) * 4);
     }
 }
 
@@ -81,7 +83,7 @@ void PageSurface::Resize(int width, int height)
     if (dc_ && width == width_ && height == height_)
         return;
     Release();
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;

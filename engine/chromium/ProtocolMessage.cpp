@@ -21,8 +21,7 @@ ProtocolMessage::ProtocolMessage()
 std::optional<ProtocolMessage> ProtocolMessage::Parse(std::string_view utf8)
 {
     ProtocolMessage message;
-    if (!message.document_.LoadW(Wide(utf8)) ||
-        message.document_.GetType("") != JsonType::Object)
+    if (!message.document_.LoadW(Wide(utf8)) || message.document_.GetType("") != JsonType::Object)
         return std::nullopt;
     return message;
 }

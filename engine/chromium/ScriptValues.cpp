@@ -33,19 +33,19 @@ ScriptValue MakeValue(ValueKind kind, std::wstring text)
         held.pop_front();
         ++firstSerial;
     }
-    held.push_back(HeldValue{kind, std::move(text)});
+    held.push_back(HeldValue {kind, std::move(text)});
     const std::uint32_t serial = firstSerial + static_cast<std::uint32_t>(held.size() - 1);
     return static_cast<ScriptValue>((kTag | static_cast<std::uint64_t>(kind)) << 32 | serial);
 }
 
 const HeldValue* FindValue(ScriptValue value)
 {
-    static const HeldValue undefinedValue{ValueKind::Undefined, L"undefined"};
+    static const HeldValue undefinedValue {ValueKind::Undefined, L"undefined"};
     if (value == 0)
         return &undefinedValue;
     const auto bits = static_cast<std::uint64_t>(value);
     const std::uint32_t serial = static_cast<std::uint32_t>(bits);
-    if ((bits >> 32 & ~std::uint64_t{0xFF}) != kTag || serial - firstSerial >= held.size())
+    if ((bits >> 32 & ~std::uint64_t {0xFF}) != kTag || serial - firstSerial >= held.size())
         return nullptr;
     return &held[serial - firstSerial];
 }
@@ -71,11 +71,12 @@ ScriptValue ValueFromEvaluation(const ProtocolMessage& reply)
     if (type == "string")
         return MakeValue(ValueKind::String, WideOf(reply.Text("result.result.value")));
     if (type == "boolean")
-        return MakeValue(ValueKind::Boolean, reply.Bool("result.result.value") ? L"true" : L"false");
+        return MakeValue(
+            ValueKind::Boolean, reply.Bool("result.result.value") ? L"true" : L"false");
     if (type == "number") {
         const std::string special = reply.Text("result.result.unserializableValue");
         return MakeValue(ValueKind::Number,
-                         WideOf(special.empty() ? reply.Text("result.result.description") : special));
+            WideOf(special.empty() ? reply.Text("result.result.description") : special));
     }
     if (type == "object" && reply.Text("result.result.subtype") == "null")
         return MakeValue(ValueKind::Null, L"null");

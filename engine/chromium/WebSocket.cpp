@@ -41,10 +41,9 @@ std::optional<std::string> Sha1(std::string_view text)
     std::string digest(20, '\0');
     DWORD size = 20;
     const bool done = CryptCreateHash(provider, CALG_SHA1, 0, 0, &hash) &&
-                      CryptHashData(hash, reinterpret_cast<const BYTE*>(text.data()),
-                                    static_cast<DWORD>(text.size()), 0) &&
-                      CryptGetHashParam(hash, HP_HASHVAL, reinterpret_cast<BYTE*>(digest.data()),
-                                        &size, 0);
+        CryptHashData(
+            hash, reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()), 0) &&
+        CryptGetHashParam(hash, HP_HASHVAL, reinterpret_cast<BYTE*>(digest.data()), &size, 0);
     if (hash)
         CryptDestroyHash(hash);
     CryptReleaseContext(provider, 0);
@@ -67,8 +66,8 @@ std::string HeaderValue(const std::string& response, std::string_view name)
     while (line != std::string::npos && line + 2 < response.size()) {
         const std::size_t start = line + 2;
         line = response.find("\r\n", start);
-        const std::string_view header(response.data() + start,
-                                      (line == std::string::npos ? response.size() : line) - start);
+        const std::string_view header(
+            response.data() + start, (line == std::string::npos ? response.size() : line) - start);
         const std::size_t colon = header.find(':');
         if (colon == name.size() && _strnicmp(header.data(), name.data(), name.size()) == 0) {
             std::string_view value = header.substr(colon + 1);
@@ -87,7 +86,7 @@ bool WaitWritable(SOCKET socket, unsigned timeoutMs)
     FD_ZERO(&failed);
     FD_SET(socket, &writable);
     FD_SET(socket, &failed);
-    timeval limit{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
+    timeval limit {static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000 * 1000)};
     return select(0, nullptr, &writable, &failed, &limit) == 1 && FD_ISSET(socket, &writable);
 }
 
@@ -141,40 +140,41 @@ bool WebSocket::Open(const WebSocketAddress& address, unsigned timeoutMs)
     socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (socket_ == kNoSocket)
         return false;
-    sockaddr_in peer{};
+    sockaddr_in peer {};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(address.port);
     peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     u_long nonBlocking = 1;
     ioctlsocket(socket_, FIONBIO, &nonBlocking);
     const bool started = ::connect(socket_, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0 ||
-                         WSAGetLastError() == WSAEWOULDBLOCK;
+        WSAGetLastError() == WSAEWOULDBLOCK;
     if (!started || !WaitWritable(socket_, timeoutMs))
         return false;
     nonBlocking = 0;
     ioctlsocket(socket_, FIONBIO, &nonBlocking);
     const BOOL noDelay = TRUE;
     return setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
-                      sizeof noDelay) == 0;
+               sizeof noDelay) == 0;
 }
 
 bool WebSocket::Handshake(const WebSocketAddress& address, unsigned timeoutMs)
 {
     const DWORD limit = timeoutMs;
-    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&limit), sizeof limit);
+    setsockopt(
+        socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&limit), sizeof limit);
     const std::string key = RandomKey();
     const std::string request = "GET " + address.path + " HTTP/1.1\r\nHost: " + address.host + ":" +
-                                std::to_string(address.port) +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                "Sec-WebSocket-Key: " + key +
-                                "\r\nSec-WebSocket-Version: 13\r\n\r\n";
+        std::to_string(address.port) +
+        "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: " +
+        key + "\r\nSec-WebSocket-Version: 13\r\n\r\n";
     if (::send(socket_, request.data(), static_cast<int>(request.size()), 0) !=
         static_cast<int>(request.size()))
         return false;
     // Byte by byte, so that nothing after the response's end is taken from the stream.
     std::string response;
     while (response.size() < kMaxHandshake &&
-           (response.size() < 4 || response.compare(response.size() - 4, 4, "\r\n\r\n") != 0)) {
+        (response.size() < 4 || response.compare(response.size() - 4, 4, "\r\n\r\n") != 0)) {
         char byte;
         if (::recv(socket_, &byte, 1, 0) != 1)
             return false;
@@ -182,11 +182,11 @@ bool WebSocket::Handshake(const WebSocketAddress& address, unsigned timeoutMs)
     }
     const std::optional<std::string> digest = Sha1(key + kAcceptGuid);
     const bool accepted = response.compare(0, 12, "HTTP/1.1 101") == 0 && digest &&
-                          HeaderValue(response, "Sec-WebSocket-Accept") ==
-                              Base64Encode(digest->data(), digest->size());
+        HeaderValue(response, "Sec-WebSocket-Accept") ==
+            Base64Encode(digest->data(), digest->size());
     const DWORD forever = 0;
-    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&forever),
-               sizeof forever);
+    setsockopt(
+        socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&forever), sizeof forever);
     return accepted;
 }
 
@@ -223,7 +223,7 @@ bool WebSocket::SendFrame(int opcode, std::string_view payload)
     std::size_t sent = 0;
     while (sent < frame.size()) {
         const int count = ::send(socket_, reinterpret_cast<const char*>(frame.data() + sent),
-                                 static_cast<int>(frame.size() - sent), 0);
+            static_cast<int>(frame.size() - sent), 0);
         if (count <= 0)
             return false;
         sent += static_cast<std::size_t>(count);

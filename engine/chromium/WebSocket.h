@@ -43,7 +43,7 @@ private:
     bool ReadExactly(void* buffer, std::size_t size);
 
     std::uintptr_t socket_ = kNoSocket;  // a SOCKET
-    static constexpr std::uintptr_t kNoSocket = ~std::uintptr_t{0};
+    static constexpr std::uintptr_t kNoSocket = ~std::uintptr_t {0};
     std::mutex sending_;
 };
 

@@ -17,8 +17,8 @@ class AbsentBrowser : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+        host_ = CreateWindowExW(
+            0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(host_, nullptr);
         // A refusal must come well before the wait's bound.
         SetEnvironmentVariableW(L"MB_DEVTOOLS_TIMEOUT_MS", L"10000");
@@ -44,7 +44,7 @@ SOCKET SilentListener(unsigned short& port)
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int size = sizeof address;

@@ -54,9 +54,9 @@ bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
 {
     requests.emplace_back(url);
     const std::string address = url;
-    const char* body = address == "file:///orva:page.html"  ? kPage
-                       : address == "file:///orva:ui/page.js" ? kScript
-                                                               : nullptr;
+    const char* body = address == "file:///orva:page.html" ? kPage
+        : address == "file:///orva:ui/page.js"             ? kScript
+                                                           : nullptr;
     if (body)
         engine::wkeNetSetData(job, body, static_cast<int>(std::char_traits<char>::length(body)));
     return body != nullptr;
@@ -92,8 +92,8 @@ bool OnConfirm(EngineView*, void*, const EngineString*)
     return true;
 }
 
-bool OnPrompt(EngineView*, void*, const EngineString*, const EngineString* defaultText,
-              EngineString* result)
+bool OnPrompt(
+    EngineView*, void*, const EngineString*, const EngineString* defaultText, EngineString* result)
 {
     const std::wstring answer = std::wstring(engine::wkeGetStringW(defaultText)) + L"+typed";
     engine::wkeSetStringW(result, answer.c_str(), answer.size());
@@ -140,8 +140,8 @@ protected:
     void SetUp() override
     {
         app.Init(std::nullopt, 0);
-        host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
-                               nullptr, nullptr);
+        host = CreateWindowExW(
+            0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(object.Attach(host));
         ASSERT_TRUE(view.Create(host, false));
         current = &view;
@@ -181,8 +181,9 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
     // Addresses reach the handler as the page wrote them, not as the browser escapes them.
     ASSERT_TRUE(PumpUntil([] { return requests.size() >= 3; }, 5));
     EXPECT_EQ(requests[0], "file:///orva:page.html");
-    EXPECT_THAT(requests, ::testing::IsSupersetOf({"file:///orva:ui/page.js",
-                                                   "file:///cache/icon/k||0||C:/用户 a.png/"}));
+    EXPECT_THAT(requests,
+        ::testing::IsSupersetOf(
+            {"file:///orva:ui/page.js", "file:///cache/icon/k||0||C:/用户 a.png/"}));
     EXPECT_EQ(view.RunScriptToText("typeof fromPage"), "function");
     EXPECT_TRUE(PumpUntil([] { return title == "Rig page"; }, 5)) << title;
     EXPECT_TRUE(view.IsDocumentReady());
@@ -200,7 +201,7 @@ TEST_F(ChromiumPage, ABoundFunctionAnswersScriptThatNativeCodeRuns)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(view.RunScriptToText("fromPage()"), Text("echo:页面:42"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(echoArguments, (std::vector<std::string>{Text("页面"), "42", "undefined"}));
+    EXPECT_EQ(echoArguments, (std::vector<std::string> {Text("页面"), "42", "undefined"}));
     EXPECT_EQ(view.RunScriptToText("String(window.afterEcho)"), "ran");
     EXPECT_EQ(view.RunScriptToText("typeof nativeEcho(null)"), "string");
     EXPECT_EQ(echoArguments[0], "null");
@@ -211,8 +212,9 @@ TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)
     view.OnAlertBox(OnAlert);
     view.OnConfirmBox(OnConfirm);
     view.OnPromptBox(OnPrompt);
-    EXPECT_EQ(view.RunScriptToText(Text("alert('注意'); confirm('sure?') + ':' + prompt('name?', 'x')")),
-              "true:x+typed");
+    EXPECT_EQ(
+        view.RunScriptToText(Text("alert('注意'); confirm('sure?') + ':' + prompt('name?', 'x')")),
+        "true:x+typed");
     EXPECT_EQ(alerted, Text("注意"));
 }
 
@@ -232,7 +234,7 @@ TEST_F(ChromiumPage, FramesReachTheHostWindowAndASnapshotHoldsThePage)
     ASSERT_EQ(bmp.size(), 54u + 200 * 100 * 4);
     const std::size_t red = 54 + (10 * 200 + 10) * 4;
     EXPECT_EQ(std::vector<int>(bmp.begin() + red, bmp.begin() + red + 4),
-              (std::vector<int>{0, 0, 0xff, 0xff}));
+        (std::vector<int> {0, 0, 0xff, 0xff}));
 }
 
 TEST_F(ChromiumPage, SizeMouseWheelKeysAndCharactersReachThePage)
@@ -244,7 +246,8 @@ TEST_F(ChromiumPage, SizeMouseWheelKeysAndCharactersReachThePage)
     SendMessageW(host, WM_LBUTTONUP, 0, MAKELPARAM(80, 15));
     // The page's own handler calls native code while the thread runs its message loop.
     echoArguments.clear();
-    EXPECT_TRUE(PumpUntil([] { return !echoArguments.empty() && echoArguments[0] == "clicked"; }, 5));
+    EXPECT_TRUE(
+        PumpUntil([] { return !echoArguments.empty() && echoArguments[0] == "clicked"; }, 5));
     for (wchar_t c : std::wstring(L"a字"))
         SendMessageW(host, WM_CHAR, c, 0);
     EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a字")), Text("a字"));
@@ -252,10 +255,10 @@ TEST_F(ChromiumPage, SizeMouseWheelKeysAndCharactersReachThePage)
     SendMessageW(host, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(TextBecomes("String(window.lastKey)", "Enter13"), "Enter13");
 
-    POINT overList{20, 70};
+    POINT overList {20, 70};
     ClientToScreen(host, &overList);
     SendMessageW(host, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
-                 MAKELPARAM(overList.x, overList.y));
+        MAKELPARAM(overList.x, overList.y));
     EXPECT_EQ(TextBecomes("String(document.getElementById('list').scrollTop > 0)", "true"), "true");
 }
 
