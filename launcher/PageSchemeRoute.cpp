@@ -5,7 +5,6 @@
 #include "launcher/AsciiCase.h"
 #include "launcher/Skins.h"
 
-#include <array>
 #include <vector>
 
 namespace {
@@ -18,7 +17,7 @@ constexpr std::string_view kImagesPrefix = "images/";
 constexpr std::string_view kLocalPrefix = "$local/";
 constexpr std::string_view kIconSeparator = "||";
 
-constexpr std::array<std::string_view, 7> kEmbeddedPageFiles = {
+constexpr std::string_view kEmbeddedPageFiles[] = {
     "index.html", "ui/main.less", "ui/main.js", "ui/js/lib.js", "set.html", "ui/set.less", "ui/set.js",
 };
 
@@ -29,21 +28,21 @@ struct DeveloperFile {
     bool whole;
     std::string_view file;
 };
-constexpr std::array<DeveloperFile, 6> kDeveloperFiles = {{
+constexpr DeveloperFile kDeveloperFiles[] = {
     {"Index.html", true, "ui\\index.html"},
     {"ui/main.less", false, "ui\\main.less"},
     {"ui/main.js", false, "ui\\main.js"},
     {"set.html", true, "ui\\set.html"},
     {"ui/set.less", false, "ui\\set.less"},
     {"ui/set.js", false, "ui\\set.js"},
-}};
+};
 
 // The embedded pictures below "images/": folders in any case, names exactly.
 struct Picture {
     std::string_view folder;
     std::string_view name;
 };
-constexpr std::array<Picture, 9> kPictures = {{
+constexpr Picture kPictures[] = {
     {"search/", "cmd.png"},
     {"search/", "run.png"},
     {"search/", "@baidu.png"},
@@ -53,20 +52,15 @@ constexpr std::array<Picture, 9> kPictures = {{
     {"layout/", "logo.png"},
     {"layout/", "loading.png"},
     {"set/", "logo.png"},
-}};
+};
 
-constexpr std::array<std::string_view, 8> kPictureExtensions = {
+constexpr std::string_view kPictureExtensions[] = {
     ".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico", ".svg", ".webp",
 };
 
 // Names the system takes for devices in any folder, with or without an extension; "COM" and
 // "LPT" with a digit too.
-constexpr std::array<std::string_view, 6> kDeviceNames = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+constexpr std::string_view kDeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
 
 std::string ReplaceAll(std::string text, std::string_view find, std::string_view replacement)
 {
@@ -184,7 +178,7 @@ PageRoute RouteSchemePath(std::string_view path, const PageRouteSettings& settin
 {
     if (settings.debug) {
         for (const DeveloperFile& file : kDeveloperFiles) {
-            if (file.whole ? path == file.path : StartsWith(path, file.path))
+            if (file.whole ? path == file.path : path.starts_with(file.path))
                 return LocalPageFile{std::string(settings.programFolder) + std::string(file.file)};
         }
     }
@@ -236,7 +230,7 @@ PageRoute RouteLocalPicture(std::string_view rest)
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
 {
     const std::string_view text = StartsWithAnyCase(url, kFilePrefix) ? url.substr(kFilePrefix.size()) : url;
-    if (StartsWith(text, kSchemePrefix) && text.size() > kSchemePrefix.size())
+    if (text.starts_with(kSchemePrefix) && text.size() > kSchemePrefix.size())
         return RouteSchemePath(text.substr(kSchemePrefix.size()), settings);
     if (StartsWithAnyCase(text, kIconPrefix))
         return RouteItemIcon(text.substr(kIconPrefix.size()));

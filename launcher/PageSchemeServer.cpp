@@ -4,7 +4,6 @@
 #include "launcher/AsciiCase.h"
 
 #include <algorithm>
-#include <array>
 #include <type_traits>
 #include <variant>
 
@@ -18,7 +17,7 @@ struct BuiltInIcon {
     std::string_view itemPath;
     std::string_view name;
 };
-constexpr std::array<BuiltInIcon, 25> kBuiltInIcons = {{
+constexpr BuiltInIcon kBuiltInIcons[] = {
     {"$$shutdown", "icons/shutdown.png"},
     {"$$reboot", "icons/reboot.png"},
     {"$$dormancy", "icons/dormancy.png"},
@@ -42,16 +41,17 @@ constexpr std::array<BuiltInIcon, 25> kBuiltInIcons = {{
     {"$printers", "icons/printers.png"},
     {"$startup", "icons/startup.png"},
     {"$altstartup", "icons/startup.png"},
-}};
+};
 
 std::string_view View(const ByteArray& bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix)
+// Style text that names a plugin, which the page's style compiler would run as code.
+bool HasPluginRule(const ByteArray& styleText)
 {
-    return text.substr(0, prefix.size()) == prefix;
+    return FindAnyCase(View(styleText), "@plugin") != std::string_view::npos;
 }
 
 ByteArray EmptySheetBytes()
@@ -66,11 +66,6 @@ ByteArray StyleAnswer(ByteArray bytes)
 }
 
 }  // namespace
-
-bool HasPluginRule(const ByteArray& styleText)
-{
-    return FindAnyCase(View(styleText), "@plugin") != std::string_view::npos;
-}
 
 PageSchemeServer::PageSchemeServer(PageSchemeEffects& effects, TypedHashTable& iconMemoryCache,
                                    ByteBuilder& responseBuffer)
@@ -143,7 +138,7 @@ std::optional<ByteArray> PageSchemeServer::ServeItemIcon(const ItemIconRequest& 
     const std::string full = effects_.ExpandItemPath(request.spec);
     const std::string source = full.substr(0, full.find('|'));
     if (settings.memoryCache) {
-        if (!StartsWith(source, "$") && !StartsWith(source, "URL:") && !effects_.FileExists(source))
+        if (!source.starts_with("$") && !source.starts_with("URL:") && !effects_.FileExists(source))
             return Embedded(kTransparentPixelPng);
         const HashItemRef key = HashItemRef::Text(request.key);
         if (iconMemoryCache_.ContainsKey(key) == 1) {
@@ -151,7 +146,7 @@ std::optional<ByteArray> PageSchemeServer::ServeItemIcon(const ItemIconRequest& 
             return ByteArray(cached.begin(), cached.end());
         }
     }
-    if (StartsWith(source, "$"))
+    if (source.starts_with("$"))
         return GetBuiltInItemIcon(source);
     if (StartsWithAnyCase(source, "URL:")) {
         if (full.empty() || EqualsAnyCase(full, "URL:|") || EqualsAnyCase(full, "URL:"))

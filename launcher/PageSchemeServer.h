@@ -64,6 +64,3 @@ private:
     TypedHashTable& iconMemoryCache_;
     ByteBuilder& responseBuffer_;
 };
-
-// Style text that names a plugin, which the page's style compiler would run as code.
-bool HasPluginRule(const ByteArray& styleText);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -177,6 +178,11 @@ struct IconCase {
     const char* name;
     bool memoryCache;
 };
+
+std::ostream& operator<<(std::ostream& out, const IconCase& c)
+{
+    return out << "memory cache " << c.name;
+}
 
 class ItemIcons : public PageScheme, public ::testing::WithParamInterface<IconCase> {
 protected:
