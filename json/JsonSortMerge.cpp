@@ -1,6 +1,7 @@
 // Handle methods: sorting member orders and element lists, merging and appending.
 #include "json/JsonNode.h"
 
+#include "core/TextCompare.h"
 #include "json/JsonPath.h"
 #include "json/JsonText.h"
 
@@ -12,21 +13,10 @@ namespace {
 
 using View = std::u16string_view;
 
-char16_t FoldCase(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
+// Member names order as the system's string comparison orders them (lstrcmpW, lstrcmpiW).
 int CompareKeys(View a, View b, bool ignoreCase)
 {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        char16_t x = ignoreCase ? FoldCase(a[i]) : a[i];
-        char16_t y = ignoreCase ? FoldCase(b[i]) : b[i];
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return ignoreCase ? textcompare::CompareIgnoreCase(a, b) : textcompare::Compare(a, b);
 }
 
 // Median-of-three quicksort. The ranges wait on an explicit stack in the order a recursion
