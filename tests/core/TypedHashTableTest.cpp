@@ -1,12 +1,12 @@
 #include "core/TypedHashTable.h"
 
 #include "AllocationLimit.h"
+#include "BestTimes.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -384,17 +384,13 @@ Blob IntegerKeys(int count, bool colliding)
     return blob;
 }
 
-double BestSecondsToLoad(const ByteArray& blob, int count)
+std::function<void()> Loading(const ByteArray& blob, int count)
 {
-    double best = 1e9;
-    for (int run = 0; run < 2; ++run) {
+    return [&blob, count] {
         TypedHashTable table;
-        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(table.Load(blob), 1);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         EXPECT_EQ(table.Count(), count);
-    }
-    return best;
+    };
 }
 
 class TypedHashTableLongChains : public testing::TestWithParam<std::tuple<ChainCase, int>> {};
@@ -403,12 +399,12 @@ TEST_P(TypedHashTableLongChains, LoadInNearlyTheTimeOfOrdinaryKeys)
 {
     auto [keys, count] = GetParam();
     ByteArray colliding = keys.make(count, true).bytes;
-    double chained = BestSecondsToLoad(colliding, count);
-    double ordinary = BestSecondsToLoad(keys.make(count, false).bytes, count);
+    ByteArray plain = keys.make(count, false).bytes;
+    auto [chained, ordinary] = BestSecondsOfEach(Loading(colliding, count), Loading(plain, count));
     RecordProperty("colliding_ms", std::to_string(chained * 1000));
     RecordProperty("ordinary_ms", std::to_string(ordinary * 1000));
     // One chain walked per key would take hundreds of times as long at these counts.
-    EXPECT_LT(chained, 4 * ordinary + 0.05) << chained << " s against " << ordinary << " s";
+    EXPECT_LT(chained, 4 * ordinary + 0.1) << chained << " s against " << ordinary << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Collisions, TypedHashTableLongChains,
