@@ -277,8 +277,6 @@ JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor)
         return nullptr;
     if (bucketCount == 0)
         bucketCount = kJsonDefaultBuckets;
-    if (!FitsBlock(bucketCount, sizeof(JsonValue*)))
-        return nullptr;
     JsonMap* map = heap->Make<JsonMap>();
     if (!map)
         return nullptr;
