@@ -211,7 +211,9 @@ ByteArray JsonNode::ToTextW(const ByteArray& path, bool pretty, bool escape, int
                                [](View units) { return WideBytes(units); });
     if (failed)
         *failed = writeFailed;
-    return writeFailed ? ByteArray() : text;
+    if (writeFailed)
+        return {};
+    return text;
 }
 
 std::string JsonNode::ToText(std::string_view path, bool pretty, bool escape, int initialSize, bool* failed) const
