@@ -2,7 +2,7 @@
 // UTF-8, windows named "main", "settings", "none" or "other"), and answers are programmable.
 #pragma once
 
-#include "core/CodePage.h"
+#include "TestText.h"
 #include "launcher/Globals.h"
 #include "launcher/SystemApi.h"
 
@@ -40,14 +40,14 @@ public:
     void EndProcess(UINT exitCode) override { log.push_back("EndProcess " + std::to_string(exitCode)); }
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override
     {
-        log.push_back("MessageBox " + Name(owner) + " [" + Utf8(text) + "] [" + Utf8(title) + "] " + Hex(flags));
+        log.push_back("MessageBox " + Name(owner) + " [" + ::Utf8(text) + "] [" + ::Utf8(title) + "] " + Hex(flags));
         return messageBoxAnswer;
     }
     std::optional<std::wstring> ShowPromptBox(HWND owner, const std::wstring& title, const std::wstring& prompt,
                                               const std::wstring& defaultText) override
     {
-        log.push_back("PromptBox " + Name(owner) + " [" + Utf8(title) + "] [" + Utf8(prompt) + "] [" +
-                      Utf8(defaultText) + "]");
+        log.push_back("PromptBox " + Name(owner) + " [" + ::Utf8(title) + "] [" + ::Utf8(prompt) + "] [" +
+                      ::Utf8(defaultText) + "]");
         return promptAnswer;
     }
     bool SetForegroundWindow(HWND window) override
@@ -79,27 +79,18 @@ public:
     bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
                          const std::string& description) override
     {
-        log.push_back("CreateShellLink [" + Utf8(linkPath) + "] [" + Utf8(target) + "] [" + Utf8(arguments) + "] [" +
-                      Utf8(description) + "]");
+        log.push_back("CreateShellLink [" + ::Utf8(linkPath) + "] [" + ::Utf8(target) + "] [" + ::Utf8(arguments) + "] [" +
+                      ::Utf8(description) + "]");
         return shellLinkAnswer;
     }
     bool RemoveFile(const std::string& path) override
     {
-        log.push_back("RemoveFile [" + Utf8(path) + "]");
+        log.push_back("RemoveFile [" + ::Utf8(path) + "]");
         return true;
     }
 
-    static std::string Utf8(const std::wstring& text)
-    {
-        return codepage::FromUtf16({reinterpret_cast<const char16_t*>(text.data()), text.size()}, codepage::kUtf8);
-    }
-    // Program text (code page 936) as UTF-8.
-    static std::string Utf8(const std::string& text)
-    {
-        return codepage::FromUtf16(codepage::ToUtf16(text), codepage::kUtf8);
-    }
-
 private:
+
     static std::string Name(HWND window)
     {
         if (!window)
