@@ -119,6 +119,32 @@ TEST_F(PageSchemeRequests, TheChosenThemeIsReadFromTheSkinFolder)
     EXPECT_THAT(Request("file:///orva:skin/theme.less?3"), Optional(std::string("\r\n")));
 }
 
+TEST_F(PageSchemeRequests, DeveloperModeReadsThePageFilesOfTheProgramFolder)
+{
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "ui")));
+    WriteBytes(folder + "ui\\main.js", "local script");
+    Config().debug = 1;
+    EXPECT_THAT(Request("file:///orva:ui/main.js?1700000000000"), Optional(std::string("local script")));
+    EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(Embedded("ui/js/lib.js")));
+    EXPECT_THAT(Request("file:///orva:set.html"), Optional(std::string()));
+    Config().debug = 0;
+    EXPECT_THAT(Request("file:///orva:ui/main.js"), Optional(Embedded("ui/main.js") + "\r\n\r\n"));
+}
+
+TEST_F(PageSchemeRequests, TheMemoryCacheKeepsAServedIconFileUnderThePagesKey)
+{
+    Config().MemoryCache = 1;
+    Globals().iconMemoryCache.Create(ItemType::Text, ItemType::ByteArray);  // as the start makes it
+    WriteBytes(folder + "a.exe", "program");
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "cache\\icon")));
+    WriteBytes(folder + "cache\\icon\\1001.png", "cached picture");
+    const std::string url = "file:///cache/icon/k1||1001||" + AddressFolder() + "a.exe|/";
+    EXPECT_THAT(Request(url), Optional(std::string("cached picture")));
+    std::filesystem::remove(std::filesystem::path(ToWide(folder + "cache\\icon\\1001.png")));
+    EXPECT_THAT(Request(url), Optional(std::string("cached picture")));
+    EXPECT_EQ(Globals().iconMemoryCache.Count(), 1);
+}
+
 TEST_F(LauncherFixture, ListSkinsNamesTheLessFilesOfTheSkinFolderAsOnDisk)
 {
     EXPECT_EQ(ListSkins(), "[]");
