@@ -52,8 +52,10 @@ bool ExtractIconInChild(const std::string& spec, const std::string& pngPath)
 
 }  // namespace
 
-std::string IconCacheFile(std::string_view id)
+std::optional<std::string> IconCacheFile(std::string_view id)
 {
+    if (!IsItemId(id))
+        return std::nullopt;
     return IconCacheFolder() + std::string(id) + ".png";
 }
 
@@ -61,13 +63,14 @@ bool CreateIconCache(const std::string& id, const std::string& spec)
 {
     if (!spec.empty() && spec[0] == '$')
         return true;
-    if (!IsItemId(id) || IsBareWebIconSpec(spec))
+    const std::optional<std::string> pngPath = IconCacheFile(id);
+    if (!pngPath || IsBareWebIconSpec(spec))
         return false;
     if (!IsDirectory(IconCacheFolder().c_str()))
         EnsureDirectory(IconCacheFolder());
     std::string source = spec;
     std::replace(source.begin(), source.end(), '/', '\\');
-    return ExtractIconToCache(source, IconCacheFile(id));
+    return ExtractIconToCache(source, *pngPath);
 }
 
 bool ExtractIconToCache(const std::string& spec, const std::string& pngPath)
@@ -81,6 +84,6 @@ bool ExtractIconToCache(const std::string& spec, const std::string& pngPath)
 
 void DeleteIconCache(const std::string& id)
 {
-    if (IsItemId(id))
-        DeleteFileW(ToWide(IconCacheFile(id)).c_str());
+    if (const std::optional<std::string> pngPath = IconCacheFile(id))
+        DeleteFileW(ToWide(*pngPath).c_str());
 }

@@ -2,11 +2,13 @@
 // item id. Texts are program text (code page 936).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The item's cache file: the program folder, "\cache\icon\", the id and ".png".
-std::string IconCacheFile(std::string_view id);
+// The item's cache file: the program folder, "\cache\icon\", the id and ".png"; nothing for
+// an id that is not all digits, which must not reach a path.
+std::optional<std::string> IconCacheFile(std::string_view id);
 // Makes the item's cache file; true without a file for "$" sources, false for an id that is
 // not all digits and for a web item without an icon.
 bool CreateIconCache(const std::string& id, const std::string& spec);

@@ -90,6 +90,7 @@ TEST_F(ItemIcons, APictureFileIsCachedByteForByte)
     EXPECT_TRUE(CreateIconCache("1001", "C:\\a.exe|" + folder + "pic.jpg"));
     EXPECT_EQ(FileText(folder + "cache\\icon\\1001.png"), jpeg);
     EXPECT_EQ(IconCacheFile("1001"), folder + "\\cache\\icon\\1001.png");
+    EXPECT_EQ(IconCacheFile("1001.png"), std::nullopt);
 }
 
 TEST_F(ItemIcons, ShellPlacesAreCachedWithoutAFileAndBareWebItemsNotAtAll)
