@@ -86,7 +86,9 @@ std::string FillPlaceholders(std::string_view text, std::initializer_list<LangPa
     for (const LangPair& pair : pairs) {
         if (pair.name.empty())
             continue;
-        const std::u16string placeholder = u"{" + codepage::ToUtf16(pair.name) + u"}";
+        std::u16string placeholder(1, u'{');
+        placeholder += codepage::ToUtf16(pair.name);
+        placeholder += u'}';
         wide = ReplaceFolded(wide, placeholder, codepage::ToUtf16(pair.value));
     }
     return codepage::FromUtf16(wide);

@@ -22,7 +22,7 @@ std::string DesktopFixture::SystemFolder()
 {
     wchar_t path[MAX_PATH] = {};
     GetSystemDirectoryW(path, MAX_PATH);
-    return RecordingSystemApi::Utf8(std::wstring(path));
+    return Utf8(std::wstring(path));
 }
 
 std::string DesktopFixture::BesideTests(const char* name)

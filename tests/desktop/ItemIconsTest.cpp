@@ -132,11 +132,11 @@ TEST_F(ItemIcons, ASourceOverFiftyMebibytesIsMadeByTheChild)
     ASSERT_EQ(GetFileSize64(big), 51 * kMiB);
     AnswerAsChild(0, true);
     EXPECT_TRUE(CreateIconCache("1001", big + "|"));
-    const std::string own = RecordingSystemApi::Utf8(folder);
+    const std::string own = Utf8(folder);
     const std::string png = own + "\\cache\\icon\\1001.png";
     EXPECT_THAT(system.Lines("ShellExecute"),
                 ElementsAre("ShellExecute 0x540 [open] [" + own + "desktop_tests.exe] [\"createCacheIcon\" \"" +
-                            RecordingSystemApi::Utf8(big) + "|\" \"" + png + "\"] [" + own + "] 0"));
+                            Utf8(big) + "|\" \"" + png + "\"] [" + own + "] 0"));
     EXPECT_EQ(FileText(folder + "cache\\icon\\1001.png"), "PNG from the child");
     DeleteFileW(ToWide(big).c_str());
 }

@@ -144,6 +144,19 @@ TEST_F(MainWindow, ShowingBringsThePanelToTheFrontAndLeavesTopmostToTheSetting)
     EXPECT_THAT(Engine("wkeRunJSW"), Contains("wkeRunJSW javascript:Fn.winEvent.hide();"));
 }
 
+TEST_F(MainWindow, FollowingTheMouseCentresThePanelOnTheCursorWithinItsMonitor)
+{
+    const HWND window = CreatePanel();
+    SetCursorPos(640, 500);
+    CentreOnCursor();
+    EXPECT_EQ(Bounds(window).left, 640 - 295);
+    EXPECT_EQ(Bounds(window).top, 500 - 270);
+    SetCursorPos(10, 10);
+    CentreOnCursor();
+    EXPECT_EQ(Bounds(window).left, 0);
+    EXPECT_EQ(Bounds(window).top, 0);
+}
+
 TEST_F(MainWindow, AViewThatCannotBeMadeEndsTheProgramWithAnErrorCode)
 {
     // A view object that already has a view refuses to make another.

@@ -2,7 +2,7 @@
 // UTF-8, windows named "main", "settings", "none" or "other"), and answers are programmable.
 #pragma once
 
-#include "core/CodePage.h"
+#include "TestText.h"
 #include "launcher/Globals.h"
 #include "launcher/SystemApi.h"
 #include "launcher/SystemApiWin.h"
@@ -69,14 +69,14 @@ public:
     void EndProcess(UINT exitCode) override { log.push_back("EndProcess " + std::to_string(exitCode)); }
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override
     {
-        log.push_back("MessageBox " + Name(owner) + " [" + Utf8(text) + "] [" + Utf8(title) + "] " + Hex(flags));
+        log.push_back("MessageBox " + Name(owner) + " [" + ::Utf8(text) + "] [" + ::Utf8(title) + "] " + Hex(flags));
         return messageBoxAnswer;
     }
     std::optional<std::wstring> ShowPromptBox(HWND owner, const std::wstring& title, const std::wstring& prompt,
                                               const std::wstring& defaultText) override
     {
-        log.push_back("PromptBox " + Name(owner) + " [" + Utf8(title) + "] [" + Utf8(prompt) + "] [" +
-                      Utf8(defaultText) + "]");
+        log.push_back("PromptBox " + Name(owner) + " [" + ::Utf8(title) + "] [" + ::Utf8(prompt) + "] [" +
+                      ::Utf8(defaultText) + "]");
         return promptAnswer;
     }
     bool SetForegroundWindow(HWND window) override
@@ -108,19 +108,19 @@ public:
     bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
                          const std::string& description) override
     {
-        log.push_back("CreateShellLink [" + Utf8(linkPath) + "] [" + Utf8(target) + "] [" + Utf8(arguments) + "] [" +
-                      Utf8(description) + "]");
+        log.push_back("CreateShellLink [" + ::Utf8(linkPath) + "] [" + ::Utf8(target) + "] [" + ::Utf8(arguments) + "] [" +
+                      ::Utf8(description) + "]");
         return shellLinkAnswer;
     }
     bool RemoveFile(const std::string& path) override
     {
-        log.push_back("RemoveFile [" + Utf8(path) + "]");
+        log.push_back("RemoveFile [" + ::Utf8(path) + "]");
         return true;
     }
 
     bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) override
     {
-        Record("StartProgram [" + Utf8(program) + "] [" + Utf8(commandLine) + "] " + std::to_string(show));
+        Record("StartProgram [" + ::Utf8(program) + "] [" + ::Utf8(commandLine) + "] " + std::to_string(show));
         return true;
     }
     bool RunShellExecute(SHELLEXECUTEINFOW& info) override
@@ -167,21 +167,11 @@ public:
     void PressKey(BYTE virtualKey) override { log.push_back("PressKey " + Hex(virtualKey)); }
     bool SetClipboardText(const std::wstring& text) override
     {
-        log.push_back("SetClipboardText [" + Utf8(text) + "]");
+        log.push_back("SetClipboardText [" + ::Utf8(text) + "]");
         return clipboardAnswer;
     }
     void DragWindow(HWND window) override { log.push_back("DragWindow " + Name(window)); }
     SYSTEMTIME LocalTime() override { return localTime; }
-
-    static std::string Utf8(const std::wstring& text)
-    {
-        return codepage::FromUtf16({reinterpret_cast<const char16_t*>(text.data()), text.size()}, codepage::kUtf8);
-    }
-    // Program text (code page 936) as UTF-8.
-    static std::string Utf8(const std::string& text)
-    {
-        return codepage::FromUtf16(codepage::ToUtf16(text), codepage::kUtf8);
-    }
 
 private:
     void Record(const std::string& line)
@@ -189,7 +179,7 @@ private:
         std::lock_guard<std::mutex> lock(mutex_);
         log.push_back(line);
     }
-    static std::string Text(const wchar_t* text) { return text ? Utf8(std::wstring(text)) : "<none>"; }
+    static std::string Text(const wchar_t* text) { return text ? ::Utf8(std::wstring(text)) : "<none>"; }
     static std::string Name(HWND window)
     {
         if (!window)

@@ -15,3 +15,10 @@ inline std::string Utf8(std::string_view gbk)
 {
     return codepage::FromUtf16(codepage::ToUtf16(gbk), codepage::kUtf8);
 }
+
+#ifdef _WIN32
+inline std::string Utf8(std::wstring_view wide)
+{
+    return codepage::FromUtf16({reinterpret_cast<const char16_t*>(wide.data()), wide.size()}, codepage::kUtf8);
+}
+#endif

@@ -111,7 +111,7 @@ protected:
                 info.dwTypeData = text;
                 info.cch = 128;
                 GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-                texts.push_back(info.fType & MFT_SEPARATOR ? "-" : RecordingSystemApi::Utf8(std::wstring(text)));
+                texts.push_back(info.fType & MFT_SEPARATOR ? "-" : Utf8(std::wstring_view(text)));
                 if (info.fState & MFS_CHECKED)
                     checked.push_back(static_cast<int>(info.wID));
             }
