@@ -9,8 +9,6 @@
 #include "launcher/FsRedirectionScope.h"
 #include "launcher/WideText.h"
 
-#include <commctrl.h>
-#include <commoncontrols.h>
 #include <shlobj.h>
 
 namespace {
@@ -93,14 +91,21 @@ HICON ExtractSystemImageListIcon(const std::string& path, int sizeClass, int* in
         return nullptr;
     if (info.hIcon)
         DestroyIcon(info.hIcon);
-    ComPtr<IImageList> list;
+    const ComPtr<IImageList> list = GetSystemImageList(ImageListKind(sizeClass));
     HICON icon = nullptr;
-    if (FAILED(SHGetImageList(ImageListKind(sizeClass), kImageListId, list.OutVoid())) ||
-        FAILED(list->GetIcon(info.iIcon, ILD_NORMAL, &icon)))
+    if (!list || FAILED(list->GetIcon(info.iIcon, ILD_NORMAL, &icon)))
         return nullptr;
     if (index)
         *index = info.iIcon;
     return icon;
+}
+
+ComPtr<IImageList> GetSystemImageList(int kind)
+{
+    ComPtr<IImageList> list;
+    if (FAILED(SHGetImageList(kind, kImageListId, list.OutVoid())))
+        return {};
+    return list;
 }
 
 std::uint64_t GetFileSize64(const std::string& path)

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "core/ByteArray.h"
+#include "launcher/ComPtr.h"
 
 #include <windows.h>
+#include <commctrl.h>
+#include <commoncontrols.h>
 
 #include <cstdint>
 #include <string>
@@ -15,5 +18,7 @@ ByteArray GetIconPng(const std::string& spec);
 // 3 256 pixels; others as 1), and its index there when asked; null for a path the shell
 // does not know. The caller destroys the icon.
 HICON ExtractSystemImageListIcon(const std::string& path, int sizeClass = 2, int* index = nullptr);
+// The system image list of the kind (SHIL_SMALL ... SHIL_JUMBO); empty when the shell has none.
+ComPtr<IImageList> GetSystemImageList(int kind);
 // The size on disk; 0 when it cannot be read.
 std::uint64_t GetFileSize64(const std::string& path);

@@ -1,6 +1,8 @@
 // One reference to a COM object, released with the holder.
 #pragma once
 
+#include <utility>
+
 template <class Interface>
 class ComPtr {
 public:
@@ -12,6 +14,12 @@ public:
     }
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
+    ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+    ComPtr& operator=(ComPtr&& other) noexcept
+    {
+        std::swap(pointer_, other.pointer_);
+        return *this;
+    }
     Interface* operator->() const { return pointer_; }
     Interface* Get() const { return pointer_; }
     Interface** Out() { return &pointer_; }
