@@ -1,6 +1,6 @@
 #include "launcher/PageSchemeServer.h"
 
-#include "desktop/IconCacheFile.h"
+#include "desktop/IconSpec.h"
 #include "launcher/AsciiCase.h"
 
 #include <algorithm>
@@ -166,10 +166,13 @@ std::optional<ByteArray> PageSchemeServer::ServeCachedIconFile(const ItemIconReq
                                                                const std::string& full,
                                                                const PageSchemeSettings& settings)
 {
-    const std::optional<std::string> pngFile = IconCacheFile(settings.programFolder, request.id);
-    if (!pngFile || !(effects_.FileExists(*pngFile) || effects_.CreateIconCache(request.id, full)))
+    // Only an id of digits names a file, so no page's id reaches outside the cache folder.
+    if (!IsItemId(request.id))
         return std::nullopt;
-    return ServeFileWithMemoryCache(request.key, *pngFile, {}, settings);
+    const std::string pngFile = settings.programFolder + "cache\\icon\\" + request.id + ".png";
+    if (!(effects_.FileExists(pngFile) || effects_.CreateIconCache(request.id, full)))
+        return std::nullopt;
+    return ServeFileWithMemoryCache(request.key, pngFile, {}, settings);
 }
 
 // A failed read is not kept: the next request of the key tries the file again.

@@ -1,9 +1,11 @@
 #include "launcher/PageScheme.h"
 
+#include "desktop/IconCache.h"
+#include "desktop/ItemIcons.h"
+#include "desktop/PathPlaceholders.h"
 #include "launcher/EmbeddedFiles.h"
 #include "launcher/Globals.h"
 #include "launcher/PageSchemeServer.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/Skins.h"
 #include "launcher/WideText.h"
 #include "webview/Engine.h"
