@@ -1520,8 +1520,9 @@ function itemEntered(el) {
     }, 500);
 }
 
+// The item whose menu is open keeps its mark while the menu covers it.
 function itemLeft() {
-    $('#listIcon .list-icon-item').removeClass('hover');
+    $('#listIcon .list-icon-item').not(menuOwner).removeClass('hover');
     Fn.o.hideTip();
 }
 

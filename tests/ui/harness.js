@@ -155,7 +155,9 @@ function bridgeStub(state) {
     };
     if (state.debug) {
         window.Debug = function () {
-            calls.push(['Debug'].concat(Array.prototype.slice.call(arguments, 0, 5).map(String)));
+            const args = ['Debug'];
+            for (let i = 0; i < 5; i++) args.push(String(arguments[i]));
+            calls.push(args);
         };
     }
 }
