@@ -152,7 +152,8 @@ function isSafeCount(value) {
 // the others. Every group and item id is a decimal member whose value is an object, so when the
 // text holds as many such members as the parsed store has groups and items, none is repeated;
 // otherwise the text is read member by member to name the repeat (or clear the suspicion).
-var ID_MEMBER = /"[0-9]+"\s*:\s*\{/g;
+// A digit may also be written as an escape (\u0030 to \u0039).
+var ID_MEMBER = /"(?:[0-9]|\\u003[0-9])+"\s*:\s*\{/g;
 
 function countIdMembers(text) {
     var n = 0;
@@ -1939,6 +1940,10 @@ Fn.menu.top.searchShow = function () {
 };
 
 Fn.menu.top.searchHide = function () {
+    var input = $('#searchInput')[0];
+    if (document.activeElement === input) {
+        input.blur();
+    }
     $('#search').hide();
     $('#listButton .list-button-item[data-id="1004"]').removeClass('hover');
     $('#searchInput').val('');
@@ -2492,7 +2497,7 @@ function attachInput() {
             e.preventDefault();
             return;
         }
-        if (opensSearch(e.keyCode) && document.activeElement !== $('#searchInput')[0]) {
+        if (opensSearch(e.keyCode) && (!searchOpen() || document.activeElement !== $('#searchInput')[0])) {
             Fn.menu.top.searchShow();
         }
     });
