@@ -83,10 +83,13 @@ var Fn = { h: {}, part: {}, o: {}, c: {} };
 
 var HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', '\'': '&#39;' };
 
+var HTML_SPECIAL = /[&<>"']/;
+
 function strEscape(text) {
-    return (text === undefined || text === null ? '' : String(text)).replace(/[&<>"']/g, function (c) {
+    var s = text === undefined || text === null ? '' : String(text);
+    return HTML_SPECIAL.test(s) ? s.replace(/[&<>"']/g, function (c) {
         return HTML_ESCAPES[c];
-    });
+    }) : s;
 }
 
 function jsonEscape(text) {
@@ -378,16 +381,26 @@ function takeIcon(el) {
 }
 
 // Lazy icons wait until the list has been painted, so a long list shows at once; a timer backs
-// up the frame callback, which a hidden view may never run.
+// up the frame callback, which a hidden view may never run. They are then requested a batch per
+// task, from the top of the list, so a long list keeps the page responsive while they load.
+var ICON_BATCH = 200;
 var pendingIcons = [];
+var pendingHead = 0;
 
 function takePendingIcons() {
-    var list = pendingIcons;
-    pendingIcons = [];
-    for (var i = 0; i < list.length; i++) {
-        if (document.documentElement.contains(list[i])) {
-            takeIcon(list[i]);
+    var taken = 0;
+    while (pendingHead < pendingIcons.length && taken < ICON_BATCH) {
+        var el = pendingIcons[pendingHead++];
+        if (document.documentElement.contains(el)) {
+            takeIcon(el);
+            taken++;
         }
+    }
+    if (pendingHead < pendingIcons.length) {
+        setTimeout(takePendingIcons, 0);
+    } else {
+        pendingIcons = [];
+        pendingHead = 0;
     }
 }
 
@@ -396,7 +409,7 @@ function queueIcon(el) {
         takeIcon(el);
         return;
     }
-    if (pendingIcons.push(el) === 1) {
+    if (pendingIcons.push(el) - pendingHead === 1) {
         requestAnimationFrame(function () {
             setTimeout(takePendingIcons, 0);
         });
@@ -410,6 +423,14 @@ function takeIcons(node) {
     }
     if (node.tagName === 'I' && node.hasAttribute('data-url')) {
         queueIcon(node);
+        return;
+    }
+    // An item entry holds its icon first and no other.
+    if (node.className === 'list-icon-item') {
+        var first = node.firstChild;
+        if (first && first.tagName === 'I' && first.hasAttribute('data-url')) {
+            queueIcon(first);
+        }
         return;
     }
     var icons = node.getElementsByTagName('i');
@@ -581,28 +602,107 @@ function tabRowRules() {
     return rules;
 }
 
+// Compiled style sheets are kept in the page's local storage under the texts they came from:
+// while the sheet, the theme and the generated rules stay the same, a start installs the kept
+// CSS instead of compiling again. A theme that imports further files is always compiled.
+var CSS_CACHE_KEY = 'orva.panel.css';
+
+function readText(url, done) {
+    var request = new XMLHttpRequest();
+    request.onload = function () {
+        done(request.status === 0 || request.status === 200 ? request.responseText : null);
+    };
+    request.onerror = function () {
+        done(null);
+    };
+    try {
+        request.open('GET', url, true);
+        request.send();
+    } catch (e) {
+        done(null);
+    }
+}
+
+function cachedCss(key) {
+    try {
+        var kept = JSON.parse(window.localStorage.getItem(CSS_CACHE_KEY) || 'null');
+        return kept && kept.key === key && typeof kept.css === 'string' ? kept.css : null;
+    } catch (e) {
+        return null;
+    }
+}
+
+function keepCss(key, css) {
+    try {
+        window.localStorage.setItem(CSS_CACHE_KEY, JSON.stringify({ key: key, css: css }));
+    } catch (e) {
+        // Without storage every start compiles.
+    }
+}
+
+function installCss(css) {
+    document.getElementById('themeStyle').textContent = css;
+    $('#styleInit').remove();
+}
+
+var cssSerial = 0;
+
 Fn.o.loadCss = function (config) {
     var width = Number(config.layoutLeftWidth);
     if (config.layoutLeftWidth === undefined || config.layoutLeftWidth === null || !isFinite(width)) {
         width = 100;
     }
-    var source = '@import "file:orva:ui/main.less";\n' +
-        '@import "file:orva:skin/theme.less?' + getNowTimeS() + '";\n' +
-        '@layoutLeftWidth: ' + width + 'px;\n';
+    var themeUrl = 'file:orva:skin/theme.less?' + getNowTimeS();
+    var tail = '@layoutLeftWidth: ' + width + 'px;\n';
     if (config.layoutType === 3 || config.layoutType === 4) {
-        source += tabRowRules();
+        tail += tabRowRules();
     }
+    var serial = ++cssSerial;
     function failed() {
         alert('\u4e3b\u9898\u6587\u4ef6\u65e0\u6cd5\u89e3\u6790');
     }
-    try {
-        less.render(source).then(function (output) {
-            document.getElementById('themeStyle').textContent = output.css;
-            $('#styleInit').remove();
-        }, failed);
-    } catch (e) {
-        failed();
+    function compile(key, themeText) {
+        var source = '@import "file:orva:ui/main.less";\n' +
+            (themeText === undefined ? '@import "' + themeUrl + '";\n' : themeText + '\n') + tail;
+        try {
+            less.render(source).then(function (output) {
+                if (serial === cssSerial) {
+                    installCss(output.css);
+                }
+                if (key) {
+                    keepCss(key, output.css);
+                }
+            }, failed);
+        } catch (e) {
+            failed();
+        }
     }
+    var texts = {};
+    var waiting = 2;
+    function gotText(name, text) {
+        texts[name] = text;
+        if (--waiting > 0 || serial !== cssSerial) {
+            return;
+        }
+        if (texts.main === null || texts.theme === null || /@import/i.test(texts.theme)) {
+            compile('', undefined);
+            return;
+        }
+        var key = (window.less && less.version ? less.version.join('.') : '') + '\n' + texts.main + '\n/* theme */\n' +
+            texts.theme + '\n/* rules */\n' + tail;
+        var css = cachedCss(key);
+        if (css !== null) {
+            installCss(css);
+        } else {
+            compile(key, texts.theme);
+        }
+    }
+    readText('file:orva:ui/main.less', function (text) {
+        gotText('main', text);
+    });
+    readText(themeUrl, function (text) {
+        gotText('theme', text);
+    });
 };
 
 Fn.o.applyLayout = function () {
@@ -1715,21 +1815,99 @@ Fn.o.getPinYin = function (text, firstLetters) {
     return firstLetters ? pinyinDict.getFirstLetter(joined, true) : pinyinDict.getPinyin(joined, '', false, true);
 };
 
-function anyContains(forms, text) {
-    for (var i = 0; i < forms.length; i++) {
-        if (forms[i].indexOf(text) >= 0) {
+// The search asks whether one of a text's pinyin forms contains the query. It walks the
+// readings of each character instead of listing every combination, which gives the same answer
+// without the combinations' growth, so a long polyphonic text stays cheap.
+// The readings of the text's Chinese characters in order: a list of choices per character
+// (first letters or full readings); a character without a reading stands for itself.
+function hanChoices(text, letters) {
+    var han = text.match(HAN_CHARS);
+    if (!han) {
+        return null;
+    }
+    var out = [];
+    for (var i = 0; i < han.length; i++) {
+        var r = pinyinDict.readingsOf(han[i].charCodeAt(0));
+        out.push(r ? (letters ? r.letters : r.full) : [han[i]]);
+    }
+    return out;
+}
+
+// Each character gives one letter: the query must take one of each character's letters in turn.
+function lettersContain(choices, q) {
+    for (var k = 0; k + q.length <= choices.length; k++) {
+        var j = 0;
+        while (j < q.length && choices[k + j].indexOf(q.charAt(j)) >= 0) {
+            j++;
+        }
+        if (j === q.length) {
             return true;
         }
     }
     return false;
 }
 
-function fieldMatches(field, query) {
-    if (query.letters && anyContains(Fn.o.getPinYin(field, true), query.upper)) {
-        return true;
+// Full readings: the query starts inside one reading and runs on through whole readings of the
+// following characters, ending inside the last one.
+function readingsContain(choices, q) {
+    var n = choices.length;
+    var m = q.length;
+    var tried = null;
+    function onward(i, j) {
+        if (i === n) {
+            return false;
+        }
+        tried = tried || {};
+        var key = i * (m + 1) + j;
+        if (tried[key]) {
+            return false;
+        }
+        tried[key] = true;
+        var list = choices[i];
+        for (var c = 0; c < list.length; c++) {
+            var r = list[c];
+            if (r.length >= m - j) {
+                if (r.substr(0, m - j) === q.substr(j)) {
+                    return true;
+                }
+            } else if (q.substr(j, r.length) === r && onward(i + 1, j + r.length)) {
+                return true;
+            }
+        }
+        return false;
     }
-    if (query.pinyin && anyContains(Fn.o.getPinYin(field, false), query.lower)) {
-        return true;
+    for (var k = 0; k < n; k++) {
+        var list = choices[k];
+        for (var c = 0; c < list.length; c++) {
+            var r = list[c];
+            if (r.indexOf(q) >= 0) {
+                return true;
+            }
+            for (var o = Math.max(0, r.length - m + 1); o < r.length; o++) {
+                var tail = r.substr(o);
+                if (tail.length < m && q.substr(0, tail.length) === tail && onward(k + 1, tail.length)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+function fieldMatches(field, query) {
+    if (query.letters || query.pinyin) {
+        if (query.letters) {
+            var letters = hanChoices(field, true);
+            if (letters && lettersContain(letters, query.upper)) {
+                return true;
+            }
+        }
+        if (query.pinyin) {
+            var full = hanChoices(field, false);
+            if (full && readingsContain(full, query.lower)) {
+                return true;
+            }
+        }
     }
     if (query.pattern && query.pattern.test(field)) {
         return true;

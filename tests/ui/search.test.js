@@ -239,3 +239,37 @@ test('keys and clicks in the search', async () => {
     assert.equal(await page.evaluate(() => $('#search').is(':visible')), false);
     await page.close();
 });
+
+test('walking the readings answers as the listed pinyin forms do', async () => {
+    const { chineseName } = require('./names');
+    const texts = Array.from({ length: 120 }, (_, i) => chineseName(i * 13 + 5)).concat(['\u94f6\u884c\u957f\u4e50', '\u91cd\u5e86\u4e50\u56ed',
+        'a\u4e50b\u884c', '\u9f98\u9fa6\u4e00']);
+    const panel = await openPanel(browser.context);
+    const mismatches = await panel.page.evaluate((list) => {
+        const bad = [];
+        const contains = (forms, q) => forms.some((f) => f.indexOf(q) >= 0);
+        for (const text of list) {
+            for (const letters of [true, false]) {
+                const forms = Fn.o.getPinYin(text, letters);
+                // Queries: pieces of the forms, pieces across them, and near misses.
+                const queries = new Set(['x', 'zz', 'ng', 'hang', 'yue', 'LE', 'YH', 'CQ']);
+                for (const f of forms) {
+                    for (let a = 0; a < f.length; a++) {
+                        for (let b = a + 1; b <= Math.min(f.length, a + 9); b++) queries.add(f.slice(a, b));
+                    }
+                    queries.add(f + 'a');
+                }
+                const choices = hanChoices(text, letters);
+                for (const q0 of queries) {
+                    const q = letters ? q0.toUpperCase() : q0.toLowerCase();
+                    const want = contains(forms, q);
+                    const got = !!choices && (letters ? lettersContain(choices, q) : readingsContain(choices, q));
+                    if (want !== got) bad.push([text, letters, q, want]);
+                }
+            }
+        }
+        return bad;
+    }, texts);
+    assert.deepEqual(mismatches.slice(0, 10), []);
+    await panel.page.close();
+});
