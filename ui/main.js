@@ -1818,26 +1818,30 @@ Fn.o.getPinYin = function (text, firstLetters) {
 // The search asks whether one of a text's pinyin forms contains the query. It walks the
 // readings of each character instead of listing every combination, which gives the same answer
 // without the combinations' growth, so a long polyphonic text stays cheap.
-// The readings of the text's Chinese characters in order: a list of choices per character
-// (first letters or full readings); a character without a reading stands for itself.
-function hanChoices(text, letters) {
-    var han = text.match(HAN_CHARS);
-    if (!han) {
-        return null;
-    }
-    var out = [];
-    for (var i = 0; i < han.length; i++) {
-        var r = pinyinDict.readingsOf(han[i].charCodeAt(0));
-        out.push(r ? (letters ? r.letters : r.full) : [han[i]]);
+// The readings of the text's Chinese characters in order ({ letters, full } each); a character
+// without a reading stands for itself. Null when the text has none.
+function hanReadings(text) {
+    var out = null;
+    for (var i = 0; i < text.length; i++) {
+        var code = text.charCodeAt(i);
+        if (code < 0x4e00 || code > 0x9fa5) {
+            continue;
+        }
+        var r = pinyinDict.readingsOf(code);
+        if (!r) {
+            var self = [text.charAt(i)];
+            r = { letters: self, full: self };
+        }
+        (out = out || []).push(r);
     }
     return out;
 }
 
 // Each character gives one letter: the query must take one of each character's letters in turn.
-function lettersContain(choices, q) {
-    for (var k = 0; k + q.length <= choices.length; k++) {
+function lettersContain(readings, q) {
+    for (var k = 0; k + q.length <= readings.length; k++) {
         var j = 0;
-        while (j < q.length && choices[k + j].indexOf(q.charAt(j)) >= 0) {
+        while (j < q.length && readings[k + j].letters.indexOf(q.charAt(j)) >= 0) {
             j++;
         }
         if (j === q.length) {
@@ -1849,8 +1853,8 @@ function lettersContain(choices, q) {
 
 // Full readings: the query starts inside one reading and runs on through whole readings of the
 // following characters, ending inside the last one.
-function readingsContain(choices, q) {
-    var n = choices.length;
+function readingsContain(readings, q) {
+    var n = readings.length;
     var m = q.length;
     var tried = null;
     function onward(i, j) {
@@ -1863,7 +1867,7 @@ function readingsContain(choices, q) {
             return false;
         }
         tried[key] = true;
-        var list = choices[i];
+        var list = readings[i].full;
         for (var c = 0; c < list.length; c++) {
             var r = list[c];
             if (r.length >= m - j) {
@@ -1877,7 +1881,7 @@ function readingsContain(choices, q) {
         return false;
     }
     for (var k = 0; k < n; k++) {
-        var list = choices[k];
+        var list = readings[k].full;
         for (var c = 0; c < list.length; c++) {
             var r = list[c];
             if (r.indexOf(q) >= 0) {
@@ -1896,17 +1900,10 @@ function readingsContain(choices, q) {
 
 function fieldMatches(field, query) {
     if (query.letters || query.pinyin) {
-        if (query.letters) {
-            var letters = hanChoices(field, true);
-            if (letters && lettersContain(letters, query.upper)) {
-                return true;
-            }
-        }
-        if (query.pinyin) {
-            var full = hanChoices(field, false);
-            if (full && readingsContain(full, query.lower)) {
-                return true;
-            }
+        var readings = hanReadings(field);
+        if (readings && ((query.letters && lettersContain(readings, query.upper)) ||
+                (query.pinyin && readingsContain(readings, query.lower)))) {
+            return true;
         }
     }
     if (query.pattern && query.pattern.test(field)) {
@@ -1979,8 +1976,9 @@ function engineRow(engine, query) {
 
 Fn.search.so = function () {
     var text = $('#searchInput').val();
-    var list = $('#listIconSearch');
-    list.empty();
+    // The rows carry no data or handlers of their own, so the list is replaced directly.
+    var list = document.getElementById('listIconSearch');
+    list.innerHTML = '';
     if (text === '') {
         return;
     }
@@ -2043,8 +2041,10 @@ Fn.search.so = function () {
             }
         }
     }
-    list.html(rows.join(''));
-    list.children().first().addClass('hover');
+    list.innerHTML = rows.join('');
+    if (list.firstChild) {
+        list.firstChild.className += ' hover';
+    }
 };
 
 function decodeArg(text) {

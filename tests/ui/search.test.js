@@ -259,11 +259,11 @@ test('walking the readings answers as the listed pinyin forms do', async () => {
                     }
                     queries.add(f + 'a');
                 }
-                const choices = hanChoices(text, letters);
+                const readings = hanReadings(text);
                 for (const q0 of queries) {
                     const q = letters ? q0.toUpperCase() : q0.toLowerCase();
                     const want = contains(forms, q);
-                    const got = !!choices && (letters ? lettersContain(choices, q) : readingsContain(choices, q));
+                    const got = !!readings && (letters ? lettersContain(readings, q) : readingsContain(readings, q));
                     if (want !== got) bad.push([text, letters, q, want]);
                 }
             }
