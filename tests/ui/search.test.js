@@ -131,6 +131,7 @@ test('running rows: command window, run line, calculator copy, engines with @@ a
 // Item matching: [options, query, matching item ids].
 const matchCases = [
     [{}, 'jsb', []],
+    [{}, 'jishi', []],
     [{ searchCondFirstLetter: true }, 'jsb', ['1000']],
     [{ searchCondFirstLetter: true }, 'JSB', ['1000']],
     [{ searchCondFirstLetter: true }, 'jishi', []],
