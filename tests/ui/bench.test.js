@@ -109,7 +109,7 @@ test('one search keystroke over 10,000 items with Chinese names, pinyin on', asy
     // Typing and correcting, as a user does: each text is one input event.
     const texts = ['j', 'js', 'jsb', 'js', 'j', 'ji', 'jis', 'jish', 'jishi', 'x', 'xi', 'xin', 'yy', 'y', 'z', 'zh', 'bd',
         '\u8bb0', '\u8bb0\u4e8b', 'q', 'qq', 'a', 'ab', 'w', 'wa'];
-    const result = await page.evaluate((list) => {
+    const result = await page.evaluate(async (list) => {
         Fn.menu.top.searchShow();
         const input = document.getElementById('searchInput');
         const times = [];
@@ -119,6 +119,8 @@ test('one search keystroke over 10,000 items with Chinese names, pinyin on', asy
                 const start = performance.now();
                 input.value = text;
                 input.dispatchEvent(new Event('input'));
+                // The icons are set as the rows arrive, then the rows are laid out.
+                await Promise.resolve();
                 document.body.offsetHeight;
                 times.push(performance.now() - start);
                 rows += document.getElementById('listIconSearch').children.length;
