@@ -1,11 +1,11 @@
 # Build kinds and the helpers every subsystem's list file uses.
 #   LAUNCHER_WINDOWS  win32 or win64: every module
-#   LAUNCHER_NATIVE   host build: only the platform-free modules
+#   LAUNCHER_NATIVE   native or native32 (32-bit x86, run emulated): only the platform-free modules
 set(LAUNCHER_WINDOWS OFF)
 set(LAUNCHER_NATIVE OFF)
 if(LAUNCHER_TARGET STREQUAL "win32" OR LAUNCHER_TARGET STREQUAL "win64")
   set(LAUNCHER_WINDOWS ON)
-elseif(LAUNCHER_TARGET STREQUAL "native")
+elseif(LAUNCHER_TARGET STREQUAL "native" OR LAUNCHER_TARGET STREQUAL "native32")
   set(LAUNCHER_NATIVE ON)
 else()
   message(FATAL_ERROR "Unknown LAUNCHER_TARGET '${LAUNCHER_TARGET}'")
@@ -18,13 +18,9 @@ if(LAUNCHER_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${LAUNCHER_CCACHE})
 endif()
 
-if(LAUNCHER_TARGET STREQUAL "win32")
-  set(_tests_default OFF)
-else()
-  set(_tests_default ON)
-endif()
-option(LAUNCHER_BUILD_TESTS "Build the tests" ${_tests_default})
+option(LAUNCHER_BUILD_TESTS "Build the tests" ON)
 option(LAUNCHER_FUZZ "Build the libFuzzer targets (clang, native build)" OFF)
+option(LAUNCHER_FUZZ_REPLAY "Replay the fuzz targets' seeds as tests (native build without libFuzzer)" OFF)
 option(LAUNCHER_BENCH "Build the benchmarks (native build)" OFF)
 option(LAUNCHER_SANITIZE "ASan and UBSan (native build)" ${LAUNCHER_NATIVE})
 
@@ -58,21 +54,53 @@ endif()
 set(LAUNCHER_TEST_SCRATCH ${CMAKE_BINARY_DIR}/scratch)
 file(MAKE_DIRECTORY ${LAUNCHER_TEST_SCRATCH})
 
+# What every test program of this tree runs with.
+set(LAUNCHER_TEST_ENVIRONMENT "")
+if(LAUNCHER_TARGET STREQUAL "native32")
+  # Leak detection stops the other threads, which the emulator cannot do.
+  list(APPEND LAUNCHER_TEST_ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+endif()
+
+if(LAUNCHER_TARGET STREQUAL "win32" AND LAUNCHER_BUILD_TESTS)
+  # The 32-bit test programs run in 32-bit Wine under qemu-i386, which needs our preload
+  # library (the scripts hand it to the emulator): a host library, so a project of its own.
+  include(ExternalProject)
+  set(_emu32_dir ${CMAKE_BINARY_DIR}/emu32)
+  ExternalProject_Add(emu32preload
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/emu32
+    BINARY_DIR ${_emu32_dir}
+    CMAKE_ARGS -DCMAKE_C_COMPILER=gcc -DCMAKE_BUILD_TYPE=Release
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${_emu32_dir}/libemu32preload.so)
+endif()
+
 # launcher_test(name SOURCES ... [LIBS ...]): one test executable, one ctest entry.
 function(launcher_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  if(TARGET emu32preload)
+    add_dependencies(${name} emu32preload)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${LAUNCHER_TEST_SCRATCH})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${LAUNCHER_TEST_ENVIRONMENT}")
 endfunction()
 
-# launcher_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target under build/native/fuzz.
+# launcher_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target under build/native/fuzz, or,
+# where there is no libFuzzer, a test that replays the target's seeds (the folder fuzz/<name>
+# beside the calling list file).
 function(launcher_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(LAUNCHER_NATIVE AND LAUNCHER_FUZZ_REPLAY)
+    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/FuzzSeedReplay.cpp)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    add_test(NAME ${name} COMMAND ${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${LAUNCHER_TEST_ENVIRONMENT}")
+    return()
+  endif()
   if(NOT (LAUNCHER_NATIVE AND LAUNCHER_FUZZ))
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
