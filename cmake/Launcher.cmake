@@ -74,11 +74,46 @@ if(LAUNCHER_TARGET STREQUAL "win32" AND LAUNCHER_BUILD_TESTS)
     BUILD_BYPRODUCTS ${_emu32_dir}/libemu32preload.so)
 endif()
 
+# Most of a test's compile time goes on parsing GoogleTest and <windows.h>: each tree parses
+# them once, into precompiled headers that every test program (and, on Windows, every module)
+# takes. A target that uses one must be compiled with the flags of the target that makes it;
+# the core module's usage requirements are everyone's.
+function(launcher_pch_target name)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${name}.cpp CONTENT "")
+  add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
+  # Read, not linked: the core module itself takes the Windows header.
+  target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:core,INTERFACE_COMPILE_OPTIONS>)
+  target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:core,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+if(LAUNCHER_WINDOWS)
+  launcher_pch_target(launcher_windows_pch)
+  target_precompile_headers(launcher_windows_pch PRIVATE <windows.h>)
+endif()
+if(LAUNCHER_BUILD_TESTS)
+  launcher_pch_target(launcher_test_pch GTest::gtest)
+  target_precompile_headers(launcher_test_pch PRIVATE $<$<BOOL:${LAUNCHER_WINDOWS}>:<windows.h$<ANGLE-R>>
+                            <gtest/gtest.h> <string> <vector>)
+endif()
+
+# launcher_windows_pch(targets...): the modules' own precompiled <windows.h>.
+function(launcher_use_windows_pch)
+  if(NOT LAUNCHER_WINDOWS)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    if(TARGET ${target})
+      target_precompile_headers(${target} REUSE_FROM launcher_windows_pch)
+    endif()
+  endforeach()
+endfunction()
+
 # launcher_test(name SOURCES ... [LIBS ...]): one test executable, one ctest entry.
 function(launcher_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM launcher_test_pch)
   if(TARGET emu32preload)
     add_dependencies(${name} emu32preload)
   endif()
