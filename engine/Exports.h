@@ -119,6 +119,7 @@ __declspec(dllexport) decltype(engine::wkeIsWebRemoteFrame)::Signature wkeIsWebR
 __declspec(dllexport) decltype(engine::wkeCreateStringW)::Signature wkeCreateStringW;
 __declspec(dllexport) decltype(engine::wkeGetStringW)::Signature wkeGetStringW;
 __declspec(dllexport) decltype(engine::wkeSetStringW)::Signature wkeSetStringW;
+__declspec(dllexport) decltype(engine::wkeDeleteString)::Signature wkeDeleteString;
 __declspec(dllexport) decltype(engine::wkeSetDragFiles)::Signature wkeSetDragFiles;
 __declspec(dllexport) decltype(engine::wkeNetSetData)::Signature wkeNetSetData;
 __declspec(dllexport) decltype(engine::wkeOnTitleChanged)::Signature wkeOnTitleChanged;

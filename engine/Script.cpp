@@ -3,6 +3,8 @@
 
 #include "engine/StandIn.h"
 
+#include <set>
+
 namespace standin {
 
 namespace {
@@ -216,9 +218,33 @@ ENGINE_API bool wkeIsWebRemoteFrame(EngineView*, EngineFrame*)
     return false;
 }
 
+namespace {
+
+// Strings the caller made and has not deleted yet; a delete of any other is ignored.
+std::set<EngineString*>& MadeStrings()
+{
+    static std::set<EngineString*> made;
+    return made;
+}
+
+}  // namespace
+
 ENGINE_API EngineString* wkeCreateStringW(const wchar_t* text, std::size_t length)
 {
-    return new EngineString{text ? std::wstring(text, length) : std::wstring()};
+    auto* string = new EngineString{text ? std::wstring(text, length) : std::wstring()};
+    MadeStrings().insert(string);
+    return string;
+}
+
+ENGINE_API void wkeDeleteString(EngineString* string)
+{
+    if (MadeStrings().erase(string))
+        delete string;
+}
+
+MBTEST_API int ENGINE_CALL mbtestStringCount()
+{
+    return static_cast<int>(MadeStrings().size());
 }
 
 ENGINE_API const wchar_t* wkeGetStringW(const EngineString* string)

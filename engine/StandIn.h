@@ -37,6 +37,8 @@ MBTEST_API void ENGINE_CALL mbtestSetContentSize(EngineView* view, int width, in
 // The pixel the engine paints at (x, y), as a 32-bit BGRA value.
 MBTEST_API std::uint32_t ENGINE_CALL mbtestPatternPixel(int x, int y);
 MBTEST_API int ENGINE_CALL mbtestViewCount();
+// Strings made with wkeCreateStringW and not yet deleted with wkeDeleteString.
+MBTEST_API int ENGINE_CALL mbtestStringCount();
 // The page's title, as wkeGetTitleW answers it.
 MBTEST_API void ENGINE_CALL mbtestSetTitle(EngineView* view, const wchar_t* title);
 

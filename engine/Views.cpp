@@ -565,7 +565,7 @@ ENGINE_API void wkeSetLocalStorageFullPath(EngineView*, const wchar_t* path)
     Log("wkeSetLocalStorageFullPath", path);
 }
 
-// Dropped files: the engine takes over the strings it is given.
+// Dropped files: the engine reads the strings it is given; they stay the caller's.
 
 ENGINE_API void wkeSetDragFiles(EngineView*, const POINT* client, const POINT* screen,
                                 EngineString** files, int count)
@@ -577,7 +577,6 @@ ENGINE_API void wkeSetDragFiles(EngineView*, const POINT* client, const POINT* s
     }
     for (int i = 0; files && i < count; ++i) {
         line += ' ' + LogText(files[i] ? files[i]->text.c_str() : L"");
-        delete files[i];
     }
     Record(std::move(line));
 }

@@ -81,7 +81,7 @@ bool Bitmap::FromHIconKeepAlpha(HICON icon)
 {
     Dispose();
     SizeRecord size;
-    if (!IconMaskSize(icon, size))
+    if (!IconImageSize(icon, size))
         return false;
     gdip::GpBitmap* bitmap = BitmapFromIcon(icon, size.width, size.height);
     return Store(bitmap ? gdip::Ok : gdip::GenericError, bitmap);

@@ -95,14 +95,15 @@ gdip::GpBitmap* PargbFromRows(const std::uint8_t* firstRow, std::ptrdiff_t rowSt
 
 }  // namespace
 
-bool IconMaskSize(HICON icon, SizeRecord& size)
+bool IconImageSize(HICON icon, SizeRecord& size)
 {
     ICONINFO info{};
     if (!icon || !GetIconInfo(icon, &info))
         return false;
     BITMAP mask{};
     GetObjectW(info.hbmMask, sizeof mask, &mask);
-    size = MakeSize(mask.bmWidth, mask.bmHeight);
+    // Without a colour bitmap the mask holds the AND and XOR masks one above the other.
+    size = MakeSize(mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2);
     if (info.hbmColor)
         DeleteObject(info.hbmColor);
     if (info.hbmMask)

@@ -8,9 +8,10 @@
 
 #include <optional>
 
-// The size of the icon's mask bitmap (twice the icon's height for an icon without colour
-// bitmap); false for a null icon or when the system gives no icon info.
-bool IconMaskSize(HICON icon, SizeRecord& size);
+// The icon's own size: its mask bitmap's, with half the mask's height for an icon without
+// colour bitmap, whose mask holds two images stacked; false for a null icon or when the system
+// gives no icon info.
+bool IconImageSize(HICON icon, SizeRecord& size);
 
 // A 32-bit DIB section with bottom-up rows, its pixels zero, the icon drawn on it at
 // width x height; null when none could be made. The caller owns it.

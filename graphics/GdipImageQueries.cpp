@@ -101,8 +101,8 @@ bool GdipImage::GetPalette(PaletteRecord& palette)
         return false;
     const std::size_t room =
         (buffer.size() - offsetof(gdip::ColorPalette, Entries)) / sizeof(gdip::ARGB);
-    palette.Flags = static_cast<std::int32_t>(native->Flags);
-    palette.Count = static_cast<std::int32_t>(native->Count);
+    palette.Flags = native->Flags;
+    palette.Count = native->Count;
     palette.Entries.assign(native->Entries,
                            native->Entries + std::min<std::size_t>(native->Count, room));
     return true;
@@ -111,14 +111,14 @@ bool GdipImage::GetPalette(PaletteRecord& palette)
 bool GdipImage::SetPalette(PaletteRecord& palette)
 {
     FullPalette native;
-    native.Flags = static_cast<UINT>(palette.Flags);
-    native.Count = static_cast<UINT>(std::clamp<std::int32_t>(palette.Count, 0, kPaletteEntries));
+    native.Flags = palette.Flags;
+    native.Count = std::min<UINT>(palette.Count, kPaletteEntries);
     std::copy_n(palette.Entries.begin(), std::min(palette.Entries.size(), kPaletteEntries),
                 native.Entries);
     bool done = Record(
         gdip::GdipSetImagePalette(image_, reinterpret_cast<gdip::ColorPalette*>(&native)));
-    palette.Flags = static_cast<std::int32_t>(native.Flags);
-    palette.Count = static_cast<std::int32_t>(native.Count);
+    palette.Flags = native.Flags;
+    palette.Count = native.Count;
     std::copy_n(native.Entries, std::min(palette.Entries.size(), kPaletteEntries),
                 palette.Entries.begin());
     return done;
@@ -314,7 +314,7 @@ bool GdipImage::FromHIconKeepAlpha(HICON icon)
 {
     SizeRecord size;
     gdip::GpBitmap* bitmap =
-        IconMaskSize(icon, size) ? BitmapFromIcon(icon, size.width, size.height) : nullptr;
+        IconImageSize(icon, size) ? BitmapFromIcon(icon, size.width, size.height) : nullptr;
     SetNative(bitmap);
     return bitmap != nullptr;
 }

@@ -204,22 +204,22 @@ bool IconObject::IsIcon() const
 
 HBITMAP IconObject::ToDib(SizeRecord& size, bool given) const
 {
-    SizeRecord mask;
-    if (!IconMaskSize(GetNative(), mask))
+    SizeRecord own;
+    if (!IconImageSize(GetNative(), own))
         return nullptr;
     if (!given)
-        size = mask;
+        size = own;
     return IconToDib(GetNative(), size.width, size.height);
 }
 
 Bitmap IconObject::ToBitmap(SizeRecord& size, bool given) const
 {
     Bitmap bitmap;
-    SizeRecord mask;
-    if (!IconMaskSize(GetNative(), mask))
+    SizeRecord own;
+    if (!IconImageSize(GetNative(), own))
         return bitmap;
     if (!given)
-        size = mask;
+        size = own;
     bitmap.SetNative(BitmapFromIcon(GetNative(), size.width, size.height));
     return bitmap;
 }

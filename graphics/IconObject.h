@@ -42,8 +42,8 @@ public:
     int GetHeight() const;
     Point GetHotspot() const;
     bool IsIcon() const;
-    // A 32-bit DIB section with the icon drawn at `size`, or at the mask's size written into
-    // `size` when none is given; the caller owns it.
+    // A 32-bit DIB section with the icon drawn at `size`, or at the icon's own size written
+    // into `size` when none is given; the caller owns it.
     HBITMAP ToDib(SizeRecord& size, bool given = false) const;
     // The icon with its alpha channel as a new Bitmap, sized as ToDib; empty after a failure.
     Bitmap ToBitmap(SizeRecord& size, bool given = false) const;

@@ -173,18 +173,18 @@ bool ImageAttributes::SetWrapMode(gdip::WrapMode wrap, gdip::ARGB colour)
 bool ImageAttributes::GetAdjustedPalette(PaletteRecord& palette, Type type) const
 {
     // Flags, count, then the entries: the native palette's layout, in words.
-    std::vector<UINT> native(2 + static_cast<std::size_t>(palette.count), 0);
-    native[0] = palette.flags;
-    native[1] = palette.count;
-    std::copy_n(palette.entries.begin(), std::min<std::size_t>(palette.entries.size(), palette.count),
+    std::vector<UINT> native(2 + static_cast<std::size_t>(palette.Count), 0);
+    native[0] = palette.Flags;
+    native[1] = palette.Count;
+    std::copy_n(palette.Entries.begin(), std::min<std::size_t>(palette.Entries.size(), palette.Count),
                 native.begin() + 2);
     const bool done = Apply([&](auto* a) {
         return gdip::GdipGetImageAttributesAdjustedPalette(
             a, reinterpret_cast<gdip::ColorPalette*>(native.data()), type);
     });
-    palette.flags = native[0];
-    palette.count = std::min<UINT>(native[1], static_cast<UINT>(native.size() - 2));
-    palette.entries.assign(native.begin() + 2, native.begin() + 2 + palette.count);
+    palette.Flags = native[0];
+    palette.Count = std::min<UINT>(native[1], static_cast<UINT>(native.size() - 2));
+    palette.Entries.assign(native.begin() + 2, native.begin() + 2 + palette.Count);
     return done;
 }
 

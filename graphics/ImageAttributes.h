@@ -6,19 +6,13 @@
 
 #include "graphics/GdipBase.h"
 #include "graphics/GdiplusFlat.h"
+#include "graphics/PaletteRecord.h"
 
 #include <vector>
 
 struct ColorMapEntry {
     gdip::ARGB oldColor = 0;
     gdip::ARGB newColor = 0;
-};
-
-// A colour palette: its native form is flags, count and then count ARGB words.
-struct PaletteRecord {
-    UINT flags = 0;
-    UINT count = 0;
-    std::vector<gdip::ARGB> entries;
 };
 
 class ImageAttributes : public GdipBase {
@@ -57,7 +51,7 @@ public:
     bool SetRemapTable(std::vector<ColorMapEntry>& map, Type type = kDefault);
     bool ClearRemapTable(Type type = kDefault);
     bool SetWrapMode(gdip::WrapMode wrap, gdip::ARGB colour = 0);
-    // Adjusts `count` entries (missing ones count as 0) and writes flags, count and the
+    // Adjusts `Count` entries (missing ones count as 0) and writes flags, count and the
     // adjusted entries back.
     bool GetAdjustedPalette(PaletteRecord& palette, Type type = kDefault) const;
     // Matrices of fewer than 25 values are refused; a null grey matrix is left out.

@@ -6,6 +6,7 @@
 #include "webview/EngineTypes.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace engine {
 
@@ -190,8 +191,15 @@ inline Function<bool(EngineView*, EngineFrame*)> wkeIsWebRemoteFrame{"wkeIsWebRe
 inline Function<EngineString*(const wchar_t*, std::size_t)> wkeCreateStringW{"wkeCreateStringW"};
 inline Function<const wchar_t*(const EngineString*)> wkeGetStringW{"wkeGetStringW"};
 inline Function<void(EngineString*, const wchar_t*, std::size_t)> wkeSetStringW{"wkeSetStringW"};
+inline Function<void(EngineString*)> wkeDeleteString{"wkeDeleteString"};
 inline Function<void(EngineView*, const POINT*, const POINT*, EngineString**, int)> wkeSetDragFiles{
     "wkeSetDragFiles"};
+
+// An engine string the program made, deleted with the engine's own function.
+struct EngineStringDeleter {
+    void operator()(EngineString* string) const { engine::wkeDeleteString(string); }
+};
+using EngineStringPtr = std::unique_ptr<EngineString, EngineStringDeleter>;
 
 // Resource requests.
 inline Function<void(EngineJob*, const void*, int)> wkeNetSetData{"wkeNetSetData"};

@@ -71,6 +71,16 @@ void PaintFromView(EngineView* view, HWND window)
     EndPaint(window, &paint);
 }
 
+WNDPROC HostProcedure(HWND host)
+{
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(host, GWLP_WNDPROC));
+}
+
+WNDPROC KeptPreviousProcedure(HWND host)
+{
+    return reinterpret_cast<WNDPROC>(GetPropA(host, kWebViewPreviousProcProperty));
+}
+
 }  // namespace
 
 bool IsWebViewHost(HWND window)
@@ -111,10 +121,19 @@ bool WebView::Create(HWND host, bool transparent)
 
 void WebView::SubclassHost(HWND host)
 {
-    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(host, GWLP_WNDPROC)) == WebViewHostProc)
+    WNDPROC previous = KeptPreviousProcedure(host);
+    if (previous && !IsWebViewHost(host)) {
+        // A view destroyed under a later subclass left its procedure in the chain: serve the
+        // host from there again rather than stand in the chain twice.
+        SetPropA(host, kWebViewProperty, this);
+        prevWndProc_ = previous;
         return;
-    auto previous = reinterpret_cast<WNDPROC>(
+    }
+    if (HostProcedure(host) == WebViewHostProc)
+        return;
+    previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WebViewHostProc)));
+    SetPropA(host, kWebViewPreviousProcProperty, reinterpret_cast<HANDLE>(previous));
     SetPropA(host, kWebViewProperty, this);
     prevWndProc_ = previous;
 }
@@ -122,7 +141,12 @@ void WebView::SubclassHost(HWND host)
 void WebView::Destroy()
 {
     if (view_) {
-        SetWindowLongPtrW(host_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevWndProc_));
+        // Under a later subclass the view's procedure stays in the chain and passes messages on,
+        // so that every layer still sees the window's end.
+        if (HostProcedure(host_) == WebViewHostProc) {
+            SetWindowLongPtrW(host_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevWndProc_));
+            RemovePropA(host_, kWebViewPreviousProcProperty);
+        }
         RemovePropA(host_, kWebViewProperty);
         engine::wkeSetHandle(view_, nullptr);
         engine::wkeDestroyWebView(view_);
@@ -272,10 +296,14 @@ LRESULT WebView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 LRESULT CALLBACK WebViewHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* view = static_cast<WebView*>(GetPropA(window, kWebViewProperty));
-    if (!view)
+    if (auto* view = static_cast<WebView*>(GetPropA(window, kWebViewProperty)))
+        return view->HandleMessage(window, message, wParam, lParam);
+    const WNDPROC previous = KeptPreviousProcedure(window);
+    if (!previous)
         return DefWindowProcA(window, message, wParam, lParam);
-    return view->HandleMessage(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        RemovePropA(window, kWebViewPreviousProcProperty);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 void OnWebViewPaintUpdated(EngineView*, void* parameter, HDC dc, int x, int y, int width, int height)

@@ -46,6 +46,10 @@ inline constexpr std::size_t kWebViewEventCount = 22;
 
 // The window property that ties a host window to its view.
 inline constexpr char kWebViewProperty[] = "wkeEThis";
+// The window property that holds the host's procedure from before the view's, while the view's
+// procedure stands in the host's chain. A view destroyed under a later subclass cannot take
+// its procedure out of the chain; the procedure then passes every message on through this.
+inline constexpr char kWebViewPreviousProcProperty[] = "wkeEPrevWndProc";
 
 // True while the window hosts a view.
 bool IsWebViewHost(HWND window);

@@ -576,12 +576,16 @@ void WebView::SetDragFiles(int clientX, int clientY, int screenX, int screenY,
 {
     if (!view_)
         return;
+    // The engine reads the strings during the call; they stay ours and go after it.
+    std::vector<engine::EngineStringPtr> owned;
     std::vector<EngineString*> strings;
+    owned.reserve(files.size());
     strings.reserve(files.size());
     for (const std::string& file : files) {
         const ByteArray wide = TextToWide(file);
         // The engine counts a string's length in UTF-16 units.
-        strings.push_back(engine::wkeCreateStringW(WidePointer(wide), WideView(wide).size()));
+        owned.emplace_back(engine::wkeCreateStringW(WidePointer(wide), WideView(wide).size()));
+        strings.push_back(owned.back().get());
     }
     const POINT client{clientX, clientY};
     const POINT screen{screenX, screenY};

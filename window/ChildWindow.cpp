@@ -20,11 +20,15 @@ void SetDefaultFont(HWND hwnd)
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
+void Restyle(HWND hwnd, LONG_PTR style)
+{
+    SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+    RefreshStyledFrame(hwnd);
+}
+
 void MakeOwnerDrawn(HWND hwnd)
 {
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-    SetWindowLongPtrW(hwnd, GWL_STYLE, WithOwnerDraw(style));
-    RefreshStyledFrame(hwnd);
+    Restyle(hwnd, WithOwnerDraw(static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE))));
 }
 
 }  // namespace
@@ -73,9 +77,20 @@ bool ChildWindow::CreateHandle(HWND parent, const ByteArray& title, POINT positi
 
 bool ChildWindow::Attach(HWND window)
 {
-    if (IsWindow(window))
-        MakeOwnerDrawn(window);
-    return BaseWindow::Attach(window);
+    return IsWindow(window) ? AttachOwnerDrawn(window, false) : BaseWindow::Attach(window);
+}
+
+bool ChildWindow::AttachOwnerDrawn(HWND window, bool setFont)
+{
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    MakeOwnerDrawn(window);
+    if (setFont)
+        SetDefaultFont(window);
+    if (BaseWindow::Attach(window))
+        return true;
+    if (GetWindowLongPtrW(window, GWL_STYLE) != style)
+        Restyle(window, style);
+    return false;
 }
 
 bool ChildWindow::AttachWindow(HWND window)
@@ -156,12 +171,7 @@ bool ChildWindow::CreateControl(HWND parent, const ByteArray& title, POINT posit
 bool ChildWindow::AttachDlgItem(WindowRef parent, int id, bool setFont)
 {
     HWND item = GetDlgItem(parent.Handle(), id);
-    if (item) {
-        MakeOwnerDrawn(item);
-        if (setFont)
-            SetDefaultFont(item);
-    }
-    return BaseWindow::Attach(item);
+    return item ? AttachOwnerDrawn(item, setFont) : BaseWindow::Attach(item);
 }
 
 int ChildWindow::GetControlId() const

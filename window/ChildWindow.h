@@ -49,7 +49,8 @@ public:
     bool CreateHandle(HWND parent, const ByteArray& title, POINT position, SizeRecord size,
                       HMENU menuOrId, DWORD style, DWORD exStyle,
                       const ByteArray& className) override;
-    // The window made owner-drawn, then BaseWindow::Attach.
+    // The window made owner-drawn, then BaseWindow::Attach; a refused attach leaves the
+    // window's style as it was.
     bool Attach(HWND window);
     bool AttachWindow(HWND window) override;
     int Border(std::optional<int> value = std::nullopt) override;
@@ -75,6 +76,9 @@ protected:
     explicit ChildWindow(ChildWindowState* inner);
 
 private:
+    // The window made owner-drawn (and given the GUI font when asked), then
+    // BaseWindow::Attach; a refused attach gives the window its style back.
+    bool AttachOwnerDrawn(HWND window, bool setFont);
     HWND CreateChild(HWND parent, const ByteArray& title, POINT position, SizeRecord size,
                      HMENU menuOrId, DWORD style, DWORD exStyle, const ByteArray& className);
 };

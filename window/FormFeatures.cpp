@@ -240,8 +240,8 @@ bool Form::AddTrayIcon(const IconObject& icon, const ByteArray* tip)
     HICON copy = CopyIcon(handle);
     SetProperty(prop::NotifyIcon, reinterpret_cast<std::intptr_t>(copy));
     NOTIFYICONDATAW* block = State()->TrayBlock();
-    // A form has one tray icon: a second add changes the one it has.
-    const DWORD operation = block ? NIM_MODIFY : NIM_ADD;
+    // A form has one tray icon: an add while the shell has it changes the one it has.
+    const DWORD operation = State()->TrayIconShown() ? NIM_MODIFY : NIM_ADD;
     if (!block) {
         block = new NOTIFYICONDATAW{};
         SetProperty(prop::NotifyiconData, reinterpret_cast<std::intptr_t>(block));
@@ -252,7 +252,7 @@ bool Form::AddTrayIcon(const IconObject& icon, const ByteArray* tip)
                                .callbackMessage = FormTrayCallbackMessage,
                                .icon = copy,
                                .tip = OrEmpty(tip)});
-    const bool shown = CallTray(operation, block) != 0;
+    const bool shown = State()->NotifyTray(operation);
     if (old)
         DestroyIcon(reinterpret_cast<HICON>(old));
     return shown;
@@ -270,7 +270,7 @@ bool Form::ModifyTray(const NotifyIconFields& fields)
     if (!block)
         return false;
     FillNotifyIconData(block, fields);
-    return CallTray(NIM_MODIFY, block) != 0;
+    return State()->NotifyTray(NIM_MODIFY);
 }
 
 bool Form::SetTrayTip(const ByteArray& tip)
@@ -316,8 +316,7 @@ bool Form::ShowTrayBalloonA(const std::string& text, const std::string* title,
 
 bool Form::DeleteTrayIcon()
 {
-    NOTIFYICONDATAW* block = State()->TrayBlock();
-    return block && CallTray(NIM_DELETE, block) != 0;
+    return State()->NotifyTray(NIM_DELETE);
 }
 
 bool Form::AttachDlgItem(int id, BaseWindow& target)

@@ -102,6 +102,19 @@ NOTIFYICONDATAW* FormState::TrayBlock() const
     return reinterpret_cast<NOTIFYICONDATAW*>(Get(prop::NotifyiconData));
 }
 
+bool FormState::NotifyTray(DWORD operation)
+{
+    NOTIFYICONDATAW* block = TrayBlock();
+    if (!block)
+        return false;
+    const bool done = CallTray(operation, block) != 0;
+    if (operation == NIM_DELETE)
+        trayIconShown_ = false;
+    else if (operation == NIM_MODIFY || done)
+        trayIconShown_ = done;  // a change fails only for an icon the shell does not have
+    return done;
+}
+
 LRESULT FormState::MessageHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                   BOOL* handled)
 {
@@ -278,9 +291,9 @@ void FormState::AddTrayIconAgain()
     NOTIFYICONDATAW* block = TrayBlock();
     if (!block)
         return;
-    CallTray(NIM_DELETE, block);
+    NotifyTray(NIM_DELETE);
     FillNotifyIconData(block, {.flags = NIF_ICON | NIF_MESSAGE | NIF_TIP});
-    CallTray(NIM_ADD, block);
+    NotifyTray(NIM_ADD);
 }
 
 int FormState::HandleOkCancelCommand(int id)
@@ -340,7 +353,7 @@ void FormState::FormCleanup()
         if (const std::intptr_t icon = Get(prop::NotifyIcon))
             DestroyIcon(reinterpret_cast<HICON>(icon));
         Set(prop::NotifyIcon, 0);
-        CallTray(NIM_DELETE, block);
+        NotifyTray(NIM_DELETE);
         delete block;
         Set(prop::NotifyiconData, 0);
     }

@@ -57,6 +57,11 @@ public:
     // 1 when a layout object set the minimum size.
     int ApplyLayoutMinSize(HWND hwnd, MINMAXINFO* info);
     NOTIFYICONDATAW* TrayBlock() const;
+    // The tray call with the form's block; false without one. It keeps track of whether the
+    // shell has the icon, which takes an add before any modify: an add that succeeded gives
+    // it the icon; a failed modify shows it has none, and any delete takes it away.
+    bool NotifyTray(DWORD operation);
+    bool TrayIconShown() const { return trayIconShown_; }
     // The window that keeps the form off the taskbar; closed when the form's window goes.
     void SetHiddenOwner(HWND owner) { hiddenOwner_ = owner; }
 
@@ -70,4 +75,5 @@ private:
     void CloseHiddenOwner();
 
     HWND hiddenOwner_ = nullptr;
+    bool trayIconShown_ = false;
 };

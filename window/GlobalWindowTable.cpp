@@ -2,15 +2,11 @@
 
 #include "core/PropertyTable.h"
 
-#include <memory>
-
 namespace {
 
-std::unique_ptr<PropertyTable>& Table()
-{
-    static std::unique_ptr<PropertyTable> table;
-    return table;
-}
+// Made once and never freed: a plain pointer has no destructor, so window objects with static
+// storage still find the table when they unbind at exit, whatever the order of destruction.
+PropertyTable* g_table = nullptr;
 
 HashItemRef Key(HWND hwnd)
 {
@@ -21,26 +17,25 @@ HashItemRef Key(HWND hwnd)
 
 void GlobalWindowTable::Create()
 {
-    if (!Table())
-        Table() = PropertyTable::Create(ItemType::Integer, ItemType::Integer);
+    if (!g_table)
+        g_table = PropertyTable::Create(ItemType::Integer, ItemType::Integer).release();
 }
 
 WindowState* GlobalWindowTable::Find(HWND hwnd)
 {
-    const auto& table = Table();
-    if (!table || !hwnd)
+    if (!g_table || !hwnd)
         return nullptr;
-    return reinterpret_cast<WindowState*>(table->GetInteger(Key(hwnd)));
+    return reinterpret_cast<WindowState*>(g_table->GetInteger(Key(hwnd)));
 }
 
 void GlobalWindowTable::Enter(HWND hwnd, WindowState* state)
 {
-    if (Table())
-        Table()->Put(Key(hwnd), HashItemRef::Integer(reinterpret_cast<std::intptr_t>(state)));
+    if (g_table)
+        g_table->Put(Key(hwnd), HashItemRef::Integer(reinterpret_cast<std::intptr_t>(state)));
 }
 
 void GlobalWindowTable::Remove(HWND hwnd)
 {
-    if (Table())
-        Table()->Remove(Key(hwnd));
+    if (g_table)
+        g_table->Remove(Key(hwnd));
 }

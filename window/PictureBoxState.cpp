@@ -6,6 +6,7 @@
 #include "graphics/GdiplusFlat.h"
 #include "window/BackgroundPainter.h"
 #include "window/ChildWindowProperties.h"
+#include "window/ReleaseHandOff.h"
 
 #include <cstdint>
 
@@ -136,6 +137,7 @@ bool PictureBoxState::EnsurePlayThread(HWND hwnd, HANDLE event)
     if (playRunning_)
         return true;  // the running thread reads the new delays at its next frame
     playEvent_ = event;
+    releaseHandOff_ = ReleaseHandOff::OfThisThread();
     AddRefObject(this);
     HANDLE thread = CreateThread(nullptr, 0, GifPlayThread, this, 0, nullptr);
     if (!thread) {
@@ -151,6 +153,12 @@ bool PictureBoxState::PlayThreadRunning() const
 {
     std::lock_guard lock(playLock_);
     return playRunning_;
+}
+
+HWND PictureBoxState::ReleaseHandOffWindow() const
+{
+    std::lock_guard lock(playLock_);
+    return releaseHandOff_;
 }
 
 HWND PictureBoxState::LivePlayWindow()
@@ -178,6 +186,7 @@ DWORD WINAPI PictureBoxState::GifPlayThread(void* parameter)
         const LRESULT pause = SendMessageW(hwnd, PlayStepMessage(), 0, 0);
         Sleep(pause > 0 ? static_cast<DWORD>(pause) : kPollPause);
     }
-    ReleaseObject(state);
+    // The last release frees what belongs to the UI thread: it must not run here.
+    ReleaseHandOff::Release(state->ReleaseHandOffWindow(), state);
     return 0;
 }

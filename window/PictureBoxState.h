@@ -33,7 +33,8 @@ public:
     void PictureBoxNextFrame(HWND hwnd);
 
     // Starts the play thread for `hwnd`, or hands that window to the one already running.
-    // The thread holds a reference on the state for its whole life.
+    // The thread holds a reference on the state for its whole life and gives it back through
+    // the calling (UI) thread, which then runs the last release if it is the last.
     bool EnsurePlayThread(HWND hwnd, HANDLE event);
     bool PlayThreadRunning() const;
 
@@ -49,10 +50,12 @@ private:
     LRESULT PlayStep(HWND hwnd);
     // The window the thread plays on while it is alive; null (and the thread ends) otherwise.
     HWND LivePlayWindow();
+    HWND ReleaseHandOffWindow() const;
 
     mutable std::mutex playLock_;
     HWND playWindow_ = nullptr;
     HANDLE playEvent_ = nullptr;
+    HWND releaseHandOff_ = nullptr;
     bool playRunning_ = false;
 };
 

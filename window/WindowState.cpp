@@ -384,15 +384,15 @@ LRESULT WindowState::MouseMoveMessage(HWND hwnd, LPARAM lParam, BOOL* handled)
     return MouseEvent(GetHandler(event::OnMouseMove), hwnd, lParam, handled);
 }
 
+// The drop is finished with or without a handler: the default processing never frees it.
 LRESULT WindowState::DropFilesMessage(HWND hwnd, HDROP drop, BOOL* handled)
 {
     DropFilesHandler onDropFiles = GetHandler(event::OnDropFiles);
-    if (!onDropFiles)
-        return 0;
-    const std::wstring paths = DroppedPaths(drop);
+    const std::wstring paths = onDropFiles ? DroppedPaths(drop) : std::wstring();
     DragFinish(drop);
-    onDropFiles(hwnd, paths.c_str());
     *handled = TRUE;
+    if (onDropFiles)
+        onDropFiles(hwnd, paths.c_str());
     return 0;
 }
 

@@ -169,7 +169,7 @@ TEST(BitmapTest, AlphaIconKeepsItsPixels)
 struct MaskIconCase {
     const char* name;
     HICON (*make)();
-    int height;  // of the converted bitmap: a monochrome icon's mask is twice as high
+    int height;  // of the converted bitmap: the icon's own, not its mask's
 };
 
 class MaskIconTest : public ::testing::TestWithParam<MaskIconCase> {};
@@ -191,7 +191,7 @@ TEST_P(MaskIconTest, KeepsItsShape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, MaskIconTest,
-                         ::testing::Values(MaskIconCase{"Monochrome", icons::MakeMaskIcon, 64},
+                         ::testing::Values(MaskIconCase{"Monochrome", icons::MakeMaskIcon, 32},
                                            MaskIconCase{"ColourWithoutAlpha",
                                                         icons::MakeColourMaskIcon, 32}),
                          [](const auto& info) { return std::string(info.param.name); });

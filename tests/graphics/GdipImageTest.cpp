@@ -75,17 +75,22 @@ TEST(GdipImageTest, AlphaIconThroughPngBytesAndBack)
                 << x << "," << y;
 }
 
-TEST(GdipImageTest, MaskIconKeepsItsShape)
+// The mask of a monochrome icon holds two images stacked; the PNG is the icon's own height.
+TEST(GdipImageTest, MaskIconKeepsItsShapeAndSize)
 {
     icons::IconHandle icon(icons::MakeMaskIcon());
     GdipImage image;
     ASSERT_TRUE(image.FromHIconKeepAlpha(icon.get()));
-    ASSERT_EQ(image.GetHeight(), 64u);
     GdipImage back;
     ASSERT_TRUE(back.CreateFromBytes(image.SaveToBytes(GdipImage::kPngFormat)));
-    EXPECT_EQ(back.GetPixel(16, 32), drawing::kBlack);
+    ASSERT_EQ(back.GetWidth(), 32u);
+    ASSERT_EQ(back.GetHeight(), 32u);
+    EXPECT_EQ(back.GetPixel(16, 16), drawing::kBlack);
+    EXPECT_EQ(back.GetPixel(8, 8), drawing::kBlack);
+    EXPECT_EQ(back.GetPixel(23, 23), drawing::kBlack);
     EXPECT_EQ(back.GetPixel(0, 0) >> 24, 0u);
-    EXPECT_EQ(back.GetPixel(16, 60) >> 24, 0u);
+    EXPECT_EQ(back.GetPixel(16, 4) >> 24, 0u);
+    EXPECT_EQ(back.GetPixel(16, 28) >> 24, 0u);
 }
 
 TEST(GdipImageTest, NullIconLeavesTheStatus)
@@ -246,7 +251,7 @@ TEST(GdipImageTest, PaletteOfAnIndexedBitmap)
     ASSERT_TRUE(image.SetPalette(palette));
     PaletteRecord read;
     ASSERT_TRUE(image.GetPalette(read));
-    ASSERT_EQ(read.Count, 3);
+    ASSERT_EQ(read.Count, 3u);
     EXPECT_EQ(read.Entries, palette.Entries);
 }
 
@@ -258,7 +263,7 @@ TEST(GdipImageTest, SetPaletteNeverPassesMoreThanItBuilt)
     palette.Count = 100000;
     palette.Entries = {drawing::kRed};
     image.SetPalette(palette);
-    EXPECT_LE(palette.Count, 256);
+    EXPECT_LE(palette.Count, 256u);
     EXPECT_EQ(palette.Entries.size(), 1u);
 }
 

@@ -192,6 +192,38 @@ TEST(IconObjectTest, ToDibWithoutSizeFillsTheSize)
     DeleteObject(dib);
 }
 
+struct OwnSizeCase {
+    const char* name;
+    HICON (*make)();
+};
+
+class IconOwnSize : public ::testing::TestWithParam<OwnSizeCase> {};
+
+// A monochrome icon's mask is twice its height; the images made of it are not.
+TEST_P(IconOwnSize, ConversionsWithoutASizeTakeTheIconsOwn)
+{
+    IconObject icon;
+    icon.SetNative(GetParam().make());
+    SizeRecord size;
+    HBITMAP dib = icon.ToDib(size);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(size.width, 32);
+    EXPECT_EQ(size.height, 32);
+    BITMAP info{};
+    GetObjectW(dib, sizeof info, &info);
+    EXPECT_EQ(info.bmHeight, 32);
+    DeleteObject(dib);
+    SizeRecord bitmapSize;
+    Bitmap bitmap = icon.ToBitmap(bitmapSize);
+    EXPECT_EQ(bitmapSize.height, 32);
+    EXPECT_EQ(bitmap.GetHeight(), 32u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, IconOwnSize,
+                         ::testing::Values(OwnSizeCase{"Colour", icons::MakeAlphaIcon},
+                                           OwnSizeCase{"Monochrome", icons::MakeMaskIcon}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(IconObjectTest, ToBitmapKeepsAlpha)
 {
     IconObject icon;

@@ -1,5 +1,6 @@
 #include "graphics/ImageAttributes.h"
 
+#include "graphics/GdipImage.h"
 #include "graphics/Graphics.h"
 #include "DrawingFixture.h"
 
@@ -159,13 +160,32 @@ TEST_F(ImageAttributesTest, AdjustedPaletteAdjustsEveryEntry)
     if (!done && RunningUnderWine())
         GTEST_SKIP() << "Wine's GDI+ does not adjust palettes for this type";
     ASSERT_TRUE(done);
-    ASSERT_EQ(palette.count, 3u);
-    EXPECT_EQ(palette.entries, (std::vector<gdip::ARGB>{kGreen, kBlue, kGreen}));
+    ASSERT_EQ(palette.Count, 3u);
+    EXPECT_EQ(palette.Entries, (std::vector<gdip::ARGB>{kGreen, kBlue, kGreen}));
 
     // A count beyond the entries reads the missing ones as 0.
     PaletteRecord longer{0, 2, {kRed}};
     ASSERT_TRUE(attributes_.GetAdjustedPalette(longer, gdip::ColorAdjustTypeBitmap));
-    EXPECT_EQ(longer.entries, (std::vector<gdip::ARGB>{kGreen, 0}));
+    EXPECT_EQ(longer.Entries, (std::vector<gdip::ARGB>{kGreen, 0}));
+}
+
+// The image's palette record is the one the attributes adjust: read, adjusted, written back.
+TEST_F(ImageAttributesTest, AdjustsThePaletteAnImageGives)
+{
+    GdipImage image;
+    ASSERT_TRUE(image.CreateNew(4, 4, PixelFormat8bppIndexed));
+    PaletteRecord palette{0, 2, {kRed, kBlue}};
+    ASSERT_TRUE(image.SetPalette(palette));
+    ASSERT_TRUE(image.GetPalette(palette));
+    std::vector<ColorMapEntry> map = {{kRed, kGreen}};
+    ASSERT_TRUE(attributes_.SetRemapTable(map, gdip::ColorAdjustTypeBitmap));
+    if (!attributes_.GetAdjustedPalette(palette, gdip::ColorAdjustTypeBitmap) && RunningUnderWine())
+        GTEST_SKIP() << "Wine's GDI+ does not adjust palettes for this type";
+    ASSERT_TRUE(image.SetPalette(palette));
+    PaletteRecord read;
+    ASSERT_TRUE(image.GetPalette(read));
+    EXPECT_EQ(read.Count, 2u);
+    EXPECT_EQ(read.Entries, (std::vector<gdip::ARGB>{kGreen, kBlue}));
 }
 
 TEST_F(ImageAttributesTest, CloneIsIndependentCreateReplaces)

@@ -24,6 +24,9 @@ const EMBEDDED = {
     'ui/main.less': { file: path.join(UI, 'main.less'), type: 'text/plain' },
     'ui/main.js': { file: path.join(UI, 'main.js'), type: 'application/javascript' },
     'ui/js/lib.js': { file: path.join(OUT, 'js', 'lib.js'), type: 'application/javascript', joined: true },
+    'set.html': { file: path.join(OUT, 'set.html'), type: 'text/html' },
+    'ui/set.less': { file: path.join(OUT, 'set.less'), type: 'text/plain' },
+    'ui/set.js': { file: path.join(OUT, 'set.js'), type: 'application/javascript' },
 };
 
 function langSection(lang, section) {
@@ -100,16 +103,10 @@ function bridgeStub(state) {
     };
 }
 
-const DEFAULT_CONFIG = {
-    isAdmin: false, getTitle: 'Orva', listType: 0, layoutType: 1, listTypeIcon: 0, winOpacity: 100,
-    layoutLeftWidth: 100, topGroupTip: true, topBtnSearch: true, topBtnMenu: true, topBtnClose: true,
-    layouNameLine: 0, soList: [],
-};
-
-// Opens the panel page on a fixture: { jdb (text or object), config (merged into the default
-// page configuration), lang, cacheKey, saveReply, theme, viewport, clock, waitVisible,
-// initScript (run before the page's scripts) }.
-async function openPanel(context, fixture = {}) {
+// A new page routed through the page scheme, its dialogs accepted and logged, on the fixed clock
+// unless fixture.clock is false; fixture.viewport and fixture.initScript (run before the page's
+// scripts) as given.
+async function newPage(context, fixture = {}) {
     const page = await context.newPage();
     const dialogs = [];
     const requests = [];
@@ -120,6 +117,21 @@ async function openPanel(context, fixture = {}) {
     if (fixture.viewport) await page.setViewportSize(fixture.viewport);
     if (fixture.clock !== false) await page.clock.install({ time: START_TIME });
     if (fixture.initScript) await page.addInitScript(fixture.initScript);
+    await page.route('**/*', router(fixture, requests));
+    return { page, dialogs, requests };
+}
+
+const DEFAULT_CONFIG = {
+    isAdmin: false, getTitle: 'Orva', listType: 0, layoutType: 1, listTypeIcon: 0, winOpacity: 100,
+    layoutLeftWidth: 100, topGroupTip: true, topBtnSearch: true, topBtnMenu: true, topBtnClose: true,
+    layouNameLine: 0, soList: [],
+};
+
+// Opens the panel page on a fixture: { jdb (text or object), config (merged into the default
+// page configuration), lang, cacheKey, saveReply, theme, viewport, clock, waitVisible,
+// initScript (run before the page's scripts) }.
+async function openPanel(context, fixture = {}) {
+    const { page, dialogs, requests } = await newPage(context, fixture);
     const jdb = fixture.jdb === undefined ? '' : fixture.jdb;
     await page.addInitScript(bridgeStub, {
         jdb: typeof jdb === 'string' ? jdb : JSON.stringify(jdb),
@@ -128,7 +140,6 @@ async function openPanel(context, fixture = {}) {
         cacheKey: fixture.cacheKey === undefined ? '{}' : fixture.cacheKey,
         saveReply: fixture.saveReply === undefined ? true : fixture.saveReply,
     });
-    await page.route('**/*', router(fixture, requests));
     await page.goto(PAGE_URL);
     if (fixture.waitVisible !== false) {
         await page.waitForFunction(() => !document.getElementById('styleInit'));
@@ -157,4 +168,4 @@ function makeStore(groups, items, nameOf) {
     return store;
 }
 
-module.exports = { launch, openPanel, makeStore, langSection, OUT, START_TIME };
+module.exports = { launch, newPage, openPanel, makeStore, langSection, OUT, START_TIME };

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 int tabKeyDowns = 0;
@@ -84,6 +87,82 @@ TEST_F(FrameworkHost, DestroyingTheHostUnbindsTheViewAndTheFramework)
     EXPECT_EQ(object.GetHwnd(), nullptr);
     EXPECT_EQ(GlobalWindowTable::Find(host.Handle()), nullptr);
     EXPECT_TRUE(EngineLog("wkeDestroyWebView").size() == 1);
+}
+
+// The program's own subclass, put on a window after its view, as on the main and settings
+// windows: it sees every message first and passes it on.
+std::vector<UINT> g_laterSubclassSaw;
+WNDPROC g_laterSubclassPrevious = nullptr;
+
+LRESULT CALLBACK LaterSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_laterSubclassSaw.push_back(message);
+    return CallWindowProcW(g_laterSubclassPrevious, window, message, wParam, lParam);
+}
+
+bool LaterSubclassSaw(UINT message)
+{
+    return std::find(g_laterSubclassSaw.begin(), g_laterSubclassSaw.end(), message) !=
+           g_laterSubclassSaw.end();
+}
+
+// The framework's layer first, then the view, then the window's own subclass.
+class SubclassedAfterTheView : public FrameworkHost {
+protected:
+    void SetUp() override
+    {
+        FrameworkHost::SetUp();
+        g_laterSubclassSaw.clear();
+        TestHost::received().clear();
+        g_laterSubclassPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            host.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LaterSubclass)));
+    }
+
+    WNDPROC HostProcedure() const
+    {
+        return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(host.Handle(), GWLP_WNDPROC));
+    }
+};
+
+TEST_F(SubclassedAfterTheView, EveryLayerSeesTheWindowsEnd)
+{
+    const HWND window = host.Handle();
+    DestroyWindow(window);
+    EXPECT_EQ(view.GetHandle(), nullptr);
+    EXPECT_EQ(EngineLog("wkeDestroyWebView").size(), 1u);
+    EXPECT_TRUE(LaterSubclassSaw(WM_NCDESTROY));
+    EXPECT_EQ(object.GetHwnd(), nullptr);
+    EXPECT_EQ(GlobalWindowTable::Find(window), nullptr);
+    EXPECT_TRUE(TestHost::Received(WM_NCDESTROY));
+}
+
+TEST_F(SubclassedAfterTheView, ADestroyedViewLeavesTheChainWhole)
+{
+    view.Destroy();
+    EXPECT_EQ(HostProcedure(), LaterSubclass);
+    EXPECT_FALSE(IsWebViewHost(host.Handle()));
+    SendMessageW(host.Handle(), WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(LaterSubclassSaw(WM_KEYDOWN));
+    EXPECT_EQ(otherKeyDowns, 1);
+    EXPECT_TRUE(TestHost::Received(WM_KEYDOWN));
+    EXPECT_TRUE(EngineLog("wkeFireKeyDownEvent").empty());
+}
+
+// A new view serves the host from the place the first one kept, once per message.
+TEST_F(SubclassedAfterTheView, ANewViewTakesThePlaceTheOldOneKept)
+{
+    view.Destroy();
+    WebView second;
+    ASSERT_TRUE(second.Create(host.Handle(), false));
+    EXPECT_EQ(HostProcedure(), LaterSubclass);
+    mbtestReset();
+    SendMessageW(host.Handle(), WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(EngineLog("wkeFireKeyDownEvent").size(), 1u);
+    EXPECT_EQ(otherKeyDowns, 1);
+    DestroyWindow(host.Handle());
+    EXPECT_EQ(second.GetHandle(), nullptr);
+    EXPECT_EQ(object.GetHwnd(), nullptr);
+    EXPECT_TRUE(TestHost::Received(WM_NCDESTROY));
 }
 
 }  // namespace

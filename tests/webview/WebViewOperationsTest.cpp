@@ -180,6 +180,16 @@ TEST_P(TextCalls, ReachTheEngineConverted)
 INSTANTIATE_TEST_SUITE_P(Operations, TextCalls, ::testing::ValuesIn(kTextCalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The engine only reads the strings it is given: they are deleted once it has them.
+TEST_F(Operations, DragFilesStringsAreDeletedAfterTheCall)
+{
+    const int before = mbtestStringCount();
+    view.SetDragFiles(1, 2, 3, 4, {"C:\\a.txt", "C:\\b.txt", "C:\\c.txt"});
+    EXPECT_EQ(EngineLog("wkeSetDragFiles"),
+              (std::vector<std::string>{"wkeSetDragFiles 1 2 3 4 C:\\a.txt C:\\b.txt C:\\c.txt"}));
+    EXPECT_EQ(mbtestStringCount(), before);
+}
+
 TEST_F(Operations, RunScriptToTextReadsTheMainFramesValue)
 {
     mbtestSetScriptResult("getCacheKey()", mbtestMakeValue(kMbString, 0, L"k\u4e2d"));

@@ -219,6 +219,37 @@ INSTANTIATE_TEST_SUITE_P(Types, OwnerDrawType,
                                            OwnerDrawCase{SS_ICON, SS_ICON},
                                            OwnerDrawCase{SS_OWNERDRAW, SS_OWNERDRAW}));
 
+struct AttachCase {
+    const char* name;
+    bool (*attach)(ChildWindow& child, HWND parent, HWND item);
+};
+
+class RefusedAttach : public ChildWindowFixture,
+                      public ::testing::WithParamInterface<AttachCase> {};
+
+// A bound state that another object shares stays with its window: the attach is refused.
+TEST_P(RefusedAttach, LeavesTheWindowsStyleAsItWas)
+{
+    ASSERT_TRUE(CreateStatic(child));
+    const TestChild sharer = child;
+    const HWND item = CreatePlain(parent, WS_CHILD | SS_NOTIFY, {0, 0, 10, 10}, L"", 24, L"Static");
+    const DWORD style = StyleOf(item);
+    EXPECT_FALSE(GetParam().attach(child, parent, item));
+    EXPECT_EQ(StyleOf(item), style);
+    EXPECT_EQ(GlobalWindowTable::Find(item), nullptr);
+    EXPECT_EQ(sharer.GetHwnd(), child.GetHwnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attachers, RefusedAttach,
+    ::testing::Values(
+        AttachCase{"Attach", [](ChildWindow& c, HWND, HWND item) { return c.Attach(item); }},
+        AttachCase{"AttachWindow",
+                   [](ChildWindow& c, HWND, HWND item) { return c.AttachWindow(item); }},
+        AttachCase{"AttachDlgItem",
+                   [](ChildWindow& c, HWND parent, HWND) { return c.AttachDlgItem(parent, 24); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChildWindowFixture, AttachKeepsTheZOrder)
 {
     const HWND lower = CreatePlain(parent, WS_CHILD, {0, 0, 10, 10}, L"", 12, L"Static");

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,12 +179,15 @@ TEST_F(FormFixture, TrayButtonDownCapturesUntilUp)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-// Tray calls are recorded, not made: Wine's tray cannot be looked at.
+// Tray calls are recorded, not made: Wine's tray cannot be looked at. The stand-in tray
+// answers as the shell does: adding an icon it has, or changing or removing one it has not,
+// fails.
 struct TrayCall {
     DWORD operation;
     NOTIFYICONDATAW data;
 };
 std::vector<TrayCall> g_tray;
+std::set<std::pair<HWND, UINT>> g_trayIcons;
 
 // Whether the icon the tray showed before was still alive when the next call came.
 std::vector<bool> g_previousIconAlive;
@@ -202,7 +207,15 @@ BOOL WINAPI RecordTrayCall(DWORD operation, PNOTIFYICONDATAW data)
     if (!g_tray.empty())
         g_previousIconAlive.push_back(IconAlive(g_tray.back().data.hIcon));
     g_tray.push_back({operation, *data});
-    return TRUE;
+    const std::pair<HWND, UINT> icon{data->hWnd, data->uID};
+    switch (operation) {
+    case NIM_ADD:
+        return g_trayIcons.insert(icon).second;
+    case NIM_DELETE:
+        return g_trayIcons.erase(icon) != 0;
+    default:
+        return g_trayIcons.count(icon) != 0;
+    }
 }
 
 class FormTray : public FormFixture {
@@ -211,6 +224,7 @@ protected:
     {
         FormFixture::SetUp();
         g_tray.clear();
+        g_trayIcons.clear();
         previous_ = SetTrayRoutine(RecordTrayCall);
         icon.SetNative(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)));
     }
@@ -254,12 +268,67 @@ TEST_F(FormTray, TaskbarCreatedAddsTheIconAgain)
 {
     ASSERT_TRUE(form.AddTrayIcon(icon));
     g_tray.clear();
+    g_trayIcons.clear();  // the new shell has no icons
     SendMessageW(hwnd, static_cast<UINT>(form.GetProperty(prop::TaskbarCreatedMsg)), 0, 0);
     ASSERT_EQ(g_tray.size(), 2u);
     EXPECT_EQ(g_tray[0].operation, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(g_tray[1].operation, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(g_tray[1].data.uFlags, static_cast<UINT>(NIF_ICON | NIF_MESSAGE | NIF_TIP));
+    EXPECT_EQ(g_trayIcons.size(), 1u);
 }
+
+// ShellForgets: the shell loses the icon without telling the form; ChangeTip then fails.
+enum class TrayStep { Add, AddEmptyIcon, Delete, ShellRestart, ShellForgets, ChangeTip };
+
+struct TrayAddCase {
+    const char* name;
+    std::vector<TrayStep> before;
+    DWORD expected;  // the operation of the add that follows the steps
+};
+
+class FormTrayAdd : public FormTray, public ::testing::WithParamInterface<TrayAddCase> {
+protected:
+    void Run(TrayStep step)
+    {
+        IconObject none;
+        switch (step) {
+        case TrayStep::Add: form.AddTrayIcon(icon); break;
+        case TrayStep::AddEmptyIcon: form.AddTrayIcon(none); break;
+        case TrayStep::Delete: form.DeleteTrayIcon(); break;
+        case TrayStep::ShellRestart:
+            g_trayIcons.clear();
+            SendMessageW(hwnd, static_cast<UINT>(form.GetProperty(prop::TaskbarCreatedMsg)), 0, 0);
+            break;
+        case TrayStep::ShellForgets: g_trayIcons.clear(); break;
+        case TrayStep::ChangeTip: form.SetTrayTip(WideBytes(u"other")); break;
+        }
+    }
+};
+
+// Only an icon the shell has can be changed; any other is added anew.
+TEST_P(FormTrayAdd, AddsWhatTheShellLacksAndChangesWhatItHas)
+{
+    for (TrayStep step : GetParam().before)
+        Run(step);
+    EXPECT_TRUE(form.AddTrayIcon(icon));
+    EXPECT_EQ(g_tray.back().operation, GetParam().expected);
+    EXPECT_EQ(g_trayIcons.size(), 1u);
+    EXPECT_TRUE(form.SetTrayTip(WideBytes(u"tip")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, FormTrayAdd,
+    ::testing::Values(
+        TrayAddCase{"First", {}, NIM_ADD},
+        TrayAddCase{"WhileShown", {TrayStep::Add}, NIM_MODIFY},
+        TrayAddCase{"AfterADelete", {TrayStep::Add, TrayStep::Delete}, NIM_ADD},
+        TrayAddCase{"AfterAnEmptyIcon", {TrayStep::Add, TrayStep::AddEmptyIcon}, NIM_ADD},
+        TrayAddCase{"AfterADeleteAndAShellRestart",
+                    {TrayStep::Add, TrayStep::Delete, TrayStep::ShellRestart}, NIM_MODIFY},
+        TrayAddCase{"AfterAShellRestart", {TrayStep::Add, TrayStep::ShellRestart}, NIM_MODIFY},
+        TrayAddCase{"AfterAFailedChange",
+                    {TrayStep::Add, TrayStep::ShellForgets, TrayStep::ChangeTip}, NIM_ADD}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTray, LongTextsAreCutWithRoomForTheirNul)
 {
@@ -293,7 +362,8 @@ TEST_F(FormTray, NullIconRemovesAndDestroyRemovesAndFrees)
     IconObject none;
     EXPECT_TRUE(form.AddTrayIcon(none));
     EXPECT_EQ(g_tray.back().operation, static_cast<DWORD>(NIM_DELETE));
-    ASSERT_TRUE(form.SetTrayIcon(icon));
+    // The block stays and takes the new icon, but the shell has none to change.
+    EXPECT_FALSE(form.SetTrayIcon(icon));
     const auto copy = reinterpret_cast<HICON>(form.GetProperty(prop::NotifyIcon));
     EXPECT_EQ(g_tray.back().data.hIcon, copy);
     g_tray.clear();

@@ -11,6 +11,7 @@
 
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <set>
@@ -386,7 +387,47 @@ TEST(PictureBoxThread, PlaysOnOneThreadThatEndsWithTheWindow)
     EXPECT_TRUE(PumpUntil([&] { return ThreadIds().count(player) == 0; }))
         << "the play thread did not end";
     DWORD flags = 0;
-    EXPECT_FALSE(GetHandleInformation(event, &flags)) << "the event goes with the state";
+    // The thread's release reaches the state through this thread's messages.
+    EXPECT_TRUE(PumpUntil([&] { return !GetHandleInformation(event, &flags); }))
+        << "the event goes with the state";
+}
+
+std::atomic<DWORD> g_layoutReleaseThread{0};
+
+std::intptr_t RecordReleaseThread(InnerObject* self, std::intptr_t, std::intptr_t, std::intptr_t,
+                                  std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
+                                  std::intptr_t)
+{
+    g_layoutReleaseThread = GetCurrentThreadId();
+    const long count = self->DecrementRef();
+    if (count == 0)
+        FreeInnerObject(self);
+    return count;
+}
+
+// When the play thread holds the last reference, what the last release frees (here a layout
+// object) is freed on the UI thread all the same.
+TEST(PictureBoxThread, TheThreadsLastReleaseRunsOnTheUiThread)
+{
+    ScopedWindow parent(CreatePlain(nullptr, WS_POPUP, {0, 0, 300, 300}));
+    auto* box = new PictureBox;
+    ASSERT_TRUE(box->Create(static_cast<HWND>(parent)));
+    const ByteArray gif = MakeGif({1, 1});
+    box->BackImageBytes(&gif);
+    ASSERT_EQ(box->StartGifThread(box->BackImage().GetNative()), 2);
+    const HWND hwnd = box->GetHwnd();
+    // Unbound, the window's end leaves the state alone: only the last release frees the layout.
+    box->Detach();
+    InnerObject* layout = InnerObject::Create(nullptr, 0, nullptr);
+    ASSERT_NE(layout, nullptr);
+    layout->SetSlot(InnerObject::kReleaseSlot, RecordReleaseThread);
+    box->SetProperty(prop::kjLayout, reinterpret_cast<std::intptr_t>(layout));
+    g_layoutReleaseThread = 0;
+    delete box;  // the play thread now holds the only reference
+    DestroyWindow(hwnd);
+    EXPECT_TRUE(PumpUntil([] { return g_layoutReleaseThread != 0; }))
+        << "the state was never released";
+    EXPECT_EQ(g_layoutReleaseThread, GetCurrentThreadId());
 }
 
 TEST(PictureBoxThread, NoThreadForAStillImage)

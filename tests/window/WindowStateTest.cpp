@@ -11,6 +11,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +246,28 @@ INSTANTIATE_TEST_SUITE_P(BaseLayer, WindowEnd,
                          ::testing::Values(std::vector<UINT>{}, std::vector<UINT>{WM_NCDESTROY},
                                            std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
 
+// A window object of static storage, made before the window table and so destroyed after
+// everything made later, as the program's own global forms are. Bound by the test below, it
+// must still find its entry when it goes at exit; a missing table fails the whole program.
+class StaticWindow : public BaseWindow {
+public:
+    ~StaticWindow() override
+    {
+        if (GetHwnd() && GlobalWindowTable::Find(GetHwnd()) != GetInnerObject()) {
+            std::fputs("the window table was gone before a static window object\n", stderr);
+            std::_Exit(3);
+        }
+    }
+};
+StaticWindow g_staticWindow;
+
+TEST(WindowTable, OutlivesWindowObjectsOfStaticStorage)
+{
+    HWND hwnd = CreatePlain(nullptr, WS_POPUP);  // lives until the process ends
+    ASSERT_TRUE(g_staticWindow.Attach(hwnd));
+    EXPECT_EQ(GlobalWindowTable::Find(hwnd), g_staticWindow.GetInnerObject());
+}
+
 HDROP MakeDrop(const std::vector<std::wstring>& files)
 {
     std::size_t units = 1;
@@ -262,6 +286,12 @@ HDROP MakeDrop(const std::vector<std::wstring>& files)
     return static_cast<HDROP>(block);
 }
 
+// DragFinish frees the drop's memory block.
+bool DropFinished(HDROP drop)
+{
+    return GlobalSize(drop) == 0;
+}
+
 class DroppedFiles : public AttachedWindow,
                      public ::testing::WithParamInterface<std::vector<std::wstring>> {};
 
@@ -269,12 +299,24 @@ TEST_P(DroppedFiles, ArriveAsOneTextJoinedByCrLf)
 {
     window.SetOnDropFiles(OnDropFiles);
     const std::vector<std::wstring>& files = GetParam();
-    EXPECT_EQ(Send(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files))), 0);
+    const HDROP drop = MakeDrop(files);
+    EXPECT_EQ(Send(WM_DROPFILES, reinterpret_cast<WPARAM>(drop)), 0);
     EXPECT_FALSE(ReachedDefault(WM_DROPFILES));
+    EXPECT_TRUE(DropFinished(drop));
     std::wstring expected;
     for (const std::wstring& file : files)
         expected += (expected.empty() ? L"" : L"\r\n") + file;
     EXPECT_EQ(g_dropped, expected);
+}
+
+// The default processing would leave the drop's memory behind.
+TEST_F(AttachedWindow, ADropWithoutAHandlerIsStillFinished)
+{
+    const HDROP drop = MakeDrop({L"C:\\data\\one.txt"});
+    ASSERT_FALSE(DropFinished(drop));
+    EXPECT_EQ(Send(WM_DROPFILES, reinterpret_cast<WPARAM>(drop)), 0);
+    EXPECT_TRUE(DropFinished(drop));
+    EXPECT_FALSE(ReachedDefault(WM_DROPFILES));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,9 @@
 'use strict';
 // Builds the pages' embedded forms into the output folder (first argument, default
 // ${LAUNCHER_BUILD_DIR:-build}/ui): js/pinyin-dict.js (reading table and its functions),
-// js/lib.js (the five web libraries, each followed by CR LF CR LF), and the HTML pages and
-// language tables in code page 936, each checked to decode back to its UTF-8 source.
+// js/lib.js (the five web libraries, each followed by CR LF CR LF), and the HTML pages, their
+// scripts and sheets and the language tables in code page 936, each checked to decode back to its
+// UTF-8 source.
 const fs = require('fs');
 const path = require('path');
 const iconv = require('iconv-lite');
@@ -52,6 +53,10 @@ function build(out) {
     sizes['js/lib.js'] = write(out, 'js/lib.js', Buffer.from(parts.map((p) => p + SEPARATOR).join(''), 'utf8'));
 
     for (const name of fs.readdirSync(UI_DIR).filter((f) => f.endsWith('.html'))) {
+        sizes[name] = write(out, name, encode936(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name));
+    }
+    // The pages' scripts and sheets: the output folder mirrors ui/, as js/lib.js does.
+    for (const name of fs.readdirSync(UI_DIR).filter((f) => /\.(js|less)$/.test(f))) {
         sizes[name] = write(out, name, encode936(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name));
     }
     const langDir = path.join(UI_DIR, 'language');

@@ -1,0 +1,16 @@
+// Base64 as the browser's protocol carries binary data: the standard alphabet with padding.
+#pragma once
+
+#include "core/ByteArray.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rig {
+
+std::string Base64Encode(const void* data, std::size_t size);
+// Nothing for text that is not well-formed base64.
+std::optional<ByteArray> Base64Decode(std::string_view text);
+
+}  // namespace rig

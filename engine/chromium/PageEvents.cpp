@@ -1,0 +1,248 @@
+#include "engine/chromium/PageEvents.h"
+
+#include "engine/chromium/Base64.h"
+#include "engine/chromium/EngineText.h"
+#include "engine/chromium/PageRequests.h"
+#include "engine/chromium/ScriptValues.h"
+
+namespace rig {
+
+namespace {
+
+// Calls the callback registered under `registration` with the view, its parameter and the
+// event's values.
+template <typename Callback, typename... A>
+void Tell(EngineView& view, const char* registration, A... arguments)
+{
+    if (const Registration* found = FindCallback(view, registration))
+        reinterpret_cast<Callback>(found->function)(&view, found->parameter, arguments...);
+}
+
+// The same for a callback that answers; `otherwise` when none is registered.
+template <typename Callback, typename... A>
+bool Ask(EngineView& view, const char* registration, bool otherwise, A... arguments)
+{
+    const Registration* found = FindCallback(view, registration);
+    return found
+        ? reinterpret_cast<Callback>(found->function)(&view, found->parameter, arguments...)
+        : otherwise;
+}
+
+void Fulfil(
+    EngineView& view, const std::string& requestId, const ByteArray& body, const std::string& type)
+{
+    ProtocolMessage answer;
+    answer.SetText("params.requestId", requestId)
+        .SetNumber("params.responseCode", 200)
+        .SetText("params.responseHeaders[0].name", "Access-Control-Allow-Origin")
+        .SetText("params.responseHeaders[0].value", "*")
+        .SetText("params.body", Base64Encode(body.data(), body.size()));
+    if (!type.empty())
+        answer.SetText("params.responseHeaders[1].name", "Content-Type")
+            .SetText("params.responseHeaders[1].value", type);
+    Browser::Get().Send(view, "Fetch.fulfillRequest", std::move(answer));
+}
+
+void ServeBoundCall(EngineView& view, const std::string& requestId, const ProtocolMessage& event)
+{
+    const std::optional<ProtocolMessage> call =
+        ProtocolMessage::Parse(event.Text("params.request.postData"));
+    ScriptValue result = 0;
+    const Binding* binding = call ? Browser::Get().FindBinding(call->Text("name")) : nullptr;
+    if (binding && binding->function) {
+        ScriptExec exec;
+        exec.view = &view;
+        for (int i = 0; i < call->Count("args"); ++i)
+            exec.arguments.push_back(ValueFromPage(*call, "args[" + std::to_string(i) + "]"));
+        ++view.blocked;
+        result = binding->function(&exec, binding->parameter);
+        --view.blocked;
+    }
+    if (!Browser::Get().IsLive(&view))
+        return;
+    ProtocolMessage reply;
+    ValueToPage(result, reply);
+    const std::string json = reply.ToJson();
+    Fulfil(view, requestId, ByteArray(json.begin(), json.end()), "application/json; charset=utf-8");
+}
+
+void ServeResource(EngineView& view, const std::string& requestId, const std::string& url)
+{
+    EngineJob job;
+    job.url = UnescapeAddress(url);
+    const bool answered =
+        Ask<LoadUrlBeginFn>(view, "wkeOnLoadUrlBegin", false, job.url.c_str(), &job);
+    if (!Browser::Get().IsLive(&view))
+        return;
+    if (answered) {
+        Fulfil(view, requestId, job.data, AnswerType(job.url, job.data));
+        return;
+    }
+    ProtocolMessage leave;
+    leave.SetText("params.requestId", requestId);
+    if (MayLoadItself(url)) {
+        Browser::Get().Send(view, "Fetch.continueRequest", std::move(leave));
+    } else {
+        leave.SetText("params.errorReason", "InternetDisconnected");
+        Browser::Get().Send(view, "Fetch.failRequest", std::move(leave));
+    }
+}
+
+void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
+{
+    const std::string requestId = event.Text("params.requestId");
+    const std::string url = event.Text("params.request.url");
+    if (url == kBoundCallUrl)
+        ServeBoundCall(view, requestId, event);
+    else
+        ServeResource(view, requestId, url);
+}
+
+// Alerts are acknowledged and confirms and prompts declined when nothing is registered.
+void OnDialog(EngineView& view, const ProtocolMessage& event)
+{
+    const std::string type = event.Text("params.type");
+    const EngineString message {WideOf(event.Text("params.message"))};
+    const EngineString defaultText {WideOf(event.Text("params.defaultPrompt"))};
+    EngineString result;
+    bool accept = true;
+    ++view.blocked;
+    if (type == "alert")
+        Tell<AlertBoxFn>(view, "wkeOnAlertBox", &message);
+    else if (type == "confirm")
+        accept = Ask<ConfirmBoxFn>(view, "wkeOnConfirmBox", false, &message);
+    else if (type == "prompt")
+        accept = Ask<PromptBoxFn>(view, "wkeOnPromptBox", false, &message, &defaultText, &result);
+    --view.blocked;
+    if (!Browser::Get().IsLive(&view))
+        return;
+    ProtocolMessage answer;
+    answer.SetBool("params.accept", accept);
+    if (type == "prompt" && accept)
+        answer.SetText("params.promptText", Utf8Of(result.text));
+    Browser::Get().Send(view, "Page.handleJavaScriptDialog", std::move(answer));
+}
+
+void OnFrame(EngineView& view, const ProtocolMessage& event)
+{
+    ProtocolMessage ack;
+    ack.SetNumber("params.sessionId", event.Number("params.sessionId"));
+    Browser::Get().Send(view, "Page.screencastFrameAck", std::move(ack));
+    const std::optional<ByteArray> png = Base64Decode(event.Text("params.data"));
+    const std::optional<PagePixels> image = png ? DecodeImage(*png) : std::nullopt;
+    if (!image || view.width <= 0 || view.height <= 0)
+        return;
+    view.surface.Resize(view.width, view.height);
+    view.surface.Show(*image);
+    Tell<PaintUpdatedFn>(
+        view, "wkeOnPaintUpdated", view.surface.Dc(), 0, 0, view.width, view.height);
+}
+
+void FinishLoad(EngineView& view, bool failed, const std::string& reason)
+{
+    if (!view.loading)
+        return;
+    view.loading = false;
+    view.loadFailed = failed;
+    const EngineString url {WideOf(view.url)};
+    const EngineString why {WideOf(reason)};
+    Tell<LoadingFinishFn>(view, "wkeOnLoadingFinish", &url, failed ? 1 : 0, &why);
+}
+
+void OnNavigated(EngineView& view, const ProtocolMessage& event)
+{
+    if (event.Has("params.frame.parentId"))
+        return;
+    view.frameId = event.Text("params.frame.id");
+    view.url = event.Text("params.frame.url");
+    const EngineString url {WideOf(view.url)};
+    Tell<UrlChangedFn>(view, "wkeOnURLChanged", &url);
+    Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);
+}
+
+void OnTitle(EngineView& view, const std::string& title)
+{
+    std::wstring wide = WideOf(title);
+    if (wide == view.title)
+        return;
+    view.title = std::move(wide);
+    const EngineString text {view.title};
+    Tell<TitleChangedFn>(view, "wkeOnTitleChanged", &text);
+}
+
+void AskTitle(EngineView& view)
+{
+    ProtocolMessage evaluate;
+    evaluate.SetText("params.expression", "document.title");
+    EngineView* target = &view;
+    Browser::Get().Send(
+        view, "Runtime.evaluate", std::move(evaluate), [target](const ProtocolMessage& reply) {
+            if (Browser::Get().IsLive(target) && !reply.Has("error"))
+                OnTitle(*target, reply.Text("result.result.value"));
+        });
+}
+
+void OnDocumentReady(EngineView& view)
+{
+    AskTitle(view);
+    view.documentReady = true;
+    Tell<DocumentReadyFn>(view, "wkeOnDocumentReady");
+    Tell<DocumentReady2Fn>(view, "wkeOnDocumentReady2", &view.frame);
+}
+
+}  // namespace
+
+const Registration* FindCallback(const EngineView& view, const std::string& registration)
+{
+    const auto found = view.callbacks.find(registration);
+    return found == view.callbacks.end() || !found->second.function ? nullptr : &found->second;
+}
+
+void OnPageEvent(EngineView& view, const std::string& method, const ProtocolMessage& event)
+{
+    if (method == "Fetch.requestPaused")
+        OnRequestPaused(view, event);
+    else if (method == "Page.javascriptDialogOpening")
+        OnDialog(view, event);
+    else if (method == "Page.screencastFrame")
+        OnFrame(view, event);
+    else if (method == "Page.frameNavigated")
+        OnNavigated(view, event);
+    else if (method == "Page.domContentEventFired")
+        OnDocumentReady(view);
+    else if (method == "Page.loadEventFired") {
+        AskTitle(view);
+        FinishLoad(view, false, {});
+    } else if (method == "Inspector.targetCrashed")
+        OnPageGone(view);
+}
+
+void OnPageGone(EngineView& view)
+{
+    view.session.clear();
+    FinishLoad(view, true, "the page is gone");
+}
+
+void Navigate(EngineView& view, const std::string& url)
+{
+    view.url = url;
+    view.loading = true;
+    view.loadFailed = false;
+    view.documentReady = false;
+    ProtocolMessage navigate;
+    navigate.SetText("params.url", url);
+    EngineView* target = &view;
+    Browser::Get().Send(
+        view, "Page.navigate", std::move(navigate), [target](const ProtocolMessage& reply) {
+            if (!Browser::Get().IsLive(target))
+                return;
+            const std::string error =
+                reply.Has("error") ? reply.Text("error.message") : reply.Text("result.errorText");
+            if (!error.empty())
+                FinishLoad(*target, true, error);
+        });
+    if (view.session.empty())
+        FinishLoad(view, true, "no page");
+}
+
+}  // namespace rig

@@ -1,0 +1,22 @@
+// What a view's page reports, turned into the engine's callbacks on the UI thread: resource
+// requests to the URL-begin handler, bound calls to the native functions, dialogs to their
+// handlers, frames to the paint-updated callback, and the title, address and load events. The
+// title is the document's when it is ready and when it has loaded.
+#pragma once
+
+#include "engine/chromium/Browser.h"
+
+#include <string>
+
+namespace rig {
+
+void OnPageEvent(EngineView& view, const std::string& method, const ProtocolMessage& event);
+// The page or the whole browser went away: a load in progress fails.
+void OnPageGone(EngineView& view);
+// Loads the address in the page; a navigation the browser refuses finishes as a failed load.
+void Navigate(EngineView& view, const std::string& url);
+
+// The callback registered with that registration function, or null.
+const Registration* FindCallback(const EngineView& view, const std::string& registration);
+
+}  // namespace rig

@@ -1,0 +1,21 @@
+// Resource requests of a page as the engine hands them on: the address in the form the page
+// wrote it, the kind of an answer, and what the engine loads itself.
+#pragma once
+
+#include "core/ByteArray.h"
+
+#include <string>
+#include <string_view>
+
+namespace rig {
+
+// The browser escapes non-ASCII bytes and a few characters in addresses; the handler gets
+// them as the page wrote them (UTF-8), while escapes the page wrote itself stay.
+std::string UnescapeAddress(std::string_view url);
+// The content type of an answer, from the address's extension or else from its first bytes;
+// empty when neither tells.
+std::string AnswerType(std::string_view url, const ByteArray& body);
+// Local files, inline data and loopback hosts; the engine is offline for everything else.
+bool MayLoadItself(std::string_view url);
+
+}  // namespace rig

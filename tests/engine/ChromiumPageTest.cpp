@@ -1,0 +1,265 @@
+// A view of the web view host on a framework window, backed by a page of the headless browser:
+// its files come from the test's URL-begin handler, its bound function answers synchronously,
+// its frames reach the host window, and its dialogs and input go both ways.
+#include "webview/WebView.h"
+#include "webview/WebViewRuntime.h"
+
+#include "core/TextConvert.h"
+#include "webview/Engine.h"
+
+#include "window/AppObject.h"
+#include "window/BaseWindow.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kPage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Rig page</title>
+<script src="file:orva:ui/page.js"></script></head>
+<body style="margin:0;background:#2040c0">
+<div style="width:40px;height:30px;background:#ff0000"></div>
+<img src="file:/cache/icon/k||0||C:/用户 a.png/" style="display:none">
+<input id="field" style="position:absolute;left:60px;top:5px;width:80px;height:20px">
+<div id="list" style="position:absolute;left:0;top:50px;width:50px;height:40px;overflow:auto">
+<div style="height:400px"></div></div>
+</body></html>)";
+constexpr char kScript[] = R"(
+window.fromPage = function () { return nativeEcho('页面', 42); };
+document.addEventListener('keydown', function (e) { window.lastKey = e.key + e.keyCode; });
+document.addEventListener('mousedown', function () { nativeEcho('clicked'); });
+)";
+
+// Program text (code page 936) of a UTF-8 literal.
+std::string Text(const char* utf8)
+{
+    return codepage::FromUtf16(codepage::ToUtf16(utf8, codepage::kUtf8));
+}
+
+std::vector<std::string> requests;
+std::vector<std::string> echoArguments;
+std::string alerted;
+std::string title;
+int loadResult = -1;
+WebView* current = nullptr;
+
+bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
+{
+    requests.emplace_back(url);
+    const std::string address = url;
+    const char* body = address == "file:///orva:page.html" ? kPage
+        : address == "file:///orva:ui/page.js"             ? kScript
+                                                           : nullptr;
+    if (body)
+        engine::wkeNetSetData(job, body, static_cast<int>(std::char_traits<char>::length(body)));
+    return body != nullptr;
+}
+
+ScriptValue NativeEcho(ScriptState state)
+{
+    echoArguments.clear();
+    for (int i = 0; i < 3; ++i)
+        echoArguments.push_back(JsArgText(state, JsGetArg(state, i)));
+    // Script run while the page waits for this call runs once the call has answered.
+    current->RunScript("window.afterEcho = 'ran';");
+    return JsReturnText(state, "echo:" + echoArguments[0] + ":" + echoArguments[1]);
+}
+
+void OnTitle(EngineView*, void*, const EngineString* text)
+{
+    title = WideToAnsi(engine::wkeGetStringW(text));
+}
+
+void OnLoaded(EngineView*, void*, const EngineString*, int result, const EngineString*)
+{
+    loadResult = result;
+}
+
+void OnAlert(EngineView*, void*, const EngineString* message)
+{
+    alerted = WideToAnsi(engine::wkeGetStringW(message));
+}
+
+bool OnConfirm(EngineView*, void*, const EngineString*)
+{
+    return true;
+}
+
+bool OnPrompt(
+    EngineView*, void*, const EngineString*, const EngineString* defaultText, EngineString* result)
+{
+    const std::wstring answer = std::wstring(engine::wkeGetStringW(defaultText)) + L"+typed";
+    engine::wkeSetStringW(result, answer.c_str(), answer.size());
+    return true;
+}
+
+std::string Endpoint()
+{
+    char path[MAX_PATH] = {};
+    GetEnvironmentVariableA("MB_DEVTOOLS_FILE", path, MAX_PATH);
+    std::ifstream file(path);
+    std::string endpoint;
+    std::getline(file, endpoint);
+    return endpoint;
+}
+
+// Pumps the thread's messages until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& condition, int seconds = 20)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
+class ChromiumPage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string endpoint = Endpoint();
+        ASSERT_FALSE(endpoint.empty()) << "no browser endpoint in MB_DEVTOOLS_FILE";
+        SetEnvironmentVariableA("MB_DEVTOOLS", endpoint.c_str());
+        BindJsFunction("nativeEcho", NativeEcho, 2);
+    }
+
+    void SetUp() override
+    {
+        app.Init(std::nullopt, 0);
+        host = CreateWindowExW(
+            0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(object.Attach(host));
+        ASSERT_TRUE(view.Create(host, false));
+        current = &view;
+        requests.clear();
+        title.clear();
+        loadResult = -1;
+        view.OnLoadUrlBegin(ServeFixture);
+        view.OnTitleChanged(OnTitle);
+        view.OnLoadingFinish(OnLoaded);
+        view.LoadUrl("file:///orva:page.html");
+        ASSERT_TRUE(PumpUntil([] { return loadResult != -1; })) << "the page did not load";
+        ASSERT_EQ(loadResult, 0);
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(host))
+            DestroyWindow(host);
+    }
+
+    // The script's text once it equals `expected`, or its last text after a few seconds.
+    std::string TextBecomes(const std::string& script, const std::string& expected)
+    {
+        std::string text;
+        PumpUntil([&] { return (text = view.RunScriptToText(script)) == expected; }, 5);
+        return text;
+    }
+
+    AppObject app;
+    HWND host = nullptr;
+    BaseWindow object;
+    WebView view;
+};
+
+TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
+{
+    // Addresses reach the handler as the page wrote them, not as the browser escapes them.
+    ASSERT_TRUE(PumpUntil([] { return requests.size() >= 3; }, 5));
+    EXPECT_EQ(requests[0], "file:///orva:page.html");
+    EXPECT_THAT(requests,
+        ::testing::IsSupersetOf(
+            {"file:///orva:ui/page.js", "file:///cache/icon/k||0||C:/用户 a.png/"}));
+    EXPECT_EQ(view.RunScriptToText("typeof fromPage"), "function");
+    EXPECT_TRUE(PumpUntil([] { return title == "Rig page"; }, 5)) << title;
+    EXPECT_TRUE(view.IsDocumentReady());
+
+    loadResult = -1;
+    view.LoadUrl("file:///orva:missing.html");
+    ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
+    EXPECT_EQ(loadResult, 1);
+    EXPECT_TRUE(view.IsLoadingFailed());
+}
+
+TEST_F(ChromiumPage, ABoundFunctionAnswersScriptThatNativeCodeRuns)
+{
+    // The script that the bound function runs meanwhile does not wait for the blocked page.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(view.RunScriptToText("fromPage()"), Text("echo:页面:42"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(echoArguments, (std::vector<std::string> {Text("页面"), "42", "undefined"}));
+    EXPECT_EQ(view.RunScriptToText("String(window.afterEcho)"), "ran");
+    EXPECT_EQ(view.RunScriptToText("typeof nativeEcho(null)"), "string");
+    EXPECT_EQ(echoArguments[0], "null");
+}
+
+TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)
+{
+    view.OnAlertBox(OnAlert);
+    view.OnConfirmBox(OnConfirm);
+    view.OnPromptBox(OnPrompt);
+    EXPECT_EQ(
+        view.RunScriptToText(Text("alert('注意'); confirm('sure?') + ':' + prompt('name?', 'x')")),
+        "true:x+typed");
+    EXPECT_EQ(alerted, Text("注意"));
+}
+
+TEST_F(ChromiumPage, FramesReachTheHostWindowAndASnapshotHoldsThePage)
+{
+    ShowWindow(host, SW_SHOWNOACTIVATE);
+    const auto pixelAt = [this](int x, int y) {
+        HDC dc = GetDC(host);
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(host, dc);
+        return colour;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return pixelAt(10, 10) == RGB(0xff, 0, 0); }, 10));
+    EXPECT_EQ(pixelAt(150, 80), RGB(0x20, 0x40, 0xc0));
+
+    const ByteArray bmp = view.SnapshotBmp();
+    ASSERT_EQ(bmp.size(), 54u + 200 * 100 * 4);
+    const std::size_t red = 54 + (10 * 200 + 10) * 4;
+    EXPECT_EQ(std::vector<int>(bmp.begin() + red, bmp.begin() + red + 4),
+        (std::vector<int> {0, 0, 0xff, 0xff}));
+}
+
+TEST_F(ChromiumPage, SizeMouseWheelKeysAndCharactersReachThePage)
+{
+    SetWindowPos(host, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(TextBecomes("innerWidth + 'x' + innerHeight", "300x150"), "300x150");
+
+    SendMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 15));
+    SendMessageW(host, WM_LBUTTONUP, 0, MAKELPARAM(80, 15));
+    // The page's own handler calls native code while the thread runs its message loop.
+    echoArguments.clear();
+    EXPECT_TRUE(
+        PumpUntil([] { return !echoArguments.empty() && echoArguments[0] == "clicked"; }, 5));
+    for (wchar_t c : std::wstring(L"a字"))
+        SendMessageW(host, WM_CHAR, c, 0);
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a字")), Text("a字"));
+
+    SendMessageW(host, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(TextBecomes("String(window.lastKey)", "Enter13"), "Enter13");
+
+    POINT overList {20, 70};
+    ClientToScreen(host, &overList);
+    SendMessageW(host, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+        MAKELPARAM(overList.x, overList.y));
+    EXPECT_EQ(TextBecomes("String(document.getElementById('list').scrollTop > 0)", "true"), "true");
+}
+
+}  // namespace
