@@ -28,11 +28,15 @@ if(LAUNCHER_WINDOWS)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   # No toolchain DLLs beside the program or the tests.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # No debugger reads the programs here (a crash ends them, see scripts/lib.sh); without debug
+  # information the tests compile faster and link in half the time.
+  add_compile_options(-g0)
 endif()
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>)
 if(LAUNCHER_NATIVE AND LAUNCHER_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_compile_options(${_san})
+  # Line tables are all a sanitizer report needs, at a fraction of full debug information.
+  add_compile_options(${_san} -gline-tables-only)
   add_link_options(${_san})
 endif()
 if(LAUNCHER_NATIVE AND LAUNCHER_FUZZ)
