@@ -22,7 +22,7 @@ option(LAUNCHER_BUILD_TESTS "Build the tests" ON)
 option(LAUNCHER_FUZZ "Build the libFuzzer targets (clang, native build)" OFF)
 option(LAUNCHER_FUZZ_REPLAY "Replay the fuzz targets' seeds as tests (native build without libFuzzer)" OFF)
 option(LAUNCHER_BENCH "Build the benchmarks (native build)" OFF)
-option(LAUNCHER_SANITIZE "ASan and UBSan (native build)" ${LAUNCHER_NATIVE})
+option(LAUNCHER_SANITIZE "ASan and UBSan (native build; UBSan alone in native32)" ${LAUNCHER_NATIVE})
 
 if(LAUNCHER_WINDOWS)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
@@ -34,7 +34,14 @@ if(LAUNCHER_WINDOWS)
 endif()
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>)
 if(LAUNCHER_NATIVE AND LAUNCHER_SANITIZE)
-  set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Under the emulator ASan's allocator is handed addresses it has no shadow for once memory
+  # runs short (the tests of exhaustion do that); the native tree has ASan.
+  if(LAUNCHER_TARGET STREQUAL "native32")
+    set(_san -fsanitize=undefined)
+  else()
+    set(_san -fsanitize=address,undefined)
+  endif()
+  list(APPEND _san -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   # Line tables are all a sanitizer report needs, at a fraction of full debug information.
   add_compile_options(${_san} -gline-tables-only)
   add_link_options(${_san})
@@ -57,13 +64,6 @@ endif()
 
 set(LAUNCHER_TEST_SCRATCH ${CMAKE_BINARY_DIR}/scratch)
 file(MAKE_DIRECTORY ${LAUNCHER_TEST_SCRATCH})
-
-# What every test program of this tree runs with.
-set(LAUNCHER_TEST_ENVIRONMENT "")
-if(LAUNCHER_TARGET STREQUAL "native32")
-  # Leak detection stops the other threads, which the emulator cannot do.
-  list(APPEND LAUNCHER_TEST_ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
-endif()
 
 if(LAUNCHER_TARGET STREQUAL "win32" AND LAUNCHER_BUILD_TESTS)
   # The 32-bit test programs run in 32-bit Wine under qemu-i386, which needs our preload
@@ -122,7 +122,7 @@ function(launcher_test name)
     add_dependencies(${name} emu32preload)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${LAUNCHER_TEST_SCRATCH})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${LAUNCHER_TEST_ENVIRONMENT}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # launcher_fuzzer(name SOURCES ... [LIBS ...]): a libFuzzer target under build/native/fuzz, or,
@@ -134,7 +134,7 @@ function(launcher_fuzzer name)
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/FuzzSeedReplay.cpp)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     add_test(NAME ${name} COMMAND ${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${LAUNCHER_TEST_ENVIRONMENT}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
     return()
   endif()
   if(NOT (LAUNCHER_NATIVE AND LAUNCHER_FUZZ))
