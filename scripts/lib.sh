@@ -64,6 +64,7 @@ ensure_i386_exec() {
     "$WINE32" --version >/dev/null 2>&1 && return 0
     if [ ! -e "$BINFMT/register" ]; then
         as_root mount -t binfmt_misc binfmt_misc "$BINFMT" || { log "binfmt_misc cannot be mounted"; return 1; }
+        log "mounted binfmt_misc on $BINFMT"
     fi
     if [ -e "$BINFMT/qemu-i386" ]; then
         echo 1 | as_root tee "$BINFMT/qemu-i386" >/dev/null
