@@ -55,6 +55,10 @@ struct LauncherGlobals {
     int mainWindowReady = 0;
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
+
+    // The settings window's previous procedure and its key capture.
+    WNDPROC settingsOldWndProc = nullptr;
+    RelaxedInt settingsKeyCapture;
 };
 
 // Builds the objects on the first call (the program's entry makes that call first).

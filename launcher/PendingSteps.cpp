@@ -6,6 +6,8 @@
 #include "launcher/WindowCommands.h"
 #include "webview/Engine.h"
 
+#include <cstdlib>
+
 void RegisterPanelHotKey() {}
 
 void UpdateTrayIcon(DWORD) {}
@@ -35,9 +37,48 @@ void TogglePanel(bool showOnly)
         DoWindowCommand(cmd::kShowHide);
 }
 
-void SetAutoBackupTimer() {}
+DWORD ShellExecuteItem(const std::optional<std::string>&, const std::string&, const std::optional<std::string>&,
+                       const std::optional<std::string>&, int, bool, bool)
+{
+    return 0;
+}
 
-void OpenSettings() {}
+std::optional<std::string> IconCacheFile(std::string_view id)
+{
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return State().programFolder + "cache\\icon\\" + std::string(id) + ".png";
+}
+
+bool ExtractIconToCache(const std::string&, const std::string&)
+{
+    return false;
+}
+
+std::string EncodePortablePath(std::string_view text)
+{
+    return std::string(text);
+}
+
+IconSpecParts SplitIconSpec(std::string_view spec)
+{
+    IconSpecParts parts;
+    const std::size_t bar = spec.find('|');
+    parts.path = std::string(spec.substr(0, bar));
+    if (bar == std::string_view::npos)
+        return parts;
+    const std::string_view icon = spec.substr(bar + 1);
+    const std::size_t comma = icon.rfind(',');
+    parts.iconFile = std::string(icon.substr(0, comma));
+    if (comma != std::string_view::npos)
+        parts.index = std::atoi(std::string(icon.substr(comma + 1)).c_str());
+    return parts;
+}
+
+LRESULT CALLBACK SettingsViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcW(Globals().settingsOldWndProc, window, message, wParam, lParam);
+}
 
 ByteArray GetIconPng(const std::string&)
 {

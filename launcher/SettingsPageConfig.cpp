@@ -2,6 +2,8 @@
 
 #include "json/JsonDocument.h"
 
+#include <cctype>
+#include <cmath>
 #include <variant>
 
 namespace {
@@ -129,4 +131,26 @@ std::optional<std::string> SettingsSaveValue(std::string_view key, std::string_v
     if (key == "debug" && value != "0" && value != "1")
         return std::nullopt;
     return std::string(value);
+}
+
+float SettingsZoomFactor(int dpi)
+{
+    return static_cast<float>(std::lround(dpi / 96.0 * 100) / 100.0);
+}
+
+std::string SkinListJson(const std::vector<std::string>& fileNames)
+{
+    constexpr std::string_view kSuffix = ".less";
+    JsonDocument list;
+    list.Load("[]");
+    for (const std::string& name : fileNames) {
+        if (name.size() < kSuffix.size())
+            continue;
+        std::string tail = name.substr(name.size() - kSuffix.size());
+        for (char& c : tail)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (tail == kSuffix)
+            list.SetText("[]", name);
+    }
+    return list.ToText("");
 }

@@ -97,12 +97,3 @@ std::vector<std::string> LauncherFixture::Engine(const std::string& prefix) cons
     }
     return lines;
 }
-
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}

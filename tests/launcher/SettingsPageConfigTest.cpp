@@ -79,3 +79,22 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsSave,
                                            SaveCase{"theme", "a b\nc", "a b\nc"}, SaveCase{"winName", "", ""}));
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsPageConfig, ZoomFollowsTheDpiInWholePercent)
+{
+    EXPECT_FLOAT_EQ(SettingsZoomFactor(96), 1.0f);
+    EXPECT_FLOAT_EQ(SettingsZoomFactor(144), 1.5f);
+    EXPECT_FLOAT_EQ(SettingsZoomFactor(120), 1.25f);
+    EXPECT_FLOAT_EQ(SettingsZoomFactor(97), 1.01f);
+}
+
+TEST(SettingsPageConfig, SkinListKeepsNamesEndingLessInAnyCase)
+{
+    EXPECT_EQ(SkinListJson({}), "[]");
+    EXPECT_EQ(SkinListJson({"A.LESS", "b.txt", "less", ".less", "c.Less", "d.less.bak", "\"q\".less"}),
+              "[\"A.LESS\",\".less\",\"c.Less\",\"\\\"q\\\".less\"]");
+}
+
+}  // namespace
