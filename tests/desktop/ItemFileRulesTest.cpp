@@ -59,7 +59,7 @@ TEST(ShortcutPath, TakesTheCleanNameOrOneRandomVariantWhenItExists)
 
 TEST(OpenFileFilter, PartsEndWithNulsAndTheListWithTwo)
 {
-    EXPECT_EQ(OpenFileFilterList("All (*.*)|*.*"), std::u16string(u"All (*.*)\0*.*\0\0", 16));
+    EXPECT_EQ(OpenFileFilterList("All (*.*)|*.*"), std::u16string(u"All (*.*)\0*.*\0\0", 15));
     EXPECT_EQ(OpenFileFilterList(""), std::u16string(u"\0\0", 2));
 }
 
