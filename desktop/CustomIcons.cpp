@@ -1,24 +1,19 @@
 #include "desktop/CustomIcons.h"
 
+#include "desktop/IconCache.h"
+#include "desktop/IconSpec.h"
 #include "desktop/ItemFileRules.h"
+#include "desktop/PathPlaceholders.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/SystemApi.h"
 #include "launcher/WideText.h"
-
-#include <shlwapi.h>
 
 namespace {
 
 std::string Portable(const std::string& file)
 {
     return Config().priorityRelativePath ? EncodePortablePath(file) : file;
-}
-
-std::string Extension(const std::string& file)
-{
-    return FromWide(PathFindExtensionW(ToWide(file).c_str()));
 }
 
 // "file,index" of the icon dialog's choice, the file portable when so set; empty when cancelled.
@@ -41,7 +36,7 @@ bool EditItemIcon(const std::string& id, const std::string& target, std::string&
         return false;
     std::string text = Portable(file);
     bool stored = false;
-    switch (ClassifyCustomIcon(Extension(file))) {
+    switch (ClassifyCustomIcon(PathExtension(file))) {
     case CustomIconKind::Picture:
         text += ",0";
         stored = CopyFileW(ToWide(file).c_str(), ToWide(*png).c_str(), FALSE) != FALSE;

@@ -1,5 +1,7 @@
 #include "desktop/StoreAppList.h"
 
+#include "desktop/IconSpec.h"
+#include "desktop/RunModes.h"
 #include "json/JsonDocument.h"
 #include "xml/XmlDocument.h"
 
@@ -65,14 +67,11 @@ std::string FindLogo(const std::string& logoPath, const std::string& installFold
 {
     if (files.exists(logoPath))
         return logoPath;
-    const std::size_t slash = logoPath.rfind('\\');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = logoPath.rfind('.');
-    const std::size_t extensionStart = dot == std::string::npos || dot < nameStart ? logoPath.size() : dot;
-    const std::string stem = logoPath.substr(0, extensionStart);
-    const std::string extension = logoPath.substr(extensionStart);
+    const std::string folder = ParentDirectory(logoPath);
+    const std::string extension = PathExtension(logoPath);
+    const std::string base = logoPath.substr(folder.size(), logoPath.size() - folder.size() - extension.size());
     for (const char* scale : kScales) {
-        const std::string variant = stem + scale + extension;
+        const std::string variant = folder + base + scale + extension;
         if (files.exists(variant))
             return variant;
     }

@@ -3,10 +3,10 @@
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "desktop/RandomText.h"
+#include "desktop/ShellExecute.h"
 #include "desktop/StoreAppList.h"
+#include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
-#include "launcher/MainWindow.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/WideText.h"
 
 #include <shlwapi.h>
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr std::uint64_t kCacheLifetimeMs = 300000;
-constexpr DWORD kPumpStepMs = 15;
 constexpr DWORD kReadChunk = 1024;
 
 struct StoreAppsCache {
@@ -149,12 +148,10 @@ ScopedStoreAppsSystem::~ScopedStoreAppsSystem()
 std::string LoadStoreApps()
 {
     std::string result;
-    const HANDLE thread = CreateThread(nullptr, 0, StoreAppsThread, &result, 0, nullptr);
-    if (!thread)
-        return result;
-    while (WaitForSingleObject(thread, kPumpStepMs) == WAIT_TIMEOUT)
-        PumpMessages();
-    CloseHandle(thread);
+    ThreadStartOptions options;
+    options.wait = true;
+    options.pump = true;
+    StartThreadAndWait(StoreAppsThread, &result, options);
     return result;
 }
 

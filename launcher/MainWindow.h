@@ -33,5 +33,3 @@ void NotifyPageShown();
 void NotifyPageHidden();
 // Centres the panel on the cursor, kept inside the cursor's monitor.
 void CentreOnCursor();
-// Handles every message waiting in the thread's queue.
-void PumpMessages();

@@ -4,9 +4,7 @@
 #include "launcher/SingleInstance.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
-#include "webview/Engine.h"
-
-#include <cstdlib>
+#include "desktop/ShellExecute.h"
 
 void RegisterPanelHotKey() {}
 
@@ -37,63 +35,12 @@ void TogglePanel(bool showOnly)
         DoWindowCommand(cmd::kShowHide);
 }
 
-DWORD ShellExecuteItem(const std::optional<std::string>&, const std::string&, const std::optional<std::string>&,
-                       const std::optional<std::string>&, int, bool, bool)
-{
-    return 0;
-}
-
-std::optional<std::string> IconCacheFile(std::string_view id)
-{
-    if (id.empty() || id.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    return State().programFolder + "cache\\icon\\" + std::string(id) + ".png";
-}
-
-bool ExtractIconToCache(const std::string&, const std::string&)
-{
-    return false;
-}
-
-std::string EncodePortablePath(std::string_view text)
-{
-    return std::string(text);
-}
-
-IconSpecParts SplitIconSpec(std::string_view spec)
-{
-    IconSpecParts parts;
-    const std::size_t bar = spec.find('|');
-    parts.path = std::string(spec.substr(0, bar));
-    if (bar == std::string_view::npos)
-        return parts;
-    const std::string_view icon = spec.substr(bar + 1);
-    const std::size_t comma = icon.rfind(',');
-    parts.iconFile = std::string(icon.substr(0, comma));
-    if (comma != std::string_view::npos)
-        parts.index = std::atoi(std::string(icon.substr(comma + 1)).c_str());
-    return parts;
-}
-
 LRESULT CALLBACK SettingsViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return CallWindowProcW(Globals().settingsOldWndProc, window, message, wParam, lParam);
 }
 
-ByteArray GetIconPng(const std::string&)
-{
-    return {};
-}
-
-ScriptValue DispatchPageMessage(ScriptState)
-{
-    return engine::jsUndefined();
-}
-
-ScriptValue DispatchDebugMessage(ScriptState)
-{
-    return engine::jsUndefined();
-}
+void RegisterItemHotKeys(const std::string&) {}
 
 bool LoadUrlBeginCallback(EngineView*, void*, const char*, EngineJob*)
 {
@@ -104,6 +51,8 @@ LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, L
 {
     if (message == WM_COPYDATA && HandleInstanceMessage(lParam))
         return 1;
+    if (HandleShellFailureMessage(message))
+        return 0;
     if (message == WM_COMMAND)
         DoWindowCommand(LOWORD(wParam));
     return CallWindowProcW(Globals().mainOldWndProc, window, message, wParam, lParam);

@@ -1,8 +1,8 @@
 #include "launcher/SettingsBridge.h"
 
 #include "desktop/KeepOnMonitor.h"
+#include "desktop/ShellExecute.h"
 #include "launcher/Globals.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsPageConfig.h"

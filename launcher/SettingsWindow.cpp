@@ -1,5 +1,6 @@
 #include "launcher/SettingsWindow.h"
 
+#include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
 #include "launcher/PendingSteps.h"
@@ -72,7 +73,7 @@ void SetUpSettingsWebView(HWND window)
 
 void OpenSettings()
 {
-    PumpMessages();
+    ProcessPendingMessages();
     Form& form = Globals().settingsForm;
     if (!form.IsAlive()) {
         CreateSettingsWindow();

@@ -1,15 +1,19 @@
 #include "launcher/SystemApiWin.h"
 
+#include "launcher/ComPtr.h"
+#include "launcher/ComScope.h"
 #include "launcher/Globals.h"
 #include "launcher/PromptBox.h"
 #include "launcher/WideText.h"
 
 #include <oleauto.h>
 #include <objbase.h>
+#include <powrprof.h>
 #include <shlobj.h>
 #include <commdlg.h>
 #include <shobjidl.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,41 +31,6 @@ SystemApi*& Current()
     static SystemApi* current = nullptr;
     return current;
 }
-
-// COM on the calling thread for one call, undone only when this call started it.
-class ComScope {
-public:
-    explicit ComScope(DWORD model = COINIT_APARTMENTTHREADED) : started_(SUCCEEDED(CoInitializeEx(nullptr, model))) {}
-    ~ComScope()
-    {
-        if (started_)
-            CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    bool started_;
-};
-
-template <class Interface>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr()
-    {
-        if (pointer_)
-            pointer_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    Interface* operator->() const { return pointer_; }
-    Interface** Out() { return &pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
 
 // The script host's shell object, whose shortcuts can be Internet shortcuts.
 constexpr CLSID kScriptShellClass = {0xF935DC22, 0x1CF0, 0x11D0, {0xAD, 0xB9, 0x00, 0xC0, 0x4F, 0xD5, 0x8A, 0x0B}};
@@ -199,14 +168,14 @@ bool SystemApiWin::CreateShellLink(const std::string& linkPath, const std::strin
     ComScope com;
     ComPtr<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(link.Out()))))
+                                link.OutVoid())))
         return false;
     link->SetPath(ToWide(target).c_str());
     link->SetArguments(ToWide(arguments).c_str());
     link->SetDescription(ToWide(description).c_str());
     link->SetShowCmd(showCommand);
     ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()))))
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid())))
         return false;
     return SUCCEEDED(file->Save(ToWide(linkPath).c_str(), TRUE));
 }
@@ -214,6 +183,84 @@ bool SystemApiWin::CreateShellLink(const std::string& linkPath, const std::strin
 bool SystemApiWin::RemoveFile(const std::string& path)
 {
     return DeleteFileW(ToWide(path).c_str()) != FALSE;
+}
+
+bool SystemApiWin::StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = show;
+    std::wstring line = commandLine;  // the system may write into it
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool SystemApiWin::RunShellExecute(SHELLEXECUTEINFOW& info)
+{
+    return ShellExecuteExW(&info) != FALSE;
+}
+
+bool SystemApiWin::SetProcessPriorityClass(DWORD processId, DWORD priorityClass)
+{
+    const HANDLE process = OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId);
+    if (!process)
+        return false;
+    const bool set = SetPriorityClass(process, priorityClass) != FALSE;
+    CloseHandle(process);
+    return set;
+}
+
+bool SystemApiWin::SuspendSystem()
+{
+    return SetSuspendState(FALSE, FALSE, FALSE) != FALSE;
+}
+
+bool SystemApiWin::LockSession()
+{
+    return LockWorkStation() != FALSE;
+}
+
+void SystemApiWin::TurnOffDisplay(HWND window)
+{
+    constexpr LPARAM kDisplayOff = 2;
+    SendMessageW(window, WM_SYSCOMMAND, SC_MONITORPOWER, kDisplayOff);
+}
+
+EXECUTION_STATE SystemApiWin::SetExecutionState(EXECUTION_STATE flags)
+{
+    return SetThreadExecutionState(flags);
+}
+
+void SystemApiWin::PressKey(BYTE virtualKey)
+{
+    keybd_event(virtualKey, 0, 0, 0);
+    keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
+}
+
+bool SystemApiWin::SetClipboardText(const std::wstring& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    void* block = memory ? GlobalLock(memory) : nullptr;
+    if (!block) {
+        GlobalFree(memory);
+        return false;
+    }
+    std::memcpy(block, text.c_str(), bytes);
+    GlobalUnlock(memory);
+    bool put = false;
+    if (OpenClipboard(nullptr)) {
+        put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+    if (!put)
+        GlobalFree(memory);  // the clipboard owns it only once it took it
+    return put;
 }
 
 void SystemApiWin::DragWindow(HWND window)
@@ -248,7 +295,7 @@ bool SystemApiWin::CreateUrlShortcut(const std::string& path, const std::string&
     const TextVariant linkPath(path);
     VARIANT made;
     VariantInit(&made);
-    if (!Automate(shell.operator->(), L"CreateShortcut", DISPATCH_METHOD, {linkPath.Get()}, &made) ||
+    if (!Automate(shell.Get(), L"CreateShortcut", DISPATCH_METHOD, {linkPath.Get()}, &made) ||
         made.vt != VT_DISPATCH || !made.pdispVal) {
         VariantClear(&made);
         return false;

@@ -59,12 +59,3 @@ void CentreOnCursor()
     form.Move(cursor.x - width / 2, cursor.y - height / 2);
     KeepOnMonitor(State().mainWindow, true);
 }
-
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}

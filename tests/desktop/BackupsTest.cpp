@@ -91,7 +91,7 @@ TEST_F(Backups, UnchangedDataGivesNoCopy)
 {
     Write(root / "JDB.json", "{\"a\":1}");
     Run();
-    system.localTime->wSecond = 9;
+    system.localTime.wSecond = 9;
     Times()["JDB-20210630_143005.json"] = "2021-06-30 14:30:05";
     Run();
     EXPECT_THAT(Names(), ElementsAre("JDB-20210630_143005.json"));

@@ -40,6 +40,8 @@ LauncherFixture::LauncherFixture() : folder(TestFolder())
     state.folderCrc = Crc32(folder);
     state.folderCrcHex = Crc32Hex(folder);
     system.startupFolder = folder + "Startup\\";
+    Globals().itemHotKeyMap.Load();
+    Globals().pendingRuns.Load();
     Globals().app.Init();
 }
 
@@ -96,4 +98,13 @@ std::vector<std::string> LauncherFixture::Engine(const std::string& prefix) cons
             lines.push_back(line);
     }
     return lines;
+}
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }

@@ -5,7 +5,6 @@
 
 #include "RecordingSystemApi.h"
 #include "engine/StandIn.h"
-#include "launcher/MainWindow.h"
 #include "launcher/Globals.h"
 
 #include <gtest/gtest.h>
@@ -37,3 +36,6 @@ protected:
     RecordingSystemApi system;
     std::string folder;  // the program folder, with a trailing "\"
 };
+
+// Handles every message waiting in the thread's queue.
+void PumpMessages();
