@@ -117,6 +117,22 @@ TEST(BytesData, NullForNoBytes)
     EXPECT_EQ(*BytesData(one), 7);
 }
 
+// The view ends at the first NUL unit wherever it stands, or at the last whole unit.
+TEST(WideView, EndsAtTheFirstNulOrTheLastWholeUnit)
+{
+    for (std::size_t units = 0; units < 12; ++units) {
+        for (std::size_t nul = 0; nul <= units; ++nul) {
+            std::u16string text(units, u'\u4E2D');
+            if (nul < units)
+                text[nul] = 0;
+            ByteArray bytes = WideBytes(text);
+            bytes.resize(units * 2 + 1);  // an odd last byte, never read as a unit
+            EXPECT_EQ(WideView(bytes).size(), nul) << units << " units, NUL at " << nul;
+            EXPECT_EQ(WideBytes(WideView(bytes)), WideBytes(text.substr(0, nul)));
+        }
+    }
+}
+
 // Long texts convert in one piece exactly as their parts do one by one, bytes that are no
 // character included, however the conversion is staged inside.
 TEST(CodePageSeam, LongTextsConvertAsTheirPartsDo)
