@@ -157,34 +157,43 @@ void Utf8ToUtf16(const char* data, std::size_t size, std::u16string& out)
     out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
-// A unit that is not part of a surrogate pair becomes U+FFFD.
+// The code point at `i`, moving `i` past a surrogate pair; a unit that is not part of one
+// stands for U+FFFD.
+char32_t CodePointAt(const char16_t* data, std::size_t size, std::size_t& i)
+{
+    char32_t c = data[i];
+    if (c < 0xD800 || c > 0xDFFF)
+        return c;
+    const bool paired = c <= 0xDBFF && i + 1 < size && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF;
+    return paired ? 0x10000 + ((c - 0xD800) << 10) + (data[++i] - 0xDC00) : 0xFFFD;
+}
+
+std::size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// Sized exactly first: the text may be most of a large document.
 void Utf16ToUtf8(const char16_t* data, std::size_t size, std::string& out)
 {
-    out.resize(size * 3);  // a pair makes 4 bytes of 2 units, any other unit at most 3
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes += Utf8Length(CodePointAt(data, size, i));
+    out.resize(bytes);
     char* o = out.data();
     for (std::size_t i = 0; i < size; ++i) {
-        char32_t c = data[i];
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            const bool paired = c <= 0xDBFF && i + 1 < size && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF;
-            c = paired ? 0x10000 + ((c - 0xD800) << 10) + (data[++i] - 0xDC00) : 0xFFFD;
-        }
-        if (c < 0x80) {
+        const char32_t c = CodePointAt(data, size, i);
+        const std::size_t length = Utf8Length(c);
+        if (length == 1) {
             *o++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *o++ = static_cast<char>(0xC0 | c >> 6);
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *o++ = static_cast<char>(0xE0 | c >> 12);
-            *o++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *o++ = static_cast<char>(0xF0 | c >> 18);
-            *o++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            *o++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
         }
+        static constexpr unsigned char kLeads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+        for (std::size_t k = length - 1; k > 0; --k)
+            o[k] = static_cast<char>(0x80 | (c >> (6 * (length - 1 - k)) & 0x3F));
+        o[0] = static_cast<char>(kLeads[length] | c >> (6 * (length - 1)));
+        o += length;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 }  // namespace
