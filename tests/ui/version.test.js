@@ -50,7 +50,9 @@ test('a newer release opens the dialog with its texts as text; OK opens our rele
     const r = await check(ON, RELEASE);
     assert.deepEqual(r.queries, ['GET https://orva-launcher.example/api/releases/latest']);
     assert.deepEqual(r.asked, ['newVersionCheck', 'isAllowUpdates', 'getVersion']);
-    assert.deepEqual(r.dialog, ['\u53d1\u73b0\u65b0\u7248\u672c', '1.2.5', String(new Date(RELEASE.published_at)), RELEASE.body, 0, null]
+    // The browser writes the date in its own locale, which need not be the test runner's.
+    const published = await r.page.evaluate((time) => String(new Date(time)), RELEASE.published_at);
+    assert.deepEqual(r.dialog, ['\u53d1\u73b0\u65b0\u7248\u672c', '1.2.5', published, RELEASE.body, 0, null]
         .map((v) => (v === null ? undefined : v)));
     const from = (await r.panel.calls()).length;
     await r.page.click(DIALOG + ' .footer [data-id="1000"]');
