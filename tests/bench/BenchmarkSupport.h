@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,35 @@ namespace bench {
 // The input scales: the base input and four and sixteen times its size, so that the time per MB
 // shows whether a cost grows faster than the input.
 constexpr int kScales[] = {1, 4, 16};
+
+// The inputs of each scale, made on first use from the scale alone (`Inputs(int scale)`), so
+// that a filtered run makes only the sizes it measures.
+template <class Inputs>
+class ScaledInputs {
+public:
+    // The inputs of the state's scale (its argument).
+    const Inputs& Of(const benchmark::State& state)
+    {
+        int scale = static_cast<int>(state.range(0));
+        std::unique_ptr<Inputs>& inputs = made_[scale];
+        if (!inputs)
+            inputs = std::make_unique<Inputs>(scale);
+        return *inputs;
+    }
+
+    // `title`, then what `line` says of each scale that was made, then the unit of the times.
+    template <class Line>
+    std::string Describe(const char* title, Line line) const
+    {
+        std::string note = title;
+        for (const auto& [scale, inputs] : made_)
+            note += line(scale, *inputs);
+        return note + " times per MB are per MB of UTF-8";
+    }
+
+private:
+    std::map<int, std::unique_ptr<Inputs>> made_;
+};
 
 // The most bytes the process's allocations held above their level at the start while `work`
 // ran; everything `work` freed again counts only while it was held.

@@ -15,7 +15,6 @@
 #include <simdjson.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -71,32 +70,21 @@ struct Inputs {
     mutable std::unique_ptr<simdjson::padded_string> padded;
 };
 
-std::map<int, std::unique_ptr<Inputs>>& Made()
-{
-    static std::map<int, std::unique_ptr<Inputs>> made;
-    return made;
-}
+bench::ScaledInputs<Inputs> g_inputs;
 
-// The inputs of the state's scale, made on first use.
 const Inputs& Data(const benchmark::State& state)
 {
-    int scale = static_cast<int>(state.range(0));
-    std::unique_ptr<Inputs>& inputs = Made()[scale];
-    if (!inputs)
-        inputs = std::make_unique<Inputs>(scale);
-    return *inputs;
+    return g_inputs.Of(state);
 }
 
 std::string DescribeInputs()
 {
-    std::string note = "generated panel data file:";
-    for (const auto& [scale, inputs] : Made()) {
+    return g_inputs.Describe("generated panel data file:", [](int scale, const Inputs& inputs) {
         char line[160];
         std::snprintf(line, sizeof line, " %dx %.1f MB UTF-8 (%.1f MB UTF-16, %.1f MB code page 936);", scale,
-                      inputs->utf8.size() / 1e6, inputs->wide.size() / 1e6, inputs->gbk.size() / 1e6);
-        note += line;
-    }
-    return note + " times per MB are per MB of UTF-8";
+                      inputs.utf8.size() / 1e6, inputs.wide.size() / 1e6, inputs.gbk.size() / 1e6);
+        return std::string(line);
+    });
 }
 
 // Every benchmark counts the UTF-8 size as its input, so their times per MB compare.
