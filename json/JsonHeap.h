@@ -1,5 +1,6 @@
 // The allocator of one JSON tree. Records of up to 256 bytes come from free lists by size
-// class, carved out of growing chunks; larger blocks come from the C library. The heap is
+// class (multiples of 8 bytes, so a short key or number text wastes little), carved out of
+// growing chunks; larger blocks come from the C library. The heap is
 // released whole, so freeing a document never walks its tree. A heap may be given a maximum
 // (as a system heap can), after which allocations fail; 0 means growable.
 #pragma once
@@ -15,7 +16,8 @@ public:
     JsonHeap(const JsonHeap&) = delete;
     JsonHeap& operator=(const JsonHeap&) = delete;
 
-    // An uninitialised block of `size` bytes, aligned for any record; null on failure.
+    // An uninitialised block of `size` bytes, aligned to 8 bytes (the widest field of any
+    // record of the module); null on failure.
     void* Allocate(std::size_t size);
     // Gives back a block of this heap; `size` is the size it was allocated with.
     void Free(void* block, std::size_t size);
@@ -43,7 +45,7 @@ public:
     std::size_t BytesInUse() const { return inUse_; }
 
 private:
-    static constexpr std::size_t kGranule = 16;
+    static constexpr std::size_t kGranule = 8;
     static constexpr std::size_t kSmallLimit = 256;
     static constexpr std::size_t kClasses = kSmallLimit / kGranule;
 

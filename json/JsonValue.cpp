@@ -197,11 +197,11 @@ void JsonFreeText(JsonHeap* heap, char16_t* text, std::size_t length)
 
 std::int32_t JsonKeyHash(std::u16string_view key)
 {
+    // Both bytes of a unit at once: (h * 31 + high) * 31 + low.
     std::uint32_t h = 0;
     for (std::size_t i = key.size(); i-- > 0;) {
         auto unit = static_cast<std::uint32_t>(key[i]);
-        h = h * 31 + (unit >> 8);
-        h = h * 31 + (unit & 0xFF);
+        h = h * 961 + (unit >> 8) * 31 + (unit & 0xFF);
     }
     return static_cast<std::int32_t>(h);
 }
@@ -277,16 +277,13 @@ JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor)
         return nullptr;
     if (bucketCount == 0)
         bucketCount = kJsonDefaultBuckets;
-    JsonMap* map = heap->Make<JsonMap>();
+    JsonMap* map = FitsBlock(bucketCount, sizeof(JsonValue*)) ? heap->Make<JsonMap>() : nullptr;
     if (!map)
         return nullptr;
     map->heap = heap;
-    map->buckets = NewBuckets(heap, bucketCount);
     map->order.heap = heap;
     map->order.items = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * kJsonDefaultCapacity));
-    if (!map->buckets || !map->order.items) {
-        heap->Free(map->buckets, sizeof(JsonValue*) * bucketCount);
-        heap->Free(map->order.items, sizeof(JsonValue*) * kJsonDefaultCapacity);
+    if (!map->order.items) {
         heap->Destroy(map);
         return nullptr;
     }
@@ -310,7 +307,8 @@ void JsonFreeMap(JsonMap* map)
         member->keyHash = 0;
         member->position = -1;
     }
-    heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
+    if (map->buckets)
+        heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
     heap->Free(map->order.items, sizeof(JsonValue*) * map->order.capacity);
     heap->Destroy(map);
 }
@@ -324,9 +322,17 @@ std::int32_t MapHash(const JsonMap* map, std::u16string_view key)
     return static_cast<std::int32_t>(KeyedHash(key.data(), key.size() * sizeof(char16_t)));
 }
 
-// The chain link that holds the member of `key`, or null; `walked` counts the members passed.
+// The link that holds the member of `key`, or null: its chain link, or its place in the order
+// while the map has no bucket block. `walked` counts the members of the chain passed.
 JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view key, std::int32_t* walked = nullptr)
 {
+    if (!map->buckets) {
+        JsonValue** items = map->order.items;
+        for (std::int32_t i = 0; i < map->order.count; ++i)
+            if (items[i]->keyHash == hash && items[i]->Key() == key)
+                return &items[i];
+        return nullptr;
+    }
     JsonValue** link = &map->buckets[BucketOf(hash, map->bucketCount)];
     for (; *link; link = &(*link)->next) {
         if ((*link)->keyHash == hash && (*link)->Key() == key)
@@ -337,28 +343,43 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
     return nullptr;
 }
 
-// Moves every member into a new block of `count` buckets, hashing the keys anew with the
-// keyed hash when `keyed`; false, with nothing changed, when the block cannot be had.
-bool Rebucket(JsonMap* map, std::int64_t count, bool keyed)
+// Links `member` at the head of its chain in `buckets` of `count`.
+void Chain(JsonValue** buckets, std::int32_t count, JsonValue* member)
 {
+    JsonValue** head = &buckets[BucketOf(member->keyHash, count)];
+    member->next = *head;
+    *head = member;
+}
+
+// Moves every member into a new block of `count` buckets, hashing the keys anew with the
+// keyed hash when `keyed`; false, with nothing changed, when the block cannot be had. A map
+// without a bucket block gets one only when `chained`: until a chain could grow long, the
+// member order is searched instead, which needs no block and costs no more for so few keys.
+bool Rebucket(JsonMap* map, std::int64_t count, bool keyed, bool chained)
+{
+    auto n = static_cast<std::int32_t>(count);
+    if (!map->buckets && !chained) {
+        if (!FitsBlock(count, sizeof(JsonValue*)))
+            return false;
+        map->keyed = map->keyed || keyed;
+        for (std::int32_t i = 0; keyed && i < map->order.count; ++i)
+            map->order.items[i]->keyHash = MapHash(map, map->order.items[i]->Key());
+        map->bucketCount = n;
+        map->threshold = ThresholdOf(n, map->loadFactor);
+        return true;
+    }
     JsonValue** buckets = NewBuckets(map->heap, count);
     if (!buckets)
         return false;
-    auto n = static_cast<std::int32_t>(count);
     map->keyed = map->keyed || keyed;
-    for (std::int32_t b = 0; b < map->bucketCount; ++b) {
-        JsonValue* member = map->buckets[b];
-        while (member) {
-            JsonValue* next = member->next;
-            if (keyed)
-                member->keyHash = MapHash(map, member->Key());
-            JsonValue** head = &buckets[BucketOf(member->keyHash, n)];
-            member->next = *head;
-            *head = member;
-            member = next;
-        }
+    for (std::int32_t i = 0; i < map->order.count; ++i) {
+        JsonValue* member = map->order.items[i];
+        if (keyed)
+            member->keyHash = MapHash(map, member->Key());
+        Chain(buckets, n, member);
     }
-    map->heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
+    if (map->buckets)
+        map->heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
     map->buckets = buckets;
     map->bucketCount = n;
     map->threshold = ThresholdOf(n, map->loadFactor);
@@ -393,7 +414,7 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     if (position && (*position < 0 || *position > map->memberCount))
         return -1;
     // Only keys chosen to collide make such a chain; from now on nobody can choose them.
-    if (!map->keyed && walked >= kJsonLongChain && Rebucket(map, map->bucketCount, true))
+    if (!map->keyed && walked >= kJsonLongChain && Rebucket(map, map->bucketCount, true, true))
         hash = MapHash(map, key);
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
@@ -409,9 +430,8 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     value->key = copy;
     value->keyLength = static_cast<std::uint32_t>(key.size());
     JsonMapRenumber(map, placed);
-    JsonValue** head = &map->buckets[BucketOf(hash, map->bucketCount)];
-    value->next = *head;
-    *head = value;
+    if (map->buckets)
+        Chain(map->buckets, map->bucketCount, value);
     ++map->memberCount;
     return 0;
 }
@@ -422,6 +442,9 @@ int PutMember(JsonMap* map, std::optional<std::int32_t> position, std::u16string
     if (replaced)
         *replaced = nullptr;
     if (!map || !value)
+        return -1;
+    // From this many members on, a new key's chain may be long enough to tell (AddMember).
+    if (!map->buckets && map->memberCount >= kJsonLongChain && !Rebucket(map, map->bucketCount, false, true))
         return -1;
     std::int32_t hash = MapHash(map, key);
     std::int32_t walked = 0;
@@ -462,7 +485,8 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
     if (!link)
         return 0;
     JsonValue* member = *link;
-    *link = member->next;
+    if (map->buckets)
+        *link = member->next;
     --map->memberCount;
     std::int32_t at = member->position;
     PtrArrayRemoveAt(&map->order, at);
@@ -478,7 +502,7 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
 
 bool JsonMapRehash(JsonMap* map)
 {
-    return Rebucket(map, 2 * static_cast<std::int64_t>(map->bucketCount) + 1, false);
+    return Rebucket(map, 2 * static_cast<std::int64_t>(map->bucketCount) + 1, false, false);
 }
 
 void JsonMapRenumber(JsonMap* map, std::int32_t from)
@@ -675,7 +699,8 @@ bool JsonMakeArray(JsonValue* value, std::int32_t capacity)
 
 void JsonNodeClear(JsonValue* value)
 {
-    if (!value)
+    // A null without text (every new record) owns nothing.
+    if (!value || (value->type == JsonType::Null && !value->text))
         return;
     JsonValue* pending = nullptr;
     ReleaseContent(value, pending);

@@ -35,7 +35,9 @@ struct PtrArray {
 // An object's members: hash chains for lookup, `order` for insertion order. Members hash with
 // JsonKeyHash until a chain grows past kJsonLongChain, which only keys chosen to collide do;
 // then the map hashes them with the process's keyed hash (KeyedHash.h) for good. The chains
-// decide nothing that can be seen: order and output follow `order`.
+// decide nothing that can be seen: order and output follow `order`. A map of fewer than
+// kJsonLongChain members has no bucket block (`buckets` null) and is searched in its order;
+// its bucket count and threshold still grow as the chains' would.
 struct JsonMap {
     JsonHeap* heap = nullptr;
     JsonValue** buckets = nullptr;

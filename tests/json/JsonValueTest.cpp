@@ -236,10 +236,10 @@ TEST(JsonNumberText, GivesAJsonFormOrNull)
 TEST(JsonHeap, ReusesFreedBlocksAndKeepsItsMaximum)
 {
     JsonHeap heap(1000);
-    void* a = heap.Allocate(40);
+    void* a = heap.Allocate(36);
     ASSERT_TRUE(a);
-    EXPECT_EQ(heap.BytesInUse(), 48u);
-    heap.Free(a, 40);
+    EXPECT_EQ(heap.BytesInUse(), 40u);
+    heap.Free(a, 36);
     EXPECT_EQ(heap.Allocate(33), a);
     EXPECT_EQ(heap.Allocate(2000), nullptr);
     void* big = heap.Allocate(600);
@@ -248,7 +248,7 @@ TEST(JsonHeap, ReusesFreedBlocksAndKeepsItsMaximum)
     void* grown = heap.Reallocate(big, 600, 900);
     ASSERT_TRUE(grown);
     heap.Free(grown, 900);
-    EXPECT_EQ(heap.BytesInUse(), 48u);
+    EXPECT_EQ(heap.BytesInUse(), 40u);
 }
 
 }  // namespace
