@@ -99,7 +99,9 @@ bool JsonDocument::LoadW(const ByteArray& text, int options, JsonParseResult* re
         Report(JsonParseResult::NoText, 0, result, stopPosition);
         return false;
     }
-    return Guarded([&] { return Replace(WideView(text), true, options, result, stopPosition); }, result);
+    // The parser reads up to the first NUL unit itself.
+    std::u16string_view units(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2);
+    return Guarded([&] { return Replace(units, true, options, result, stopPosition); }, result);
 }
 
 void JsonDocument::Free()

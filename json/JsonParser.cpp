@@ -27,6 +27,25 @@ bool IsQuote(char16_t c)
     return c == u'\'' || c == u'"';
 }
 
+// The ASCII units that end a run of ordinary token characters: blanks, quotes, the backslash and
+// the delimiters of members (the colon and the closing brace) or of elements (the bracket).
+constexpr std::uint8_t kEndsAnyRun = 1;
+constexpr std::uint8_t kEndsMemberRun = 2;
+constexpr std::uint8_t kEndsElementRun = 4;
+
+struct RunEnds {
+    std::uint8_t flags[128] = {};
+    constexpr RunEnds()
+    {
+        for (char c : {' ', '\t', '\r', '\n', '\'', '"', '\\', '{', '[', ','})
+            flags[static_cast<unsigned char>(c)] = kEndsAnyRun | kEndsMemberRun | kEndsElementRun;
+        flags[':'] = kEndsMemberRun;
+        flags['}'] = kEndsMemberRun;
+        flags[']'] = kEndsElementRun;
+    }
+};
+constexpr RunEnds kRunEnds;
+
 int HexDigit(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -105,6 +124,14 @@ private:
     {
         std::size_t k = j + 1 < n_ && s_[j + 1] == u'u' ? 6 : 2;
         return k < n_ - j ? k : n_ - j;
+    }
+    // The end of the run of ordinary characters from `j` on, for a reader whose delimiters are
+    // `ends` (kEndsMemberRun or kEndsElementRun).
+    std::size_t PlainRunEnd(std::size_t j, std::uint8_t ends) const
+    {
+        while (j < n_ && (s_[j] >= 0x80 || !(kRunEnds.flags[s_[j]] & ends)))
+            ++j;
+        return j;
     }
     // Inside quotes every unit up to the closing quote or the next backslash only counts.
     std::size_t QuotedRunEnd(std::size_t j, char16_t quote) const
@@ -323,7 +350,9 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
         }
         if (c == u',')
             break;
-        ++counted;
+        std::size_t end = PlainRunEnd(j + 1, kEndsElementRun);
+        counted += end - j;
+        j = end - 1;
     }
     i_ = j;
     if (quote)
@@ -361,12 +390,15 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     char16_t quote = 0;
     std::size_t j = i_;
     nameEscaped_ = false;
+    // What is being read: the name until the colon, then the value.
+    std::size_t* counting = &nameLength_;
+    std::size_t* starting = &nameStart_;
     for (; j < n_; ++j) {
         char16_t c = s_[j];
-        std::size_t& counted = colon ? valueLength : nameLength_;
+        std::size_t& counted = *counting;
         if (!quote && IsBlank(c)) {
             if (counted == 0)
-                (colon ? valueStart : nameStart_) = j + 1;
+                *starting = j + 1;
             continue;
         }
         if (IsQuote(c)) {
@@ -412,6 +444,8 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             }
             colon = true;
             valueStart = j + 1;
+            counting = &valueLength;
+            starting = &valueStart;
             stack_[entry].state = kExpectValue;
             continue;
         }
@@ -436,7 +470,10 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             i_ = j;
             return JsonParseResult::BadName;
         }
-        ++counted;
+        // The characters up to the next one of meaning count alike.
+        std::size_t end = PlainRunEnd(j + 1, kEndsMemberRun);
+        counted += end - j;
+        j = end - 1;
     }
     i_ = j;
     if (valueLength > 0 && nameLength_ == 0)
