@@ -390,15 +390,12 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     char16_t quote = 0;
     std::size_t j = i_;
     nameEscaped_ = false;
-    // What is being read: the name until the colon, then the value.
-    std::size_t* counting = &nameLength_;
-    std::size_t* starting = &nameStart_;
     for (; j < n_; ++j) {
         char16_t c = s_[j];
-        std::size_t& counted = *counting;
+        std::size_t& counted = colon ? valueLength : nameLength_;
         if (!quote && IsBlank(c)) {
             if (counted == 0)
-                *starting = j + 1;
+                (colon ? valueStart : nameStart_) = j + 1;
             continue;
         }
         if (IsQuote(c)) {
@@ -444,8 +441,6 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             }
             colon = true;
             valueStart = j + 1;
-            counting = &valueLength;
-            starting = &valueStart;
             stack_[entry].state = kExpectValue;
             continue;
         }
