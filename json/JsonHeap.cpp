@@ -3,15 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JSON_HEAP_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define JSON_HEAP_ASAN 1
-#endif
-
 #ifdef JSON_HEAP_ASAN
 #include <sanitizer/asan_interface.h>
 // Blocks that are free or not yet handed out stay poisoned, so a use after free is still caught.
@@ -74,7 +65,7 @@ bool JsonHeap::NewChunk(std::size_t atLeast)
     return true;
 }
 
-void* JsonHeap::Allocate(std::size_t size)
+void* JsonHeap::AllocateBlock(std::size_t size)
 {
     if (size == 0)
         size = 1;

@@ -9,6 +9,15 @@
 #include <new>
 #include <utility>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JSON_HEAP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define JSON_HEAP_ASAN 1
+#endif
+
 class JsonHeap {
 public:
     explicit JsonHeap(std::size_t maximumSize = 0);
@@ -18,7 +27,22 @@ public:
 
     // An uninitialised block of `size` bytes, aligned to 8 bytes (the widest field of any
     // record of the module); null on failure.
-    void* Allocate(std::size_t size);
+    void* Allocate(std::size_t size)
+    {
+#ifndef JSON_HEAP_ASAN
+        // The common case, inline: a small block carved from the current chunk of a heap
+        // without a maximum and without a freed block of its size to reuse first.
+        std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+        if (size - 1 < kSmallLimit && !maximum_ && static_cast<std::size_t>(end_ - cursor_) >= rounded &&
+            !free_[rounded / kGranule - 1]) {
+            void* block = cursor_;
+            cursor_ += rounded;
+            inUse_ += rounded;
+            return block;
+        }
+#endif
+        return AllocateBlock(size);
+    }
     // Gives back a block of this heap; `size` is the size it was allocated with.
     void Free(void* block, std::size_t size);
     // Moves the block to one of `newSize` bytes keeping min(oldSize, newSize) bytes; null on
@@ -63,6 +87,8 @@ private:
     };
 
     static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    // Every case of Allocate: free lists first, then the current chunk, then a new one.
+    void* AllocateBlock(std::size_t size);
     bool Reserve(std::size_t bytes);
     bool NewChunk(std::size_t atLeast);
     void* AllocateLarge(std::size_t size);

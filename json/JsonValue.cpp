@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+static_assert(sizeof(void*) != 8 || sizeof(JsonValue) == 64, "a value record fills one 64-byte heap block");
+
 namespace {
 
 constexpr char16_t kTrueText[] = u"true";
@@ -55,6 +57,30 @@ JsonValue** NewBuckets(JsonHeap* heap, std::int64_t count)
     if (buckets)
         std::memset(buckets, 0, *bytes);
     return buckets;
+}
+
+// A member name with its length in front (JsonKeyLength), or null.
+char16_t* NewKey(JsonHeap* heap, std::u16string_view key)
+{
+    // A block holds fewer units than the length field can count.
+    auto length = static_cast<std::uint32_t>(key.size());
+    auto bytes = BlockBytes(static_cast<std::int64_t>(key.size()) + 1, sizeof(char16_t), sizeof length);
+    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &length, sizeof length);
+    auto* units = reinterpret_cast<char16_t*>(block + sizeof length);
+    if (length)
+        std::memcpy(units, key.data(), key.size() * sizeof(char16_t));
+    units[length] = 0;
+    return units;
+}
+
+void FreeKey(JsonHeap* heap, const char16_t* key)
+{
+    if (key)
+        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(key)) - sizeof(std::uint32_t),
+                   sizeof(std::uint32_t) + (JsonKeyLength(key) + 1) * sizeof(char16_t));
 }
 
 void FreeOwnText(JsonValue* value)
@@ -301,9 +327,8 @@ void JsonFreeMap(JsonMap* map)
     JsonHeap* heap = map->heap;
     for (std::int32_t i = 0; i < map->order.count; ++i) {
         JsonValue* member = map->order.items[i];
-        JsonFreeText(heap, const_cast<char16_t*>(member->key), member->keyLength);
+        FreeKey(heap, member->key);
         member->key = nullptr;
-        member->keyLength = 0;
         member->keyHash = 0;
         member->position = -1;
     }
@@ -392,13 +417,11 @@ JsonValue* ReplaceAt(JsonMap* map, JsonValue** link, JsonValue* value)
     JsonValue* old = *link;
     value->keyHash = old->keyHash;
     value->key = old->key;
-    value->keyLength = old->keyLength;
     value->position = old->position;
     value->next = old->next;
     *link = value;
     map->order.items[old->position] = value;
     old->key = nullptr;
-    old->keyLength = 0;
     old->keyHash = 0;
     old->position = -1;
     old->next = nullptr;
@@ -418,17 +441,16 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
         hash = MapHash(map, key);
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
-    char16_t* copy = JsonCopyText(map->heap, key);
+    char16_t* copy = NewKey(map->heap, key);
     if (!copy)
         return -1;
     std::int32_t placed = position ? PtrArrayInsertAt(&map->order, *position, value) : PtrArrayAppend(&map->order, value);
     if (placed < 0) {
-        JsonFreeText(map->heap, copy, key.size());
+        FreeKey(map->heap, copy);
         return -1;
     }
     value->keyHash = hash;
     value->key = copy;
-    value->keyLength = static_cast<std::uint32_t>(key.size());
     JsonMapRenumber(map, placed);
     if (map->buckets)
         Chain(map->buckets, map->bucketCount, value);
@@ -491,9 +513,8 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
     std::int32_t at = member->position;
     PtrArrayRemoveAt(&map->order, at);
     JsonMapRenumber(map, at);
-    JsonFreeText(map->heap, const_cast<char16_t*>(member->key), member->keyLength);
+    FreeKey(map->heap, member->key);
     member->key = nullptr;
-    member->keyLength = 0;
     member->keyHash = 0;
     member->position = -1;
     member->next = nullptr;

@@ -9,6 +9,7 @@
 #include "json/JsonHeap.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 enum class JsonType : std::int32_t {
@@ -53,9 +54,10 @@ struct JsonValue {
     JsonHeap* heap = nullptr;
     JsonValue* parent = nullptr;      // the array or object holding this value
     JsonValue* next = nullptr;        // the next member in the same bucket chain
-    const char16_t* key = nullptr;    // the member name while a member (owned by the map)
+    // The member name while a member (owned by the map), its length kept in front of it
+    // (JsonKeyLength), so that a member record takes 64 bytes on the 64-bit build.
+    const char16_t* key = nullptr;
     std::int32_t keyHash = 0;         // the map's hash of the key
-    std::uint32_t keyLength = 0;
     std::int32_t position = -1;       // the member's index in its map's order
     JsonType type = JsonType::Null;
     // Units of the string payload (strings) or of the source text (numbers, longs, bools).
@@ -70,7 +72,7 @@ struct JsonValue {
     } payload{};
     char16_t* text = nullptr;  // source text of a number, long or bool
 
-    std::u16string_view Key() const { return key ? std::u16string_view(key, keyLength) : std::u16string_view(); }
+    std::u16string_view Key() const;
     std::u16string_view String() const
     {
         return type == JsonType::String && payload.string ? std::u16string_view(payload.string, length)
@@ -79,6 +81,19 @@ struct JsonValue {
     std::u16string_view Text() const { return text ? std::u16string_view(text, length) : std::u16string_view(); }
     bool IsContainer() const { return type == JsonType::Array || type == JsonType::Object; }
 };
+
+// The units of a member name, kept in the four bytes before it.
+inline std::uint32_t JsonKeyLength(const char16_t* key)
+{
+    std::uint32_t length;
+    std::memcpy(&length, reinterpret_cast<const char*>(key) - sizeof length, sizeof length);
+    return length;
+}
+
+inline std::u16string_view JsonValue::Key() const
+{
+    return key ? std::u16string_view(key, JsonKeyLength(key)) : std::u16string_view();
+}
 
 constexpr std::int32_t kJsonDefaultBuckets = 11;
 constexpr std::int32_t kJsonDefaultCapacity = 8;
