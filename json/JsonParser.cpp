@@ -140,6 +140,23 @@ private:
             ++j;
         return j;
     }
+    // From the opening quote at `j`, passes the quoted section: its units up to the closing
+    // quote count into `counted` (a backslash with the units it escapes, setting `escaped`).
+    // Answers the closing quote's position, or n_ when the text ends first.
+    std::size_t PassQuoted(std::size_t j, std::size_t& counted, bool& escaped) const
+    {
+        const char16_t quote = s_[j];
+        for (std::size_t k = j + 1;;) {
+            std::size_t end = QuotedRunEnd(k, quote);
+            counted += end - k;
+            if (end >= n_ || s_[end] == quote)
+                return end;
+            std::size_t escape = EscapeLength(end);
+            counted += escape;
+            escaped = true;
+            k = end + escape;
+        }
+    }
     JsonParseResult Fail(JsonParseResult result, std::size_t stop)
     {
         stop_ = static_cast<std::int64_t>(stop);
@@ -308,17 +325,21 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
     std::size_t j = i_;
     for (; j < n_; ++j) {
         char16_t c = s_[j];
-        if (!quote && IsBlank(c)) {
+        if (IsBlank(c)) {
             if (counted == 0)
                 start = j + 1;
             continue;
         }
         if (IsQuote(c)) {
-            if (!quote)
+            // The quotes count with what they hold.
+            std::size_t close = PassQuoted(j, ++counted, escaped);
+            if (close >= n_) {
                 quote = c;
-            else if (c == quote)
-                quote = 0;
+                j = n_ - 1;
+                continue;
+            }
             ++counted;
+            j = close;
             continue;
         }
         if (c == u'\\') {
@@ -326,12 +347,6 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
             counted += k;
             j += k - 1;
             escaped = true;
-            continue;
-        }
-        if (quote) {
-            std::size_t end = QuotedRunEnd(j, quote);
-            counted += end - j;
-            j = end - 1;
             continue;
         }
         if (c == u'{' || c == u'[') {
@@ -393,32 +408,33 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     for (; j < n_; ++j) {
         char16_t c = s_[j];
         std::size_t& counted = colon ? valueLength : nameLength_;
-        if (!quote && IsBlank(c)) {
+        if (IsBlank(c)) {
             if (counted == 0)
                 (colon ? valueStart : nameStart_) = j + 1;
             continue;
         }
         if (IsQuote(c)) {
-            if (!quote) {
-                if (!colon) {
-                    if (nameLength_ > 0) {
-                        i_ = j;
-                        return JsonParseResult::BadName;
-                    }
-                    nameStart_ = j + 1;
-                } else {
-                    ++valueLength;
+            // A quoted name counts without its quotes, a quoted value with them.
+            if (!colon) {
+                if (nameLength_ > 0) {
+                    i_ = j;
+                    return JsonParseResult::BadName;
                 }
-                quote = c;
-            } else if (c == quote) {
-                quote = 0;
-                if (!colon)
-                    nameClosed = true;
-                else
-                    ++valueLength;
+                nameStart_ = j + 1;
             } else {
-                ++counted;
+                ++valueLength;
             }
+            std::size_t close = PassQuoted(j, counted, colon ? valueEscaped : nameEscaped_);
+            if (close >= n_) {
+                quote = c;
+                j = n_ - 1;
+                continue;
+            }
+            if (!colon)
+                nameClosed = true;
+            else
+                ++valueLength;
+            j = close;
             continue;
         }
         if (c == u'\\') {
@@ -426,12 +442,6 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             counted += k;
             j += k - 1;
             (colon ? valueEscaped : nameEscaped_) = true;
-            continue;
-        }
-        if (quote) {
-            std::size_t end = QuotedRunEnd(j, quote);
-            counted += end - j;
-            j = end - 1;
             continue;
         }
         if (c == u':' && !colon) {
