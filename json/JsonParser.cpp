@@ -513,11 +513,13 @@ JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool esc
         out.type = JsonType::String;
         return JsonParseResult::Success;
     }
-    if (token == u"null") {
+    // The words begin with letters no number has.
+    bool word = length > 0 && (token[0] == u'n' || token[0] == u't' || token[0] == u'f');
+    if (word && token == u"null") {
         out.type = JsonType::Null;
         return JsonParseResult::Success;
     }
-    if (token == u"true" || token == u"false") {
+    if (word && (token == u"true" || token == u"false")) {
         out.type = JsonType::Bool;
         out.truth = token[0] == u't';
         return JsonParseResult::Success;

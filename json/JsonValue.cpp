@@ -451,7 +451,11 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     }
     value->keyHash = hash;
     value->key = copy;
-    JsonMapRenumber(map, placed);
+    // Only an insertion moves the members after it.
+    if (placed == map->order.count - 1)
+        value->position = placed;
+    else
+        JsonMapRenumber(map, placed);
     if (map->buckets)
         Chain(map->buckets, map->bucketCount, value);
     ++map->memberCount;
