@@ -11,8 +11,6 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,32 +45,21 @@ struct Inputs {
     ByteArray wide = TextToWide(utf8, codepage::kUtf8);
 };
 
-std::map<int, std::unique_ptr<Inputs>>& Made()
-{
-    static std::map<int, std::unique_ptr<Inputs>> made;
-    return made;
-}
+bench::ScaledInputs<Inputs> g_inputs;
 
-// The inputs of the state's scale, made on first use.
 const Inputs& Data(const benchmark::State& state)
 {
-    int scale = static_cast<int>(state.range(0));
-    std::unique_ptr<Inputs>& inputs = Made()[scale];
-    if (!inputs)
-        inputs = std::make_unique<Inputs>(scale);
-    return *inputs;
+    return g_inputs.Of(state);
 }
 
 std::string DescribeInputs()
 {
-    std::string note = "generated manifest-like document:";
-    for (const auto& [scale, inputs] : Made()) {
+    return g_inputs.Describe("generated manifest-like document:", [](int scale, const Inputs& inputs) {
         char line[120];
-        std::snprintf(line, sizeof line, " %dx %.1f MB UTF-8 (%.1f MB UTF-16);", scale, inputs->utf8.size() / 1e6,
-                      inputs->wide.size() / 1e6);
-        note += line;
-    }
-    return note + " times per MB are per MB of UTF-8";
+        std::snprintf(line, sizeof line, " %dx %.1f MB UTF-8 (%.1f MB UTF-16);", scale, inputs.utf8.size() / 1e6,
+                      inputs.wide.size() / 1e6);
+        return std::string(line);
+    });
 }
 
 // Every benchmark counts the UTF-8 size as its input, so their times per MB compare. The
