@@ -47,14 +47,34 @@ ensure_locale() {
     fi
 }
 
-# build_tree PRESET: configure once, then build; answers the build's status.
+# The Windows builds embed the pages, which node ui/tools/build.js makes from ui/'s packages.
+ensure_page_packages() {
+    local ui=$ROOT/ui
+    if [ -f "$ui/node_modules/.package-lock.json" ] && [ ! "$ui/package-lock.json" -nt "$ui/node_modules/.package-lock.json" ]; then
+        return 0
+    fi
+    if ! command -v npm >/dev/null; then
+        log "installing npm"
+        DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends npm >/dev/null ||
+            { log "npm could not be installed"; return 1; }
+    fi
+    log "installing the pages' packages (npm ci in ui/)"
+    # Never a browser download: the page tests drive Debian's Chromium.
+    (cd "$ui" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) ||
+        { log "npm ci in ui/ failed"; return 1; }
+}
+
+# build_tree PRESET [TARGET...]: configure once, then build (only the targets when given);
+# answers the build's status.
 build_tree() {
-    local preset=$1
+    local preset=$1 targets=()
+    shift
+    [ $# -eq 0 ] || targets=(--target "$@")
     if [ ! -f "$BUILD/$preset/CMakeCache.txt" ]; then
         cmake --preset "$preset" -S "$ROOT" -B "$BUILD/$preset" >"$BUILD/$preset.configure.log" 2>&1 || {
             cat "$BUILD/$preset.configure.log"; return 1; }
     fi
-    cmake --build "$BUILD/$preset" -j "$JOBS" >"$BUILD/$preset.build.log" 2>&1 || {
+    cmake --build "$BUILD/$preset" -j "$JOBS" "${targets[@]}" >"$BUILD/$preset.build.log" 2>&1 || {
         grep -E 'error|Error' "$BUILD/$preset.build.log" | head -40; return 1; }
 }
 

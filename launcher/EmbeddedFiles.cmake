@@ -1,0 +1,38 @@
+# The files the program carries: each "name=path", the path looked up in the pages' build
+# output (node ui/tools/build.js) first, then in ui/; a trailing "?" marks a file that may not
+# exist yet. The page scheme and the language tables find them by name (EmbeddedFiles.h).
+set(LAUNCHER_EMBEDDED_FILES
+  "index.html=index.html"
+  "ui/main.less=main.less"
+  "ui/main.js=main.js"
+  "ui/js/lib.js=js/lib.js"
+  "language/zh-CN.json=language/zh-CN.json"
+  "language/zh-TW.json=language/zh-TW.json"
+  "set.html=set.html?"
+  "ui/set.less=set.less?"
+  "ui/set.js=set.js?"
+)
+
+# launcher_embedded_files(target): an object library of the resources, built from the pages.
+function(launcher_embedded_files target)
+  find_program(LAUNCHER_NODE node)
+  if(NOT LAUNCHER_NODE)
+    message(FATAL_ERROR "node is missing: the pages are built with Node.js (Debian package nodejs)")
+  endif()
+  set(ui ${PROJECT_SOURCE_DIR}/ui)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/pages)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/embedded-files.txt)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/EmbeddedFiles.rc)
+  string(REPLACE ";" "\n" entries "${LAUNCHER_EMBEDDED_FILES}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${entries}\n" @ONLY)
+  file(GLOB page_inputs CONFIGURE_DEPENDS ${ui}/*.html ${ui}/*.js ${ui}/*.less ${ui}/js/*.js
+       ${ui}/language/*.json ${ui}/tools/*.js ${ui}/package-lock.json)
+  add_custom_command(
+    OUTPUT ${rc} ${out}/embedded-names.txt
+    COMMAND ${CMAKE_COMMAND} -DNODE=${LAUNCHER_NODE} -DUI_DIR=${ui} -DOUT_DIR=${out}
+            -DLIST_FILE=${list_file} -DRC_FILE=${rc} -P ${CMAKE_CURRENT_SOURCE_DIR}/BuildPages.cmake
+    DEPENDS ${page_inputs} ${list_file} ${CMAKE_CURRENT_SOURCE_DIR}/BuildPages.cmake
+    COMMENT "Building the pages and the embedded files"
+    VERBATIM)
+  add_library(${target} OBJECT ${rc})
+endfunction()

@@ -1,0 +1,101 @@
+#include "launcher/Settings.h"
+
+#include "desktop/KeepOnMonitor.h"
+#include "launcher/ConfigValues.h"
+#include "launcher/Globals.h"
+#include "launcher/Languages.h"
+#include "launcher/MainWindow.h"
+#include "launcher/PendingSteps.h"
+#include "launcher/SystemApi.h"
+#include "launcher/WideText.h"
+
+#include <shlwapi.h>
+
+namespace {
+
+constexpr char kSection[] = "cfg";
+constexpr char kAutoStartArguments[] = "-AutoStart";
+constexpr char kAutoStartFailed[] = "\xBF\xAA\xBB\xFA\xC6\xF4\xB6\xAF\xA3\xAC\xC9\xE8\xD6\xC3\xCA\xA7\xB0\xDC";  // 开机启动，设置失败
+
+std::string CfgFile()
+{
+    return State().programFolder + "cfg.ini";
+}
+
+bool FileExists(const std::string& path)
+{
+    return PathFileExistsW(ToWide(path).c_str()) != FALSE;
+}
+
+}  // namespace
+
+std::string ReadCfg(std::string_view key, std::string_view defaultText)
+{
+    const std::string keyText(key);
+    const std::string fallback(defaultText);
+    return DecodeCfgValue(Globals().configIni.ReadValue(CfgFile().c_str(), kSection, keyText.c_str(), fallback.c_str()));
+}
+
+bool WriteCfg(std::string_view key, std::string_view value)
+{
+    if (!IsWritableCfgKey(key))
+        return false;
+    const std::string keyText(key);
+    const std::string stored = EncodeCfgValue(value);
+    return Globals().configIni.WriteValue(CfgFile().c_str(), kSection, keyText.c_str(), stored.c_str());
+}
+
+std::string AutoStartShortcutPath()
+{
+    return Sys().StartupFolder() + State().programName + "_" + State().folderCrcHex + ".lnk";
+}
+
+void UpdateAutoStartShortcut()
+{
+    const std::string link = AutoStartShortcutPath();
+    if (!Config().autoStart) {
+        Sys().RemoveFile(link);
+        return;
+    }
+    if (FileExists(link))
+        return;
+    const std::string target = State().programFolder + Globals().app.GetProgramFileNameA();
+    if (!Sys().CreateShellLink(link, target, kAutoStartArguments, State().programName))
+        MsgBox(kAutoStartFailed);
+}
+
+void LoadConfig()
+{
+    ConfigRecord& config = Config();
+    ReadConfigRecord(
+        config, [](const char* key, const std::string& fallback) { return ReadCfg(key, fallback); },
+        State().programName);
+    LoadLanguage();
+    UpdateAutoStartShortcut();
+    SetTopmost(State().mainWindow, config.winTop);
+    if (Globals().settingsForm.IsAlive())
+        Sys().SetWindowTopmost(Globals().settingsForm.GetHwnd(), true);
+    RegisterPanelHotKey();
+    UpdateTrayIcon(NIM_MODIFY);
+    if (State().webViewReady) {
+        ApplyZoomLevel();
+        ApplyPanelSizeLock();
+        UpdateTrimTimer();
+    }
+    if (config.mouseHotKeyEnable || config.dblclickShowTask)
+        StartMouseHookThread();
+    SetCornerShowTimer();
+    if (config.deskCornerShow)
+        config.edgeHide = 0;
+    if (config.edgeHide) {
+        CreateEdgeHideWindow();
+        SetEdgeShowTimer();
+        if (IsPanelAtScreenEdge())
+            HidePanelAnimated();
+    } else {
+        KeepOnMonitor(State().mainWindow, true);
+    }
+    SetAutoBackupTimer();
+    if (State().webViewReady)
+        ReloadPageConfig();
+}

@@ -1,0 +1,20 @@
+// "cfg.ini" in the program folder, section "cfg": reading and writing one value, and loading
+// every setting into ConfigRecord and applying it to the running program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The stored value with "#br#" turned back into line feeds; the default when the key is missing.
+std::string ReadCfg(std::string_view key, std::string_view defaultText);
+// Refuses keys that are empty, "null", "undefined" or not made of [A-Za-z0-9_]; line breaks
+// are stored as "#br#". The write's success.
+bool WriteCfg(std::string_view key, std::string_view value);
+// Reads every setting but "MemoryCache" and applies them all, in the documented order.
+void LoadConfig();
+
+// The autostart shortcut's path: the Startup folder, the program name, "_", the folder's
+// CRC-32 in hexadecimal and ".lnk".
+std::string AutoStartShortcutPath();
+// Creates the shortcut when autostart is on and it is missing, deletes it when autostart is off.
+void UpdateAutoStartShortcut();

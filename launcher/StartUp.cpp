@@ -1,0 +1,169 @@
+#include "launcher/StartUp.h"
+
+#include "core/CodePage.h"
+#include "core/FileSeam.h"
+#include "launcher/Crc32.h"
+#include "launcher/Globals.h"
+#include "launcher/InstanceMessage.h"
+#include "launcher/MainWindow.h"
+#include "launcher/PendingSteps.h"
+#include "launcher/Settings.h"
+#include "launcher/SingleInstance.h"
+#include "launcher/StartUpRules.h"
+#include "launcher/SystemApi.h"
+#include "launcher/WideText.h"
+#include "webview/WebViewRuntime.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace {
+
+constexpr UINT kExitCacheIconFailed = 1;
+
+std::string TempFolder()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length ? FromWide({folder, length}) : std::string();
+}
+
+// Written beside the file and then put in its place, so an interrupted exit leaves the old file.
+bool ReplaceFile(const std::string& path, const void* data, std::size_t size)
+{
+    return fileseam::WriteFileReplacing(codepage::ToUtf16(path), static_cast<const std::uint8_t*>(data), size);
+}
+
+std::string CacheFolder()
+{
+    return State().programFolder + "cache\\";
+}
+
+void SaveMemoryCache()
+{
+    const ByteArray blob = Globals().iconMemoryCache.Save();
+    ReplaceFile(CacheFolder() + "MemoryCache.dat", blob.data(), blob.size());
+    WebView& view = Globals().mainWebView;
+    EngineFrame* frame = view.GetMainFrame();
+    const ScriptValue key = view.RunScriptInFrame(frame, "getCacheKey()");
+    const std::string text = JsArgText(view.GetGlobalExecByFrame(frame), key);
+    ReplaceFile(CacheFolder() + "MemoryCacheKey.json", text.data(), text.size());
+}
+
+void LoadMemoryCache()
+{
+    TypedHashTable& cache = Globals().iconMemoryCache;
+    cache.Create(ItemType::Text, ItemType::ByteArray);
+    ByteArray blob;
+    if (fileseam::ReadWholeFile(codepage::ToUtf16(CacheFolder() + "MemoryCache.dat"), blob))
+        cache.Load(blob);
+}
+
+}  // namespace
+
+void ProgramEntry()
+{
+    Globals();
+    ProgramMain();
+    Sys().EndProcess(0);
+}
+
+void ProgramMain()
+{
+    StartUp();
+}
+
+void FillAppState()
+{
+    AppState& state = State();
+    state.version = kProgramVersion;
+    state.programName = kProgramName;
+    state.isAdmin = IsUserAnAdmin() ? 1 : 0;
+    state.programFolder = Globals().app.GetProgramFolderA() + "\\";
+    state.backupFolder = state.programFolder + "bak\\";
+    state.webDataFolder = TempFolder() + "\\miniblink\\";
+    state.dataFilePath = state.programFolder + "JDB.json";
+    state.uiLanguage = DetectSystemLanguage();
+    state.folderCrcHex = Crc32Hex(state.programFolder);
+    state.folderCrc = Crc32(state.programFolder);
+}
+
+std::string DetectSystemLanguage()
+{
+    return std::string(LanguageForLangId(GetUserDefaultLangID()));
+}
+
+void StartUp()
+{
+    FillAppState();
+    RunCommandLineMode();
+    Globals().systemHelper.SetDpiAware();
+    State().dpi = Globals().systemHelper.GetSystemDpi();
+    if (InstanceExists(State().folderCrcHex)) {
+        SendInstanceMessage(kShowCommand);
+        Sys().EndProcess(0);
+        return;
+    }
+    StartGdiplus(1);
+    EnsureDirectory(State().webDataFolder);
+    Config().MemoryCache = ReadCfg("MemoryCache", "0") == "1" ? 1 : 0;
+    Globals().itemHotKeyMap.Load();
+    Globals().pendingRuns.Load();
+    if (Config().MemoryCache)
+        LoadMemoryCache();
+    Globals().app.Init();
+    CreateMainWindow();
+}
+
+void RunCommandLineMode()
+{
+    std::vector<std::string> arguments;
+    Globals().app.GetCommandLineA(arguments);
+    if (!arguments.empty())
+        arguments.erase(arguments.begin());
+    const std::optional<CacheIconCommand> command = ParseCacheIconCommand(arguments);
+    if (!command)
+        return;
+    StartGdiplus(1);
+    const ByteArray png = GetIconPng(command->iconSource);
+    const bool written = !png.empty() && ReplaceFile(command->pngPath, png.data(), png.size());
+    Sys().EndProcess(written ? 0 : kExitCacheIconFailed);
+}
+
+std::uintptr_t StartGdiplus(int version)
+{
+    Gdiplus::GdiplusStartupInput input;
+    input.GdiplusVersion = static_cast<UINT32>(version);
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        token = 0;
+    Globals().gdiplusToken = token;
+    return token;
+}
+
+bool EnsureDirectory(std::string_view path)
+{
+    std::wstring folder = ToWide(path);
+    if (folder.empty())
+        return false;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    // Each prefix that ends before a separator, past the drive or the server and share.
+    std::size_t from = folder.rfind(L"\\\\", 0) == 0 ? folder.find(L'\\', folder.find(L'\\', 2) + 1) : 2;
+    for (std::size_t at = folder.find(L'\\', from + 1); at != std::wstring::npos; at = folder.find(L'\\', at + 1)) {
+        if (folder[at - 1] != L'\\')
+            CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+    }
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void ExitLauncher()
+{
+    if (Config().MemoryCache)
+        SaveMemoryCache();
+    UpdateTrayIcon(NIM_DELETE);
+    Sys().EndProcess(0);
+}

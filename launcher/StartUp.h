@@ -1,0 +1,27 @@
+// The launcher from process start to process end: the global objects, the start routine with
+// the icon-making command line and the single-instance rule, and the exit routine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Builds the global objects, runs the start routine and ends the process with code 0.
+void ProgramEntry();
+void ProgramMain();
+// Returns only when the main window phase ends (it does not in practice).
+void StartUp();
+// Steps 1 to 4 of the start routine: the program, its folders, the UI language and the
+// folder's CRC-32.
+void FillAppState();
+std::string DetectSystemLanguage();
+// Serves "createCacheIcon <icon source> <png path>" and ends the process; returns for any
+// other command line.
+void RunCommandLineMode();
+std::uintptr_t StartGdiplus(int version = 1);
+// Appends "\" when missing and creates every missing folder of the path; whether the folder
+// exists afterwards.
+bool EnsureDirectory(std::string_view path);
+// Saves the memory cache and the page's cache key when "MemoryCache" is on, removes the tray
+// icon and ends the process with code 0.
+void ExitLauncher();

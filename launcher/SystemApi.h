@@ -1,0 +1,57 @@
+// Every call of the launcher that acts on the desktop or the system goes through SystemApi:
+// the product's SystemApiWin calls the system, tests put a recorder in its place. Texts are
+// UTF-16 for the system's wide functions, or 8-bit program text (code page 936) for paths.
+// Each area adds its own calls here.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+class SystemApi {
+public:
+    virtual ~SystemApi() = default;
+
+    // Process: ends it with the code; does not return in the product.
+    virtual void EndProcess(UINT exitCode) = 0;
+
+    // Boxes owned by a window: the button the user chose (IDOK, IDYES ...), and the modal
+    // input box: the entered text, nothing when cancelled.
+    virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) = 0;
+    virtual std::optional<std::wstring> ShowPromptBox(HWND owner, const std::wstring& title,
+                                                      const std::wstring& prompt,
+                                                      const std::wstring& defaultText) = 0;
+
+    // Windows on the desktop: the foreground, the topmost band, the input of the foreground
+    // window's thread taken for a moment to come to the front, and popup menus at a point.
+    virtual bool SetForegroundWindow(HWND window) = 0;
+    virtual void SetWindowTopmost(HWND window, bool topmost) = 0;
+    virtual void TakeForeground(HWND window) = 0;
+    virtual void TrackPopupMenu(HMENU menu, POINT at, HWND owner) = 0;
+
+    // Other instances: a WM_COPYDATA to a window of another process, given up on when that
+    // process hangs.
+    virtual void SendCopyData(HWND target, ULONG_PTR tag, const std::string& bytes) = 0;
+
+    // Shell: the user's Startup folder with a trailing "\", shortcut files and their removal.
+    virtual std::string StartupFolder() = 0;
+    virtual bool CreateShellLink(const std::string& linkPath, const std::string& target,
+                                 const std::string& arguments, const std::string& description) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
+};
+
+// The process's system interface: the product's unless a test has put another in its place.
+SystemApi& Sys();
+
+// Puts a replacement in place for the scope (tests).
+class ScopedSystemApi {
+public:
+    explicit ScopedSystemApi(SystemApi& replacement);
+    ~ScopedSystemApi();
+    ScopedSystemApi(const ScopedSystemApi&) = delete;
+    ScopedSystemApi& operator=(const ScopedSystemApi&) = delete;
+
+private:
+    SystemApi* previous_;
+};

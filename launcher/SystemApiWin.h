@@ -1,0 +1,21 @@
+// The product's system interface: each call is the system's own.
+#pragma once
+
+#include "launcher/SystemApi.h"
+
+class SystemApiWin : public SystemApi {
+public:
+    void EndProcess(UINT exitCode) override;
+    int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override;
+    std::optional<std::wstring> ShowPromptBox(HWND owner, const std::wstring& title, const std::wstring& prompt,
+                                              const std::wstring& defaultText) override;
+    bool SetForegroundWindow(HWND window) override;
+    void SetWindowTopmost(HWND window, bool topmost) override;
+    void TakeForeground(HWND window) override;
+    void TrackPopupMenu(HMENU menu, POINT at, HWND owner) override;
+    void SendCopyData(HWND target, ULONG_PTR tag, const std::string& bytes) override;
+    std::string StartupFolder() override;
+    bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
+                         const std::string& description) override;
+    bool RemoveFile(const std::string& path) override;
+};

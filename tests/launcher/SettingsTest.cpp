@@ -1,0 +1,155 @@
+#include "LauncherFixture.h"
+#include "TestText.h"
+#include "launcher/Languages.h"
+#include "launcher/Settings.h"
+#include "launcher/SystemApiWin.h"
+#include "launcher/WideText.h"
+#include "window/AppObject.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+using Settings = LauncherFixture;
+
+TEST_F(Settings, AStoredMarkerReadsBackAsALineFeedAndLineFeedsAreStoredAsMarkers)
+{
+    SetCfg("soList", "one#br#two");
+    EXPECT_EQ(ReadCfg("soList", ""), "one\ntwo");
+    ASSERT_TRUE(WriteCfg("soList", "a\nb\nc"));
+    EXPECT_EQ(StoredCfg("soList"), "a#br#b#br#c");
+    EXPECT_EQ(ReadCfg("soList", ""), "a\nb\nc");
+}
+
+TEST_F(Settings, AMissingKeyOrFileGivesTheDefault)
+{
+    EXPECT_EQ(ReadCfg("theme", "default.less"), "default.less");
+    SetCfg("theme", "dark.less");
+    EXPECT_EQ(ReadCfg("theme", "default.less"), "dark.less");
+}
+
+TEST_F(Settings, ACarriageReturnInAValueAddsNoLineToTheFile)
+{
+    ASSERT_TRUE(WriteCfg("soList", "x\r[evil]\r\nHotKey=Ctrl+A"));
+    EXPECT_EQ(ReadCfg("soList", ""), "x\n[evil]\nHotKey=Ctrl+A");
+    EXPECT_EQ(StoredCfg("HotKey"), "<missing>");
+    EXPECT_EQ(FileText(folder + "cfg.ini").find("\n[evil]"), std::string::npos);
+}
+
+TEST_F(Settings, KeysThatAreNotPlainWordsWriteNothing)
+{
+    for (const char* key : {"", "null", "undefined", "a=b", "[cfg]", "a\nb", "x y"})
+        EXPECT_FALSE(WriteCfg(key, "1")) << key;
+    EXPECT_FALSE(FileExists(folder + "cfg.ini"));
+    EXPECT_TRUE(WriteCfg("zoomLevel", "150"));
+    EXPECT_EQ(StoredCfg("zoomLevel"), "150");
+}
+
+TEST_F(Settings, ChineseValuesSurviveTheFile)
+{
+    ASSERT_TRUE(WriteCfg("winName", Gbk("我的面板")));
+    EXPECT_EQ(ReadCfg("winName", ""), Gbk("我的面板"));
+}
+
+class AutoStart : public LauncherFixture {
+protected:
+    std::string Link() const { return folder + "Startup\\Orvi_" + State().folderCrcHex + ".lnk"; }
+    std::string CreateLine() const
+    {
+        return "CreateShellLink [" + Utf8(Link()) + "] [" + Utf8(folder + Globals().app.GetProgramFileNameA()) +
+               "] [-AutoStart] [Orvi]";
+    }
+};
+
+TEST_F(AutoStart, SwitchingItOffDeletesTheShortcutAndOnAgainRecreatesIt)
+{
+    SetCfg("autoStart", "1");
+    LoadConfig();
+    SetCfg("autoStart", "0");
+    LoadConfig();
+    SetCfg("autoStart", "1");
+    LoadConfig();
+    EXPECT_THAT(system.Lines("CreateShellLink"), ElementsAre(CreateLine(), CreateLine()));
+    EXPECT_THAT(system.Lines("RemoveFile"), ElementsAre("RemoveFile [" + Utf8(Link()) + "]"));
+}
+
+TEST_F(AutoStart, AnExistingShortcutIsLeftAlone)
+{
+    CreateDirectoryW(ToWide(folder + "Startup").c_str(), nullptr);
+    CloseHandle(CreateFileW(ToWide(Link()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    LoadConfig();
+    EXPECT_TRUE(system.Lines("CreateShellLink").empty());
+    EXPECT_TRUE(system.Lines("RemoveFile").empty());
+}
+
+TEST_F(AutoStart, AFailedCreationIsReportedOnEveryLoad)
+{
+    system.shellLinkAnswer = false;
+    LoadConfig();
+    LoadConfig();
+    const std::string box = "MessageBox none [开机启动，设置失败] [ ] 0x40000";
+    EXPECT_THAT(system.Lines("MessageBox"), ElementsAre(box, box));
+}
+
+TEST_F(AutoStart, TheProductsShortcutIsARealLinkFileAndIsRemovedAgain)
+{
+    SystemApiWin product;
+    const std::string link = folder + "Orvi_test.lnk";
+    ASSERT_TRUE(product.CreateShellLink(link, folder + "OrvaLauncher.exe", "-AutoStart", "Orvi"));
+    const std::string bytes = FileText(link);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x4C\0\0\0", 4));
+    EXPECT_TRUE(product.RemoveFile(link));
+    EXPECT_FALSE(FileExists(link));
+}
+
+using LoadConfigTrace = LauncherFixture;
+
+TEST_F(LoadConfigTrace, AppliesTheSettingsInOrder)
+{
+    SetCfg("winTop", "0");
+    LoadConfig();
+    EXPECT_THAT(system.log, ElementsAre("StartupFolder", ::testing::StartsWith("CreateShellLink"),
+                                        "SetWindowTopmost none 0"));
+}
+
+TEST_F(LoadConfigTrace, ATopmostPanelComesToTheFrontFirst)
+{
+    SetCfg("autoStart", "0");
+    LoadConfig();
+    EXPECT_THAT(system.log, ElementsAre("StartupFolder", ::testing::StartsWith("RemoveFile"),
+                                        "SetForegroundWindow none", "SetWindowTopmost none 1"));
+}
+
+TEST_F(LoadConfigTrace, CornerShowingKeepsThePanelFromDockingButNotTheFile)
+{
+    SetCfg("deskCornerShow", "1");
+    SetCfg("edgeHide", "1");
+    LoadConfig();
+    EXPECT_EQ(Config().edgeHide, 0);
+    EXPECT_EQ(Config().deskCornerShow, 1);
+    EXPECT_EQ(StoredCfg("edgeHide"), "1");
+}
+
+TEST_F(LoadConfigTrace, TheDelaysAreClampedAndMemoryCacheIsNotReread)
+{
+    SetCfg("edgeShowDelay", "900");
+    SetCfg("mouseNotifyIconShowDelay", "-5");
+    SetCfg("MemoryCache", "1");
+    LoadConfig();
+    EXPECT_EQ(Config().edgeShowDelay, 500);
+    EXPECT_EQ(Config().mouseNotifyIconShowDelay, 0);
+    EXPECT_EQ(Config().MemoryCache, 0);
+}
+
+TEST_F(LoadConfigTrace, TheLanguageFollowsTheSettingAtOnce)
+{
+    LoadConfig();
+    EXPECT_EQ(Utf8(LangText("menu.exit")), "退出");
+    SetCfg("language", "2");
+    LoadConfig();
+    EXPECT_EQ(Utf8(LangText("menu.exit")), "結束");
+}
+
+}  // namespace
