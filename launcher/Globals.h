@@ -7,10 +7,13 @@
 #include "core/SysHelper.h"
 #include "core/TimerQueue.h"
 #include "core/TypedHashTable.h"
+#include "desktop/PanelPollTick.h"
 #include "desktop/PathMacros.h"
+#include "graphics/IconObject.h"
 #include "json/JsonDocument.h"
 #include "launcher/AppState.h"
 #include "launcher/ConfigRecord.h"
+#include "launcher/HotKeyCapture.h"
 #include "launcher/LanguageTables.h"
 #include "launcher/PanelGeometry.h"
 #include "launcher/RelaxedInt.h"
@@ -21,6 +24,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 // In the order they are built.
@@ -46,6 +50,9 @@ struct LauncherGlobals {
     WebView settingsWebView;
     ByteBuilder pageResponseBuffer;
     TimerQueue panelPollTimers;
+    PanelPollTick cornerShowTick{panelPollTimers, kCornerShowPoll};
+    PanelPollTick edgeShowTick{panelPollTimers, kEdgeShowPoll};
+    IconObject trayIcon;
 
     // Plain state of the main window and the panel behaviour.
     ULONG_PTR gdiplusToken = 0;
@@ -55,6 +62,14 @@ struct LauncherGlobals {
     int mainWindowReady = 0;
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
+    HotKeyCapture hotKeyCapture;
+    int edgeHideWindowCreated = 0;
+    int trayIconAdded = 0;
+    // The mouse-hook thread: whether it was started, and its hook and the time of the last
+    // left release it saw, which only that thread reads and writes.
+    int mouseHookStarted = 0;
+    HHOOK mouseHookHandle = nullptr;
+    std::uint64_t taskbarClickTick = 0;
 };
 
 // Builds the objects on the first call (the program's entry makes that call first).

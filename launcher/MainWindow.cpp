@@ -1,8 +1,10 @@
 #include "launcher/MainWindow.h"
 
 #include "desktop/KeepOnMonitor.h"
+#include "desktop/MemoryTrim.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
+#include "launcher/MainWindowMessages.h"
 #include "launcher/PendingSteps.h"
 #include "launcher/ScriptDialogs.h"
 #include "launcher/Settings.h"
@@ -134,7 +136,6 @@ LRESULT OnMainWindowCreated(HWND window)
 LRESULT OnMainWindowShown(HWND)
 {
     const HWND window = State().mainWindow;
-    UpdateTrimTimer();
     SetTopmost(window, true);
     SetTopmost(window, Config().winTop);
     if (Config().winFollowMouse)
@@ -147,6 +148,8 @@ LRESULT OnMainWindowShown(HWND)
     Globals().mainForm.Invalidate(false);
     NotifyPageShown();
     State().panelVisible = 1;
+    // Only now does the trim timer see the panel shown and stop.
+    UpdateTrimTimer();
     return 0;
 }
 

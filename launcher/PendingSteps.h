@@ -9,23 +9,10 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
-// Panel hotkey: (re)registers the hotkey of the setting "HotKey" on the main window.
-void RegisterPanelHotKey();
-// Tray icon: adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) the tray icon.
-void UpdateTrayIcon(DWORD action);
-// Memory trimming: starts or stops the trim timer for the panel's state.
-void UpdateTrimTimer();
-// Mouse hook: starts the mouse-hook thread the first time.
-void StartMouseHookThread();
-// Edge docking and corner showing.
-void SetCornerShowTimer();
-void CreateEdgeHideWindow();
-void SetEdgeShowTimer();
-bool IsPanelAtScreenEdge();
-void HidePanelAnimated();
-// Shows the panel (showOnly) or toggles it; for now straight through window command 1001.
-void TogglePanel(bool showOnly = false);
+// Path placeholders: the portable form of a path; unchanged for now.
+std::string EncodePortablePath(std::string_view text);
 // Data-file backups: starts or stops the ten-minute backup timer.
 void SetAutoBackupTimer();
 // Settings window: creates or shows it.
@@ -37,6 +24,3 @@ ScriptValue DispatchPageMessage(ScriptState state);
 ScriptValue DispatchDebugMessage(ScriptState state);
 // Page scheme: answers the views' resource requests; leaves every request to the engine now.
 bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job);
-// Main window message handling: for now only the inter-instance message and window commands
-// (the id in the low word of wParam); everything else goes on to the previous procedure.
-LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,13 @@
 #include "launcher/Settings.h"
 
+#include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
+#include "desktop/MemoryTrim.h"
+#include "desktop/MouseHook.h"
+#include "desktop/MouseHookRules.h"
+#include "desktop/PanelHotKey.h"
+#include "desktop/PanelPolling.h"
+#include "desktop/TrayIcon.h"
 #include "launcher/ConfigValues.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
@@ -82,7 +89,7 @@ void LoadConfig()
         ApplyPanelSizeLock();
         UpdateTrimTimer();
     }
-    if (config.mouseHotKeyEnable || config.dblclickShowTask)
+    if (MouseHookNeeded(CurrentMouseHookSettings()))
         StartMouseHookThread();
     SetCornerShowTimer();
     if (config.deskCornerShow)

@@ -1,5 +1,6 @@
 #include "launcher/WindowCommands.h"
 
+#include "desktop/EdgeDocking.h"
 #include "launcher/Globals.h"
 #include "launcher/PendingSteps.h"
 #include "launcher/StartUp.h"

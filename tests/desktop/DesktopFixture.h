@@ -1,0 +1,57 @@
+// The panel as the start creates it, hidden, with the logs of its creation cleared, and the
+// rectangles the desktop tests place it by.
+#pragma once
+
+#include "LauncherFixture.h"
+#include "desktop/KeepOnMonitor.h"
+#include "launcher/MainWindowMessages.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class DesktopFixture : public LauncherFixture {
+protected:
+    DesktopFixture()
+    {
+        SetCfg("autoStart", "0");
+        SetCfg("hidePanelStart", "1");
+    }
+
+    HWND Panel()
+    {
+        const HWND window = CreatePanel();
+        mbtestReset();
+        system.log.clear();
+        return window;
+    }
+
+    // Where the saved rectangle puts the panel at its creation.
+    void SavePanelAt(int left, int top, int width = 590, int height = 540) const
+    {
+        SetCfg("left", std::to_string(left).c_str());
+        SetCfg("top", std::to_string(top).c_str());
+        SetCfg("width", std::to_string(width).c_str());
+        SetCfg("height", std::to_string(height).c_str());
+    }
+
+    static ScreenRect Monitor()
+    {
+        const POINT origin{0, 0};
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &info);
+        return ToScreenRect(info.rcMonitor);
+    }
+
+    // Handles messages until the condition holds or two seconds have passed.
+    static bool PumpUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            PumpMessages();
+            Sleep(5);
+        }
+        return condition();
+    }
+};
