@@ -9,7 +9,8 @@
 class ByteBuilder {
 public:
     void Clear() { buffer_.clear(); }
-    // The buffer, then the part, then 0D 0A 0D 0A (also for an empty part).
+    // The buffer, then the part, then 0D 0A 0D 0A (also for an empty part); a part that would
+    // take the buffer past a block is left out, so the length always fits its 32 bits.
     void Append(const ByteArray& part);
     // A copy of the buffer.
     ByteArray GetBytes() const { return buffer_; }

@@ -1,8 +1,12 @@
 #include "core/HashTableCore.h"
 
+#include "core/BlockSize.h"
+#include "core/KeyedHash.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -18,7 +22,40 @@ std::size_t SignificantSize(ItemType type, const HashItemRef& item)
     return 2 * units;
 }
 
+// A key as the index compares it: what Equal compares, and nothing else.
+struct IndexKey {
+    std::intptr_t number;
+    std::string_view bytes;
+    bool null;
+
+    bool operator==(const IndexKey&) const = default;
+};
+
+IndexKey IndexKeyOf(ItemType type, const HashItemRef& item)
+{
+    if (type == ItemType::Integer)
+        return {item.number, {}, false};
+    if (item.IsNull())
+        return {0, {}, true};
+    return {0, {reinterpret_cast<const char*>(item.data), SignificantSize(type, item)}, false};
+}
+
+// Integer keys hash their number, the others their bytes (their number is 0).
+struct IndexHash {
+    std::size_t operator()(const IndexKey& key) const
+    {
+        if (key.null)
+            return 0;
+        if (key.bytes.empty())
+            return static_cast<std::size_t>(KeyedHash(&key.number, sizeof key.number));
+        return static_cast<std::size_t>(KeyedHash(key.bytes.data(), key.bytes.size()));
+    }
+};
+
 }  // namespace
+
+// Every node under its key; the keys are views of the nodes' own key copies.
+class HashTableCore::KeyIndex : public std::unordered_map<IndexKey, Node*, IndexHash> {};
 
 bool IsItemType(std::int32_t code)
 {
@@ -80,6 +117,11 @@ std::int32_t HashTableCore::ThresholdFor(std::int32_t bucketCount, float loadFac
     return static_cast<std::int32_t>(threshold);
 }
 
+bool HashTableCore::Accepts(std::int32_t bucketCount, float loadFactor)
+{
+    return FitsBlock(bucketCount, sizeof(Node*)) && static_cast<double>(loadFactor) > 1e-7;
+}
+
 HashTableCore::HashTableCore(ItemType keyType, ItemType valueType, std::int32_t bucketCount,
                              float loadFactor)
     : buckets_(static_cast<std::size_t>(bucketCount > 0 ? bucketCount : 0), nullptr),
@@ -97,6 +139,7 @@ HashTableCore::~HashTableCore()
 
 void HashTableCore::FreeAll()
 {
+    index_.reset();
     for (Node*& head : buckets_) {
         Node* node = head;
         while (node) {
@@ -109,28 +152,46 @@ void HashTableCore::FreeAll()
     entryCount_ = 0;
 }
 
-HashTableCore::Node* const* HashTableCore::FindSlot(std::int32_t hash, const HashItemRef& key) const
+HashTableCore::Node** HashTableCore::FindLink(std::int32_t hash, const HashItemRef& key, std::int32_t* walked) const
 {
+    if (walked)
+        *walked = 0;
     if (buckets_.empty())
         return nullptr;
-    Node* const* link = &buckets_[static_cast<std::size_t>(BucketOf(hash, BucketCount()))];
-    for (; *link; link = &(*link)->next)
+    auto* link = const_cast<Node**>(&buckets_[static_cast<std::size_t>(BucketOf(hash, BucketCount()))]);
+    for (; *link; link = &(*link)->next) {
         if ((*link)->hash == hash && Equal(keyType_, (*link)->key.Ref(), key))
             return link;
+        if (walked)
+            ++*walked;
+    }
     return nullptr;
+}
+
+HashTableCore::Node* HashTableCore::FindNode(std::int32_t hash, const HashItemRef& key, std::int32_t* walked) const
+{
+    if (walked)
+        *walked = 0;
+    if (index_) {
+        auto found = index_->find(IndexKeyOf(keyType_, key));
+        return found != index_->end() ? found->second : nullptr;
+    }
+    Node** link = FindLink(hash, key, walked);
+    return link ? *link : nullptr;
 }
 
 const HashItem* HashTableCore::Find(const HashItemRef& key) const
 {
-    Node* const* link = FindSlot(Hash(keyType_, key), key);
-    return link ? &(*link)->value : nullptr;
+    Node* node = FindNode(Hash(keyType_, key), key);
+    return node ? &node->value : nullptr;
 }
 
 int HashTableCore::Put(const HashItemRef& key, const HashItemRef& value)
 {
     std::int32_t hash = Hash(keyType_, key);
-    if (Node* const* link = FindSlot(hash, key)) {
-        (*link)->value = HashItem(valueType_, value);
+    std::int32_t walked = 0;
+    if (Node* found = FindNode(hash, key, &walked)) {
+        found->value = HashItem(valueType_, value);
         return 1;
     }
     if (entryCount_ >= threshold_)
@@ -142,38 +203,52 @@ int HashTableCore::Put(const HashItemRef& key, const HashItemRef& value)
     auto& head = buckets_[static_cast<std::size_t>(BucketOf(hash, BucketCount()))];
     head = new Node{hash, HashItem(keyType_, key), HashItem(valueType_, value), head};
     ++entryCount_;
+    if (index_)
+        index_->emplace(IndexKeyOf(keyType_, head->key.Ref()), head);
+    else if (walked >= kLongChain)
+        BuildIndex();
     return 0;
+}
+
+void HashTableCore::BuildIndex()
+{
+    auto index = std::make_unique<KeyIndex>();
+    index->reserve(static_cast<std::size_t>(entryCount_));
+    for (Node* head : buckets_)
+        for (Node* node = head; node; node = node->next)
+            index->emplace(IndexKeyOf(keyType_, node->key.Ref()), node);
+    index_ = std::move(index);
 }
 
 void HashTableCore::Grow()
 {
     ++changeCount_;
-    std::int32_t n = BucketCount();
-    if (n > (std::numeric_limits<std::int32_t>::max() - 1) / 2)
+    std::int64_t grown = 2 * static_cast<std::int64_t>(BucketCount()) + 1;
+    if (!FitsBlock(grown, sizeof(Node*)))
         return;  // as large as it gets: chains simply grow longer
-    std::int32_t grown = 2 * n + 1;
     std::vector<Node*> buckets(static_cast<std::size_t>(grown), nullptr);
     for (Node* head : buckets_) {
         Node* node = head;
         while (node) {
             Node* next = node->next;
-            Node*& target = buckets[static_cast<std::size_t>(BucketOf(node->hash, grown))];
+            Node*& target = buckets[static_cast<std::size_t>(BucketOf(node->hash, static_cast<std::int32_t>(grown)))];
             node->next = target;
             target = node;
             node = next;
         }
     }
     buckets_.swap(buckets);
-    threshold_ = ThresholdFor(grown, loadFactor_);
+    threshold_ = ThresholdFor(static_cast<std::int32_t>(grown), loadFactor_);
 }
 
 bool HashTableCore::Remove(const HashItemRef& key)
 {
-    Node* const* found = FindSlot(Hash(keyType_, key), key);
-    if (!found)
+    Node** link = FindLink(Hash(keyType_, key), key);
+    if (!link)
         return false;
-    Node** link = const_cast<Node**>(found);
     Node* node = *link;
+    if (index_)
+        index_->erase(IndexKeyOf(keyType_, node->key.Ref()));
     *link = node->next;
     delete node;
     --entryCount_;

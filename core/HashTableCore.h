@@ -2,10 +2,16 @@
 // the h * 31 + byte hash, buckets (hash AND 0x7FFFFFFF) mod n, new keys at a chain's head,
 // and growth from n to 2n + 1 buckets before an insert once the entry count reaches the
 // threshold (n x load factor, truncated). Whatever goes in is copied; the table frees it.
+//
+// Those rules fix the order in which entries are listed and saved, so keys chosen to share a
+// chain cannot be spread by another hash. Instead, once a chain grows past kLongChain, every
+// key is also indexed under a keyed hash (KeyedHash.h) and lookups go through that index; the
+// chains keep the order.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +70,8 @@ class HashTableCore {
 public:
     static constexpr std::int32_t kDefaultBuckets = 11;
     static constexpr float kDefaultLoadFactor = 0.75f;
+    // A chain this long does not happen by chance at the load factors in use.
+    static constexpr std::int32_t kLongChain = 16;
 
     struct Node {
         std::int32_t hash;
@@ -72,7 +80,11 @@ public:
         Node* next;
     };
 
-    // The caller has checked the arguments: bucketCount >= 0 and a positive load factor.
+    // Whether a table can be made: a bucket count of 0 or more whose bucket array fits a block,
+    // and a load factor above 1e-7 (NaN is not).
+    static bool Accepts(std::int32_t bucketCount, float loadFactor);
+
+    // The caller has checked the arguments with Accepts.
     HashTableCore(ItemType keyType, ItemType valueType, std::int32_t bucketCount, float loadFactor);
     ~HashTableCore();
     HashTableCore(const HashTableCore&) = delete;
@@ -114,12 +126,21 @@ public:
     }
     static std::int32_t ThresholdFor(std::int32_t bucketCount, float loadFactor);
 
+    // Whether lookups go through the keyed index.
+    bool Indexed() const { return index_ != nullptr; }
+
 private:
-    Node* const* FindSlot(std::int32_t hash, const HashItemRef& key) const;
+    class KeyIndex;
+
+    // The link that holds the key's node, or null; `walked` gets the length of the chain walked.
+    Node** FindLink(std::int32_t hash, const HashItemRef& key, std::int32_t* walked = nullptr) const;
+    Node* FindNode(std::int32_t hash, const HashItemRef& key, std::int32_t* walked = nullptr) const;
     void Grow();
+    void BuildIndex();
     void FreeAll();
 
     std::vector<Node*> buckets_;
+    std::unique_ptr<KeyIndex> index_;
     std::int32_t entryCount_ = 0;
     std::int32_t threshold_ = 0;
     float loadFactor_;

@@ -1,13 +1,14 @@
 #include "core/HeapList.h"
 
+#include "core/BlockSize.h"
+
 #include <cstring>
-#include <limits>
 
 std::unique_ptr<HeapList> HeapList::Create(ItemType elementType, std::int32_t initialCount,
                                            std::int32_t capacity)
 {
     // A count above the capacity would make the next append write past the slots.
-    if (initialCount < 0 || capacity < 0 || initialCount > capacity)
+    if (initialCount < 0 || initialCount > capacity || !FitsBlock(capacity, sizeof(HashItem)))
         return nullptr;
     return std::unique_ptr<HeapList>(new HeapList(elementType, initialCount, capacity));
 }
@@ -47,7 +48,7 @@ std::int32_t HeapList::Append(const HashItemRef& value)
 void HeapList::Grow(std::int32_t extra)
 {
     std::int64_t grown = 2 * static_cast<std::int64_t>(Capacity()) + extra + 1;
-    if (grown < count_ || grown > std::numeric_limits<std::int32_t>::max())
+    if (grown < count_ || !FitsBlock(grown, sizeof(HashItem)))
         return;
     slots_.resize(static_cast<std::size_t>(grown), Empty());
 }

@@ -13,15 +13,16 @@ class HeapList {
 public:
     static constexpr std::int32_t kDefaultCapacity = 8;
 
-    // Null for a negative count or capacity, or a count above the capacity. The first
-    // `initialCount` elements read as 0.
+    // Null for a negative count or capacity, a count above the capacity, or a capacity whose
+    // slots would not fit a block. The first `initialCount` elements read as 0.
     static std::unique_ptr<HeapList> Create(ItemType elementType, std::int32_t initialCount = 0,
                                             std::int32_t capacity = kDefaultCapacity);
 
     // Copies the value in by the element type (a text up to its NUL; a value of a type outside
     // the five is stored as 0) and answers its 0-based index.
     std::int32_t Append(const HashItemRef& value);
-    // Replaces the slots by 2 x capacity + extra + 1 of them, keeping the elements.
+    // Replaces the slots by 2 x capacity + extra + 1 of them, keeping the elements; nothing
+    // changes when that many would not fit a block.
     void Grow(std::int32_t extra = 0);
     // Copies of the elements in order into `out`; the count.
     std::int32_t ToArray(std::vector<HashItem>& out) const;

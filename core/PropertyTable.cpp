@@ -2,7 +2,6 @@
 
 #include "core/InnerObject.h"
 
-#include <cmath>
 
 std::unique_ptr<PropertyTable> PropertyTable::Create(ItemType keyType, ItemType valueType,
                                                      std::optional<std::int32_t> bucketCount,
@@ -10,7 +9,7 @@ std::unique_ptr<PropertyTable> PropertyTable::Create(ItemType keyType, ItemType 
 {
     std::int32_t buckets = bucketCount.value_or(kDefaultBuckets);
     float factor = loadFactor.value_or(kDefaultLoadFactor);
-    if (buckets < 0 || !(static_cast<double>(factor) > 1e-7))
+    if (!Accepts(buckets, factor))
         return nullptr;
     if (buckets == 0)
         buckets = kDefaultBuckets;

@@ -14,8 +14,9 @@ class InnerObject;
 
 class PropertyTable : public HashTableCore {
 public:
-    // Null for a negative bucket count or a load factor not above 1e-7 (NaN included);
-    // a bucket count of 0 takes the default, so lookups never divide by zero.
+    // Null for a negative bucket count, one whose bucket array would not fit a block, or a load
+    // factor not above 1e-7 (NaN included); a bucket count of 0 takes the default, so lookups
+    // never divide by zero.
     static std::unique_ptr<PropertyTable> Create(ItemType keyType, ItemType valueType,
                                                  std::optional<std::int32_t> bucketCount = std::nullopt,
                                                  std::optional<float> loadFactor = std::nullopt);

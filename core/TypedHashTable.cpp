@@ -1,5 +1,8 @@
 #include "core/TypedHashTable.h"
 
+#include "core/Exhaustion.h"
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -42,14 +45,14 @@ HashItemRef Normalised(ItemType type, const HashItemRef& item)
     return HashItemRef::Bytes(item.data, size);
 }
 
-// Bytes an item takes in the data area.
-std::size_t ItemSize(ItemType type, const HashItem& item)
+// Bytes an item of `length` bytes takes in the data area.
+std::size_t ItemSize(ItemType type, std::size_t length)
 {
     switch (type) {
     case ItemType::Text:
-        return item.bytes.size() + 1;
+        return length + 1;
     case ItemType::ByteArray:
-        return item.bytes.size() + kArrayHeaderSize;
+        return length + kArrayHeaderSize;
     default:
         return 0;
     }
@@ -72,7 +75,7 @@ std::size_t WriteItem(ItemType type, const HashItem& item, std::uint8_t* blob, s
     }
     if (!item.bytes.empty())
         std::memcpy(at, item.bytes.data(), item.bytes.size());
-    return ItemSize(type, item);
+    return ItemSize(type, item.bytes.size());
 }
 
 // The item that an entry word names, checked to lie whole inside the blob.
@@ -100,14 +103,62 @@ std::optional<HashItemRef> ReadItem(ItemType type, std::int32_t word, const std:
     return HashItemRef::Bytes(at + kArrayHeaderSize, static_cast<std::size_t>(length));
 }
 
+// Where an item lies in the blob.
+struct Extent {
+    std::size_t start;
+    std::size_t size;
+};
+
+// A saved table gives each entry's text or byte array bytes of its own. Items that share bytes
+// would be copied once per entry, so a small blob could ask for any amount of memory; with no
+// sharing, all copies together take no more bytes than the blob itself.
+bool Overlap(std::vector<Extent>& extents)
+{
+    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
+    for (std::size_t i = 1; i < extents.size(); ++i)
+        if (extents[i].start < extents[i - 1].start + extents[i - 1].size)
+            return true;
+    return false;
+}
+
+using BlobEntries = std::vector<std::pair<HashItemRef, HashItemRef>>;
+
+// The key and value of every entry, each checked to lie whole inside the blob on bytes of its
+// own; none when one does not.
+std::optional<BlobEntries> ReadEntries(const std::uint8_t* blob, std::size_t size, ItemType keyType,
+                                       ItemType valueType, std::int32_t count)
+{
+    BlobEntries entries;
+    std::vector<Extent> extents;
+    entries.reserve(static_cast<std::size_t>(count));
+    auto place = [&](ItemType type, std::int32_t word, const HashItemRef& item) {
+        if (type != ItemType::Integer)
+            extents.push_back({static_cast<std::size_t>(word), ItemSize(type, item.size)});
+    };
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint8_t* entry = blob + kHeaderSize + kEntrySize * static_cast<std::size_t>(i);
+        std::int32_t keyWord = ReadWord(entry);
+        std::int32_t valueWord = ReadWord(entry + 4);
+        auto key = ReadItem(keyType, keyWord, blob, size);
+        auto value = ReadItem(valueType, valueWord, blob, size);
+        if (!key || !value)
+            return std::nullopt;
+        place(keyType, keyWord, *key);
+        place(valueType, valueWord, *value);
+        entries.emplace_back(*key, *value);
+    }
+    if (Overlap(extents))
+        return std::nullopt;
+    return entries;
+}
+
 }  // namespace
 
 std::shared_ptr<HashTableCore> TypedHashTable::NewHashStore(ItemType keyType, ItemType valueType,
                                                             std::int32_t bucketCount, float loadFactor)
 {
     if (!IsTableType(static_cast<std::int32_t>(keyType)) ||
-        !IsTableType(static_cast<std::int32_t>(valueType)) || bucketCount < 0 ||
-        !(static_cast<double>(loadFactor) > 1e-7))
+        !IsTableType(static_cast<std::int32_t>(valueType)) || !HashTableCore::Accepts(bucketCount, loadFactor))
         return nullptr;
     return std::make_shared<HashTableCore>(keyType, valueType, bucketCount == 0 ? 1 : bucketCount,
                                            loadFactor);
@@ -137,24 +188,21 @@ std::shared_ptr<HashTableCore> TypedHashTable::ReadBlob(const std::uint8_t* blob
         return nullptr;
     auto keyType = static_cast<ItemType>(keyCode);
     auto valueType = static_cast<ItemType>(valueCode);
+    auto entries = ReadEntries(blob, size, keyType, valueType, count);
+    if (!entries)
+        return nullptr;
     auto store = NewHashStore(keyType, valueType, count + HashTableCore::kDefaultBuckets,
                               HashTableCore::kDefaultLoadFactor);
     if (!store)
         return nullptr;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint8_t* entry = blob + kHeaderSize + kEntrySize * static_cast<std::size_t>(i);
-        auto key = ReadItem(keyType, ReadWord(entry), blob, size);
-        auto value = ReadItem(valueType, ReadWord(entry + 4), blob, size);
-        if (!key || !value)
-            return nullptr;
-        store->Put(*key, *value);
-    }
+    for (const auto& [key, value] : *entries)
+        store->Put(key, value);
     return store;
 }
 
 int TypedHashTable::Load(const std::uint8_t* blob, std::size_t size)
 {
-    auto store = ReadBlob(blob, size);
+    auto store = RefuseOnExhaustion([&] { return ReadBlob(blob, size); }, std::shared_ptr<HashTableCore>());
     if (!store)
         return 0;
     store_ = std::move(store);
@@ -232,14 +280,14 @@ void TypedHashTable::Clear()
         store_->Clear();
 }
 
-std::size_t TypedHashTable::WriteBlob(const HashTableCore& store, std::uint8_t* destination)
+std::uint64_t TypedHashTable::WriteBlob(const HashTableCore& store, std::uint8_t* destination)
 {
     ItemType keyType = store.KeyType();
     ItemType valueType = store.ValueType();
     std::size_t entries = static_cast<std::size_t>(store.EntryCount());
-    std::size_t size = kHeaderSize + kEntrySize * entries;
+    std::uint64_t size = kHeaderSize + kEntrySize * static_cast<std::uint64_t>(entries);
     store.ForEach([&](const HashTableCore::Node& node) {
-        size += ItemSize(keyType, node.key) + ItemSize(valueType, node.value);
+        size += ItemSize(keyType, node.key.bytes.size()) + ItemSize(valueType, node.value.bytes.size());
     });
     if (!destination)
         return size;
@@ -261,11 +309,11 @@ ByteArray TypedHashTable::Save() const
 {
     if (!store_)
         return {};
-    std::size_t size = WriteBlob(*store_, nullptr);
+    std::uint64_t size = WriteBlob(*store_, nullptr);
     // Offsets are 32-bit words: a larger table has no saved form.
-    if (size > std::numeric_limits<std::int32_t>::max())
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
         return {};
-    ByteArray blob(size, 0);
+    ByteArray blob(static_cast<std::size_t>(size), 0);
     WriteBlob(*store_, blob.data());
     return blob;
 }

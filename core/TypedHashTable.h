@@ -16,11 +16,13 @@
 class TypedHashTable {
 public:
     // 1 when made; 0, keeping the current table, for a type other than 3, 10 or 11, a negative
-    // bucket count or a load factor not above 1e-7. A bucket count of 0 starts with one bucket.
+    // bucket count or one whose bucket array would not fit a block, or a load factor not above
+    // 1e-7. A bucket count of 0 starts with one bucket.
     int Create(ItemType keyType, ItemType valueType,
                std::optional<std::int32_t> bucketCount = std::nullopt,
                std::optional<float> loadFactor = std::nullopt);
-    // 1 when the blob was read whole; 0, keeping the current table, for anything malformed.
+    // 1 when the blob was read whole; 0, keeping the current table, for anything malformed,
+    // for entries that share stored bytes, and when memory runs out while reading.
     int Load(const ByteArray& blob);
     int Load(const std::uint8_t* blob, std::size_t size);
     void Free();
@@ -48,7 +50,7 @@ private:
                                                        std::int32_t bucketCount, float loadFactor);
     static std::shared_ptr<HashTableCore> ReadBlob(const std::uint8_t* blob, std::size_t size);
     // The blob's size; the blob itself too when `destination` holds that many bytes.
-    static std::size_t WriteBlob(const HashTableCore& store, std::uint8_t* destination);
+    static std::uint64_t WriteBlob(const HashTableCore& store, std::uint8_t* destination);
 
     std::shared_ptr<HashTableCore> store_;
 };

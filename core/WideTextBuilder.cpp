@@ -139,6 +139,10 @@ int WideTextBuilder::AppendResourceString(unsigned id, std::int32_t maxUnits)
     // A zero size would make the system hand out a pointer into the resource instead.
     if (!EnsureBlock() || maxUnits <= 0)
         return 0;
+    // A string resource counts its units in 16 bits: a larger buffer would only stay empty.
+    constexpr std::int32_t kLongestResourceString = 0xFFFF;
+    if (maxUnits > kLongestResourceString + 1)
+        maxUnits = kLongestResourceString + 1;
     std::wstring buffer(static_cast<std::size_t>(maxUnits), L'\0');
     int count = LoadStringW(GetModuleHandleW(nullptr), id, buffer.data(), maxUnits);
     if (count <= 0)

@@ -131,9 +131,10 @@ public:
     std::int32_t ToInt(bool hexadecimal = false) const;
 
     // Splitting at every occurrence of a separator (case-sensitive), empty pieces skipped when
-    // `skipEmpty`. A text without the separator is one piece. SplitByBuilder replaces `pieces`
-    // and answers their number; the others append and answer the array's new size, or 0 and
-    // append nothing for an empty separator.
+    // `skipEmpty`. A text without the separator, or with an empty one, is one piece; with no
+    // separator at all (a builder without a block, a byte array without bytes, a null text) the
+    // answer is 0 and nothing changes. SplitByBuilder replaces `pieces` and answers their
+    // number; the others append and answer the array's new size.
     std::int32_t SplitByBuilder(const WideTextBuilder& separator, std::vector<WideTextBuilder>& pieces,
                                 bool skipEmpty = true) const;
     std::int32_t SplitByWideBytes(const ByteArray& separator, std::vector<ByteArray>& pieces,

@@ -286,10 +286,9 @@ std::int32_t WideTextBuilder::SplitByBuilder(const WideTextBuilder& separator, s
 std::int32_t WideTextBuilder::SplitByWideBytes(const ByteArray& separator, std::vector<ByteArray>& pieces,
                                                bool skipEmpty) const
 {
-    std::wstring units = UnitsOf(separator);
-    if (!HasBuffer() || units.empty())
+    if (!HasBuffer() || separator.empty())
         return 0;
-    for (const Piece& piece : Pieces(units, skipEmpty))
+    for (const Piece& piece : Pieces(UnitsOf(separator), skipEmpty))
         pieces.push_back(WideBytes({reinterpret_cast<const char16_t*>(block_->buffer_) + piece.start,
                                     static_cast<std::size_t>(piece.count)}));
     return static_cast<std::int32_t>(pieces.size());
@@ -298,10 +297,9 @@ std::int32_t WideTextBuilder::SplitByWideBytes(const ByteArray& separator, std::
 std::int32_t WideTextBuilder::SplitByText(const char* separator, std::vector<std::string>& pieces,
                                           bool skipEmpty) const
 {
-    std::wstring units = UnitsOf(separator);
-    if (!HasBuffer() || units.empty())
+    if (!HasBuffer() || !separator)
         return 0;
-    for (const Piece& piece : Pieces(units, skipEmpty))
+    for (const Piece& piece : Pieces(UnitsOf(separator), skipEmpty))
         pieces.push_back(codepage::FromUtf16(
             {reinterpret_cast<const char16_t*>(block_->buffer_) + piece.start, static_cast<std::size_t>(piece.count)}));
     return static_cast<std::int32_t>(pieces.size());

@@ -71,16 +71,48 @@ std::int64_t JsonReadInt64(std::u16string_view text)
     return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
+namespace {
+
+// An optional minus sign and decimal digits, as StrToIntW reads them.
+struct Decimal {
+    bool negative = false;
+    std::uint32_t wrapped = 0;  // the digits' value modulo 2^32
+    std::uint64_t exact = 0;    // the digits' value, at most 2^32
+};
+
+Decimal ReadDecimal(std::u16string_view text)
+{
+    Decimal decimal;
+    std::size_t i = 0;
+    decimal.negative = !text.empty() && text[0] == u'-';
+    if (decimal.negative)
+        ++i;
+    constexpr std::uint64_t kPastAll = std::uint64_t{1} << 32;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        auto digit = static_cast<std::uint32_t>(text[i] - u'0');
+        decimal.wrapped = decimal.wrapped * 10 + digit;
+        decimal.exact = decimal.exact * 10 + digit;
+        if (decimal.exact > kPastAll)
+            decimal.exact = kPastAll;
+    }
+    return decimal;
+}
+
+}  // namespace
+
 std::int32_t JsonReadInt32(std::u16string_view text)
 {
-    std::size_t i = 0;
-    bool negative = !text.empty() && text[0] == u'-';
-    if (negative)
-        ++i;
-    std::uint32_t value = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i)
-        value = value * 10 + static_cast<std::uint32_t>(text[i] - u'0');
-    return static_cast<std::int32_t>(negative ? 0 - value : value);
+    Decimal decimal = ReadDecimal(text);
+    return static_cast<std::int32_t>(decimal.negative ? 0 - decimal.wrapped : decimal.wrapped);
+}
+
+std::optional<std::int32_t> JsonReadInt32Exact(std::u16string_view text)
+{
+    Decimal decimal = ReadDecimal(text);
+    std::uint64_t limit = decimal.negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (decimal.exact > limit)
+        return std::nullopt;
+    return static_cast<std::int32_t>(decimal.negative ? 0 - decimal.wrapped : decimal.wrapped);
 }
 
 std::int64_t JsonDoubleToInt64(double value)

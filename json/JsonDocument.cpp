@@ -1,5 +1,6 @@
 #include "json/JsonDocument.h"
 
+#include "core/Exhaustion.h"
 #include "json/JsonText.h"
 
 namespace {
@@ -10,6 +11,24 @@ void Report(JsonParseResult code, std::int32_t stop, JsonParseResult* result, st
         *result = code;
     if (stopPosition)
         *stopPosition = stop;
+}
+
+// A load of outside text: memory that runs out around the parse (the text's conversion, the
+// new tree's heap) answers false with -3, the document as the failed step left it.
+template <class Load>
+bool Guarded(Load load, JsonParseResult* result)
+{
+    bool exhausted = true;
+    bool loaded = RefuseOnExhaustion(
+        [&] {
+            bool answer = load();
+            exhausted = false;
+            return answer;
+        },
+        false);
+    if (exhausted && result)
+        *result = JsonParseResult::NoMemory;
+    return loaded;
 }
 
 }  // namespace
@@ -66,7 +85,7 @@ bool JsonDocument::Load()
 
 bool JsonDocument::Load(std::string_view text, int options, JsonParseResult* result, std::int32_t* stopPosition)
 {
-    return Replace(JsonWiden(text), true, options, result, stopPosition);
+    return Guarded([&] { return Replace(JsonWiden(text), true, options, result, stopPosition); }, result);
 }
 
 bool JsonDocument::LoadW()
@@ -80,7 +99,7 @@ bool JsonDocument::LoadW(const ByteArray& text, int options, JsonParseResult* re
         Report(JsonParseResult::NoText, 0, result, stopPosition);
         return false;
     }
-    return Replace(WideView(text), true, options, result, stopPosition);
+    return Guarded([&] { return Replace(WideView(text), true, options, result, stopPosition); }, result);
 }
 
 void JsonDocument::Free()
@@ -110,10 +129,10 @@ bool JsonDocument::LoadIntoW(const ByteArray& text, int options, JsonParseResult
         Report(JsonParseResult::NoText, 0, result, stopPosition);
         return false;
     }
-    return ParseIntoRoot(WideView(text), options, result, stopPosition);
+    return Guarded([&] { return ParseIntoRoot(WideView(text), options, result, stopPosition); }, result);
 }
 
 bool JsonDocument::LoadInto(std::string_view text, int options, JsonParseResult* result, std::int32_t* stopPosition)
 {
-    return ParseIntoRoot(JsonWiden(text), options, result, stopPosition);
+    return Guarded([&] { return ParseIntoRoot(JsonWiden(text), options, result, stopPosition); }, result);
 }

@@ -9,15 +9,20 @@ namespace {
 
 using View = std::u16string_view;
 
-template <class Result, class Convert>
-Result WriteText(JsonValue* root, View path, bool pretty, bool escape, int initialSize, Convert convert)
+// The converted text of the value at the path; `failed` tells a failed write from a text.
+template <class Convert>
+auto WriteText(JsonValue* root, View path, bool pretty, bool escape, int initialSize, bool* failed, Convert convert)
 {
+    if (failed)
+        *failed = false;
     const JsonValue* value = JsonFindPath(root, path);
     if (!value)
         return convert(View());
     JsonTextBuffer buffer(value->heap, initialSize);
     JsonWriteValue(value, buffer, JsonWriteOptions{pretty, escape, initialSize});
-    return convert(buffer.Failed() ? View() : buffer.Text());
+    if (failed)
+        *failed = buffer.Failed();
+    return convert(buffer.Text());
 }
 
 bool RemoveKeyAt(JsonValue* root, View path, View key)
@@ -170,12 +175,9 @@ bool SetElement(JsonValue* root, View path, std::int32_t index, const JsonNode& 
         JsonFreeNode(old);
         return true;
     }
-    while (elements->count < index) {
-        JsonValue* filler = JsonNewValue(target->heap, JsonType::Null);
-        if (!filler || !JsonAppendElement(target, filler)) {
-            JsonFreeNode(copy);
-            return false;
-        }
+    if (!JsonPadArray(target, index)) {
+        JsonFreeNode(copy);
+        return false;
     }
     return JsonAppendElement(target, copy);
 }
@@ -202,16 +204,22 @@ bool SetAt(JsonValue* root, View path, Set set)
 
 }  // namespace
 
-ByteArray JsonNode::ToTextW(const ByteArray& path, bool pretty, bool escape, int initialSize) const
+ByteArray JsonNode::ToTextW(const ByteArray& path, bool pretty, bool escape, int initialSize, bool* failed) const
 {
-    return WriteText<ByteArray>(value_, WideView(path), pretty, escape, initialSize,
-                                [](View text) { return WideBytes(text); });
+    bool writeFailed = false;
+    ByteArray text = WriteText(value_, WideView(path), pretty, escape, initialSize, &writeFailed,
+                               [](View units) { return WideBytes(units); });
+    if (failed)
+        *failed = writeFailed;
+    if (writeFailed)
+        return {};
+    return text;
 }
 
-std::string JsonNode::ToText(std::string_view path, bool pretty, bool escape, int initialSize) const
+std::string JsonNode::ToText(std::string_view path, bool pretty, bool escape, int initialSize, bool* failed) const
 {
-    return WriteText<std::string>(value_, JsonWiden(path), pretty, escape, initialSize,
-                                  [](View text) { return JsonNarrow(text); });
+    return WriteText(value_, JsonWiden(path), pretty, escape, initialSize, failed,
+                     [](View units) { return JsonNarrow(units); });
 }
 
 JsonType JsonNode::GetType(std::string_view path) const

@@ -29,9 +29,13 @@ public:
     JsonValue* GetRoot() const { return value_; }
     void SetRoot(JsonValue* value) { value_ = value; }
 
-    // Writer. The empty result when the path finds nothing or the text cannot be had whole.
-    ByteArray ToTextW(const ByteArray& path, bool pretty = false, bool escape = true, int initialSize = 1024) const;
-    std::string ToText(std::string_view path, bool pretty = false, bool escape = true, int initialSize = 1024) const;
+    // Writer. The empty text (00 00 for ToTextW) when the path finds nothing. A text that cannot
+    // be had whole is a failed write: ToTextW then answers no bytes at all, ToText the empty
+    // text, and both set `failed` when given, so that no caller saves it as the document.
+    ByteArray ToTextW(const ByteArray& path, bool pretty = false, bool escape = true, int initialSize = 1024,
+                      bool* failed = nullptr) const;
+    std::string ToText(std::string_view path, bool pretty = false, bool escape = true, int initialSize = 1024,
+                       bool* failed = nullptr) const;
 
     // Queries and removal.
     JsonType GetType(std::string_view path) const;

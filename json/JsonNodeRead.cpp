@@ -2,6 +2,7 @@
 #include "json/JsonDocument.h"
 #include "json/JsonNode.h"
 
+#include "core/Exhaustion.h"
 #include "json/JsonConvert.h"
 #include "json/JsonPath.h"
 #include "json/JsonText.h"
@@ -150,12 +151,13 @@ std::int32_t ChildrenOf(JsonValue* root, View path, std::vector<JsonNode>& child
 
 bool JsonNode::ParseAt(std::string_view path, std::string_view text, int options)
 {
-    return ParseInto(value_, JsonWiden(path), nullptr, JsonWiden(text), options);
+    return RefuseOnExhaustion([&] { return ParseInto(value_, JsonWiden(path), nullptr, JsonWiden(text), options); },
+                              false);
 }
 
 bool JsonNode::ParseAtW(const ByteArray& path, const ByteArray& text, int options)
 {
-    return ParseInto(value_, WideView(path), &text, {}, options);
+    return RefuseOnExhaustion([&] { return ParseInto(value_, WideView(path), &text, {}, options); }, false);
 }
 
 bool JsonNode::CopyFrom(std::string_view path, const JsonNode& source)

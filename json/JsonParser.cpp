@@ -1,6 +1,8 @@
 #include "json/JsonParser.h"
 
 #include "json/JsonConvert.h"
+#include "core/BlockSize.h"
+#include "core/Exhaustion.h"
 #include "core/TextConvert.h"
 
 #include <cstring>
@@ -36,11 +38,9 @@ int HexDigit(char16_t c)
     return -1;
 }
 
-// The units of a UTF-16 byte array before its first NUL unit, four units at a time.
-std::size_t UnitsBeforeNul(const ByteArray& bytes)
+// The units before the first NUL unit of `units` units, four units at a time.
+std::size_t UnitsBeforeNul(const std::uint8_t* data, std::size_t units)
 {
-    const std::size_t units = bytes.size() / 2;
-    const std::uint8_t* data = bytes.data();
     std::size_t i = 0;
     for (; i + 4 <= units; i += 4) {
         std::uint64_t word;
@@ -80,6 +80,8 @@ private:
         int state;
     };
 
+    // The stack grows here only, so its block and its capacity always go together.
+    bool Reserve(std::size_t entries);
     bool Push(JsonValue* container, int state);
     void Pop()
     {
@@ -88,6 +90,8 @@ private:
             stack_[count_ - 1].state = kNestedClosed;
     }
 
+    // The main loop over the text.
+    JsonParseResult ReadAll();
     JsonParseResult Open(JsonType kind);
     JsonParseResult ReadTopLevel();
     JsonParseResult ReadElement(std::size_t entry);
@@ -140,19 +144,25 @@ private:
     Scalar top_;
     bool topPending_ = false;
 
+    // Decoded escapes of a string value and of a member name, which are needed at once.
     std::u16string scratch_;
+    std::u16string nameScratch_;
 };
+
+bool Parser::Reserve(std::size_t entries)
+{
+    auto* grown = static_cast<Entry*>(heap_->Reallocate(stack_, capacity_ * sizeof(Entry), entries * sizeof(Entry)));
+    if (!grown)
+        return false;
+    stack_ = grown;
+    capacity_ = entries;
+    return true;
+}
 
 bool Parser::Push(JsonValue* container, int state)
 {
-    if (count_ == capacity_) {
-        std::size_t grown = capacity_ ? capacity_ * 2 : kFirstStackEntries;
-        auto* entries = static_cast<Entry*>(heap_->Reallocate(stack_, capacity_ * sizeof(Entry), grown * sizeof(Entry)));
-        if (!entries)
-            return false;
-        stack_ = entries;
-        capacity_ = grown;
-    }
+    if (count_ == capacity_ && !Reserve(capacity_ * 2))
+        return false;
     stack_[count_++] = {container, state};
     return true;
 }
@@ -162,12 +172,23 @@ JsonParseResult Parser::Run(std::int32_t* stopPosition)
     if (stopPosition)
         *stopPosition = 0;
     // The stack is had before the target is touched, so a failure here leaves it as it was.
-    stack_ = static_cast<Entry*>(heap_->Allocate(kFirstStackEntries * sizeof(Entry)));
-    if (!stack_ || n_ > 0x7FFFFFF0u)
+    // A text whose name buffer (two bytes a unit and four more) would not fit a block is refused.
+    if (!FitsBlock(static_cast<std::int64_t>(n_), sizeof(char16_t), 4) || !Reserve(kFirstStackEntries))
         return JsonParseResult::NoMemory;
-    capacity_ = kFirstStackEntries;
     JsonNodeClear(target_);
+    // Memory that runs out in a decoded string or name fails the parse as a record that
+    // cannot be had does.
+    JsonParseResult result = RefuseOnExhaustion([this] { return ReadAll(); }, JsonParseResult::NoMemory);
+    if (result != JsonParseResult::Success) {
+        JsonNodeClear(target_);
+        if (stopPosition)
+            *stopPosition = static_cast<std::int32_t>(stop_ >= 0 ? stop_ : static_cast<std::int64_t>(i_));
+    }
+    return result;
+}
 
+JsonParseResult Parser::ReadAll()
+{
     JsonParseResult result = JsonParseResult::Success;
     for (i_ = 0; i_ <= n_; ++i_) {
         char16_t c = i_ < n_ ? s_[i_] : 0;
@@ -190,11 +211,6 @@ JsonParseResult Parser::Run(std::int32_t* stopPosition)
         result = Fail(JsonParseResult::OpenContainers, n_ + 1);
     if (result == JsonParseResult::Success && topPending_ && !StoreInto(target_, top_))
         result = Fail(JsonParseResult::NoMemory, 0);
-    if (result != JsonParseResult::Success) {
-        JsonNodeClear(target_);
-        if (stopPosition)
-            *stopPosition = static_cast<std::int32_t>(stop_ >= 0 ? stop_ : static_cast<std::int64_t>(i_));
-    }
     return result;
 }
 
@@ -225,8 +241,10 @@ JsonParseResult Parser::Open(JsonType kind)
     } else {
         if (nameLength_ == 0)
             return JsonParseResult::BadName;
+        // The name first: a container made before it would be lost if the name cannot be had.
+        std::u16string_view name = PendingName();
         child = JsonNewValue(heap_, kind);
-        if (!child || !JsonStoreMember(top.container, PendingName(), child))
+        if (!child || !JsonStoreMember(top.container, name, child))
             return JsonParseResult::NoMemory;
     }
     return Push(child, state) ? JsonParseResult::Success : JsonParseResult::NoMemory;
@@ -433,8 +451,10 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     JsonParseResult classified = Classify(valueStart, valueLength, valueEscaped, scalar);
     if (classified != JsonParseResult::Success)
         return classified;
+    // The name first: a value made before it would be lost if the name cannot be had.
+    std::u16string_view name = PendingName();
     JsonValue* value = MakeValue(scalar);
-    if (!value || !JsonStoreMember(object, PendingName(), value))
+    if (!value || !JsonStoreMember(object, name, value))
         return Fail(JsonParseResult::NoMemory, valueStart);
     nameLength_ = 0;
     return JsonParseResult::Success;
@@ -514,8 +534,8 @@ std::u16string_view Parser::PendingName()
     std::u16string_view name(s_ + nameStart_, nameLength_);
     if (!nameEscaped_)
         return name;
-    scratch_.resize(name.size());
-    return {scratch_.data(), JsonDecodeEscapes(name, scratch_.data(), options_)};
+    nameScratch_.resize(name.size());
+    return {nameScratch_.data(), JsonDecodeEscapes(name, nameScratch_.data(), options_)};
 }
 
 JsonValue* Parser::MakeValue(const Scalar& scalar)
@@ -617,9 +637,7 @@ JsonParseResult JsonParse(JsonValue* target, std::u16string_view text, int optio
         *stopPosition = 0;
     if (!target)
         return JsonParseResult::NoText;
-    std::size_t end = text.find(u'\0');
-    if (end != std::u16string_view::npos)
-        text = text.substr(0, end);
+    text = text.substr(0, UnitsBeforeNul(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return Parser(target, text, options).Run(stopPosition);
 }
 
@@ -629,6 +647,7 @@ JsonParseResult JsonParse(JsonValue* target, const ByteArray& text, int options,
         *stopPosition = 0;
     if (!target || text.empty())
         return JsonParseResult::NoText;
-    return Parser(target, {reinterpret_cast<const char16_t*>(text.data()), UnitsBeforeNul(text)}, options)
+    return Parser(target, {reinterpret_cast<const char16_t*>(text.data()), UnitsBeforeNul(text.data(), text.size() / 2)},
+                  options)
         .Run(stopPosition);
 }

@@ -25,7 +25,8 @@ constexpr int kJsonDefaultParseOptions = kJsonDecodeUnicode;
 
 // Parses the UTF-16 byte array (up to its first NUL unit) into `target`, whose old content is
 // freed first. `stopPosition` gets 0 on success, else the index where parsing stopped; on failure
-// the target is left empty, keeping the type it had reached.
+// the target is left empty, keeping the type it had reached. A text too long for its name buffer
+// to fit a block (BlockSize.h) answers NoMemory with the target untouched.
 JsonParseResult JsonParse(JsonValue* target, const ByteArray& text, int options, std::int32_t* stopPosition = nullptr);
 JsonParseResult JsonParse(JsonValue* target, std::u16string_view text, int options, std::int32_t* stopPosition = nullptr);
 

@@ -23,6 +23,7 @@ JsonPath::JsonPath(std::u16string_view text) : work_(text)
         JsonPathStep::Kind kind;
         Span key;
         std::int32_t index;
+        bool fits;
     };
     std::vector<Pending> pending;
     std::size_t n = work_.size();
@@ -40,18 +41,20 @@ JsonPath::JsonPath(std::u16string_view text) : work_(text)
         char16_t c = j < n ? work_[j] : 0;
         if (j == n || c == u'.') {
             if (j > f)
-                pending.push_back({JsonPathStep::Key, {f, j - f}, 0});
+                pending.push_back({JsonPathStep::Key, {f, j - f}, 0, true});
             f = j + 1;
         } else if (c == u'[') {
             e = j + 1;
             if (j > f)
-                pending.push_back({JsonPathStep::Key, {f, j - f}, 0});
+                pending.push_back({JsonPathStep::Key, {f, j - f}, 0, true});
             bracket = true;
             f = j + 1;
         } else if (c == u']') {
             if (bracket) {
-                std::int32_t index = j > e ? JsonReadInt32(std::u16string_view(work_).substr(e, j - e)) : -1;
-                pending.push_back({JsonPathStep::Index, {0, 0}, index});
+                std::optional<std::int32_t> index = -1;
+                if (j > e)
+                    index = JsonReadInt32Exact(std::u16string_view(work_).substr(e, j - e));
+                pending.push_back({JsonPathStep::Index, {0, 0}, index.value_or(0), index.has_value()});
             }
             f = j + 1;
         }
@@ -59,7 +62,8 @@ JsonPath::JsonPath(std::u16string_view text) : work_(text)
     steps_.reserve(pending.size());
     std::u16string_view all(work_);
     for (const Pending& p : pending)
-        steps_.push_back({p.kind, p.kind == JsonPathStep::Key ? all.substr(p.key.start, p.key.length) : std::u16string_view(), p.index});
+        steps_.push_back({p.kind, p.kind == JsonPathStep::Key ? all.substr(p.key.start, p.key.length) : std::u16string_view(),
+                          p.index, p.fits});
 }
 
 JsonValue* JsonFindPath(JsonValue* value, std::u16string_view path)
@@ -71,7 +75,7 @@ JsonValue* JsonFindPath(JsonValue* value, std::u16string_view path)
         if (step.kind == JsonPathStep::Key)
             value = value->type == JsonType::Object ? JsonLookupMember(value->payload.members, step.key) : nullptr;
         else
-            value = JsonChildAt(value, step.index);
+            value = step.fits ? JsonChildAt(value, step.index) : nullptr;
         if (!value)
             return nullptr;
     }
@@ -98,18 +102,16 @@ JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path)
             }
             value = member;
         } else {
+            // "[4294967295]" names no element; read as StrToIntW reads it, it would append.
+            if (!step.fits)
+                return nullptr;
             if (first && value->type != JsonType::Array)
                 JsonMakeArray(value);
             std::int32_t position = step.index >= 0 ? step.index : JsonChildCount(value);
             if (value->type != JsonType::Array)
                 JsonMakeArray(value);
-            if (!JsonEnsureContainer(value))
+            if (!JsonEnsureContainer(value) || !JsonPadArray(value, static_cast<std::int64_t>(position) + 1))
                 return nullptr;
-            while (value->payload.elements->count <= position) {
-                JsonValue* element = JsonNewValue(value->heap, JsonType::Null);
-                if (!element || !JsonAppendElement(value, element))
-                    return nullptr;
-            }
             value = value->payload.elements->items[position];
         }
         first = false;

@@ -15,6 +15,7 @@ struct JsonPathStep {
     Kind kind;
     std::u16string_view key;  // a key step's name (views into the path's working copy)
     std::int32_t index;       // an index step's index; -1 for "[]"
+    bool fits = true;         // false for an index past 32 bits, which names no element
 };
 
 class JsonPath {
@@ -33,5 +34,6 @@ private:
 // The read walk: the value the path names, or null when a step finds nothing.
 JsonValue* JsonFindPath(JsonValue* value, std::u16string_view path);
 // The write walk: creates what is missing and changes the kind of values on the way so that
-// the path exists; null only when the value is null or memory runs out.
+// the path exists; null when the value is null, memory runs out, an index does not fit 32 bits,
+// or an index lies more than kJsonLongestPadding elements past an array's end.
 JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path);

@@ -1,6 +1,8 @@
 // Handle methods: sorting member orders and element lists, merging and appending.
 #include "json/JsonNode.h"
 
+#include "core/Exhaustion.h"
+#include "core/TextCompare.h"
 #include "json/JsonPath.h"
 #include "json/JsonText.h"
 
@@ -12,21 +14,10 @@ namespace {
 
 using View = std::u16string_view;
 
-char16_t FoldCase(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
+// Member names order as the system's string comparison orders them (lstrcmpW, lstrcmpiW).
 int CompareKeys(View a, View b, bool ignoreCase)
 {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        char16_t x = ignoreCase ? FoldCase(a[i]) : a[i];
-        char16_t y = ignoreCase ? FoldCase(b[i]) : b[i];
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return ignoreCase ? textcompare::CompareIgnoreCase(a, b) : textcompare::Compare(a, b);
 }
 
 // Median-of-three quicksort. The ranges wait on an explicit stack in the order a recursion
@@ -73,10 +64,11 @@ bool SortKeys(JsonValue* root, View path, bool descending, bool ignoreCase)
     JsonValue* object = JsonFindPath(root, path);
     if (!object || object->type != JsonType::Object || !object->payload.members)
         return false;
-    PtrArray& order = object->payload.members->order;
-    QuickSort(order.items, order.count, [&](const JsonValue* a, const JsonValue* b) {
+    JsonMap* map = object->payload.members;
+    QuickSort(map->order.items, map->order.count, [&](const JsonValue* a, const JsonValue* b) {
         return descending ? CompareKeys(b->Key(), a->Key(), ignoreCase) : CompareKeys(a->Key(), b->Key(), ignoreCase);
     });
+    JsonMapRenumber(map);
     return true;
 }
 
@@ -92,6 +84,8 @@ void SortChildren(JsonValue* root, View path, JsonComparator comparator, std::in
     if (!list || !comparator)
         return;
     QuickSort(list->items, list->count, [&](JsonValue* a, JsonValue* b) { return comparator(a, b, user); });
+    if (container->type == JsonType::Object)
+        JsonMapRenumber(container->payload.members);
 }
 
 enum class Merge { Failed, Nothing, Changed };
@@ -237,12 +231,13 @@ void JsonNode::SortWith(std::string_view path, JsonComparator comparator, std::i
 
 bool JsonNode::MergeTextW(const ByteArray& path, const ByteArray& text, int options, bool addNew)
 {
-    return MergeParsed(value_, WideView(path), &text, {}, options, addNew);
+    return RefuseOnExhaustion([&] { return MergeParsed(value_, WideView(path), &text, {}, options, addNew); }, false);
 }
 
 bool JsonNode::MergeText(std::string_view path, std::string_view text, int options, bool addNew)
 {
-    return MergeParsed(value_, JsonWiden(path), nullptr, JsonWiden(text), options, addNew);
+    return RefuseOnExhaustion(
+        [&] { return MergeParsed(value_, JsonWiden(path), nullptr, JsonWiden(text), options, addNew); }, false);
 }
 
 bool JsonNode::MergeMembers(std::string_view path, const JsonNode& source)

@@ -1,8 +1,12 @@
 #include "json/JsonValue.h"
 
+#include "core/BlockSize.h"
+#include "core/KeyedHash.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,16 +35,26 @@ std::int32_t ThresholdOf(std::int32_t buckets, float loadFactor)
 bool Grow(PtrArray* array)
 {
     std::int64_t wanted = 2 * static_cast<std::int64_t>(array->capacity) + 1;
-    if (wanted > 0x3FFFFFFF)
+    auto bytes = BlockBytes(wanted, sizeof(JsonValue*));
+    if (!bytes)
         return false;
-    auto capacity = static_cast<std::int32_t>(wanted);
-    auto* items = static_cast<JsonValue**>(array->heap->Reallocate(
-        array->items, sizeof(JsonValue*) * array->capacity, sizeof(JsonValue*) * capacity));
+    auto* items = static_cast<JsonValue**>(
+        array->heap->Reallocate(array->items, sizeof(JsonValue*) * array->capacity, *bytes));
     if (!items)
         return false;
     array->items = items;
-    array->capacity = capacity;
+    array->capacity = static_cast<std::int32_t>(wanted);
     return true;
+}
+
+// A zero-filled block of `count` bucket heads, or null.
+JsonValue** NewBuckets(JsonHeap* heap, std::int64_t count)
+{
+    auto bytes = BlockBytes(count, sizeof(JsonValue*));
+    auto* buckets = bytes ? static_cast<JsonValue**>(heap->Allocate(*bytes)) : nullptr;
+    if (buckets)
+        std::memset(buckets, 0, *bytes);
+    return buckets;
 }
 
 void FreeOwnText(JsonValue* value)
@@ -198,11 +212,12 @@ PtrArray* JsonNewPtrArray(JsonHeap* heap, std::int32_t capacity)
         return nullptr;
     if (capacity <= 0)
         capacity = kJsonDefaultCapacity;
-    PtrArray* array = heap->Make<PtrArray>();
+    auto bytes = BlockBytes(capacity, sizeof(JsonValue*));
+    PtrArray* array = bytes ? heap->Make<PtrArray>() : nullptr;
     if (!array)
         return nullptr;
     array->heap = heap;
-    array->items = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * capacity));
+    array->items = static_cast<JsonValue**>(heap->Allocate(*bytes));
     if (!array->items) {
         heap->Destroy(array);
         return nullptr;
@@ -266,7 +281,7 @@ JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor)
     if (!map)
         return nullptr;
     map->heap = heap;
-    map->buckets = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * bucketCount));
+    map->buckets = NewBuckets(heap, bucketCount);
     map->order.heap = heap;
     map->order.items = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * kJsonDefaultCapacity));
     if (!map->buckets || !map->order.items) {
@@ -275,7 +290,6 @@ JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor)
         heap->Destroy(map);
         return nullptr;
     }
-    std::memset(map->buckets, 0, sizeof(JsonValue*) * bucketCount);
     map->order.capacity = kJsonDefaultCapacity;
     map->bucketCount = bucketCount;
     map->loadFactor = loadFactor;
@@ -294,151 +308,51 @@ void JsonFreeMap(JsonMap* map)
         member->key = nullptr;
         member->keyLength = 0;
         member->keyHash = 0;
+        member->position = -1;
     }
     heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
     heap->Free(map->order.items, sizeof(JsonValue*) * map->order.capacity);
     heap->Destroy(map);
 }
 
-JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key)
-{
-    if (!map)
-        return nullptr;
-    std::int32_t hash = JsonKeyHash(key);
-    for (JsonValue* member = map->buckets[BucketOf(hash, map->bucketCount)]; member; member = member->next) {
-        if (member->keyHash == hash && member->Key() == key)
-            return member;
-    }
-    return nullptr;
-}
-
 namespace {
 
-// Puts `value` in place of the member of `hash`/`key` when there is one and answers that member.
-JsonValue* ReplaceMember(JsonMap* map, std::int32_t hash, std::u16string_view key, JsonValue* value)
+std::int32_t MapHash(const JsonMap* map, std::u16string_view key)
+{
+    if (!map->keyed)
+        return JsonKeyHash(key);
+    return static_cast<std::int32_t>(KeyedHash(key.data(), key.size() * sizeof(char16_t)));
+}
+
+// The chain link that holds the member of `key`, or null; `walked` counts the members passed.
+JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view key, std::int32_t* walked = nullptr)
 {
     JsonValue** link = &map->buckets[BucketOf(hash, map->bucketCount)];
     for (; *link; link = &(*link)->next) {
-        JsonValue* old = *link;
-        if (old->keyHash != hash || old->Key() != key)
-            continue;
-        value->keyHash = hash;
-        value->key = old->key;
-        value->keyLength = old->keyLength;
-        value->next = old->next;
-        *link = value;
-        for (std::int32_t i = 0; i < map->order.count; ++i) {
-            if (map->order.items[i] == old) {
-                map->order.items[i] = value;
-                break;
-            }
-        }
-        old->key = nullptr;
-        old->keyLength = 0;
-        old->keyHash = 0;
-        old->next = nullptr;
-        old->parent = nullptr;
-        return old;
+        if ((*link)->keyHash == hash && (*link)->Key() == key)
+            return link;
+        if (walked)
+            ++*walked;
     }
     return nullptr;
 }
 
-int AddMember(JsonMap* map, std::int32_t position, std::int32_t hash, std::u16string_view key, JsonValue* value)
+// Moves every member into a new block of `count` buckets, hashing the keys anew with the
+// keyed hash when `keyed`; false, with nothing changed, when the block cannot be had.
+bool Rebucket(JsonMap* map, std::int64_t count, bool keyed)
 {
-    if (position < -1 || position > map->memberCount)
-        return -1;
-    if (map->memberCount >= map->threshold && !JsonMapRehash(map))
-        return -1;
-    char16_t* copy = JsonCopyText(map->heap, key);
-    if (!copy)
-        return -1;
-    std::int32_t placed = position < 0 ? PtrArrayAppend(&map->order, value) : PtrArrayInsertAt(&map->order, position, value);
-    if (placed < 0) {
-        JsonFreeText(map->heap, copy, key.size());
-        return -1;
-    }
-    value->keyHash = hash;
-    value->key = copy;
-    value->keyLength = static_cast<std::uint32_t>(key.size());
-    JsonValue** head = &map->buckets[BucketOf(hash, map->bucketCount)];
-    value->next = *head;
-    *head = value;
-    ++map->memberCount;
-    return 0;
-}
-
-}  // namespace
-
-int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value, JsonValue** replaced)
-{
-    if (replaced)
-        *replaced = nullptr;
-    if (!map || !value)
-        return -1;
-    std::int32_t hash = JsonKeyHash(key);
-    if (JsonValue* old = ReplaceMember(map, hash, key, value)) {
-        if (replaced)
-            *replaced = old;
-        return 1;
-    }
-    return AddMember(map, -1, hash, key, value);
-}
-
-int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key, JsonValue* value)
-{
-    if (!map || !value)
-        return -1;
-    std::int32_t hash = JsonKeyHash(key);
-    if (ReplaceMember(map, hash, key, value))
-        return 1;
-    if (position < 0)
-        return -1;
-    return AddMember(map, position, hash, key, value);
-}
-
-int JsonMapRemove(JsonMap* map, std::u16string_view key)
-{
-    if (!map)
-        return 0;
-    std::int32_t hash = JsonKeyHash(key);
-    JsonValue** link = &map->buckets[BucketOf(hash, map->bucketCount)];
-    for (; *link; link = &(*link)->next) {
-        JsonValue* member = *link;
-        if (member->keyHash != hash || member->Key() != key)
-            continue;
-        *link = member->next;
-        --map->memberCount;
-        for (std::int32_t i = 0; i < map->order.count; ++i) {
-            if (map->order.items[i] == member) {
-                PtrArrayRemoveAt(&map->order, i);
-                break;
-            }
-        }
-        JsonFreeText(map->heap, const_cast<char16_t*>(member->key), member->keyLength);
-        member->key = nullptr;
-        member->keyLength = 0;
-        member->keyHash = 0;
-        member->next = nullptr;
-        return 1;
-    }
-    return 0;
-}
-
-bool JsonMapRehash(JsonMap* map)
-{
-    std::int64_t wanted = 2 * static_cast<std::int64_t>(map->bucketCount) + 1;
-    if (wanted > 0x3FFFFFFF)
-        return false;
-    auto count = static_cast<std::int32_t>(wanted);
-    auto* buckets = static_cast<JsonValue**>(map->heap->Allocate(sizeof(JsonValue*) * count));
+    JsonValue** buckets = NewBuckets(map->heap, count);
     if (!buckets)
         return false;
-    std::memset(buckets, 0, sizeof(JsonValue*) * count);
+    auto n = static_cast<std::int32_t>(count);
+    map->keyed = map->keyed || keyed;
     for (std::int32_t b = 0; b < map->bucketCount; ++b) {
         JsonValue* member = map->buckets[b];
         while (member) {
             JsonValue* next = member->next;
-            JsonValue** head = &buckets[BucketOf(member->keyHash, count)];
+            if (keyed)
+                member->keyHash = MapHash(map, member->Key());
+            JsonValue** head = &buckets[BucketOf(member->keyHash, n)];
             member->next = *head;
             *head = member;
             member = next;
@@ -446,9 +360,131 @@ bool JsonMapRehash(JsonMap* map)
     }
     map->heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
     map->buckets = buckets;
-    map->bucketCount = count;
-    map->threshold = ThresholdOf(count, map->loadFactor);
+    map->bucketCount = n;
+    map->threshold = ThresholdOf(n, map->loadFactor);
     return true;
+}
+
+// Puts `value` in the place of the member that `link` holds and answers that member, unlinked.
+JsonValue* ReplaceAt(JsonMap* map, JsonValue** link, JsonValue* value)
+{
+    JsonValue* old = *link;
+    value->keyHash = old->keyHash;
+    value->key = old->key;
+    value->keyLength = old->keyLength;
+    value->position = old->position;
+    value->next = old->next;
+    *link = value;
+    map->order.items[old->position] = value;
+    old->key = nullptr;
+    old->keyLength = 0;
+    old->keyHash = 0;
+    old->position = -1;
+    old->next = nullptr;
+    old->parent = nullptr;
+    return old;
+}
+
+// Adds a member of a key that the map does not hold, last or at `position` of the order;
+// `walked` is the length of its chain.
+int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t hash, std::u16string_view key,
+              JsonValue* value, std::int32_t walked)
+{
+    if (position && (*position < 0 || *position > map->memberCount))
+        return -1;
+    // Only keys chosen to collide make such a chain; from now on nobody can choose them.
+    if (!map->keyed && walked >= kJsonLongChain && Rebucket(map, map->bucketCount, true))
+        hash = MapHash(map, key);
+    if (map->memberCount >= map->threshold && !JsonMapRehash(map))
+        return -1;
+    char16_t* copy = JsonCopyText(map->heap, key);
+    if (!copy)
+        return -1;
+    std::int32_t placed = position ? PtrArrayInsertAt(&map->order, *position, value) : PtrArrayAppend(&map->order, value);
+    if (placed < 0) {
+        JsonFreeText(map->heap, copy, key.size());
+        return -1;
+    }
+    value->keyHash = hash;
+    value->key = copy;
+    value->keyLength = static_cast<std::uint32_t>(key.size());
+    JsonMapRenumber(map, placed);
+    JsonValue** head = &map->buckets[BucketOf(hash, map->bucketCount)];
+    value->next = *head;
+    *head = value;
+    ++map->memberCount;
+    return 0;
+}
+
+int PutMember(JsonMap* map, std::optional<std::int32_t> position, std::u16string_view key, JsonValue* value,
+              JsonValue** replaced)
+{
+    if (replaced)
+        *replaced = nullptr;
+    if (!map || !value)
+        return -1;
+    std::int32_t hash = MapHash(map, key);
+    std::int32_t walked = 0;
+    if (JsonValue** link = FindLink(map, hash, key, &walked)) {
+        JsonValue* old = ReplaceAt(map, link, value);
+        if (replaced)
+            *replaced = old;
+        return 1;
+    }
+    return AddMember(map, position, hash, key, value, walked);
+}
+
+}  // namespace
+
+JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key)
+{
+    if (!map)
+        return nullptr;
+    JsonValue** link = FindLink(map, MapHash(map, key), key);
+    return link ? *link : nullptr;
+}
+
+int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value, JsonValue** replaced)
+{
+    return PutMember(map, std::nullopt, key, value, replaced);
+}
+
+int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key, JsonValue* value)
+{
+    return PutMember(map, position, key, value, nullptr);
+}
+
+int JsonMapRemove(JsonMap* map, std::u16string_view key)
+{
+    if (!map)
+        return 0;
+    JsonValue** link = FindLink(map, MapHash(map, key), key);
+    if (!link)
+        return 0;
+    JsonValue* member = *link;
+    *link = member->next;
+    --map->memberCount;
+    std::int32_t at = member->position;
+    PtrArrayRemoveAt(&map->order, at);
+    JsonMapRenumber(map, at);
+    JsonFreeText(map->heap, const_cast<char16_t*>(member->key), member->keyLength);
+    member->key = nullptr;
+    member->keyLength = 0;
+    member->keyHash = 0;
+    member->position = -1;
+    member->next = nullptr;
+    return 1;
+}
+
+bool JsonMapRehash(JsonMap* map)
+{
+    return Rebucket(map, 2 * static_cast<std::int64_t>(map->bucketCount) + 1, false);
+}
+
+void JsonMapRenumber(JsonMap* map, std::int32_t from)
+{
+    for (std::int32_t i = from; i < map->order.count; ++i)
+        map->order.items[i]->position = i;
 }
 
 std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32])
@@ -617,7 +653,7 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
 
 bool JsonMakeObject(JsonValue* value, std::int32_t bucketCount)
 {
-    if (!value)
+    if (!value || (bucketCount > 0 && !FitsBlock(bucketCount, sizeof(JsonValue*))))
         return false;
     JsonMap* map = JsonNewMap(value->heap, bucketCount > 0 ? bucketCount : kJsonDefaultBuckets);
     JsonNodeClear(value);
@@ -628,7 +664,7 @@ bool JsonMakeObject(JsonValue* value, std::int32_t bucketCount)
 
 bool JsonMakeArray(JsonValue* value, std::int32_t capacity)
 {
-    if (!value)
+    if (!value || (capacity > 0 && !FitsBlock(capacity, sizeof(JsonValue*))))
         return false;
     PtrArray* elements = JsonNewPtrArray(value->heap, capacity > 0 ? capacity : kJsonDefaultCapacity);
     JsonNodeClear(value);
@@ -740,6 +776,18 @@ bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* chil
     if (put < 0) {
         JsonFreeNode(child);
         return false;
+    }
+    return true;
+}
+
+bool JsonPadArray(JsonValue* array, std::int64_t count)
+{
+    if (count - array->payload.elements->count > kJsonLongestPadding)
+        return false;
+    while (array->payload.elements->count < count) {
+        JsonValue* element = JsonNewValue(array->heap, JsonType::Null);
+        if (!element || !JsonAppendElement(array, element))
+            return false;
     }
     return true;
 }

@@ -32,7 +32,10 @@ struct PtrArray {
     JsonValue** items = nullptr;
 };
 
-// An object's members: hash chains for lookup, `order` for insertion order.
+// An object's members: hash chains for lookup, `order` for insertion order. Members hash with
+// JsonKeyHash until a chain grows past kJsonLongChain, which only keys chosen to collide do;
+// then the map hashes them with the process's keyed hash (KeyedHash.h) for good. The chains
+// decide nothing that can be seen: order and output follow `order`.
 struct JsonMap {
     JsonHeap* heap = nullptr;
     JsonValue** buckets = nullptr;
@@ -40,6 +43,7 @@ struct JsonMap {
     std::int32_t memberCount = 0;
     std::int32_t threshold = 0;  // the member count at which the next new key grows the table
     float loadFactor = 0.75f;
+    bool keyed = false;          // members hash with the keyed hash
     PtrArray order;
 };
 
@@ -48,8 +52,9 @@ struct JsonValue {
     JsonValue* parent = nullptr;      // the array or object holding this value
     JsonValue* next = nullptr;        // the next member in the same bucket chain
     const char16_t* key = nullptr;    // the member name while a member (owned by the map)
-    std::int32_t keyHash = 0;
+    std::int32_t keyHash = 0;         // the map's hash of the key
     std::uint32_t keyLength = 0;
+    std::int32_t position = -1;       // the member's index in its map's order
     JsonType type = JsonType::Null;
     // Units of the string payload (strings) or of the source text (numbers, longs, bools).
     std::uint32_t length = 0;
@@ -75,6 +80,7 @@ struct JsonValue {
 
 constexpr std::int32_t kJsonDefaultBuckets = 11;
 constexpr std::int32_t kJsonDefaultCapacity = 8;
+constexpr std::int32_t kJsonLongChain = 16;
 
 // Texts: a NUL-terminated copy of length + 1 units on the heap, or null.
 char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text);
@@ -83,6 +89,7 @@ void JsonFreeText(JsonHeap* heap, char16_t* text, std::size_t length);
 // h = h * 31 + byte over the key's UTF-16 bytes from the last to the first.
 std::int32_t JsonKeyHash(std::u16string_view key);
 
+// Null also for a capacity whose pointers would not fit a block (BlockSize.h).
 PtrArray* JsonNewPtrArray(JsonHeap* heap, std::int32_t capacity = kJsonDefaultCapacity);
 void JsonFreePtrArray(PtrArray* array);
 // The new item's index, or -1 when the array cannot grow.
@@ -92,7 +99,8 @@ std::int32_t PtrArrayInsertAt(PtrArray* array, std::int32_t position, JsonValue*
 bool PtrArrayRemoveAt(PtrArray* array, std::int32_t index);
 JsonValue* PtrArrayAt(const PtrArray* array, std::int32_t index);
 
-// Null for a negative bucket count or a load factor not above 1e-7; 0 buckets take the default.
+// Null for a negative bucket count, one whose bucket block would not fit a block, or a load
+// factor not above 1e-7; 0 buckets take the default.
 JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount = kJsonDefaultBuckets, float loadFactor = 0.75f);
 // Frees the buckets, the member order and the key texts; not the member values.
 void JsonFreeMap(JsonMap* map);
@@ -105,6 +113,8 @@ int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key
 // 1 when the member was unlinked (its key text freed, the value left to the caller), else 0.
 int JsonMapRemove(JsonMap* map, std::u16string_view key);
 bool JsonMapRehash(JsonMap* map);
+// Gives the members from `from` on the positions they hold in the order (after a sort).
+void JsonMapRenumber(JsonMap* map, std::int32_t from = 0);
 
 // Detached values. A number or long without text gets the text made from its value.
 JsonValue* JsonNewValue(JsonHeap* heap, JsonType type);
@@ -125,7 +135,8 @@ bool JsonSetString(JsonValue* value, std::u16string_view text);
 void JsonTakeContent(JsonValue* target, JsonValue* source);
 
 // Frees the content and makes an empty container (11 buckets / capacity 8 unless a positive
-// size is given), also when the value already was one.
+// size is given), also when the value already was one. False, with the value unchanged, for
+// no value or a size whose block would not fit.
 bool JsonMakeObject(JsonValue* value, std::int32_t bucketCount = 0);
 bool JsonMakeArray(JsonValue* value, std::int32_t capacity = 0);
 // Frees the content and the source text; the type stays.
@@ -148,6 +159,11 @@ bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* chil
 // Appends `child` to `array` (made an array first when it is not one); on failure the child
 // is freed too.
 bool JsonAppendElement(JsonValue* array, JsonValue* child);
+// Appends null elements to the array (which has its container) until it holds `count`; false
+// when memory runs out or that takes more than kJsonLongestPadding of them, since an index
+// from a path or a caller could otherwise ask for any amount of memory.
+constexpr std::int64_t kJsonLongestPadding = 1000000;
+bool JsonPadArray(JsonValue* array, std::int64_t count);
 
 // The text written for a number or long that was stored without one.
 std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32]);

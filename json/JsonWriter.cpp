@@ -1,5 +1,7 @@
 #include "json/JsonWriter.h"
 
+#include "core/BlockSize.h"
+
 #include <cstring>
 #include <vector>
 
@@ -94,12 +96,16 @@ struct Frame {
 
 }  // namespace
 
+static_assert(JsonTextBuffer::kLongestText + 1 == kMaxBlockBytes / sizeof(char16_t));
+
 JsonTextBuffer::JsonTextBuffer(JsonHeap* heap, int initialSize) : heap_(heap)
 {
-    std::size_t units = static_cast<std::size_t>(initialSize > 0 ? initialSize : 1024) + 1;
-    units_ = static_cast<char16_t*>(heap_->Allocate(units * sizeof(char16_t)));
+    // Counted in 64 bits: 2 + 2 x INT_MAX bytes wrap to 0 at 32.
+    std::int64_t units = static_cast<std::int64_t>(initialSize > 0 ? initialSize : 1024) + 1;
+    auto bytes = BlockBytes(units, sizeof(char16_t));
+    units_ = bytes ? static_cast<char16_t*>(heap_->Allocate(*bytes)) : nullptr;
     if (units_)
-        capacity_ = units;
+        capacity_ = static_cast<std::size_t>(units);
     else
         failed_ = true;
 }
@@ -115,18 +121,23 @@ bool JsonTextBuffer::Room(std::size_t count)
         return false;
     if (length_ + count < capacity_)
         return true;
-    std::size_t wanted = 2 * capacity_ + count;
-    if (wanted > (static_cast<std::size_t>(-1) / 4) / sizeof(char16_t)) {
+    // Twice the room, but no more than a text can have.
+    std::uint64_t needed = static_cast<std::uint64_t>(length_) + count + 1;
+    std::uint64_t wanted = 2 * static_cast<std::uint64_t>(capacity_) + count;
+    if (wanted > kLongestText + 1)
+        wanted = kLongestText + 1;
+    if (needed > wanted) {
         failed_ = true;
         return false;
     }
-    auto* grown = static_cast<char16_t*>(heap_->Reallocate(units_, capacity_ * sizeof(char16_t), wanted * sizeof(char16_t)));
+    auto* grown = static_cast<char16_t*>(
+        heap_->Reallocate(units_, capacity_ * sizeof(char16_t), static_cast<std::size_t>(wanted) * sizeof(char16_t)));
     if (!grown) {
         failed_ = true;
         return false;
     }
     units_ = grown;
-    capacity_ = wanted;
+    capacity_ = static_cast<std::size_t>(wanted);
     return true;
 }
 
@@ -144,13 +155,18 @@ void JsonTextBuffer::Append(char16_t unit)
         units_[length_++] = unit;
 }
 
-void JsonTextBuffer::Repeat(char16_t unit, std::size_t count)
+void JsonTextBuffer::Indent(std::size_t depth)
 {
-    if (count && Room(count)) {
-        for (std::size_t i = 0; i < count; ++i)
-            units_[length_ + i] = unit;
-        length_ += count;
-    }
+    static constexpr std::u16string_view kTabs = u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    for (; depth > kTabs.size(); depth -= kTabs.size())
+        Append(kTabs);
+    Append(kTabs.substr(0, depth));
+}
+
+void JsonTextBuffer::Expect(std::uint64_t units)
+{
+    if (units > kLongestText)
+        failed_ = true;
 }
 
 void JsonEscapeString(std::u16string_view text, JsonTextBuffer& out)
@@ -163,8 +179,32 @@ void JsonEscapeKey(std::u16string_view key, JsonTextBuffer& out)
     Escape(key, out, true);
 }
 
+std::uint64_t JsonIndentUnits(const JsonValue* value)
+{
+    std::uint64_t units = 0;
+    // Containers still to count, each with the number of containers around it.
+    std::vector<std::pair<const JsonValue*, std::uint64_t>> pending{{value, 0}};
+    while (!pending.empty()) {
+        auto [container, depth] = pending.back();
+        pending.pop_back();
+        std::int32_t count = JsonChildCount(container);
+        // An object's members take depth + 1 TABs each, its closing brace depth.
+        if (container->type == JsonType::Object)
+            units += static_cast<std::uint64_t>(count) * (depth + 1) + depth;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const JsonValue* child = JsonChildAt(container, i);
+            if (child->IsContainer())
+                pending.emplace_back(child, depth + 1);
+        }
+    }
+    return units;
+}
+
 void JsonWriteValue(const JsonValue* value, JsonTextBuffer& out, const JsonWriteOptions& options)
 {
+    // A deep nest can ask for more TABs than any text holds: that write fails before it starts.
+    if (options.pretty)
+        out.Expect(JsonIndentUnits(value));
     // Containers open around the value being written; their count is the indent depth.
     std::vector<Frame> open;
     auto start = [&](const JsonValue* v) {
@@ -206,7 +246,7 @@ void JsonWriteValue(const JsonValue* value, JsonTextBuffer& out, const JsonWrite
         if (frame.next < count) {
             const JsonValue* member = JsonChildAt(container, frame.next++);
             if (options.pretty)
-                out.Repeat(u'\t', depth);
+                out.Indent(depth);
             out.Append(u'"');
             if (options.escape)
                 JsonEscapeKey(member->Key(), out);
@@ -217,7 +257,7 @@ void JsonWriteValue(const JsonValue* value, JsonTextBuffer& out, const JsonWrite
             continue;
         }
         if (options.pretty)
-            out.Repeat(u'\t', depth - 1);
+            out.Indent(depth - 1);
         out.Append(u'}');
         open.pop_back();
     }

@@ -6,6 +6,7 @@
 #include "json/JsonValue.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 struct JsonWriteOptions {
@@ -14,10 +15,14 @@ struct JsonWriteOptions {
     int initialSize = 1024;  // units; not positive means 1024
 };
 
-// The text of `value` in a buffer of the value's heap, or an empty result when a buffer could not
-// be had (the write is then incomplete and gives nothing).
+// The text of `value` in a buffer of the value's heap. The buffer and its NUL take at most a
+// block (BlockSize.h); when it cannot be had or cannot grow, the write has failed and gives
+// nothing, which callers tell apart from an empty text.
 class JsonTextBuffer {
 public:
+    // The most units a text can have.
+    static constexpr std::size_t kLongestText = 0x3FFFFFFE;
+
     explicit JsonTextBuffer(JsonHeap* heap, int initialSize);
     ~JsonTextBuffer();
     JsonTextBuffer(const JsonTextBuffer&) = delete;
@@ -26,7 +31,10 @@ public:
     void Append(const char16_t* units, std::size_t count);
     void Append(std::u16string_view units) { Append(units.data(), units.size()); }
     void Append(char16_t unit);
-    void Repeat(char16_t unit, std::size_t count);
+    // `depth` TABs.
+    void Indent(std::size_t depth);
+    // Fails the write now when the text will take more than kLongestText units.
+    void Expect(std::uint64_t units);
 
     bool Failed() const { return failed_; }
     std::u16string_view Text() const { return {units_, failed_ ? 0 : length_}; }
@@ -41,6 +49,9 @@ private:
     bool failed_ = false;
 };
 
+// The TABs of the pretty form of `value`: objects are indented by their depth on every line,
+// so a deep nest writes far more TABs than it has values.
+std::uint64_t JsonIndentUnits(const JsonValue* value);
 void JsonWriteValue(const JsonValue* value, JsonTextBuffer& out, const JsonWriteOptions& options);
 // Writes the string escaped: the quote, the backslash and the five control characters that
 // have a letter escape take two units; every other unit below U+0020 is written as \u00XX.

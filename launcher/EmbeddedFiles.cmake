@@ -1,6 +1,6 @@
-# The files the program carries: each "name=path", the path looked up in the pages' build
-# output (node ui/tools/build.js) first, then in ui/; a trailing "?" marks a file that may not
-# exist yet. The page scheme and the language tables find them by name (EmbeddedFiles.h).
+# The files the program carries: each "name=path", the path in the pages' build output (node
+# ui/tools/build.js, which writes them in code page 936). The page scheme and the language
+# tables find them by name (EmbeddedFiles.h).
 set(LAUNCHER_EMBEDDED_FILES
   "index.html=index.html"
   "ui/main.less=main.less"
@@ -8,9 +8,9 @@ set(LAUNCHER_EMBEDDED_FILES
   "ui/js/lib.js=js/lib.js"
   "language/zh-CN.json=language/zh-CN.json"
   "language/zh-TW.json=language/zh-TW.json"
-  "set.html=set.html?"
-  "ui/set.less=set.less?"
-  "ui/set.js=set.js?"
+  "set.html=set.html"
+  "ui/set.less=set.less"
+  "ui/set.js=set.js"
 )
 
 # launcher_embedded_files(target): an object library of the resources, built from the pages.

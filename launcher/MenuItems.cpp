@@ -4,13 +4,13 @@
 
 namespace {
 
-const MenuItemSpec kSeparator{{}, 0, MenuItemState::Separator};
+const MenuEntry kSeparator{{}, 0, MenuItemState::Separator};
 
 }  // namespace
 
-std::vector<MenuItemSpec> TrayMenuItems(bool debug, bool undisturbed)
+std::vector<MenuEntry> TrayMenuItems(bool debug, bool undisturbed)
 {
-    std::vector<MenuItemSpec> items;
+    std::vector<MenuEntry> items;
     if (debug)
         items = {{"menu.refresh", cmd::kReload}, {"menu.openDebug", cmd::kDevTools}, kSeparator, kSeparator};
     items.push_back({"menu.run", cmd::kRunDialog});
@@ -21,12 +21,12 @@ std::vector<MenuItemSpec> TrayMenuItems(bool debug, bool undisturbed)
     return items;
 }
 
-std::vector<MenuItemSpec> SettingsPageMenuItems()
+std::vector<MenuEntry> SettingsPageMenuItems()
 {
     return {{"menu.refresh", cmd::kReload}, {"menu.openDebug", cmd::kDevTools}, kSeparator, {"menu.exit", cmd::kExit}};
 }
 
-std::vector<MenuItemSpec> EditMenuItems()
+std::vector<MenuEntry> EditMenuItems()
 {
     return {{"menu.revoke", cmd::kUndo},       kSeparator,
             {"menu.cut", cmd::kCut},           {"menu.copy", cmd::kCopy},

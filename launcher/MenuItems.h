@@ -7,15 +7,15 @@
 
 enum class MenuItemState { Normal, Checked, Separator };
 
-struct MenuItemSpec {
+struct MenuEntry {
     std::string_view textKey;  // empty for a separator
     int id = 0;
     MenuItemState state = MenuItemState::Normal;
-    bool operator==(const MenuItemSpec&) const = default;
+    bool operator==(const MenuEntry&) const = default;
 };
 
 // The tray menu, with the developer entries first in developer mode.
-std::vector<MenuItemSpec> TrayMenuItems(bool debug, bool undisturbed);
-std::vector<MenuItemSpec> SettingsPageMenuItems();
+std::vector<MenuEntry> TrayMenuItems(bool debug, bool undisturbed);
+std::vector<MenuEntry> SettingsPageMenuItems();
 // The text-editing menu of both pages.
-std::vector<MenuItemSpec> EditMenuItems();
+std::vector<MenuEntry> EditMenuItems();

@@ -6,7 +6,7 @@
 
 namespace {
 
-void MenuAppend(Menu& menu, const MenuItemSpec& item)
+void MenuAppend(Menu& menu, const MenuEntry& item)
 {
     if (item.state == MenuItemState::Separator) {
         menu.AppendSeparator();
@@ -18,7 +18,7 @@ void MenuAppend(Menu& menu, const MenuItemSpec& item)
         menu.CheckItem(id, true, false);
 }
 
-void ShowMenu(HWND owner, const std::vector<MenuItemSpec>& items)
+void ShowMenu(HWND owner, const std::vector<MenuEntry>& items)
 {
     Menu menu = BuildPopupMenu(items);
     MenuTrack(owner, menu);
@@ -26,18 +26,18 @@ void ShowMenu(HWND owner, const std::vector<MenuItemSpec>& items)
 
 }  // namespace
 
-std::vector<MenuItemSpec> MainMenuItems(int kind)
+std::vector<MenuEntry> MainMenuItems(int kind)
 {
     if (kind == kTrayMenu)
         return TrayMenuItems(Config().debug, Globals().undisturbedMode);
-    return kind == kEditMenu ? EditMenuItems() : std::vector<MenuItemSpec>{};
+    return kind == kEditMenu ? EditMenuItems() : std::vector<MenuEntry>{};
 }
 
-std::vector<MenuItemSpec> SettingsMenuItems(int kind)
+std::vector<MenuEntry> SettingsMenuItems(int kind)
 {
     if (kind == kSettingsPageMenu)
         return SettingsPageMenuItems();
-    return kind == kEditMenu ? EditMenuItems() : std::vector<MenuItemSpec>{};
+    return kind == kEditMenu ? EditMenuItems() : std::vector<MenuEntry>{};
 }
 
 void ShowPopupMenu(int kind)
@@ -50,11 +50,11 @@ void ShowSettingsMenu(int kind)
     ShowMenu(State().settingsWindow, SettingsMenuItems(kind));
 }
 
-Menu BuildPopupMenu(const std::vector<MenuItemSpec>& items)
+Menu BuildPopupMenu(const std::vector<MenuEntry>& items)
 {
     Menu menu;
     menu.CreatePopup();
-    for (const MenuItemSpec& item : items)
+    for (const MenuEntry& item : items)
         MenuAppend(menu, item);
     return menu;
 }

@@ -19,10 +19,10 @@ void ShowPopupMenu(int kind);
 void ShowSettingsMenu(int kind);
 
 // The items of each menu as they stand now (developer mode, undisturbed mode).
-std::vector<MenuItemSpec> MainMenuItems(int kind);
-std::vector<MenuItemSpec> SettingsMenuItems(int kind);
+std::vector<MenuEntry> MainMenuItems(int kind);
+std::vector<MenuEntry> SettingsMenuItems(int kind);
 
 // A popup menu with the items' texts from the language table; the caller destroys it.
-Menu BuildPopupMenu(const std::vector<MenuItemSpec>& items);
+Menu BuildPopupMenu(const std::vector<MenuEntry>& items);
 // Shown at the cursor with the owner brought to the foreground first, then destroyed.
 void MenuTrack(HWND owner, Menu& menu);

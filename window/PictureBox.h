@@ -35,6 +35,7 @@ public:
     bool Create(WindowRef parent, const ByteArray& title = {}, const PictureBoxCreateArgs& args = {});
     // The title in code page 936.
     bool CreateA(WindowRef parent, std::string_view title = {}, const PictureBoxCreateArgs& args = {});
+    int CreateFromXml(WindowRef parent, std::string_view xml);  // in xml/XmlControlLoader.cpp: 1 when built
 
     // Given: the image becomes the background (shared, not copied) and its animation starts;
     // the result shows the background image either way.

@@ -3,35 +3,22 @@
 #include "core/TextConvert.h"
 #include "xml/XmlStrings.h"
 
-#include <new>
 
 namespace {
 
 bool StoreName(XmlAttributeRecord* record, std::u16string_view name)
 {
-    if (!record || name.empty())
-        return false;
-    try {
-        record->name.assign(name);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return record && !name.empty() && XmlStoreText(record->name, name);
 }
 
 bool StoreValue(XmlAttributeRecord* record, std::optional<std::u16string_view> value)
 {
     if (!record)
         return false;
-    try {
-        if (value)
-            record->value.emplace(*value);
-        else
-            record->value.reset();
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (value)
+        return XmlStoreText(record->value, *value);
+    record->value.reset();
+    return true;
 }
 
 }  // namespace

@@ -147,14 +147,23 @@ bool XmlDocument::SaveFile(std::string_view path, bool indent) const
 
 std::string XmlDocument::ToText(bool indent) const
 {
+    std::string text;
+    ToText(indent, text);
+    return text;
+}
+
+bool XmlDocument::ToText(bool indent, std::string& text) const
+{
+    text.clear();
     if (!record_)
-        return {};
+        return false;
     XmlTextBuffer buffer;
     XmlSerialize(record_, buffer, indent);
-    std::string text;
-    if (buffer.Failed() || !XmlConvertLosslessly(buffer.View(), record_->codePage, text))
-        return {};
-    return text;
+    if (buffer.Failed() || !XmlConvertLosslessly(buffer.View(), record_->codePage, text)) {
+        text.clear();
+        return false;
+    }
+    return true;
 }
 
 ByteArray XmlDocument::ToTextW(bool indent) const

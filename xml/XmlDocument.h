@@ -47,6 +47,10 @@ public:
     bool SaveFile(std::string_view path, bool indent) const;
     // In the document's code page; empty when a character cannot be written in it.
     std::string ToText(bool indent) const;
+    // The same, telling a failed write from an empty document: false, with `text` empty, when
+    // the text could not be built or converted.
+    bool ToText(bool indent, std::string& text) const;
+    // Empty, not even the NUL, when the text could not be built.
     ByteArray ToTextW(bool indent) const;
 
     XmlNodeRef GetDocumentNode() const { return XmlNodeRef(record_); }

@@ -9,13 +9,14 @@ namespace {
 struct NamedCodePage {
     std::string_view name;
     std::int32_t codePage;
+    bool readerKnows;  // in the framework reader's table too
 };
 
 // Reading side; the first name of a code page is the one written.
 constexpr NamedCodePage kNames[] = {
-    {"utf-8", 65001},       {"gb2312", 936},    {"gbk", 936},
-    {"gb18030", 54936},     {"ISO-8859-1", 28591}, {"utf-16", kXmlUtf16Le},
-    {"unicodeFFFE", kXmlUtf16Be},
+    {"utf-8", 65001, true},         {"gb2312", 936, true},         {"gbk", 936, false},
+    {"gb18030", 54936, true},       {"ISO-8859-1", 28591, true},   {"utf-16", kXmlUtf16Le, true},
+    {"unicodeFFFE", kXmlUtf16Be, true},
 };
 
 constexpr std::string_view kNumberedPrefix = "cp";
@@ -63,6 +64,17 @@ XmlBom XmlDetectBom(const ByteArray& bytes)
     return XmlBom::None;
 }
 
+XmlBom XmlDetectUnmarkedUtf16(const ByteArray& bytes)
+{
+    if (bytes.size() < 2)
+        return XmlBom::None;
+    if (bytes[0] == '<' && bytes[1] == 0)
+        return XmlBom::Utf16Le;
+    if (bytes[0] == 0 && bytes[1] == '<')
+        return XmlBom::Utf16Be;
+    return XmlBom::None;
+}
+
 std::size_t XmlBomSize(XmlBom bom)
 {
     switch (bom) {
@@ -85,36 +97,49 @@ void XmlSwapBytes(std::u16string& units)
         unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
 }
 
-std::int32_t XmlSniffEncoding(std::string_view text)
+std::optional<std::string_view> XmlSniffEncodingName(std::string_view text)
 {
     std::size_t open = text.find("<?xml");
     if (open == std::string_view::npos)
-        return 0;
+        return std::nullopt;
     std::size_t close = text.find("?>", open);
     if (close == std::string_view::npos)
-        return 0;
+        return std::nullopt;
     // Only what stands inside the declaration counts.
     std::string_view declaration = text.substr(open, close - open);
     std::size_t at = declaration.find("encoding");
     if (at == std::string_view::npos)
-        return 0;
+        return std::nullopt;
     at = declaration.find('=', at);
     if (at == std::string_view::npos)
-        return 0;
+        return std::nullopt;
     std::size_t first = declaration.find('"', at);
     if (first == std::string_view::npos)
-        return 0;
+        return std::nullopt;
     std::size_t second = declaration.find('"', first + 1);
     if (second == std::string_view::npos)
-        return 0;
-    return XmlEncodingToCodePage(declaration.substr(first + 1, second - first - 1));
+        return std::nullopt;
+    return declaration.substr(first + 1, second - first - 1);
+}
+
+std::int32_t XmlSniffEncoding(std::string_view text)
+{
+    std::optional<std::string_view> name = XmlSniffEncodingName(text);
+    return name ? XmlEncodingToCodePage(*name) : 0;
+}
+
+std::optional<std::int32_t> XmlNamedCodePage(std::string_view name, bool readerTable)
+{
+    for (const NamedCodePage& entry : kNames)
+        if ((entry.readerKnows || !readerTable) && EqualsIgnoringCase(name, entry.name))
+            return entry.codePage;
+    return std::nullopt;
 }
 
 std::int32_t XmlEncodingToCodePage(std::string_view name)
 {
-    for (const NamedCodePage& entry : kNames)
-        if (EqualsIgnoringCase(name, entry.name))
-            return entry.codePage;
+    if (std::optional<std::int32_t> named = XmlNamedCodePage(name, false))
+        return *named;
     if (std::int32_t numbered = NumberedCodePage(name))
         return numbered;
     return 65001;

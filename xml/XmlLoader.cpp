@@ -11,11 +11,41 @@
 
 namespace {
 
-// The bytes as 8-bit text up to their first zero byte.
-std::string_view EightBit(const ByteArray& bytes, std::size_t from)
+// The two zero bytes XmlReadFile puts after the file's own.
+constexpr std::size_t kTerminator = 2;
+
+// The file's text as UTF-16 from `skip` bytes on. A file of an odd size, or one that holds a
+// NUL unit, does not read as UTF-16: its last byte, or everything after the NUL, would be lost.
+int ParseUtf16(XmlDocumentRecord* document, const ByteArray& bytes, std::size_t skip)
 {
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from);
-    return text.substr(0, text.find('\0'));
+    const std::size_t size = bytes.size() - kTerminator;
+    if (size % 2 != 0)
+        return kXmlConversionFailure;
+    std::u16string_view units(reinterpret_cast<const char16_t*>(bytes.data() + skip), (size - skip) / 2);
+    if (units.find(u'\0') != std::u16string_view::npos)
+        return kXmlConversionFailure;
+    return XmlParse(document, units);
+}
+
+// The file's text as 8-bit bytes from `skip` on; a zero byte in it would cut the text short.
+int ParseEightBitFile(XmlDocumentRecord* document, const ByteArray& bytes, std::size_t skip,
+                      std::int32_t codePage)
+{
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - kTerminator - skip);
+    if (text.find('\0') != std::string_view::npos)
+        return kXmlConversionFailure;
+    return XmlParseEightBit(document, text, codePage);
+}
+
+// The bytes read as the code page only when converting the text back gives the same bytes: a
+// byte sequence the code page has no character for becomes '?' or U+FFFD, which a save would
+// write in its place.
+bool ConvertExactly(std::string_view text, std::int32_t codePage, std::u16string& units)
+{
+    const unsigned page = static_cast<unsigned>(codePage);
+    std::string back;
+    return codepage::ToUtf16(page, text.data(), text.size(), units) &&
+           codepage::FromUtf16(page, units.data(), units.size(), back) && back == text;
 }
 
 }  // namespace
@@ -25,8 +55,7 @@ int XmlReadFile(std::u16string_view path, ByteArray& bytes)
     try {
         if (!fileseam::ReadWholeFile(path, bytes))
             return kXmlFileError;
-        bytes.push_back(0);
-        bytes.push_back(0);
+        bytes.insert(bytes.end(), kTerminator, 0);
         return kXmlOk;
     } catch (const std::bad_alloc&) {
         bytes.clear();
@@ -43,21 +72,25 @@ int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path)
         return read;
     XmlReleaseChildren(document);
     XmlBom bom = XmlDetectBom(bytes);
+    const std::size_t skip = XmlBomSize(bom);
+    if (bom == XmlBom::None)
+        bom = XmlDetectUnmarkedUtf16(bytes);
     switch (bom) {
     case XmlBom::Utf16Be:
         XmlSwapBytes(bytes);
-        [[fallthrough]];
+        document->codePage = kXmlUtf16Be;
+        return ParseUtf16(document, bytes, skip);
     case XmlBom::Utf16Le:
-        document->codePage = bom == XmlBom::Utf16Be ? kXmlUtf16Be : kXmlUtf16Le;
-        return XmlParse(document, WideView(bytes).substr(1));
+        document->codePage = kXmlUtf16Le;
+        return ParseUtf16(document, bytes, skip);
     case XmlBom::Utf8:
         document->codePage = codepage::kUtf8;
-        return XmlParseEightBit(document, EightBit(bytes, XmlBomSize(bom)), codepage::kUtf8);
+        return ParseEightBitFile(document, bytes, skip, codepage::kUtf8);
     default: {
-        std::string_view text = EightBit(bytes, 0);
-        std::int32_t codePage = XmlSniffEncoding(text);
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() - kTerminator);
+        std::int32_t codePage = XmlSniffEncoding(text.substr(0, text.find('\0')));
         document->codePage = codePage ? codePage : static_cast<std::int32_t>(codepage::kGbk);
-        return XmlParseEightBit(document, text, document->codePage);
+        return ParseEightBitFile(document, bytes, 0, document->codePage);
     }
     }
 }
@@ -66,7 +99,7 @@ int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::in
 {
     std::u16string units;
     try {
-        if (!codepage::ToUtf16(static_cast<unsigned>(codePage), text.data(), text.size(), units))
+        if (!ConvertExactly(text, codePage, units))
             return kXmlConversionFailure;
     } catch (const std::bad_alloc&) {
         return kXmlConversionFailure;

@@ -11,11 +11,14 @@
 // The file's bytes followed by two zero bytes; kXmlFileError when it cannot be opened or read.
 int XmlReadFile(std::u16string_view path, ByteArray& bytes);
 
-// Replaces the document's content by the file's: the mark decides the code page, else the
-// declaration, else 936. The document keeps its content when the file cannot be read; once it
-// is read the old children are gone and the new code page is stored, whatever the parse answers.
+// Replaces the document's content by the file's: the mark decides the code page, else the zero
+// byte beside a first "<" (UTF-16 without a mark), else the declaration, else 936. The
+// document keeps its content when the file cannot be read; once it is read the old children
+// are gone and the new code page is stored, whatever the parse answers. Bytes that do not read
+// whole in that encoding (a zero byte in 8-bit text included) give kXmlConversionFailure, so
+// a load never succeeds with less than the file holds.
 int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path);
 
 // Parses 8-bit text in the code page (0: the system's) into the document's children;
-// kXmlConversionFailure when the code page cannot convert it.
+// kXmlConversionFailure when the code page cannot convert it, or not back into the same bytes.
 int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage);

@@ -1,34 +1,28 @@
 #include "xml/XmlNodeRecord.h"
 
+#include "xml/XmlLimits.h"
 #include "xml/XmlParser.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
-// Records are made by code that reports failure by result, never by exception.
-template <class Make>
-auto NoThrow(Make make) -> decltype(make())
+// A new record whose name or value field holds a copy of the text; null when either fails.
+template <class Field>
+XmlNodeRecord* NewWithText(XmlNodeType type, Field XmlNodeRecord::*field, std::u16string_view text)
 {
-    try {
-        return make();
-    } catch (const std::bad_alloc&) {
+    auto* node = new (std::nothrow) XmlNodeRecord(type);
+    if (node && !XmlStoreText(node->*field, text)) {
+        delete node;
         return nullptr;
     }
+    return node;
 }
 
 XmlNodeRecord* NewValued(XmlNodeType type, std::u16string_view text)
 {
-    return NoThrow([&] {
-        auto* node = new XmlNodeRecord(type);
-        try {
-            node->value.emplace(text);
-        } catch (...) {
-            delete node;
-            throw;
-        }
-        return node;
-    });
+    return NewWithText(type, &XmlNodeRecord::value, text);
 }
 
 void FreeRecord(XmlNodeRecord* node)
@@ -57,6 +51,29 @@ std::u16string_view TrimSpaces(std::u16string_view text)
 }
 
 }  // namespace
+
+bool XmlStoreText(std::u16string& field, std::u16string_view text)
+{
+    if (text.size() > kXmlMaxTextUnits)
+        return false;
+    try {
+        field.assign(text);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {  // a text longer than a string holds
+        return false;
+    }
+}
+
+bool XmlStoreText(std::optional<std::u16string>& field, std::u16string_view text)
+{
+    std::u16string copy;
+    if (!XmlStoreText(copy, text))
+        return false;
+    field = std::move(copy);
+    return true;
+}
 
 long XmlDocumentRecord::Release()
 {
@@ -90,16 +107,7 @@ XmlNodeRecord* XmlNewNode(XmlNodeType type)
 
 XmlNodeRecord* XmlNewElement(std::u16string_view name, std::optional<std::u16string_view> text)
 {
-    XmlNodeRecord* element = NoThrow([&] {
-        auto* node = new XmlNodeRecord(XmlNodeType::Element);
-        try {
-            node->name.assign(name);
-        } catch (...) {
-            delete node;
-            throw;
-        }
-        return node;
-    });
+    XmlNodeRecord* element = NewWithText(XmlNodeType::Element, &XmlNodeRecord::name, name);
     if (element && text) {
         XmlNodeRecord* child = XmlNewText(*text);
         if (!child) {
@@ -128,16 +136,7 @@ XmlNodeRecord* XmlNewComment(std::u16string_view text)
 
 XmlNodeRecord* XmlNewProcessingInstruction(std::u16string_view name, std::u16string_view attributes)
 {
-    XmlNodeRecord* node = NoThrow([&] {
-        auto* pi = new XmlNodeRecord(XmlNodeType::ProcessingInstruction);
-        try {
-            pi->name.assign(TrimSpaces(name));
-        } catch (...) {
-            delete pi;
-            throw;
-        }
-        return pi;
-    });
+    XmlNodeRecord* node = NewWithText(XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, TrimSpaces(name));
     if (node && !attributes.empty())
         XmlParseAttributes(node, attributes);
     return node;
@@ -147,18 +146,12 @@ XmlAttributeRecord* XmlNewAttribute(std::u16string_view name, std::optional<std:
 {
     if (name.empty())
         return nullptr;
-    return NoThrow([&] {
-        auto* attribute = new XmlAttributeRecord();
-        try {
-            attribute->name.assign(name);
-            if (value)
-                attribute->value.emplace(*value);
-        } catch (...) {
-            delete attribute;
-            throw;
-        }
-        return attribute;
-    });
+    auto* attribute = new (std::nothrow) XmlAttributeRecord();
+    if (attribute && (!XmlStoreText(attribute->name, name) || (value && !XmlStoreText(attribute->value, *value)))) {
+        delete attribute;
+        return nullptr;
+    }
+    return attribute;
 }
 
 bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before)

@@ -64,7 +64,12 @@ private:
     std::atomic<long> refs{1};
 };
 
-// Constructors; each answers null when it cannot allocate. Every text is copied.
+// Copies a text into a record's field; false, the field as it was, when it cannot be held (no
+// memory, or more units than a string holds).
+bool XmlStoreText(std::u16string& field, std::u16string_view text);
+bool XmlStoreText(std::optional<std::u16string>& field, std::u16string_view text);
+
+// Constructors; each answers null when it cannot allocate or hold a text. Every text is copied.
 XmlDocumentRecord* XmlNewDocumentRecord();
 // A node of type 1 to 5 with no name and no value; null for any other type.
 XmlNodeRecord* XmlNewNode(XmlNodeType type);

@@ -40,12 +40,7 @@ bool HoldsAttribute(const XmlNodeRecord* node, const XmlAttributeRecord* attribu
 
 bool StoreValue(XmlNodeRecord* node, std::u16string_view text)
 {
-    try {
-        node->value.emplace(text);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return XmlStoreText(node->value, text);
 }
 
 }  // namespace
@@ -280,12 +275,7 @@ bool XmlNodeRef::SetNameW(const ByteArray& name) const
     std::u16string_view units = WideView(name);
     if (!node_ || units.empty() || !node_->TakesAttributes())
         return false;
-    try {
-        node_->name.assign(units);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return XmlStoreText(node_->name, units);
 }
 
 bool XmlNodeRef::SetName(std::string_view name) const
@@ -310,21 +300,17 @@ bool XmlNodeRef::SetText(std::u16string_view text) const
     switch (node_->type) {
     case XmlNodeType::ProcessingInstruction:
         XmlReleaseAttributes(node_);
-        XmlParseAttributes(node_, text);
-        break;
+        return XmlParseAttributes(node_, text) == kXmlOk;
     case XmlNodeType::Element: {
         XmlNodeRecord* first = node_->firstChild;
         if (first && first->type == XmlNodeType::Text)
-            StoreValue(first, text);
-        else if (XmlNodeRecord* child = XmlNewText(text))
-            XmlLinkChild(node_, child, first);
-        break;
+            return StoreValue(first, text);
+        XmlNodeRecord* child = XmlNewText(text);
+        return child && XmlLinkChild(node_, child, first);
     }
     default:
-        StoreValue(node_, text);
-        break;
+        return StoreValue(node_, text);
     }
-    return true;
 }
 
 bool XmlNodeRef::SetValueW(const ByteArray& text) const
@@ -370,11 +356,27 @@ ByteArray XmlNodeRef::ToTextW(bool indent) const
 
 std::string XmlNodeRef::ToText(bool indent) const
 {
+    std::string text;
+    ToText(indent, text);
+    return text;
+}
+
+bool XmlNodeRef::ToText(bool indent, std::string& text) const
+{
+    text.clear();
     if (!node_)
-        return {};
+        return false;
     XmlTextBuffer buffer;
     XmlSerialize(node_, buffer, indent);
-    return buffer.Failed() ? std::string() : XmlToText(buffer.View());
+    if (buffer.Failed())
+        return false;
+    try {
+        text = XmlToText(buffer.View());
+        return true;
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        return false;
+    }
 }
 
 std::int32_t XmlNodeRef::GetChildCount() const
@@ -477,14 +479,7 @@ std::string XmlNodeRef::GetAttribute(std::string_view name) const
 
 bool XmlNodeRef::SetAttributeValue(XmlAttributeRecord* attribute, std::u16string_view value) const
 {
-    if (!attribute)
-        return false;
-    try {
-        attribute->value.emplace(value);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return attribute && XmlStoreText(attribute->value, value);
 }
 
 bool XmlNodeRef::SetAttributeW(const ByteArray& name, const ByteArray& value) const

@@ -81,13 +81,18 @@ public:
     ByteArray GetValueW() const;
     std::string GetValue() const;
     // Stored raw: an element's text child, a processing instruction's attributes, else its own.
+    // False when the value could not be stored, or a processing instruction's text does not
+    // read whole as attributes.
     bool SetValueW(const ByteArray& text) const;
     bool SetValue(std::string_view text) const;
     // The node's value and every descendant's in document order, comments left out.
     ByteArray GetInnerTextW() const;
     std::string GetInnerText() const;
+    // Empty, not even the NUL, when the text could not be built.
     ByteArray ToTextW(bool indent) const;
     std::string ToText(bool indent) const;
+    // The same, telling a failed write from an empty text: false, with `text` empty.
+    bool ToText(bool indent, std::string& text) const;
     std::int32_t GetChildCount() const;
 
     // Attributes; names look up ignoring case, except HasAttribute; indexes count from 0.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -34,18 +35,20 @@ bool StartsWith(std::u16string_view text, std::size_t at, std::u16string_view pr
 }
 
 // The inside of one start tag or processing instruction: the node's name up to the first
-// white space, then name="value" pairs. `strict` stops at the first attribute that cannot be
-// made; otherwise such an attribute is skipped with its value.
+// white space, then name="value" pairs. A lossless scan stops at the first part it would drop:
+// an attribute that cannot be made, a value with no attribute, an unclosed or unquoted value;
+// otherwise such parts are skipped.
 class MarkupScanner {
 public:
-    MarkupScanner(XmlNodeType kind, XmlNodeRecord* node, bool strict)
-        : kind_(kind), node_(node), strict_(strict), tokenStart_(node ? 0 : kNone)
+    MarkupScanner(XmlNodeType kind, XmlNodeRecord* node, const XmlParseOptions& options)
+        : kind_(kind), node_(node), options_(options), tokenStart_(node ? 0 : kNone)
     {
     }
 
     // The node (made here when none was given); null with a failure when it cannot be made.
     int Scan(std::u16string_view units)
     {
+        const bool lossless = options_.lossless;
         for (std::size_t j = 0; j < units.size(); ++j) {
             char16_t u = units[j];
             if (quote_ && u != quote_)
@@ -55,7 +58,7 @@ public:
                     if (!MakeNode(units.substr(0, j)))
                         return kXmlNodeFailure;
                 } else if (j > 0 && units[j - 1] > u' ' && j - 1 != lastQuoteClose_) {
-                    if (!StartAttribute(units.substr(tokenStart_, j - tokenStart_)) && strict_)
+                    if (!StartAttribute(units.substr(tokenStart_, j - tokenStart_)) && lossless)
                         return kXmlNodeFailure;
                 }
                 tokenStart_ = j + 1;
@@ -65,7 +68,7 @@ public:
                 // current, so that one keeps no value that is not its own.
                 if (node_) {
                     std::u16string_view token = units.substr(tokenStart_, j - tokenStart_);
-                    if ((!current_ || XmlHasNonBlank(token)) && !StartAttribute(TrimMarkupSpace(token)) && strict_)
+                    if ((!current_ || XmlHasNonBlank(token)) && !StartAttribute(TrimMarkupSpace(token)) && lossless)
                         return kXmlNodeFailure;
                 }
                 tokenStart_ = j + 1;
@@ -73,11 +76,13 @@ public:
                 if (!quote_) {
                     quote_ = u;
                     quoteStart_ = j;
-                } else if (u == quote_) {
+                } else {
                     if (current_) {
                         std::u16string value(units.substr(quoteStart_ + 1, j - quoteStart_ - 1));
-                        XmlDecodeEntities(value);
+                        XmlDecodeEntities(value, options_.entities);
                         current_->value = std::move(value);
+                    } else if (node_ && lossless) {
+                        return kXmlNodeFailure;  // a value of no attribute
                     }
                     current_ = nullptr;
                     quote_ = 0;
@@ -87,17 +92,24 @@ public:
                 }
             }
         }
+        if (node_ && lossless && !KeepRest(units.substr(tokenStart_)))
+            return kXmlNodeFailure;
         if (!node_ && !MakeNode(units))
             return kXmlNodeFailure;
-        return kXmlOk;
+        return node_ ? kXmlOk : kXmlNodeFailure;
     }
 
     XmlNodeRecord* Node() const { return node_; }
 
 private:
+    // False only when a node could not be allocated; an element without a name, where names
+    // may not be empty, is simply not made yet.
     bool MakeNode(std::u16string_view name)
     {
-        node_ = kind_ == XmlNodeType::Element ? XmlNewElement(name) : XmlNewProcessingInstruction(name);
+        const bool element = kind_ == XmlNodeType::Element;
+        if (element && name.empty() && !options_.emptyElementNames)
+            return true;
+        node_ = element ? XmlNewElement(name) : XmlNewProcessingInstruction(name);
         return node_ != nullptr;
     }
 
@@ -110,9 +122,20 @@ private:
         return true;
     }
 
+    // What stands after the last white space, "=" or value: a bare name becomes an attribute;
+    // an unclosed value, or one without quotes, cannot be kept.
+    bool KeepRest(std::u16string_view rest)
+    {
+        if (quote_)
+            return false;
+        if (!XmlHasNonBlank(rest))
+            return true;
+        return !afterEquals_ && StartAttribute(TrimMarkupSpace(rest));
+    }
+
     XmlNodeType kind_;
     XmlNodeRecord* node_;
-    bool strict_;
+    const XmlParseOptions& options_;
     std::size_t tokenStart_;
     XmlAttributeRecord* current_ = nullptr;
     bool afterEquals_ = false;
@@ -123,7 +146,7 @@ private:
 
 // The units of a "<!" declaration that is neither a comment nor a CDATA section end at the
 // first ">" outside quotes and brackets; kNone when none closes it.
-std::size_t DeclarationEnd(std::u16string_view text, std::size_t from)
+std::size_t DeclarationEnd(std::u16string_view text, std::size_t from, bool quotedValues)
 {
     char16_t quote = 0;
     int depth = 0;
@@ -132,7 +155,7 @@ std::size_t DeclarationEnd(std::u16string_view text, std::size_t from)
         if (quote) {
             if (c == quote)
                 quote = 0;
-        } else if (IsQuote(c)) {
+        } else if (IsQuote(c) && quotedValues) {
             quote = c;
         } else if (c == u'[') {
             ++depth;
@@ -147,8 +170,8 @@ std::size_t DeclarationEnd(std::u16string_view text, std::size_t from)
 
 class Parser {
 public:
-    Parser(XmlNodeRecord* receiving, std::u16string_view text, bool skipPi)
-        : text_(text), skipPi_(skipPi)
+    Parser(XmlNodeRecord* receiving, std::u16string_view text, const XmlParseOptions& options)
+        : text_(text), options_(options)
     {
         open_.reserve(64);
         open_.push_back(receiving);
@@ -175,7 +198,7 @@ public:
                 if (remaining >= 2 && t[i + 1] == u'>') {
                     if (markupStart_ == kNone || kind_ != XmlNodeType::ProcessingInstruction)
                         return kXmlUnopenedEnd;
-                    if (!skipPi_ && !AddMarkupNode(i))
+                    if (!options_.skipProcessingInstructions && !AddMarkupNode(i))
                         return kXmlNodeFailure;
                     Close(++i);
                 }
@@ -221,7 +244,7 @@ public:
             }
             ++i;
         }
-        return kXmlOk;
+        return options_.lossless ? Finish() : kXmlOk;
     }
 
 private:
@@ -245,12 +268,24 @@ private:
         } else {
             while (i < n) {
                 char16_t c = t[i];
-                if (c == u'<' || c == u'?' || c == u'/' || c == u'>' || IsQuote(c))
+                if (c == u'<' || c == u'?' || c == u'/' || c == u'>' || (IsQuote(c) && options_.quotedValues))
                     break;
                 ++i;
             }
         }
         return i;
+    }
+
+    // The end of a lossless parse: markup still open loses what it holds; text after the last
+    // markup becomes a node of the innermost open element.
+    int Finish()
+    {
+        if (markupStart_ != kNone)
+            return kXmlUnclosedMarkup;
+        std::u16string_view rest = text_.substr(textStart_ < text_.size() ? textStart_ : text_.size());
+        if (XmlHasNonBlank(rest) && !AddText(rest))
+            return kXmlNodeFailure;
+        return kXmlOk;
     }
 
     // A "<" outside quotes, comments and CDATA: text before it, then what kind of markup.
@@ -277,8 +312,11 @@ private:
             kind_ = XmlNodeType::CData;
             markupStart_ = i += 8;
         } else if (remaining >= 2 && t[i + 1] == u'!') {
-            // A document type or other declaration: no node of ours stands for it.
-            std::size_t end = DeclarationEnd(text_, i + 2);
+            // A document type or other declaration: no node of ours stands for it, so a
+            // lossless parse cannot keep it.
+            if (options_.lossless)
+                return kXmlNodeFailure;
+            std::size_t end = DeclarationEnd(text_, i + 2, options_.quotedValues);
             if (end == kNone) {
                 markupStart_ = kNone;
                 textStart_ = i = text_.size();
@@ -330,7 +368,7 @@ private:
         XmlNodeRecord* node = XmlNewText(units);
         if (!node)
             return false;
-        XmlDecodeEntities(*node->value);
+        XmlDecodeEntities(*node->value, options_.entities);
         return Link(node);
     }
 
@@ -347,7 +385,7 @@ private:
             node = XmlNewComment(units);
             break;
         default: {
-            MarkupScanner scanner(kind_, nullptr, false);
+            MarkupScanner scanner(kind_, nullptr, options_);
             int result;
             try {
                 result = scanner.Scan(units);
@@ -366,7 +404,7 @@ private:
     }
 
     std::u16string_view text_;
-    bool skipPi_;
+    const XmlParseOptions& options_;
     std::vector<XmlNodeRecord*> open_;
     std::size_t markupStart_ = kNone;
     XmlNodeType kind_ = XmlNodeType::Document;
@@ -385,36 +423,11 @@ struct Entity {
 constexpr Entity kEntities[] = {
     {u"lt", u"<"}, {u"gt", u">"}, {u"amp", u"&"}, {u"apos", u"'"}, {u"quot", u"\""}, {u"crlf", u"\r\n"},
 };
+constexpr std::size_t kFivePassEntities = 5;  // all but "&crlf;"
 
-}  // namespace
-
-int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, bool skipProcessingInstructions)
-{
-    if (!receiving)
-        return kXmlNoDocument;
-    int result;
-    try {
-        result = Parser(receiving, text, skipProcessingInstructions).Run();
-    } catch (const std::bad_alloc&) {
-        result = kXmlNodeFailure;
-    }
-    if (result != kXmlOk)
-        XmlReleaseChildren(receiving);
-    return result;
-}
-
-int XmlParseAttributes(XmlNodeRecord* node, std::u16string_view text)
-{
-    if (!node)
-        return kXmlNodeFailure;
-    try {
-        return MarkupScanner(node->type, node, true).Scan(text);
-    } catch (const std::bad_alloc&) {
-        return kXmlNodeFailure;
-    }
-}
-
-void XmlDecodeEntities(std::u16string& text)
+// One pass that replaces each of `entities` where it stands; what a replacement writes is not
+// read again in the same pass. The text only shrinks, so it is rewritten in place.
+void ReplacePass(std::u16string& text, std::span<const Entity> entities)
 {
     std::size_t read = text.find(u'&');
     if (read == std::u16string::npos)
@@ -424,25 +437,72 @@ void XmlDecodeEntities(std::u16string& text)
     while (read < size) {
         char16_t c = text[read];
         if (c == u'&') {
-            bool decoded = false;
-            for (const Entity& entity : kEntities) {
+            const Entity* found = nullptr;
+            for (const Entity& entity : entities) {
                 std::size_t length = entity.name.size();
                 if (size - read >= length + 2 && text.compare(read + 1, length, entity.name) == 0 &&
                     text[read + 1 + length] == u';') {
-                    for (char16_t unit : entity.text)
-                        text[write++] = unit;
-                    read += length + 2;
-                    decoded = true;
+                    found = &entity;
                     break;
                 }
             }
-            if (decoded)
+            if (found) {
+                for (char16_t unit : found->text)
+                    text[write++] = unit;
+                read += found->name.size() + 2;
                 continue;
+            }
         }
         text[write++] = c;
         ++read;
     }
     text.resize(write);
+}
+
+}  // namespace
+
+int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, const XmlParseOptions& options)
+{
+    if (!receiving)
+        return kXmlNoDocument;
+    int result;
+    try {
+        result = Parser(receiving, text, options).Run();
+    } catch (const std::bad_alloc&) {
+        result = kXmlNodeFailure;
+    }
+    if (result != kXmlOk)
+        XmlReleaseChildren(receiving);
+    return result;
+}
+
+int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, bool skipProcessingInstructions)
+{
+    XmlParseOptions options;
+    options.skipProcessingInstructions = skipProcessingInstructions;
+    return XmlParse(receiving, text, options);
+}
+
+int XmlParseAttributes(XmlNodeRecord* node, std::u16string_view text)
+{
+    if (!node)
+        return kXmlNodeFailure;
+    try {
+        static const XmlParseOptions kModuleRules;
+        return MarkupScanner(node->type, node, kModuleRules).Scan(text);
+    } catch (const std::bad_alloc&) {
+        return kXmlNodeFailure;
+    }
+}
+
+void XmlDecodeEntities(std::u16string& text, XmlEntityDecoding decoding)
+{
+    if (decoding == XmlEntityDecoding::OnePass) {
+        ReplacePass(text, kEntities);
+        return;
+    }
+    for (std::size_t pass = 0; pass < kFivePassEntities; ++pass)
+        ReplacePass(text, std::span<const Entity>(kEntities + pass, 1));
 }
 
 bool XmlHasNonBlank(std::u16string_view units)

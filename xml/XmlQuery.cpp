@@ -167,11 +167,13 @@ std::int32_t LeadingInteger(std::u16string_view text)
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-std::int32_t PositionValue(std::u16string_view operand, const XmlNodeRecord* candidate)
+std::int32_t PositionValue(std::u16string_view operand, const XmlNodeRecord* candidate, XmlChildCounts* counts)
 {
-    if (XmlEqualsIgnoringCase(operand, u"last()"))
-        return candidate->parent ? XmlChildCount(candidate->parent) - 1 : 0;
-    return LeadingInteger(operand);
+    if (!XmlEqualsIgnoringCase(operand, u"last()"))
+        return LeadingInteger(operand);
+    if (!candidate->parent)
+        return 0;
+    return (counts ? counts->Of(candidate->parent) : XmlChildCount(candidate->parent)) - 1;
 }
 
 std::u16string_view Value(const std::optional<std::u16string>& text)
@@ -271,23 +273,30 @@ bool CounterRestarts(XmlAxis axis)
     return axis == XmlAxis::Child || axis == XmlAxis::Ancestor || axis == XmlAxis::AncestorOrSelf;
 }
 
-// Whether the step selects the candidate; a candidate that waits for its position moves the
-// counter on whether or not it is selected.
-bool Selects(XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t& counter)
+// The checks `left` that a node failed leave it a match: none, or only its position, which the
+// counter meets.
+bool Passes(std::int32_t left, const XmlNodeRecord* node, const XmlQueryStep& step, std::int32_t counter,
+            XmlChildCounts* counts)
 {
-    std::int32_t left = XmlMatchStep(candidate, step);
-    if (left == 0)
-        return true;
-    if (left != kXmlCheckPosition)
-        return false;
-    bool selected = XmlCheckPosition(candidate, step, counter);
-    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1);
+    return left == 0 || (left == kXmlCheckPosition && XmlCheckPosition(node, step, counter, counts));
+}
+
+// Whether the step selects the candidate. The counter moves on after a candidate that waits
+// for its position, selected or not, or after every candidate when the rules count them all.
+bool Selects(XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t& counter, XmlChildCounts& counts,
+             const XmlQueryRules& rules)
+{
+    const std::int32_t left = XmlMatchStep(candidate, step);
+    const bool selected = Passes(left, candidate, step, counter, &counts);
+    if (left == kXmlCheckPosition || rules.countEveryCandidate)
+        counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1);
     return selected;
 }
 
 }  // namespace
 
-std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query)
+std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query,
+                                          const XmlQueryRules& rules)
 {
     std::vector<XmlQueryStep> steps;
     const std::size_t length = query.size();
@@ -363,7 +372,7 @@ std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string
             nameStart = i + 1;
             continue;
         }
-        if (c == u'\'') {
+        if (c == u'\'' && rules.literals) {
             inLiteral = true;
             continue;
         }
@@ -412,13 +421,14 @@ std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query
             if (step.axis == XmlAxis::None)
                 return 0;
             std::int32_t counter = 0;
+            XmlChildCounts counts;
             from.swap(set);
             set.clear();
             for (XmlNodeRecord* node : from) {
                 if (CounterRestarts(step.axis))
                     counter = 0;
                 ForEachCandidate(step.axis, node, [&](XmlNodeRecord* candidate) {
-                    if (Selects(candidate, step, counter))
+                    if (Selects(candidate, step, counter, counts, XmlQueryRules()))
                         set.push_back(candidate);
                     return false;
                 });
@@ -436,10 +446,10 @@ std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::string_view query, s
     return XmlQuerySelectAll(context, std::u16string_view(XmlFromText(query)), matches);
 }
 
-XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view query)
+XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view query, const XmlQueryRules& rules)
 {
     try {
-        std::vector<XmlQueryStep> steps = XmlQueryCompile(context, query);
+        std::vector<XmlQueryStep> steps = XmlQueryCompile(context, query, rules);
         if (steps.empty())
             return nullptr;
         XmlNodeRecord* current = steps.front().context;
@@ -447,9 +457,10 @@ XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view q
             if (!current || step.axis == XmlAxis::None)
                 return nullptr;
             std::int32_t counter = 0;
+            XmlChildCounts counts;
             XmlNodeRecord* found = nullptr;
             ForEachCandidate(step.axis, current, [&](XmlNodeRecord* candidate) {
-                if (!Selects(candidate, step, counter))
+                if (!Selects(candidate, step, counter, counts, rules))
                     return false;
                 found = candidate;
                 return true;
@@ -544,14 +555,23 @@ bool XmlCompareValues(const XmlQueryStep& step, std::u16string_view left, std::u
     }
 }
 
-bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t counter)
+std::int32_t XmlChildCounts::Of(const XmlNodeRecord* parent)
+{
+    auto [at, added] = counts_.try_emplace(parent, 0);
+    if (added)
+        at->second = XmlChildCount(parent);
+    return at->second;
+}
+
+bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t counter,
+                      XmlChildCounts* counts)
 {
     std::int64_t expected = 0;
     if (step.op == kXmlOpNone) {
-        expected = step.left ? PositionValue(*step.left, candidate) : 0;
+        expected = step.left ? PositionValue(*step.left, candidate, counts) : 0;
     } else if (step.op >= kXmlOpPlus && step.op <= kXmlOpDiv && step.left && step.right) {
-        std::int64_t a = PositionValue(*step.left, candidate);
-        std::int64_t b = PositionValue(*step.right, candidate);
+        std::int64_t a = PositionValue(*step.left, candidate, counts);
+        std::int64_t b = PositionValue(*step.right, candidate, counts);
         switch (step.op) {
         case kXmlOpPlus: expected = a + b; break;
         case kXmlOpMinus: expected = a - b; break;
@@ -561,6 +581,11 @@ bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, 
     }
     // Wraps as 32-bit arithmetic would.
     return counter == static_cast<std::int32_t>(static_cast<std::uint32_t>(expected));
+}
+
+bool XmlStepMatches(const XmlNodeRecord* node, const XmlQueryStep& step, std::int32_t counter, XmlChildCounts* counts)
+{
+    return Passes(XmlMatchStep(node, step), node, step, counter, counts);
 }
 
 XmlAxis XmlAxisByName(std::u16string_view name)

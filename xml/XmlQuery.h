@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 enum class XmlAxis {
@@ -79,7 +80,18 @@ struct XmlQueryStep {
     std::int32_t checks = 0;
 };
 
-std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query);
+// How a query is read and run. The defaults are the module's; the framework reader's copy
+// has no literals and counts positions over every candidate.
+struct XmlQueryRules {
+    // Single quotes make literals, inside which "/", "[", "]", "::" and the operators are text.
+    bool literals = true;
+    // The position counter is the candidate's index among all that the axis visits, whatever
+    // their kind; otherwise only candidates that pass every other check are counted.
+    bool countEveryCandidate = false;
+};
+
+std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query,
+                                          const XmlQueryRules& rules = {});
 
 // Every match, in run order with duplicates kept; `matches` is replaced. 0 for an empty query,
 // a step without an axis routine, or no match.
@@ -89,14 +101,32 @@ std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query
 std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::string_view query,
                                std::vector<XmlNodeRecord*>& matches);
 // Follows only the first match of each step.
-XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view query);
+XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view query,
+                                   const XmlQueryRules& rules = {});
 XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::string_view query);
 
 // The step's checks that the node fails: 0 is a match, exactly kXmlCheckPosition a match that
 // still waits for its position test.
 std::int32_t XmlMatchStep(const XmlNodeRecord* node, const XmlQueryStep& step);
 bool XmlCompareValues(const XmlQueryStep& step, std::u16string_view left, std::u16string_view right);
-bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t counter);
+
+// The child counts that last() reads, each parent's counted once for all the candidates of a
+// step, so a step over n children costs n, not n squared.
+class XmlChildCounts {
+public:
+    std::int32_t Of(const XmlNodeRecord* parent);
+
+private:
+    std::unordered_map<const XmlNodeRecord*, std::int32_t> counts_;
+};
+
+// Whether the counter equals the step's position for the candidate; `counts`, when given,
+// keeps the child counts for the next candidate of the same step.
+bool XmlCheckPosition(const XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t counter,
+                      XmlChildCounts* counts = nullptr);
+// Whether the node meets every check of the step, its position for that counter included.
+bool XmlStepMatches(const XmlNodeRecord* node, const XmlQueryStep& step, std::int32_t counter,
+                    XmlChildCounts* counts = nullptr);
 XmlAxis XmlAxisByName(std::u16string_view name);
 
 // The first element below the node, in document order, that meets the conditions whose texts

@@ -1,21 +1,40 @@
 #include "xml/XmlTextBuffer.h"
 
-#include <new>
 #include <stdexcept>
 
-bool XmlTextBuffer::Reserve(std::size_t units)
+namespace {
+
+constexpr std::size_t kUnitBytes = sizeof(char16_t);
+constexpr std::size_t kMaxUnits = kXmlMaxTextUnits + 1;  // the NUL included
+constexpr std::size_t kGrowthStep = 1024;
+
+}  // namespace
+
+std::size_t XmlTextBuffer::GrownCapacity(std::size_t capacity, std::size_t needed)
 {
-    return Grow(bytes_.size() + units * sizeof(char16_t));
+    if (needed > kXmlMaxTextBytes)
+        return 0;
+    if (needed <= capacity)
+        return capacity;
+    const bool roomToDouble = capacity <= (kXmlMaxTextBytes - kGrowthStep) / 2;
+    const std::size_t doubled = roomToDouble ? 2 * capacity + kGrowthStep : kXmlMaxTextBytes;
+    return doubled > needed ? doubled : needed;
 }
 
-bool XmlTextBuffer::Grow(std::size_t needed)
+bool XmlTextBuffer::MakeRoom(std::size_t units, bool exact)
 {
     if (failed_)
         return false;
+    const std::size_t length = bytes_.size() / kUnitBytes;
+    if (units > kMaxUnits - length) {
+        failed_ = true;
+        return false;
+    }
+    const std::size_t needed = (length + units) * kUnitBytes;
     if (needed <= bytes_.capacity())
         return true;
     try {
-        bytes_.reserve(needed);
+        bytes_.reserve(exact ? needed : GrownCapacity(bytes_.capacity(), needed));
         return true;
     } catch (const std::exception&) {  // bad_alloc, or length_error past the largest array
         failed_ = true;
@@ -23,24 +42,39 @@ bool XmlTextBuffer::Grow(std::size_t needed)
     }
 }
 
+bool XmlTextBuffer::Reserve(std::size_t units)
+{
+    if (units >= kMaxUnits) {
+        failed_ = true;
+        return false;
+    }
+    return MakeRoom(units + 1, true);
+}
+
 bool XmlTextBuffer::Append(std::u16string_view units)
 {
-    if (failed_)
-        return false;
-    const std::size_t size = units.size() * sizeof(char16_t);
-    const std::size_t needed = bytes_.size() + size;
-    const std::size_t doubled = 2 * bytes_.capacity() + 1024;
-    if (needed > bytes_.capacity() && !Grow(needed > doubled ? needed : doubled))
+    if (!MakeRoom(units.size(), false))
         return false;
     auto data = reinterpret_cast<const std::uint8_t*>(units.data());
-    bytes_.insert(bytes_.end(), data, data + size);
+    bytes_.insert(bytes_.end(), data, data + units.size() * kUnitBytes);
     return true;
+}
+
+bool XmlTextBuffer::AppendSpaces(std::size_t count)
+{
+    static constexpr std::u16string_view kSpaces =
+        u"                                                                                                ";
+    if (!MakeRoom(count, false))
+        return false;
+    for (; count > kSpaces.size(); count -= kSpaces.size())
+        Append(kSpaces);
+    return Append(kSpaces.substr(0, count));
 }
 
 std::u16string_view XmlTextBuffer::View() const
 {
     // The bytes are little-endian units; on every build target that is the memory order.
-    return {reinterpret_cast<const char16_t*>(bytes_.data()), bytes_.size() / sizeof(char16_t)};
+    return {reinterpret_cast<const char16_t*>(bytes_.data()), bytes_.size() / kUnitBytes};
 }
 
 ByteArray XmlTextBuffer::TakeWideBytes()

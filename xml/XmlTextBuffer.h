@@ -5,13 +5,17 @@
 #pragma once
 
 #include "core/ByteArray.h"
+#include "xml/XmlLimits.h"
 
+#include <cstddef>
 #include <string_view>
 
 class XmlTextBuffer {
 public:
     bool Append(std::u16string_view units);
-    // Room for that many more units, so appending them does not grow the text.
+    // Appends `count` spaces (an indentation), copied from one shared run.
+    bool AppendSpaces(std::size_t count);
+    // Room for that many more units and the NUL, so appending them does not grow the text.
     bool Reserve(std::size_t units);
     bool Failed() const { return failed_; }
 
@@ -19,8 +23,14 @@ public:
     // The content with its NUL; the buffer is left empty. Empty when the buffer failed.
     ByteArray TakeWideBytes();
 
+    // The capacity in bytes that a buffer of `capacity` bytes grows to so that `needed` bytes
+    // fit: at least twice the old one plus 1024, never above kXmlMaxTextBytes; 0 when `needed`
+    // is above it.
+    static std::size_t GrownCapacity(std::size_t capacity, std::size_t needed);
+
 private:
-    bool Grow(std::size_t needed);
+    // Room for `units` more units; false, and the buffer failed, when they do not fit.
+    bool MakeRoom(std::size_t units, bool exact);
 
     ByteArray bytes_;
     bool failed_ = false;

@@ -4,6 +4,7 @@
 #include "core/FileSeam.h"
 #include "xml/XmlEncoding.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,12 +13,15 @@ namespace {
 constexpr std::u16string_view kLineBreak = u"\r\n";
 
 // Counts the units a run would append, so the buffer is sized once: a text that grows by
-// doubling touches twice the memory, and fresh memory is what a large text costs most.
+// doubling touches twice the memory, and fresh memory is what a large text costs most. The
+// count stops at the largest size_t rather than wrap, which no buffer takes.
 struct UnitCounter {
     std::size_t units = 0;
-    bool Append(std::u16string_view text)
+    bool Append(std::u16string_view text) { return Count(text.size()); }
+    bool AppendSpaces(std::size_t count) { return Count(count); }
+    bool Count(std::size_t count)
     {
-        units += text.size();
+        units = count > SIZE_MAX - units ? SIZE_MAX : units + count;
         return true;
     }
 };
@@ -137,15 +141,8 @@ private:
         } while (attribute != first);
     }
 
-    void Spaces(int depth)
-    {
-        static constexpr std::u16string_view kSpaces = u"                                                                ";
-        for (std::size_t left = static_cast<std::size_t>(depth) * 2; left > 0;) {
-            std::size_t part = left < kSpaces.size() ? left : kSpaces.size();
-            out_.Append(kSpaces.substr(0, part));
-            left -= part;
-        }
-    }
+    // One run per line, counted in one step: deep trees cost the spaces they write, nothing more.
+    void Spaces(int depth) { out_.AppendSpaces(static_cast<std::size_t>(depth) * 2); }
 
     void Escaped(std::u16string_view text)
     {
@@ -222,7 +219,7 @@ void XmlSerialize(const XmlNodeRecord* node, XmlTextBuffer& buffer, bool indent)
         return;
     UnitCounter counter;
     Writer<UnitCounter>(counter, indent).Run(node);
-    if (buffer.Reserve(counter.units + 1))  // and the NUL of a byte array
+    if (buffer.Reserve(counter.units))
         Writer<XmlTextBuffer>(buffer, indent).Run(node);
 }
 

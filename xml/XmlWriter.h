@@ -11,8 +11,11 @@
 #include <string_view>
 
 // Appends the serialized node; it walks the tree without recursion, so depth costs no stack.
+// The text is measured first: one that does not fit (kXmlMaxTextBytes) fails the buffer before
+// anything is written.
 void XmlSerialize(const XmlNodeRecord* node, XmlTextBuffer& buffer, bool indent);
-// The serialized node with its NUL; empty for a null node or a text that could not be built.
+// The serialized node with its NUL; empty (not even the NUL) for a null node or a text that
+// could not be built, so a failure is never mistaken for an empty text.
 ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent);
 
 // The units in an 8-bit code page (0: the system's); false when the code page cannot hold

@@ -57,6 +57,7 @@ TEST(HeapList, CreateRefusals)
     EXPECT_FALSE(HeapList::Create(ItemType::Text, -1));
     EXPECT_FALSE(HeapList::Create(ItemType::Text, 0, -1));
     EXPECT_FALSE(HeapList::Create(ItemType::Text, 9, 8));
+    EXPECT_FALSE(HeapList::Create(ItemType::Text, 0, 0x40000001));
     EXPECT_TRUE(HeapList::Create(ItemType::Text, 8, 8));
 }
 

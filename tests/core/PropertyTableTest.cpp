@@ -37,6 +37,8 @@ TEST(PropertyTable, CreateTakesDefaultsAndRefusesBadArguments)
     EXPECT_FALSE(PropertyTable::Create(ItemType::Text, ItemType::Integer, 11, 0.0f));
     EXPECT_FALSE(PropertyTable::Create(ItemType::Text, ItemType::Integer, 11, -0.5f));
     EXPECT_FALSE(PropertyTable::Create(ItemType::Text, ItemType::Integer, 11, std::nanf("")));
+    // Its bucket array would take more than a block: 4 x 0x40000001 bytes wrap to 4 at 32 bits.
+    EXPECT_FALSE(PropertyTable::Create(ItemType::Text, ItemType::Integer, 0x40000001));
 
     // No zero-bucket table: lookups would divide by zero.
     auto zero = PropertyTable::Create(ItemType::Integer, ItemType::Integer, 0);
@@ -107,6 +109,47 @@ TEST(PropertyTable, ValuesComeInBucketOrderNewestFirst)
     // Keys whose difference is a multiple of n share a bucket and are still told apart.
     EXPECT_EQ(table->GetInteger(Int(1)), 100);
     EXPECT_EQ(table->GetInteger(Int(12)), 120);
+}
+
+// Texts of `blocks` two-letter blocks, each "Aa" or "BB": all share one h * 31 + b hash.
+std::vector<std::string> CollidingTexts(int count, int blocks)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int b = 0; b < blocks; ++b)
+            text += (i >> b) & 1 ? "BB" : "Aa";
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(PropertyTable, ALongChainIsIndexedAndKeepsItsOrder)
+{
+    // Enough buckets that nothing grows: the chain's order is the insertion order reversed.
+    auto table = PropertyTable::Create(ItemType::Text, ItemType::Integer, 101);
+    std::vector<std::string> keys = CollidingTexts(40, 6);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_EQ(table->Put(Txt(keys[i]), Int(static_cast<std::intptr_t>(i))), 0);
+        EXPECT_EQ(table->Indexed(), i >= HashTableCore::kLongChain) << i;
+    }
+    std::vector<std::intptr_t> newestFirst;
+    for (std::size_t i = keys.size(); i-- > 0;)
+        newestFirst.push_back(static_cast<std::intptr_t>(i));
+    EXPECT_EQ(IntValues(*table), newestFirst);
+
+    EXPECT_EQ(table->Put(Txt(keys[3]), Int(300)), 1);
+    EXPECT_EQ(table->GetInteger(Txt(keys[3])), 300);
+    EXPECT_TRUE(table->Remove(Txt(keys[5])));
+    EXPECT_FALSE(table->Contains(Txt(keys[5])));
+    EXPECT_FALSE(table->Contains(Txt(CollidingTexts(41, 6).back())));
+    EXPECT_EQ(table->Put(Txt(keys[5]), Int(5)), 0);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(table->GetInteger(Txt(keys[i])), i == 3 ? 300 : static_cast<std::intptr_t>(i));
+    EXPECT_EQ(table->EntryCount(), 40);
+    table->Clear();
+    EXPECT_FALSE(table->Indexed());
+    EXPECT_FALSE(table->Contains(Txt(keys[0])));
 }
 
 TEST(PropertyTable, RemoveCountsChanges)

@@ -1,7 +1,12 @@
 #include "core/TypedHashTable.h"
 
+#include "AllocationLimit.h"
+#include "BestTimes.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -129,6 +134,8 @@ TEST(TypedHashTable, CreateRefusesAndKeepsCurrentTable)
     EXPECT_EQ(table.Create(ItemType::Integer, ItemType::Integer, -1), 0);
     EXPECT_EQ(table.Create(ItemType::Integer, ItemType::Integer, 11, 0.0f), 0);
     EXPECT_EQ(table.Create(ItemType::Integer, ItemType::WideText), 0);
+    // A bucket array of 0x40000001 pointers does not fit a block (4 bytes at 32 bits).
+    EXPECT_EQ(table.Create(ItemType::Integer, ItemType::Integer, 0x40000001), 0);
     EXPECT_EQ(table.Count(), 3);
     ASSERT_EQ(table.Create(ItemType::Integer, ItemType::Integer, 0), 1);
     table.Set(Int(5), Int(6));
@@ -264,6 +271,26 @@ ByteArray Cut(ByteArray bytes, std::size_t size)
     return bytes;
 }
 
+// An icon cache whose `entries` keys all name one stored icon of `iconBytes` bytes: read entry
+// by entry it asks for entries x iconBytes.
+ByteArray SharedIconCache(int entries, std::size_t iconBytes)
+{
+    Blob blob;
+    blob.Header(10, 11, entries);
+    std::size_t keys = 16 + 8 * static_cast<std::size_t>(entries);
+    std::size_t icon = keys + 6 * static_cast<std::size_t>(entries);
+    for (int i = 0; i < entries; ++i)
+        blob.Word(static_cast<std::int64_t>(keys + 6 * static_cast<std::size_t>(i))).Word(static_cast<std::int64_t>(icon));
+    for (int i = 0; i < entries; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%05d", i % 100000);
+        blob.Raw(std::string(key, 6));
+    }
+    blob.Word(1).Word(static_cast<std::int64_t>(iconBytes));
+    blob.bytes.resize(blob.bytes.size() + iconBytes, 0x89);
+    return blob.bytes;
+}
+
 const BadBlob kBadBlobs[] = {
     {"Empty", {}},
     {"FifteenBytes", Cut(IntBlob(0).bytes, 15)},
@@ -280,9 +307,112 @@ const BadBlob kBadBlobs[] = {
     {"ArrayHeaderCut", Blob().Header(3, 11, 1).Word(1).Word(24).Word(1).bytes},
     {"ArrayLengthNegative", Blob().Header(3, 11, 1).Word(1).Word(24).Word(1).Word(-1).bytes},
     {"ArrayLengthPastEnd", Blob().Header(3, 11, 1).Word(1).Word(24).Word(1).Word(3).Raw("ab").bytes},
+    // Each stored text and byte array belongs to one entry.
+    {"ValuesShareOneArray",
+     Blob().Header(10, 11, 2).Word(32).Word(36).Word(34).Word(36).Raw(std::string("a\0b\0", 4)).Word(1).Word(2).Raw("xy").bytes},
+    {"KeyInsideItsValue", Blob().Header(10, 11, 1).Word(32).Word(24).Word(1).Word(2).Raw(std::string("k\0", 2)).bytes},
+    {"KeysShareOneText", Blob().Header(10, 3, 2).Word(32).Word(1).Word(33).Word(2).Raw(std::string("ab\0", 3)).bytes},
+    // 540 KB that would ask for 4 GiB.
+    {"OneIconForEveryKey", SharedIconCache(8000, 500000)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Malformed, TypedHashTableRefusedBlob, testing::ValuesIn(kBadBlobs),
                          [](const testing::TestParamInfo<BadBlob>& info) { return info.param.name; });
+
+TEST(TypedHashTable, RunningOutOfMemoryWhileLoadingIsARefusal)
+{
+    TypedHashTable table = IntTable(2);
+    ByteArray icons = SharedIconCache(1, 1 << 20);
+    {
+        AllocationLimit limit(256 * 1024);
+        EXPECT_EQ(table.Load(icons), 0);
+        EXPECT_GT(limit.Refused(), 0u);
+    }
+    EXPECT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.Get(Int(1)).number, 10);
+    ASSERT_EQ(table.Load(icons), 1);
+    EXPECT_EQ(table.Get(Txt("00000")).bytes.size(), 1u << 20);
+}
+
+// Blobs of `count` entries whose keys were chosen to share a chain, beside blobs of as many
+// ordinary keys of the same shape.
+struct ChainCase {
+    const char* name;
+    Blob (*make)(int count, bool colliding);
+};
+
+// Text keys of sixteen two-letter blocks: "Aa" and "BB" share their h * 31 + b hash, "Aa" and
+// "Ab" do not.
+Blob TextKeys(int count, bool colliding)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        std::string key;
+        for (int b = 0; b < 16; ++b)
+            key += (i >> b) & 1 ? (colliding ? "BB" : "Ab") : "Aa";
+        keys.push_back(key + '\0');
+    }
+    Blob blob;
+    blob.Header(10, 3, count);
+    std::size_t offset = 16 + 8 * static_cast<std::size_t>(count);
+    for (int i = 0; i < count; ++i)
+        blob.Word(static_cast<std::int64_t>(offset + 33 * static_cast<std::size_t>(i))).Word(i);
+    for (const std::string& key : keys)
+        blob.Raw(key);
+    return blob;
+}
+
+// Integer keys that all lie in the fewest buckets of the table the blob loads into: n + 11
+// buckets grown once to 2(n + 11) + 1. A masked hash has room for about 2^31 / buckets of them
+// per bucket, each also with its sign bit set.
+Blob IntegerKeys(int count, bool colliding)
+{
+    const std::int64_t buckets = 2 * (static_cast<std::int64_t>(count) + 11) + 1;
+    std::vector<std::int64_t> keys;
+    for (std::int64_t residue = 0; colliding && static_cast<int>(keys.size()) < count; ++residue)
+        for (std::int64_t masked = residue; masked <= 0x7FFFFFFF && static_cast<int>(keys.size()) < count; masked += buckets) {
+            keys.push_back(masked);
+            keys.push_back(masked | 0x80000000);
+        }
+    for (int i = 0; !colliding && i < count; ++i)
+        keys.push_back(i);
+    keys.resize(static_cast<std::size_t>(count));
+    Blob blob;
+    blob.Header(3, 3, count);
+    for (std::int64_t key : keys)
+        blob.Word(key).Word(1);
+    return blob;
+}
+
+std::function<void()> Loading(const ByteArray& blob, int count)
+{
+    return [&blob, count] {
+        TypedHashTable table;
+        EXPECT_EQ(table.Load(blob), 1);
+        EXPECT_EQ(table.Count(), count);
+    };
+}
+
+class TypedHashTableLongChains : public testing::TestWithParam<std::tuple<ChainCase, int>> {};
+
+TEST_P(TypedHashTableLongChains, LoadInNearlyTheTimeOfOrdinaryKeys)
+{
+    auto [keys, count] = GetParam();
+    ByteArray colliding = keys.make(count, true).bytes;
+    ByteArray plain = keys.make(count, false).bytes;
+    auto [chained, ordinary] = BestSecondsOfEach(Loading(colliding, count), Loading(plain, count));
+    RecordProperty("colliding_ms", std::to_string(chained * 1000));
+    RecordProperty("ordinary_ms", std::to_string(ordinary * 1000));
+    // One chain walked per key would take hundreds of times as long at these counts.
+    EXPECT_LT(chained, 4 * ordinary + 0.1) << chained << " s against " << ordinary << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Collisions, TypedHashTableLongChains,
+                         testing::Combine(testing::Values(ChainCase{"TextKeys", TextKeys},
+                                                          ChainCase{"IntegerKeys", IntegerKeys}),
+                                          testing::Values(16000, 32000, 64000)),
+                         [](const testing::TestParamInfo<std::tuple<ChainCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

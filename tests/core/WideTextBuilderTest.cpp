@@ -148,6 +148,8 @@ TEST(WideTextBuilder, MissingResourceStringAppendsNothing)
     WideTextBuilder builder = Holding("ab");
     EXPECT_EQ(builder.AppendResourceString(54321, 100), 0);
     EXPECT_EQ(builder.AppendResourceString(54321, 0), 0);
+    // Without a buffer of INT_MAX units (4 GiB, more than a 32-bit program has).
+    EXPECT_EQ(builder.AppendResourceString(54321, INT_MAX), 0);
     EXPECT_EQ(builder.ToText(), "ab");
 }
 
@@ -459,6 +461,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, WideTextBuilderSplit,
                                          SplitCase{",", ",", true, {}},
                                          SplitCase{"", ",", true, {""}},
                                          SplitCase{"abc", ";", true, {"abc"}},
+                                         // An empty separator leaves the whole text one piece.
+                                         SplitCase{"a,b", "", true, {"a,b"}},
+                                         SplitCase{"", "", false, {""}},
                                          SplitCase{"a\r\n\r\nb", "\r\n", true, {"a", "b"}},
                                          SplitCase{"a\r\n\r\nb\r\n", "\r\n", false, {"a", "", "b", ""}},
                                          SplitCase{"\xD6\xD0|\xCE\xC4", "|", true, {"\xD6\xD0", "\xCE\xC4"}}));
@@ -470,7 +475,7 @@ TEST(WideTextBuilder, SplitRefusals)
     EXPECT_EQ(builder.SplitByWideBytes({}, wide), 0);
     EXPECT_EQ(wide.size(), 1u);
     std::vector<std::string> texts;
-    EXPECT_EQ(builder.SplitByText("", texts), 0);
+    EXPECT_EQ(builder.SplitByText(nullptr, texts), 0);
     EXPECT_TRUE(texts.empty());
     std::vector<WideTextBuilder> builders;
     EXPECT_EQ(builder.SplitByBuilder(WideTextBuilder(), builders), 0);

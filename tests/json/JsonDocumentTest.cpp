@@ -1,5 +1,6 @@
 #include "json/JsonDocument.h"
 
+#include "../core/AllocationLimit.h"
 #include "JsonTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,31 @@ TEST(JsonDocument, AHeapWithoutRoomFailsTheLoad)
     EXPECT_FALSE(small.Load(many + "]", kJsonDefaultParseOptions, &result));
     EXPECT_EQ(result, JsonParseResult::NoMemory);
     EXPECT_EQ(Dump(small), "{}");
+}
+
+TEST(JsonDocument, RunningOutOfMemoryWhileLoadingIsARefusal)
+{
+    JsonDocument doc = Doc("{'keep':1}");
+    // The 8-bit text takes 2 MB once converted; the escaped string 2 MB once decoded.
+    std::string narrow = "{'s':'" + std::string(1 << 20, 'x') + "'}";
+    ByteArray escaped = W(u"{'s':'\\n" + std::u16string(1 << 20, u'x') + u"'}");
+    JsonParseResult result = JsonParseResult::Success;
+    {
+        AllocationLimit limit(256 * 1024);
+        EXPECT_FALSE(doc.Load(narrow, kJsonDefaultParseOptions, &result));
+        EXPECT_EQ(result, JsonParseResult::NoMemory);
+        result = JsonParseResult::Success;
+        EXPECT_FALSE(doc.LoadW(escaped, kJsonDefaultParseOptions, &result));
+        EXPECT_EQ(result, JsonParseResult::NoMemory);
+        EXPECT_FALSE(doc.ParseAt("p", narrow));
+        EXPECT_FALSE(doc.ParseAtW(W(u"q"), escaped));
+        EXPECT_FALSE(doc.MergeText("", narrow, kJsonDefaultParseOptions, true));
+        EXPECT_GT(limit.Refused(), 0u);
+    }
+    // A failed parse leaves q empty, of the kind it had reached.
+    EXPECT_EQ(Dump(doc), "{keep:L1,q:{}}");
+    EXPECT_TRUE(doc.LoadW(escaped));
+    EXPECT_EQ(doc.GetTextW(W(u"s")).size(), ((1u << 20) + 3) * 2);  // CR LF, the x, a NUL
 }
 
 TEST(JsonDocument, DeepTextsFreeCloneAndWriteWithoutRecursion)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,5 +175,44 @@ TEST(JsonNodeSetters, EightBitTextsAreCodePage936)
     doc.SetTextW(W(u"e"), W(u"\u20AC\U0001F600"));
     EXPECT_EQ(doc.GetText("e"), "\x80??");  // the euro sign is 0x80; the emoji has no character
 }
+
+// Sizes from callers whose byte counts do not fit a block (and would wrap at 32 bits) are
+// refused: the call fails, and the document keeps what it had, but for the path it created.
+struct RefusedSizeCase {
+    const char* name;
+    std::function<bool(JsonDocument&)> call;  // true when the call did what it was asked
+    const char* after;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedSizeCase& c)
+{
+    return out << c.name;
+}
+
+class JsonRefusedSizes : public testing::TestWithParam<RefusedSizeCase> {};
+
+TEST_P(JsonRefusedSizes, FailAndKeepTheDocument)
+{
+    JsonDocument doc = Doc("{'x':[1,2]}");
+    EXPECT_FALSE(GetParam().call(doc));
+    EXPECT_EQ(Dump(doc), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, JsonRefusedSizes,
+    testing::Values(
+        RefusedSizeCase{"ArrayCapacity", [](JsonDocument& d) { return d.MakeArray("x", 0x40000001); }, "{x:[L1,L2]}"},
+        RefusedSizeCase{"ObjectBuckets", [](JsonDocument& d) { return d.MakeObjectW(W(u"x"), 0x40000001); },
+                        "{x:[L1,L2]}"},
+        RefusedSizeCase{"WriterInitialSize",
+                        [](JsonDocument& d) {
+                            bool failed = false;
+                            ByteArray text = d.ToTextW(W(u""), false, true, INT_MAX, &failed);
+                            return !failed && !text.empty();
+                        },
+                        "{x:[L1,L2]}"},
+        RefusedSizeCase{"ElementFarPastTheEnd",
+                        [](JsonDocument& d) { return d.SetElementCopy("x", 5000000, Doc("1")); }, "{x:[L1,L2]}"}),
+    [](const testing::TestParamInfo<RefusedSizeCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,12 +1,21 @@
 #include "json/JsonParser.h"
 
+#include "../core/BestTimes.h"
 #include "JsonTestSupport.h"
+#include "json/JsonText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <tuple>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -173,6 +182,156 @@ TEST(JsonParse, NumbersReadAsTheLibraryReadsThem)
     EXPECT_EQ(doc.GetLong("[5]"), -12);
     EXPECT_EQ(doc.GetNumber("[6]"), 32.5);
 }
+
+#ifdef __linux__
+// A view of `units` units without a NUL that takes address space, not memory: one block of
+// 'x' units mapped again and again.
+class RepeatedText {
+public:
+    explicit RepeatedText(std::size_t units) : bytes_(units * sizeof(char16_t))
+    {
+        constexpr std::size_t kBlock = 1 << 20;
+        int file = memfd_create("text", 0);
+        if (file < 0 || ftruncate(file, kBlock) != 0)
+            return;
+        std::u16string block(kBlock / sizeof(char16_t), u'x');
+        if (pwrite(file, block.data(), kBlock, 0) != static_cast<ssize_t>(kBlock))
+            return;
+        mapped_ = (bytes_ + kBlock - 1) / kBlock * kBlock;
+        void* base = mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        base_ = base == MAP_FAILED ? nullptr : static_cast<char*>(base);
+        for (std::size_t at = 0; base_ && at < mapped_; at += kBlock)
+            if (mmap(base_ + at, kBlock, PROT_READ, MAP_SHARED | MAP_FIXED, file, 0) == MAP_FAILED)
+                base_ = nullptr;
+        close(file);
+    }
+    ~RepeatedText()
+    {
+        if (base_)
+            munmap(base_, mapped_);
+    }
+    bool Made() const { return base_ != nullptr; }
+    std::u16string_view View() const { return {reinterpret_cast<const char16_t*>(base_), bytes_ / sizeof(char16_t)}; }
+
+private:
+    std::size_t bytes_;
+    std::size_t mapped_ = 0;
+    char* base_ = nullptr;
+};
+#endif
+
+TEST(JsonParse, RefusingAnOverlongTextGivesBackWhatItTook)
+{
+    if constexpr (sizeof(void*) == 4) {
+        GTEST_SKIP() << "a 32-bit process cannot hold a text longer than a block";
+    } else {
+#ifdef __linux__
+        // Two bytes a unit and four more do not fit a block.
+        RepeatedText text(0x3FFFFFFE);
+        if (!text.Made())
+            GTEST_SKIP() << "no address space for the text";
+        JsonHeap heap;
+        JsonValue* target = JsonNewLong(&heap, 7);
+        std::size_t inUse = heap.BytesInUse();
+        std::int32_t stop = -1;
+        EXPECT_EQ(JsonParse(target, text.View(), kDefault, &stop), R::NoMemory);
+        EXPECT_EQ(Dump(target), "L7");
+        EXPECT_EQ(heap.BytesInUse(), inUse);
+        JsonFreeNode(target);
+#else
+        GTEST_SKIP() << "the long text is made with memfd and mmap";
+#endif
+    }
+}
+
+constexpr int kMembers = 160000;
+
+TEST(JsonParse, AMemberGivenAgainIsReplacedWithoutAScan)
+{
+    std::u16string once = u"{";
+    std::u16string twice;
+    for (int i = 0; i < kMembers; ++i) {
+        std::string name = "\"k" + std::to_string(i) + "\":";
+        std::u16string member(name.begin(), name.end());
+        once += member + u"0,";
+        twice += member + u"1,";
+    }
+    twice = once + twice + u"}";
+    once += u"}";
+    auto parse = [](const std::u16string& text) {
+        return [bytes = W(text)] {
+            JsonDocument doc;
+            EXPECT_TRUE(doc.LoadW(bytes));
+            EXPECT_EQ(doc.GetCount(""), kMembers);
+        };
+    };
+    auto [single, doubled] = BestSecondsOfEach(parse(once), parse(twice));
+    RecordProperty("once_ms", std::to_string(single * 1000));
+    RecordProperty("twice_ms", std::to_string(doubled * 1000));
+    // The text is twice as long; a scan of the member order per replacement takes minutes.
+    EXPECT_LT(doubled, 3 * single + 0.1) << doubled << " s against " << single << " s";
+}
+
+// An object of `count` members with names of sixteen units, each `zero` or `one` by the bits
+// of the member's number.
+std::u16string MembersNamedBy(int count, char16_t zero, char16_t one)
+{
+    std::u16string text = u"{";
+    text.reserve(static_cast<std::size_t>(count) * 22);
+    for (int i = 0; i < count; ++i) {
+        text += i ? u",'" : u"'";
+        for (int b = 0; b < 16; ++b)
+            text += (i >> b) & 1 ? one : zero;
+        text += u"':1";
+    }
+    return text + u"}";
+}
+
+// Units that share JsonKeyHash (each adds hi x 31 + lo), beside units that do not, for the
+// UTF-16 and the code page 936 entry points.
+struct CollidingUnits {
+    const char* name;
+    char16_t zero, one, other;
+    bool codePage936;
+};
+
+class JsonParseCollidingNames : public testing::TestWithParam<std::tuple<CollidingUnits, int>> {};
+
+TEST_P(JsonParseCollidingNames, ParseInNearlyTheTimeOfOrdinaryNames)
+{
+    const CollidingUnits units = std::get<0>(GetParam());
+    const int count = std::get<1>(GetParam());
+    ASSERT_EQ(JsonKeyHash(std::u16string(1, units.zero)), JsonKeyHash(std::u16string(1, units.one)));
+    auto parse = [&](const std::u16string& text) -> std::function<void()> {
+        if (units.codePage936)
+            return [narrow = JsonNarrow(text), count] {
+                JsonDocument doc;
+                EXPECT_TRUE(doc.Load(narrow));
+                EXPECT_EQ(doc.GetCount(""), count);
+            };
+        return [wide = W(text), count] {
+            JsonDocument doc;
+            EXPECT_TRUE(doc.LoadW(wide));
+            EXPECT_EQ(doc.GetCount(""), count);
+        };
+    };
+    auto [colliding, ordinary] = BestSecondsOfEach(parse(MembersNamedBy(count, units.zero, units.one)),
+                                                   parse(MembersNamedBy(count, units.zero, units.other)));
+    RecordProperty("colliding_ms", std::to_string(colliding * 1000));
+    RecordProperty("ordinary_ms", std::to_string(ordinary * 1000));
+    // One chain walked per name would take hundreds of times as long at these counts.
+    EXPECT_LT(colliding, 4 * ordinary + 0.1) << colliding << " s against " << ordinary << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, JsonParseCollidingNames,
+    testing::Combine(testing::Values(CollidingUnits{"Utf16", u'?', u'\u0120', u'A', false},
+                                     // 中 U+4E2D and 伎 U+4F0E
+                                     CollidingUnits{"CodePage936", u'\u4E2D', u'\u4F0E', u'\u6587', true}),
+                     testing::Values(16000, 32000, 64000)),
+    [](const testing::TestParamInfo<std::tuple<CollidingUnits, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + std::to_string(std::get<1>(info.param));
+    });
 
 TEST(JsonDecodeEscapes, HandlesTheEndOfTheText)
 {

@@ -70,6 +70,49 @@ TEST(JsonPath, ParsesStepsWithoutTouchingTheCallersText)
     EXPECT_EQ(text, u"a\\.b[12].c[]");
 }
 
+// Indexes the write walk refuses: one that does not fit 32 bits (StrToIntW would wrap
+// 4294967295 to -1, an append), and one that would pad an array with over a million nulls.
+struct RefusedPathCase {
+    const char* name;
+    const char* doc;
+    std::u16string path;
+    const char* written;  // Dump of the document after the refused walk
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusedPathCase& c)
+{
+    return out << c.name;
+}
+
+class RefusedPathTable : public ::testing::TestWithParam<RefusedPathCase> {};
+
+TEST_P(RefusedPathTable, FindsNothingAndMakesNothing)
+{
+    const RefusedPathCase& c = GetParam();
+    JsonDocument doc = Doc(c.doc);
+    EXPECT_EQ(JsonFindPath(doc.GetRoot(), c.path), nullptr);
+    EXPECT_EQ(JsonMakePath(doc.GetRoot(), c.path), nullptr);
+    EXPECT_EQ(Dump(doc), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RefusedPathTable,
+    ::testing::Values(RefusedPathCase{"index_of_32_bits", "{'a':[1]}", u"a[4294967295]", "{a:[L1]}"},
+                      RefusedPathCase{"index_past_int_max", "[1]", u"[2147483648]", "[L1]"},
+                      RefusedPathCase{"index_below_int_min", "[1]", u"[-2147483649]", "[L1]"},
+                      RefusedPathCase{"first_step_of_32_bits", "{'a':1}", u"[4294967295]", "{a:L1}"},
+                      RefusedPathCase{"over_a_million_nulls", "{}", u"list[1000000]", "{list:[]}"}),
+    [](const ::testing::TestParamInfo<RefusedPathCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonPath, PadsUpToAMillionNulls)
+{
+    JsonDocument doc = Doc("[]");
+    ASSERT_NE(JsonMakePath(doc.GetRoot(), u"[999999]"), nullptr);
+    EXPECT_EQ(doc.GetCount(""), 1000000);
+    EXPECT_NE(JsonMakePath(doc.GetRoot(), u"[-2147483648]"), nullptr);
+    EXPECT_EQ(doc.GetCount(""), 1000001);
+}
+
 TEST(JsonPath, NullValueGivesNothing)
 {
     EXPECT_EQ(JsonFindPath(nullptr, u"a"), nullptr);

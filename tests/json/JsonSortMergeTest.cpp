@@ -19,14 +19,34 @@ TEST(JsonSort, ByKeyAscendingThenDescending)
     EXPECT_EQ(doc.GetInt("c"), 4);
 }
 
-TEST(JsonSort, IgnoringCase)
+struct KeySortCase {
+    const char* name;
+    const char* doc;
+    bool descending;
+    bool ignoreCase;
+    const char* sorted;
+};
+
+class JsonSortByKeyTable : public testing::TestWithParam<KeySortCase> {};
+
+TEST_P(JsonSortByKeyTable, OrdersAsTheSystemComparesNames)
 {
-    JsonDocument doc = Doc("{'b':1,'C':2,'a':3}");
-    EXPECT_TRUE(doc.SortByKey("", false, true));
-    EXPECT_EQ(Dump(doc), "{a:L3,b:L1,C:L2}");
-    EXPECT_TRUE(doc.SortByKey("", false, false));
-    EXPECT_EQ(Dump(doc), "{C:L2,a:L3,b:L1}");
+    const KeySortCase& c = GetParam();
+    JsonDocument doc = Doc(c.doc);
+    EXPECT_TRUE(doc.SortByKey("", c.descending, c.ignoreCase));
+    EXPECT_EQ(Dump(doc), c.sorted);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, JsonSortByKeyTable,
+    testing::Values(
+        // Word sort: letters of either case together, in both forms.
+        KeySortCase{"ExactCase", "{'b':1,'C':2,'a':3}", false, false, "{a:L3,b:L1,C:L2}"},
+        KeySortCase{"IgnoringCase", "{'b':1,'C':2,'a':3}", false, true, "{a:L3,b:L1,C:L2}"},
+        KeySortCase{"ExactCaseDescending", "{'b':1,'C':2,'a':3}", true, false, "{C:L2,b:L1,a:L3}"},
+        KeySortCase{"LowerCaseFirst", "{'B':1,'a':2,'A':3,'b':4}", false, false, "{a:L2,A:L3,b:L4,B:L1}"},
+        KeySortCase{"DigitsBeforeLetters", "{'b':1,'2':2,'A':3,'1':4}", false, false, "{1:L4,2:L2,A:L3,b:L1}"}),
+    [](const testing::TestParamInfo<KeySortCase>& info) { return info.param.name; });
 
 TEST(JsonSort, OnlyObjectsSortByKey)
 {

@@ -95,6 +95,85 @@ TEST_F(JsonMapTest, InsertAtPlacesNewKeysAndIgnoresThePositionOfOldOnes)
     EXPECT_EQ(JsonNewMap(&heap, 11, 0.0f), nullptr);
 }
 
+// Every member holds the index of its place in the order.
+void ExpectPositions(const JsonValue* object)
+{
+    const PtrArray& order = object->payload.members->order;
+    for (std::int32_t i = 0; i < order.count; ++i)
+        EXPECT_EQ(order.items[i]->position, i) << Show(order.items[i]->Key());
+}
+
+TEST_F(JsonMapTest, MembersKnowTheirPlaceThroughEveryChange)
+{
+    for (int i = 0; i < 5; ++i)
+        Add(Key(i), i);
+    ExpectPositions(object);
+    JsonValue* front = JsonNewLong(&heap, 9);
+    front->parent = object;
+    ASSERT_EQ(JsonMapInsertAt(map(), 1, u"front", front), 0);
+    ExpectPositions(object);
+    Add(Key(3), 33);
+    ExpectPositions(object);
+    JsonValue* removed = JsonLookupMember(map(), Key(0));
+    ASSERT_EQ(JsonMapRemove(map(), Key(0)), 1);
+    JsonFreeNode(removed);
+    ExpectPositions(object);
+    EXPECT_EQ(Dump(object), "{front:L9,kb:L1,kc:L2,kd:L33,ke:L4}");
+}
+
+// Keys of `length` units, each "?" (bytes 3F 00) or U+0120 (20 01) by the bits of `i`: taken
+// from the last byte, both units add 63 to the hash, so all of them share one JsonKeyHash.
+std::u16string CollidingKey(int i, int length)
+{
+    std::u16string key;
+    for (int b = 0; b < length; ++b)
+        key += (i >> b) & 1 ? u'\u0120' : u'?';
+    return key;
+}
+
+TEST_F(JsonMapTest, KeysChosenToCollideSwitchTheMapToTheKeyedHash)
+{
+    ASSERT_EQ(JsonKeyHash(CollidingKey(0, 6)), JsonKeyHash(CollidingKey(63, 6)));
+    std::u16string order;
+    for (int i = 0; i < 40; ++i) {
+        Add(CollidingKey(i, 6), i);
+        order += CollidingKey(i, 6);
+        EXPECT_EQ(map()->keyed, i >= kJsonLongChain) << i;
+    }
+    EXPECT_EQ(JsonKeyOrder(object), order);
+    Add(CollidingKey(7, 6), 70);
+    JsonValue* removed = JsonLookupMember(map(), CollidingKey(8, 6));
+    ASSERT_EQ(JsonMapRemove(map(), CollidingKey(8, 6)), 1);
+    JsonFreeNode(removed);
+    for (int i = 0; i < 40; ++i) {
+        JsonValue* member = JsonLookupMember(map(), CollidingKey(i, 6));
+        if (i == 8) {
+            EXPECT_EQ(member, nullptr);
+            continue;
+        }
+        ASSERT_NE(member, nullptr) << i;
+        EXPECT_EQ(member->payload.integer, i == 7 ? 70 : i);
+    }
+    EXPECT_EQ(JsonLookupMember(map(), CollidingKey(40, 6)), nullptr);
+    ExpectPositions(object);
+}
+
+TEST(JsonSizes, CountsWhoseBlocksWouldWrapAt32BitsAreRefused)
+{
+    // 0x40000001 pointers take 4 bytes at 32 bits, counted without care.
+    constexpr std::int32_t kWraps = 0x40000001;
+    JsonHeap heap;
+    EXPECT_EQ(JsonNewPtrArray(&heap, kWraps), nullptr);
+    EXPECT_EQ(JsonNewMap(&heap, kWraps), nullptr);
+    JsonValue* value = JsonNewLong(&heap, 5);
+    std::size_t inUse = heap.BytesInUse();
+    EXPECT_FALSE(JsonMakeArray(value, kWraps));
+    EXPECT_FALSE(JsonMakeObject(value, kWraps));
+    EXPECT_EQ(Dump(value), "L5");
+    EXPECT_EQ(heap.BytesInUse(), inUse);
+    JsonFreeNode(value);
+}
+
 TEST(PtrArray, GrowsToTwiceAndOne)
 {
     JsonHeap heap;

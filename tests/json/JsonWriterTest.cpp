@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -92,8 +94,12 @@ TEST(JsonWriter, ClearedValuesWriteAsEmpty)
 TEST(JsonWriter, MissingPathGivesTheEmptyText)
 {
     JsonDocument doc = Doc("{}");
-    EXPECT_EQ(doc.ToText("x"), "");
-    EXPECT_EQ(doc.ToTextW(W(u"x")), W(u""));
+    bool failed = true;
+    EXPECT_EQ(doc.ToText("x", false, true, 1024, &failed), "");
+    EXPECT_FALSE(failed);
+    failed = true;
+    EXPECT_EQ(doc.ToTextW(W(u"x"), false, true, 1024, &failed), W(u""));
+    EXPECT_FALSE(failed);
     JsonDocument none;
     EXPECT_EQ(none.ToText(""), "");
 }
@@ -117,9 +123,53 @@ TEST(JsonWriter, AFailedGrowthFailsTheWrite)
     ASSERT_TRUE(doc.SetText("a", std::string(20000, 'x')));
     EXPECT_EQ(doc.ToText("a").size(), 20002u);
     ASSERT_TRUE(doc.SetText("b", std::string(20000, 'y')));
-    EXPECT_EQ(doc.ToText(""), "");
-    EXPECT_EQ(doc.ToTextW(W(u"")), W(u""));
-    EXPECT_EQ(doc.ToText("b").size(), 20002u);
+    // A failed write is not the empty text that a missing path gives.
+    bool failed = false;
+    EXPECT_EQ(doc.ToText("", false, true, 1024, &failed), "");
+    EXPECT_TRUE(failed);
+    failed = false;
+    EXPECT_TRUE(doc.ToTextW(W(u""), false, true, 1024, &failed).empty());
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(doc.ToText("b", false, true, 1024, &failed).size(), 20002u);
+    EXPECT_FALSE(failed);
+}
+
+// An object nested `depth` deep: {'a':{'a':...{}...}}.
+std::string NestedObjects(int depth)
+{
+    std::string text;
+    for (int i = 1; i < depth; ++i)
+        text += "{'a':";
+    text += "{}";
+    return text + std::string(static_cast<std::size_t>(depth - 1), '}');
+}
+
+TEST(JsonWriter, IndentsDeeperThanOneRunOfTabs)
+{
+    JsonDocument doc = Doc(NestedObjects(70));
+    std::u16string pretty = U(doc.ToTextW(W(u""), true));
+    EXPECT_EQ(static_cast<std::uint64_t>(std::count(pretty.begin(), pretty.end(), u'\t')),
+              JsonIndentUnits(doc.GetRoot()));
+    EXPECT_NE(pretty.find(u"\r\n" + std::u16string(69, u'\t') + u"}"), std::u16string::npos);
+    EXPECT_EQ(pretty.find(std::u16string(70, u'\t')), std::u16string::npos);
+    JsonDocument back;
+    ASSERT_TRUE(back.LoadW(W(pretty)));
+    EXPECT_EQ(back.ToText(""), doc.ToText(""));
+}
+
+TEST(JsonWriter, AnIndentNoTextCanHoldFailsAtOnce)
+{
+    // 100,000 levels ask for about 10^10 TABs.
+    JsonDocument doc = Doc(NestedObjects(100000));
+    EXPECT_GT(JsonIndentUnits(doc.GetRoot()), JsonTextBuffer::kLongestText);
+    auto start = std::chrono::steady_clock::now();
+    bool failed = false;
+    EXPECT_TRUE(doc.ToTextW(W(u""), true, true, 1024, &failed).empty());
+    EXPECT_TRUE(failed);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    // The compact form stays as long as the document.
+    EXPECT_EQ(doc.ToText("", false, true, 1024, &failed).size(), 100000u * 6 - 4);
+    EXPECT_FALSE(failed);
 }
 
 }  // namespace

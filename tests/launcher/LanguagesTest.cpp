@@ -75,7 +75,8 @@ TEST_F(Languages, ThePagesSectionsComeFromTheSameTables)
 
 TEST(EmbeddedFiles, ThePagesAndTablesAreFoundByTheirExactNames)
 {
-    for (const char* name : {"index.html", "ui/main.less", "ui/main.js", "ui/js/lib.js", kZhCnTable, kZhTwTable}) {
+    for (const char* name : {"index.html", "ui/main.less", "ui/main.js", "ui/js/lib.js", "set.html", "ui/set.less",
+                             "ui/set.js", kZhCnTable, kZhTwTable}) {
         const auto bytes = FindEmbeddedFile(name);
         ASSERT_TRUE(bytes) << name;
         EXPECT_FALSE(bytes->empty()) << name;

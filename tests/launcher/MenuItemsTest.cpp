@@ -6,10 +6,10 @@
 
 namespace {
 
-std::vector<int> Ids(const std::vector<MenuItemSpec>& items)
+std::vector<int> Ids(const std::vector<MenuEntry>& items)
 {
     std::vector<int> ids;
-    for (const MenuItemSpec& item : items)
+    for (const MenuEntry& item : items)
         ids.push_back(item.state == MenuItemState::Separator ? 0 : item.id);
     return ids;
 }
@@ -25,7 +25,7 @@ TEST(TrayMenu, HasFourItemsOrEightInDeveloperMode)
 TEST(TrayMenu, TheUndisturbedEntryIsCheckedWhileTheModeIsOn)
 {
     EXPECT_EQ(TrayMenuItems(false, false)[1].state, MenuItemState::Normal);
-    EXPECT_EQ(TrayMenuItems(false, true)[1], (MenuItemSpec{"menu.undisturbedMode", cmd::kUndisturbed,
+    EXPECT_EQ(TrayMenuItems(false, true)[1], (MenuEntry{"menu.undisturbedMode", cmd::kUndisturbed,
                                                             MenuItemState::Checked}));
 }
 

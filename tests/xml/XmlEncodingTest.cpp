@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,8 +102,74 @@ INSTANTIATE_TEST_SUITE_P(
                  "?xml[version=1.0] r[e=utf-8](\"\xE4\xB8\xAD\")"},
         LoadCase{"twoBytesAreNoMark", "\xEF\xBB<r/>", true, 936, "\"\xE9\x94\x98\" r"},
         LoadCase{"utf16NamedOverEightBitFails", kDeclared + "\"utf-16\"?><r/>", false, 1200, ""},
-        LoadCase{"parseErrorEmptiesTheDocument", "<r></x>", false, 936, ""}),
+        LoadCase{"parseErrorEmptiesTheDocument", "<r></x>", false, 936, ""},
+        // UTF-16 without a mark: the zero byte beside the first "<" decides, not the declaration.
+        LoadCase{"utf16LeUnmarked", Utf16Bytes("<r>\xE4\xB8\xAD</r>", false), true, 1200, "r(\"\xE4\xB8\xAD\")"},
+        LoadCase{"utf16BeUnmarked", Utf16Bytes("<r>\xE4\xB8\xAD</r>", true), true, 1201, "r(\"\xE4\xB8\xAD\")"},
+        LoadCase{"utf16UnmarkedDeclaringUtf8", Utf16Bytes((kDeclared + "\"utf-8\"?><r/>").c_str(), false), true, 1200,
+                 "?xml[version=1.0 encoding=utf-8] r"},
+        // Bytes that do not read whole in the encoding fail instead of loading less.
+        LoadCase{"utf16OddByteFails", "\xFF\xFE" + Utf16Bytes("<r/>", false) + "x", false, 1200, ""},
+        LoadCase{"utf16NulUnitFails", Utf16Bytes("<r>a", false) + std::string(2, '\0') + Utf16Bytes("b</r>", false),
+                 false, 1200, ""},
+        LoadCase{"zeroByteInEightBitFails", std::string("<r>a\0b</r>", 9), false, 936, ""},
+        LoadCase{"invalidUtf8Fails", kDeclared + "\"utf-8\"?><r>\xE4\xB8</r>", false, 65001, ""},
+        LoadCase{"overlongUtf8AfterMarkFails", "\xEF\xBB\xBF<r>\xC0\xAF</r>", false, 65001, ""},
+        LoadCase{"invalidGbkFails", "<r>\x81</r>", false, 936, ""}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+struct LosslessCase {
+    const char* name;
+    std::string bytes;
+    int result;
+};
+
+class LosslessLoadTable : public ::testing::TestWithParam<LosslessCase> {};
+
+// A load either fails or holds everything the file holds: saved and loaded again, the
+// document writes the same text, never less.
+TEST_P(LosslessLoadTable, LoadsEverythingOrFails)
+{
+    const LosslessCase& c = GetParam();
+    const std::string path = std::string("lossless-") + c.name + ".xml";
+    WriteBytes(path, c.bytes);
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    EXPECT_EQ(XmlLoadFile(document.GetRecord(), Units(path)), c.result);
+    if (c.result != kXmlOk) {
+        EXPECT_EQ(Dump(document.GetRecord()), "");
+        return;
+    }
+    ASSERT_TRUE(document.SaveFile(path, false));
+    XmlDocument again;
+    ASSERT_TRUE(again.New());
+    ASSERT_TRUE(again.LoadFile(path));
+    EXPECT_EQ(xmltest::FromW(again.ToTextW(false)), xmltest::FromW(document.ToTextW(false)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, LosslessLoadTable,
+    ::testing::Values(LosslessCase{"utf16Unmarked", Utf16Bytes("<r a=\"1\">t</r>", false), kXmlOk},
+                      LosslessCase{"textAfterTheRoot", "<r/>tail", kXmlOk},
+                      LosslessCase{"bareAttributeName", "<r a/>", kXmlOk},
+                      LosslessCase{"unclosedComment", "<r/><!-- " + std::string(100, 'c'), kXmlUnclosedMarkup},
+                      LosslessCase{"unclosedCdata", "<r><![CDATA[data", kXmlUnclosedMarkup},
+                      LosslessCase{"unclosedTag", "<r><a b=\"1\"", kXmlUnclosedMarkup},
+                      LosslessCase{"unclosedQuotedValue", "<r a=\"1/></r>", kXmlUnclosedMarkup},
+                      LosslessCase{"documentType", "<!DOCTYPE r><r/>", kXmlNodeFailure},
+                      LosslessCase{"invalidBytes", kDeclared + "\"utf-8\"?><r>\xFF</r>", kXmlConversionFailure}),
+    [](const ::testing::TestParamInfo<LosslessCase>& info) { return std::string(info.param.name); });
+
+TEST(Loading, TenMegabyteUnclosedCommentFailsAndTheFileStays)
+{
+    const std::string bytes = "<r/><!--" + std::string(10 << 20, 'c');
+    WriteBytes("unclosed-comment.xml", bytes);
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    EXPECT_EQ(XmlLoadFile(document.GetRecord(), u"unclosed-comment.xml"), kXmlUnclosedMarkup);
+    EXPECT_EQ(Dump(document.GetRecord()), "");
+    EXPECT_EQ(std::filesystem::file_size("unclosed-comment.xml"), bytes.size());
+}
 
 TEST(Loading, MissingFileKeepsTheDocument)
 {
@@ -234,6 +301,17 @@ TEST(ParseText, MarkInEightBitTextBecomesText)
     ASSERT_TRUE(document.New());
     ASSERT_TRUE(document.ParseText("\xEF\xBB\xBF" + kDeclared + "\"utf-8\"?><r/>"));
     EXPECT_EQ(Dump(document.GetRecord()), "\"\xEF\xBB\xBF\" ?xml[version=1.0 encoding=utf-8] r");
+}
+
+TEST(ParseText, BytesThatDoNotReadInTheCodePageFail)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    EXPECT_FALSE(document.ParseText(kDeclared + "\"utf-8\"?><r>\xFF</r>"));
+    EXPECT_EQ(Dump(document.GetRecord()), "");
+    EXPECT_EQ(document.GetCodePage(), 65001);
+    EXPECT_TRUE(document.ParseText("<r>\xEF\xBF\xBD</r>"));  // U+FFFD itself is a character
+    EXPECT_EQ(document.GetDocumentElement().GetValueW(), W("\xEF\xBF\xBD"));
 }
 
 TEST(ParseText, UnconvertibleTextIsAFailure)

@@ -169,6 +169,35 @@ TEST_F(Nodes, ValuesByNodeType)
     EXPECT_FALSE(XmlNodeRef().SetValue("x"));
 }
 
+struct SetValueCase {
+    const char* name;
+    const char* node;  // query from the root
+    const char* text;
+    bool set;
+    const char* tree;
+};
+
+class SetValueTable : public Nodes, public ::testing::WithParamInterface<SetValueCase> {};
+
+TEST_P(SetValueTable, AnswersWhetherTheValueWasSet)
+{
+    const SetValueCase& c = GetParam();
+    Load("<r><?p a=\"1\"?>t</r>");
+    EXPECT_EQ(Child(c.node).SetValue(c.text), c.set);
+    EXPECT_EQ(Tree(), c.tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, SetValueTable,
+    ::testing::Values(SetValueCase{"instructionPairs", "pi()", "b=\"2\" c", true, "r(?p[b=2 c] \"t\")"},
+                      SetValueCase{"instructionNamelessValue", "pi()", "=\"2\"", false, "r(?p \"t\")"},
+                      SetValueCase{"instructionValueOfNoName", "pi()", "b=\"2\" \"3\"", false, "r(?p[b=2] \"t\")"},
+                      SetValueCase{"instructionUnquotedValue", "pi()", "b=2", false, "r(?p[b] \"t\")"},
+                      SetValueCase{"instructionUnclosedValue", "pi()", "b=\"2", false, "r(?p[b] \"t\")"},
+                      SetValueCase{"text", "text()", "u", true, "r(?p[a=1] \"u\")"},
+                      SetValueCase{"elementBeforeItsFirstChild", "self::node()", "v", true, "r(\"v\" ?p[a=1] \"t\")"}),
+    [](const ::testing::TestParamInfo<SetValueCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Nodes, NamesOfElementsAndInstructionsOnly)
 {
     Load("<r>t<?p?></r>");

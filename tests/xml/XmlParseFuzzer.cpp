@@ -1,7 +1,9 @@
 // Parses the input, writes the tree, parses what was written and writes it again. The first
 // byte chooses UTF-16 or 8-bit input and indentation. Flat output of a tree whose names the
-// writer cannot misplace must read back into the same output.
+// writer cannot misplace must read back into the same output. 8-bit input is also read by the
+// framework reader, with a query from its document element.
 #include "core/TextConvert.h"
+#include "xml/FrameworkXmlReader.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlParser.h"
 
@@ -49,11 +51,9 @@ bool SafeAttributeNames(const XmlNodeRecord* node)
     return true;
 }
 
-// Names are written raw and can end markup early; text after the last markup is never kept.
+// Names are written raw and can end markup early.
 bool ReadsBackTheSame(const XmlDocumentRecord* document)
 {
-    if (document->firstChild && document->LastChild()->type == XmlNodeType::Text)
-        return false;
     for (const XmlNodeRecord* at = document->firstChild; at; at = XmlNextInSubtree(at, document)) {
         if (at->type == XmlNodeType::Element && !SafeElementName(at->name))
             return false;
@@ -85,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         document.ParseTextW(text);
     } else {
         document.ParseText(input);
+        XmlDocumentRecord* copy = FrameworkXmlReader::XmlNewDocument();
+        FrameworkXmlReader::XmlLoadText(copy, input);
+        XmlNodeRecord* element = FrameworkXmlReader::XmlDocumentElement(copy);
+        FrameworkXmlReader::XmlSelectFirst(element, WideBytes(u"//*[last()]/node()[0]"));
+        FrameworkXmlReader::XmlReleaseDocument(copy);
     }
     ByteArray written = document.ToTextW(indent);
     XmlDocument again;

@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"endTagOtherCase", "<a></A>", kXmlEndMismatch, ""},
         ParseCase{"errorTwoLevelsDownDropsAll", "<a><b><c/>x</d></b></a>", kXmlEndMismatch, ""},
         ParseCase{"unclosedElementKept", "<a>x<b>", 0, "a(\"x\" b)"},
-        ParseCase{"trailingTextDropped", "<a/>tail", 0, "a"},
+        ParseCase{"trailingTextKept", "<a/>tail", 0, "a \"tail\""},
+        ParseCase{"textOfAnUnclosedElementKept", "<a>x<b>y &amp; z", 0, "a(\"x\" b(\"y & z\"))"},
+        ParseCase{"trailingBlanksMakeNoNode", "<a/> \r\n", 0, "a"},
         ParseCase{"declarationAndRoot", "<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>", 0,
                   "?xml[version=1.0 encoding=utf-8] r"},
         ParseCase{"instructionApostrophes", "<?pi a='1' b = \"2\"?>", 0, "?pi[a=1 b=2]"},
@@ -59,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"commentWithDashes", "<!--a-b--->", 0, "!\"a-b-\""},
         ParseCase{"cdataRaw", "<r><![CDATA[<&amp;]]></r>", 0, "r(#\"<&amp;\")"},
         ParseCase{"cdataWithBrackets", "<r><![CDATA[a]]]]></r>", 0, "r(#\"a]]\")"},
-        ParseCase{"unterminatedComment", "<a><!-- x", 0, "a"},
+        ParseCase{"unterminatedComment", "<a><!-- x", kXmlUnclosedMarkup, ""},
+        ParseCase{"unterminatedCdata", "<a><![CDATA[x]]", kXmlUnclosedMarkup, ""},
+        ParseCase{"unterminatedTag", "<a><b c=\"1\"", kXmlUnclosedMarkup, ""},
+        ParseCase{"unterminatedQuotedValue", "<a b=\"x>y</a>", kXmlUnclosedMarkup, ""},
+        ParseCase{"unterminatedInstruction", "<?xml version=\"1.0\"", kXmlUnclosedMarkup, ""},
+        ParseCase{"endsWithAnOpeningBracket", "<a>x<", kXmlUnclosedMarkup, ""},
         ParseCase{"valueWithMarkupCharacters", "<a b=\">/?\"/>", 0, "a[b=>/?]"},
         ParseCase{"quotesInsideOtherQuotes", "<a b='\"' c=\"'\"/>", 0, "a[b=\" c=']"},
         ParseCase{"quotesAndCloseInText", "<a>'\"></a>", 0, "a(\"'\">\")"},
@@ -71,12 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"attributesWithoutSpace", "<a b=\"1\"c=\"2\"/>", 0, "a[b=1 c=2]"},
         ParseCase{"valuesHoldEqualsAndSpaces", "<a b=\"x=y\" c='p q'/>", 0, "a[b=x=y c=p q]"},
         ParseCase{"valuelessKeepsNoValue", "<a b c=\"1\"/>", 0, "a[b c=1]"},
-        ParseCase{"valuelessBeforeSpacedEquals", "<a b c = \"1\" d/>", 0, "a[b c=1]"},
-        ParseCase{"equalsBeforeAnySpace", "<a=\"1\" b/>", 0, "a=\"1\""},
-        ParseCase{"unnamedValueDropped", "<a =\"x\" b=\"y\"/>", 0, "a[b=y]"},
+        ParseCase{"valuelessBeforeSpacedEquals", "<a b c = \"1\" d/>", 0, "a[b c=1 d]"},
+        ParseCase{"bareNameEndsTheTag", "<a b/><c d e>", 0, "a[b] c[d e]"},
+        ParseCase{"equalsBeforeAnySpace", "<a=\"1\" b/>", 0, "a=\"1\"[b]"},
+        ParseCase{"unnamedValueFails", "<a =\"x\" b=\"y\"/>", kXmlNodeFailure, ""},
+        ParseCase{"valueOfNoAttributeFails", "<a \"x\"/>", kXmlNodeFailure, ""},
+        ParseCase{"valueWithoutQuotesFails", "<a b=c/>", kXmlNodeFailure, ""},
         ParseCase{"severalTopLevel", "x<a/><b/>", 0, "\"x\" a b"},
-        ParseCase{"doctypeIsNoElement", "<!DOCTYPE r [<!ENTITY e \"v>\">]><r>t</r>", 0, "r(\"t\")"},
-        ParseCase{"unterminatedDoctype", "<r/><!DOCTYPE x", 0, "r"}),
+        ParseCase{"doctypeCannotBeKept", "<!DOCTYPE r [<!ENTITY e \"v>\">]><r>t</r>", kXmlNodeFailure, ""},
+        ParseCase{"unterminatedDoctype", "<r/><!DOCTYPE x", kXmlNodeFailure, ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 struct EntityCase {
@@ -122,7 +132,8 @@ TEST(Parser, ReceivingNodeThatTakesNoChildrenFailsWithoutLeaking)
 {
     XmlNodeRecord* text = XmlNewText(u"t");
     EXPECT_EQ(XmlParse(text, u"<a><b/></a>"), kXmlNodeFailure);
-    EXPECT_EQ(XmlParse(text, u"plain"), 0);  // text before no markup makes no node
+    EXPECT_EQ(XmlParse(text, u"plain"), kXmlNodeFailure);  // kept as a node, which finds no place
+    EXPECT_EQ(XmlParse(text, u" \r\n"), 0);
     EXPECT_EQ(text->firstChild, nullptr);
     XmlReleaseNode(text);
 }
@@ -157,6 +168,8 @@ TEST(ParseAttributes, ReadsPairsIntoTheNode)
     EXPECT_EQ(XmlParseAttributes(pi, u"=\"x\""), kXmlNodeFailure);  // an attribute with no name
     EXPECT_EQ(XmlParseAttributes(pi, u" a=\"1\""), 0);              // space at the start makes nothing
     EXPECT_EQ(Dump(pi), "?xml[a=1]");
+    EXPECT_EQ(XmlParseAttributes(pi, u"b"), 0);                       // a bare name at the end is kept
+    EXPECT_EQ(Dump(pi), "?xml[a=1 b]");
     XmlReleaseNode(pi);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,32 @@ TEST(Query, LastCountsEveryChildOfTheParent)
     EXPECT_EQ(XmlQuerySelectAll(document.GetRecord(), std::string_view("/r/i[last()]"), found), 0);
     EXPECT_EQ(XmlQuerySelectAll(document.GetRecord(), std::string_view("/r/node()[last()]"), found), 1);
     EXPECT_EQ(found.front()->type, XmlNodeType::Comment);
+}
+
+// A step counts each parent's children once, not once per candidate: over 40,000 children
+// last() costs about what a plain position costs, in either run.
+TEST(Query, LastCostsWhatAPositionCosts)
+{
+    constexpr int kChildren = 40000;
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    XmlNodeRef root = document.GetDocumentNode().AppendElement("r");
+    for (int i = 0; i < kChildren; ++i)
+        root.AppendElement("i");
+    XmlNodeRecord* last = root.LastChild().GetRecord();
+    auto timed = [&](const char* query, XmlNodeRecord* expected) {
+        std::vector<XmlNodeRecord*> found;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(XmlQuerySelectAll(document.GetRecord(), std::string_view(query), found), 1) << query;
+        EXPECT_EQ(XmlQuerySelectFirst(document.GetRecord(), std::string_view(query)), expected) << query;
+        const auto spent = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(found.empty() ? nullptr : found.front(), expected) << query;
+        return spent;
+    };
+    const auto first = timed("/r/i[0]", root.FirstChild().GetRecord());
+    const auto lastOne = timed("/r/i[last()]", last);
+    // Counted per candidate this is 800 million steps; counted once, the same few milliseconds.
+    EXPECT_LT(lastOne, 10 * first + std::chrono::milliseconds(100));
 }
 
 TEST(Query, CompilesStepsAsWritten)
