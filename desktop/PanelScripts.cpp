@@ -54,3 +54,8 @@ std::string KeyCaptureScript(std::string_view elementId, std::string_view hotKey
         return {};
     return "javascript:$('#" + std::string(elementId) + "').val('" + JsEscapeText(hotKeyText) + "');";
 }
+
+std::string SettingsKeyCaptureScript(std::string_view hotKeyText)
+{
+    return "javascript:$('input[name=\"HotKey\"]').val('" + JsEscapeText(hotKeyText) + "');";
+}

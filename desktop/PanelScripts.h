@@ -16,3 +16,5 @@ std::string AddIconItemScript(const DroppedItem& item);
 std::string RunItemScript(std::string_view cid, std::string_view id, bool noHide);
 // Writes the hotkey text into the page's field of that id; empty for any other kind of id.
 std::string KeyCaptureScript(std::string_view elementId, std::string_view hotKeyText);
+// Writes the hotkey text into the settings page's "HotKey" field.
+std::string SettingsKeyCaptureScript(std::string_view hotKeyText);

@@ -63,6 +63,8 @@ struct LauncherGlobals {
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
     HotKeyCapture hotKeyCapture;
+    WNDPROC settingsOldWndProc = nullptr;
+    int settingsKeyCapture = 0;
     int edgeHideWindowCreated = 0;
     int trayIconAdded = 0;
     // The mouse-hook thread: whether it was started, and its hook and the time of the last

@@ -54,6 +54,12 @@ TEST(PanelScripts, KeyCaptureWritesIntoAnElementOfAPlainId)
     EXPECT_EQ(KeyCaptureScript("a b", "Alt+A"), "");
 }
 
+TEST(PanelScripts, SettingsKeyCaptureWritesIntoTheHotKeyField)
+{
+    EXPECT_EQ(SettingsKeyCaptureScript("Ctrl+\\"), "javascript:$('input[name=\"HotKey\"]').val('Ctrl+\\\\');");
+    EXPECT_EQ(SettingsKeyCaptureScript(""), "javascript:$('input[name=\"HotKey\"]').val('');");
+}
+
 TEST(DroppedItems, AnInternetShortcutNeedsAnAddress)
 {
     EXPECT_FALSE(UrlDropItem(u"Site", u"", u""));
