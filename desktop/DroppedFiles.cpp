@@ -62,10 +62,24 @@ std::u16string ItemPath(const std::u16string& path)
     return Units(ToWide(EncodePortablePath(FromWide(Wide(path)))));
 }
 
+// The link file's own reader first; the shell's link object when it gives no target. A path
+// that program text cannot hold is left to the shell alone.
+ShortcutFields ReadLink(const std::wstring& path, const std::u16string& title)
+{
+    ShortcutInfo info;
+    const std::string programPath = FromWide(path);
+    if (ToWide(programPath) == path)
+        ShortcutFileReader(programPath, info);
+    if (!title.empty() && !info.targetPath.empty())
+        return ShortcutFields{codepage::ToUtf16(info.targetPath), codepage::ToUtf16(info.arguments),
+                              codepage::ToUtf16(info.workingDirectory), codepage::ToUtf16(info.description),
+                              codepage::ToUtf16(info.iconLocation), info.iconIndex};
+    return Sys().ReadShellLink(path).value_or(ShortcutFields{});
+}
+
 std::optional<DroppedItem> LinkItem(const std::wstring& path, const std::u16string& title)
 {
-    const ShortcutFields fields = Sys().ReadShellLink(path).value_or(ShortcutFields{});
-    auto item = ShortcutDropItem(title, Units(path), fields);
+    auto item = ShortcutDropItem(title, Units(path), ReadLink(path, title));
     if (item) {
         item->u = ItemPath(item->u);
         item->p = ItemPath(item->p);

@@ -2,6 +2,8 @@
 
 #include "webview/Engine.h"
 
+void ShortcutFileReader(std::string_view, ShortcutInfo&) {}
+
 std::string EncodePortablePath(std::string_view text)
 {
     return std::string(text);
@@ -10,6 +12,8 @@ std::string EncodePortablePath(std::string_view text)
 void SetAutoBackupTimer() {}
 
 void OpenSettings() {}
+
+void PlaceSettingsWindow(int, bool, bool) {}
 
 ByteArray GetIconPng(const std::string&)
 {
