@@ -1,6 +1,7 @@
 #include "desktop/DroppedFiles.h"
 
 #include "desktop/PanelScripts.h"
+#include "desktop/PathPlaceholders.h"
 #include "launcher/Globals.h"
 #include "launcher/PendingSteps.h"
 #include "launcher/SystemApi.h"

@@ -72,6 +72,7 @@ struct LauncherGlobals {
     int mouseHookStarted = 0;
     HHOOK mouseHookHandle = nullptr;
     std::uint64_t taskbarClickTick = 0;
+    std::int32_t runCounter = 0;
 };
 
 // Builds the objects on the first call (the program's entry makes that call first).

@@ -5,6 +5,7 @@
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
 #include "launcher/MainWindowMessages.h"
+#include "launcher/PanelBridge.h"
 #include "launcher/PendingSteps.h"
 #include "launcher/ScriptDialogs.h"
 #include "launcher/Settings.h"

@@ -10,6 +10,7 @@
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelPolling.h"
 #include "desktop/PanelScripts.h"
+#include "desktop/ShellExecute.h"
 #include "desktop/TrayIcon.h"
 #include "launcher/Globals.h"
 #include "launcher/PopupMenus.h"
@@ -104,6 +105,9 @@ LRESULT MainWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         RegisterPanelHotKey();
         return PassOn(window, message, wParam, lParam);
     }
+    // A start failure that an item-run worker handed over.
+    if (HandleShellFailureMessage(message))
+        return 0;
     switch (message) {
     case WM_IME_COMPOSITION:
         if (PostImeText(window))

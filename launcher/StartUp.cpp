@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "desktop/TrayIcon.h"
+#include "desktop/ItemIcons.h"
 #include "launcher/Crc32.h"
 #include "launcher/Globals.h"
 #include "launcher/InstanceMessage.h"

@@ -28,4 +28,15 @@ public:
     ULONGLONG TickCount() override;
     bool TrimWorkingSet() override;
     std::optional<ShortcutFields> ReadShellLink(const std::wstring& path) override;
+    bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) override;
+    bool RunShellExecute(SHELLEXECUTEINFOW& info) override;
+    bool SetProcessPriorityClass(DWORD processId, DWORD priorityClass) override;
+    bool SuspendSystem() override;
+    bool LockSession() override;
+    void TurnOffDisplay(HWND window) override;
+    EXECUTION_STATE SetExecutionState(EXECUTION_STATE flags) override;
+    void PressKey(BYTE virtualKey) override;
+    bool SetClipboardText(const std::wstring& text) override;
+    void DragWindow(HWND window) override;
+    SYSTEMTIME LocalTime() override;
 };

@@ -1,5 +1,6 @@
-// The panel as the start creates it, hidden, with the logs of its creation cleared, and the
-// rectangles the desktop tests place it by.
+// What the desktop tests share: the launcher's fixture with the panel made hidden, the shell
+// start answered with a process of the test's own, the tools' folder, and the rectangles the
+// panel tests place it by.
 #pragma once
 
 #include "LauncherFixture.h"
@@ -12,12 +13,16 @@
 
 class DesktopFixture : public LauncherFixture {
 protected:
-    DesktopFixture()
-    {
-        SetCfg("autoStart", "0");
-        SetCfg("hidePanelStart", "1");
-    }
+    DesktopFixture();
 
+    // The shell start succeeds and hands out a handle of this process, so priorities apply.
+    void AnswerWithOwnProcess();
+    // The system folder as the launcher's tools are started from, in UTF-8.
+    static std::string SystemFolder();
+    // A file beside the test program.
+    static std::string BesideTests(const char* name);
+
+    // The panel as the start creates it, hidden, with the logs of its creation cleared.
     HWND Panel()
     {
         const HWND window = CreatePanel();
