@@ -2,8 +2,8 @@
 
 #include "desktop/PanelScripts.h"
 #include "desktop/PathPlaceholders.h"
+#include "desktop/ShortcutReader.h"
 #include "launcher/Globals.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/SystemApi.h"
 #include "launcher/WideText.h"
 

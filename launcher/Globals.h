@@ -63,8 +63,6 @@ struct LauncherGlobals {
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
     HotKeyCapture hotKeyCapture;
-    WNDPROC settingsOldWndProc = nullptr;
-    int settingsKeyCapture = 0;
     int edgeHideWindowCreated = 0;
     int trayIconAdded = 0;
     // The mouse-hook thread: whether it was started, and its hook and the time of the last
@@ -73,6 +71,10 @@ struct LauncherGlobals {
     HHOOK mouseHookHandle = nullptr;
     std::uint64_t taskbarClickTick = 0;
     std::int32_t runCounter = 0;
+
+    // The settings window's previous procedure and its key capture.
+    WNDPROC settingsOldWndProc = nullptr;
+    RelaxedInt settingsKeyCapture;
 };
 
 // Builds the objects on the first call (the program's entry makes that call first).

@@ -1,5 +1,6 @@
 #include "launcher/Settings.h"
 
+#include "desktop/Backups.h"
 #include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
 #include "desktop/MemoryTrim.h"
@@ -12,7 +13,6 @@
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
 #include "launcher/MainWindow.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/SystemApi.h"
 #include "launcher/WideText.h"
 

@@ -4,7 +4,7 @@
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelScripts.h"
 #include "launcher/Globals.h"
-#include "launcher/PendingSteps.h"
+#include "launcher/SettingsWindow.h"
 #include "launcher/WindowCommands.h"
 
 #include <cstdint>
