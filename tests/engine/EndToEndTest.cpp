@@ -274,7 +274,7 @@ constexpr char kHostileName[] =
 TEST_F(EndToEnd, ThePanelShowsTheFixturesGroupsAndItemsInItsWindow)
 {
     SetEvent(go_);  // a probe started by the hostile name would report at once
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(Page("Array.prototype.map.call(document.querySelectorAll('#listTab .list-tab-item'), function (e) { return e.textContent; }).join('|')"),
               Utf8(L"\u5de5\u5177 Tools|Second"));
     EXPECT_EQ(Page("Array.prototype.map.call(document.querySelectorAll('#listIcon .list-icon-item p'), function (e) { return e.textContent; }).join('|')"),
@@ -299,7 +299,7 @@ TEST_F(EndToEnd, ThePanelShowsTheFixturesGroupsAndItemsInItsWindow)
 
 TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
 {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     Click("#listIcon .list-icon-item[data-id=\"1000\"]");
     const ProbeReport started = ReadReport(kStartWait);
     EXPECT_EQ(started.arguments, (std::vector<std::wstring>{L"one", L"two words", L"\u4e2d"}));
