@@ -4,12 +4,14 @@
 // seen in the panel window's pixels; a click goes to the window as the system sends it.
 #include "engine/chromium/DevToolsConnection.h"
 #include "engine/chromium/ScreenCapture.h"
+#include "launcher/WindowCommandIds.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shellapi.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +29,7 @@ constexpr auto kStartWait = std::chrono::seconds(40);
 constexpr auto kShortWait = std::chrono::seconds(10);
 constexpr wchar_t kGoEvent[] = L"OrvaEndToEndProbeGo";
 constexpr char kPanelPage[] = "file:///orva:Index.html";
+constexpr char kSettingsPage[] = "file:///orva:set.html";
 
 // Polls until the condition holds or the time is up.
 bool Within(std::chrono::seconds wait, const std::function<bool()>& condition)
@@ -122,8 +125,11 @@ private:
     rig::DevToolsConnection connection_{*this, 10000};
 };
 
+// A visible top-level window of the process whose class is (or, with `other`, is not) the
+// panel's.
 struct Found {
     DWORD processId;
+    bool other;
     HWND window;
 };
 
@@ -134,7 +140,7 @@ BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter)
     GetWindowThreadProcessId(window, &processId);
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
-    if (processId == found.processId && IsWindowVisible(window) && std::wstring(name) == L"OrviLauncher") {
+    if (processId == found.processId && IsWindowVisible(window) && (std::wstring(name) == L"OrviLauncher") != found.other) {
         found.window = window;
         return FALSE;
     }
@@ -178,8 +184,8 @@ protected:
             CloseHandle(process_.hProcess);
             CloseHandle(process_.hThread);
         }
-        // The next program's page must be the only one of its address.
-        Within(kShortWait, [] { return !client_.PageOpen(kPanelPage); });
+        // The next program's pages must be the only ones of their addresses.
+        Within(kShortWait, [] { return !client_.PageOpen(kPanelPage) && !client_.PageOpen(kSettingsPage); });
         CloseHandle(go_);
     }
 
@@ -199,40 +205,51 @@ protected:
         startup.cb = sizeof startup;
         ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    folder_.c_str(), &startup, &process_));
-        Found found{process_.dwProcessId, nullptr};
-        ASSERT_TRUE(Within(kStartWait, [&] { return EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found)), found.window; }))
-            << "no visible panel window";
-        panel_ = found.window;
+        panel_ = VisibleWindow(false);
+        ASSERT_NE(panel_, nullptr) << "no visible panel window";
         session_ = client_.Attach(kPanelPage);
         ASSERT_FALSE(session_.empty()) << "the panel page was not opened";
         ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('#listTab .list-tab-item').length > 0", "true"), "true");
     }
 
-    std::string Page(const std::string& expression) { return client_.Evaluate(session_, expression).value_or("<thrown>"); }
-
-    // An element's rectangle on the screen, from its place in the page.
-    RECT OnScreen(const std::string& selector)
+    HWND VisibleWindow(bool other) const
     {
-        const std::string box = Page("(function () { var r = document.querySelector('" + selector +
+        Found found{process_.dwProcessId, other, nullptr};
+        Within(kStartWait, [&] { return EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found)), found.window; });
+        return found.window;
+    }
+
+    std::string Page(const std::string& expression) { return Page(session_, expression); }
+    std::string Page(const std::string& session, const std::string& expression)
+    {
+        return client_.Evaluate(session, expression).value_or("<thrown>");
+    }
+
+    // An element's rectangle on the screen, from its place in the page of that window.
+    RECT OnScreen(const std::string& selector) { return OnScreen(panel_, session_, selector); }
+    RECT OnScreen(HWND window, const std::string& session, const std::string& selector)
+    {
+        const std::string box = Page(session, "(function () { var r = document.querySelector('" + selector +
                                      "').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom].map(Math.round).join(' '); })()");
         RECT area{};
         std::sscanf(box.c_str(), "%ld %ld %ld %ld", &area.left, &area.top, &area.right, &area.bottom);
         POINT origin{0, 0};
-        ClientToScreen(panel_, &origin);
+        ClientToScreen(window, &origin);
         OffsetRect(&area, origin.x, origin.y);
         return area;
     }
 
     // A left click in the middle of the element, as the system sends it to the window.
-    void Click(const std::string& selector)
+    void Click(const std::string& selector) { Click(panel_, session_, selector); }
+    void Click(HWND window, const std::string& session, const std::string& selector)
     {
-        RECT area = OnScreen(selector);
+        RECT area = OnScreen(window, session, selector);
         POINT middle{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-        ScreenToClient(panel_, &middle);
+        ScreenToClient(window, &middle);
         const LPARAM at = MAKELPARAM(middle.x, middle.y);
-        PostMessageW(panel_, WM_MOUSEMOVE, 0, at);
-        PostMessageW(panel_, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(panel_, WM_LBUTTONUP, 0, at);
+        PostMessageW(window, WM_MOUSEMOVE, 0, at);
+        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(window, WM_LBUTTONUP, 0, at);
     }
 
     // What the probe wrote once let go; empty when it never ran.
@@ -305,6 +322,28 @@ TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
     EXPECT_EQ(started.arguments, (std::vector<std::wstring>{L"one", L"two words", L"\u4e2d"}));
     EXPECT_EQ(fs::path(started.folder), folder_);
     EXPECT_EQ(started.priority, L"0x80");
+}
+
+TEST_F(EndToEnd, AChangeOnTheSettingsPageLandsInTheSettingsFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
+    const HWND settings = VisibleWindow(true);
+    ASSERT_NE(settings, nullptr) << "no settings window";
+    const std::string session = client_.Attach(kSettingsPage);
+    ASSERT_FALSE(session.empty()) << "the settings page was not opened";
+    const std::string box = "checkbox[name=\"hidePanelStart\"]";
+    ASSERT_EQ(client_.Becomes(session, "!!document.querySelector('" + box + "')", "true"), "true");
+    // The row shows on its own tab.
+    const int tabs = std::atoi(Page(session, "document.querySelectorAll('#listTab .list-tab-item').length").c_str());
+    for (int tab = 0; tab < tabs && Page(session, "document.querySelector('" + box + "').getClientRects().length > 0") != "true"; ++tab) {
+        Click(settings, session, "#listTab .list-tab-item:nth-child(" + std::to_string(tab + 1) + ")");
+        Sleep(300);
+    }
+    Click(settings, session, box);
+    EXPECT_TRUE(Within(kShortWait, [&] {
+        return FileBytes(folder_ / "cfg.ini").find("hidePanelStart=1") != std::string::npos;
+    })) << FileBytes(folder_ / "cfg.ini");
 }
 
 }  // namespace
