@@ -11,6 +11,7 @@
 #include "json/JsonDocument.h"
 #include "launcher/AppState.h"
 #include "launcher/ConfigRecord.h"
+#include "launcher/HotKeyCapture.h"
 #include "launcher/LanguageTables.h"
 #include "launcher/PanelGeometry.h"
 #include "launcher/RelaxedInt.h"
@@ -21,6 +22,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 // In the order they are built.
@@ -55,6 +57,8 @@ struct LauncherGlobals {
     int mainWindowReady = 0;
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
+    HotKeyCapture hotKeyCapture;
+    std::int32_t runCounter = 0;
 };
 
 // Builds the objects on the first call (the program's entry makes that call first).

@@ -4,7 +4,10 @@
 #include "launcher/SingleInstance.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
-#include "webview/Engine.h"
+#include "desktop/ShellExecute.h"
+#include "launcher/SystemApi.h"
+
+#include <oleauto.h>
 
 void RegisterPanelHotKey() {}
 
@@ -39,19 +42,50 @@ void SetAutoBackupTimer() {}
 
 void OpenSettings() {}
 
-ByteArray GetIconPng(const std::string&)
+bool CreateDesktopShortcut(ShortcutKind, const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&)
+{
+    return false;
+}
+
+bool EditItemIcon(const std::string&, const std::string&, std::string&)
+{
+    return false;
+}
+
+std::string PickItemIcon(const std::string&)
 {
     return {};
 }
 
-ScriptValue DispatchPageMessage(ScriptState)
+void StartTextThread(TextThreadRoutine, const std::string&) {}
+
+void OpenLocationThread(const std::string&) {}
+
+void RegisterItemHotKeys(const std::string&) {}
+
+std::string LoadStoreApps()
 {
-    return engine::jsUndefined();
+    return "{}";
 }
 
-ScriptValue DispatchDebugMessage(ScriptState)
+std::string FormatDateTime(std::optional<double> time, std::string_view datePicture, std::string_view timePicture,
+                           bool force24)
 {
-    return engine::jsUndefined();
+    constexpr int kPartSize = 50;
+    SYSTEMTIME moment = Sys().LocalTime();
+    if (time && !VariantTimeToSystemTime(*time, &moment))
+        return {};
+    char date[kPartSize] = {};
+    char clock[kPartSize] = {};
+    const std::string datePattern(datePicture);
+    const std::string timePattern(timePicture);
+    if (datePattern.size() >= 3)
+        GetDateFormatA(LOCALE_USER_DEFAULT, 0, &moment, datePattern.c_str(), date, kPartSize);
+    if (timePattern.size() >= 3)
+        GetTimeFormatA(LOCALE_USER_DEFAULT, force24 ? TIME_FORCE24HOURFORMAT : 0, &moment, timePattern.c_str(), clock,
+                       kPartSize);
+    return std::string(date) + clock;
 }
 
 bool LoadUrlBeginCallback(EngineView*, void*, const char*, EngineJob*)
@@ -63,6 +97,8 @@ LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, L
 {
     if (message == WM_COPYDATA && HandleInstanceMessage(lParam))
         return 1;
+    if (HandleShellFailureMessage(message))
+        return 0;
     if (message == WM_COMMAND)
         DoWindowCommand(LOWORD(wParam));
     return CallWindowProcW(Globals().mainOldWndProc, window, message, wParam, lParam);

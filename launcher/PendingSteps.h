@@ -3,12 +3,13 @@
 // when that lands.
 #pragma once
 
-#include "core/ByteArray.h"
 #include "webview/EngineTypes.h"
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Panel hotkey: (re)registers the hotkey of the setting "HotKey" on the main window.
 void RegisterPanelHotKey();
@@ -30,13 +31,29 @@ void TogglePanel(bool showOnly = false);
 void SetAutoBackupTimer();
 // Settings window: creates or shows it.
 void OpenSettings();
-// Item icons: the PNG bytes of an icon source; empty for now.
-ByteArray GetIconPng(const std::string& spec);
-// Panel page bridge: "sendMessage" and, in developer mode, "Debug"; undefined for now.
-ScriptValue DispatchPageMessage(ScriptState state);
-ScriptValue DispatchDebugMessage(ScriptState state);
+// Desktop shortcuts and item files: a shortcut on the desktop, the custom icon choice (the
+// icon text when a picture was stored), the icon-index choice, and showing a file in Explorer
+// from a worker thread; false, empty and nothing for now.
+enum class ShortcutKind { Lnk, Url };
+bool CreateDesktopShortcut(ShortcutKind kind, const std::string& name, const std::string& target,
+                           const std::string& description = {}, const std::string& arguments = {},
+                           const std::string& workingDirectory = {});
+bool EditItemIcon(const std::string& id, const std::string& target, std::string& iconText);
+std::string PickItemIcon(const std::string& text);
+using TextThreadRoutine = void (*)(const std::string& text);
+void StartTextThread(TextThreadRoutine routine, const std::string& text);
+void OpenLocationThread(const std::string& text);
+// Item hotkeys: registers the page's list of item hotkeys.
+void RegisterItemHotKeys(const std::string& listText);
+// Store-app list: its JSON text; "{}" (no entry) for now.
+std::string LoadStoreApps();
+// Data-file backups' date text: the date and the time pictures of the time (now when absent),
+// through the system's formatting; complete already, the backups' own file takes it over.
+std::string FormatDateTime(std::optional<double> time, std::string_view datePicture, std::string_view timePicture,
+                           bool force24);
 // Page scheme: answers the views' resource requests; leaves every request to the engine now.
 bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job);
-// Main window message handling: for now only the inter-instance message and window commands
-// (the id in the low word of wParam); everything else goes on to the previous procedure.
+// Main window message handling: for now only the inter-instance message, the start failures
+// that item-run workers hand over (HandleShellFailureMessage) and window commands (the id in
+// the low word of wParam); everything else goes on to the previous procedure.
 LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
+#include "desktop/ItemIcons.h"
 #include "launcher/Crc32.h"
 #include "launcher/Globals.h"
 #include "launcher/InstanceMessage.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <optional>
 #include <string>
@@ -39,6 +40,22 @@ public:
     virtual bool CreateShellLink(const std::string& linkPath, const std::string& target,
                                  const std::string& arguments, const std::string& description) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
+
+    // Item runs and the panel page's commands: a program started by its full path with its
+    // command line and show state; the shell's start of a filled record; a process's priority
+    // class; the power, lock, display and key requests of the system commands; the clipboard;
+    // the system's window drag; the local time.
+    virtual bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) = 0;
+    virtual bool RunShellExecute(SHELLEXECUTEINFOW& info) = 0;
+    virtual bool SetProcessPriorityClass(DWORD processId, DWORD priorityClass) = 0;
+    virtual bool SuspendSystem() = 0;
+    virtual bool LockSession() = 0;
+    virtual void TurnOffDisplay(HWND window) = 0;
+    virtual EXECUTION_STATE SetExecutionState(EXECUTION_STATE flags) = 0;
+    virtual void PressKey(BYTE virtualKey) = 0;
+    virtual bool SetClipboardText(const std::wstring& text) = 0;
+    virtual void DragWindow(HWND window) = 0;
+    virtual SYSTEMTIME LocalTime() = 0;
 };
 
 // The process's system interface: the product's unless a test has put another in its place.

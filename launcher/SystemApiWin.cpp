@@ -1,11 +1,16 @@
 #include "launcher/SystemApiWin.h"
 
+#include "launcher/ComPtr.h"
+#include "launcher/ComScope.h"
 #include "launcher/PromptBox.h"
 #include "launcher/WideText.h"
 
 #include <objbase.h>
+#include <powrprof.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+
+#include <cstring>
 
 namespace {
 
@@ -22,41 +27,6 @@ SystemApi*& Current()
     static SystemApi* current = nullptr;
     return current;
 }
-
-// COM on the calling thread for one call, undone only when this call started it.
-class ComScope {
-public:
-    ComScope() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComScope()
-    {
-        if (started_)
-            CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    bool started_;
-};
-
-template <class Interface>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr()
-    {
-        if (pointer_)
-            pointer_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    Interface* operator->() const { return pointer_; }
-    Interface** Out() { return &pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-private:
-    Interface* pointer_ = nullptr;
-};
 
 }  // namespace
 
@@ -147,13 +117,13 @@ bool SystemApiWin::CreateShellLink(const std::string& linkPath, const std::strin
     ComScope com;
     ComPtr<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(link.Out()))))
+                                link.OutVoid())))
         return false;
     link->SetPath(ToWide(target).c_str());
     link->SetArguments(ToWide(arguments).c_str());
     link->SetDescription(ToWide(description).c_str());
     ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()))))
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid())))
         return false;
     return SUCCEEDED(file->Save(ToWide(linkPath).c_str(), TRUE));
 }
@@ -161,4 +131,95 @@ bool SystemApiWin::CreateShellLink(const std::string& linkPath, const std::strin
 bool SystemApiWin::RemoveFile(const std::string& path)
 {
     return DeleteFileW(ToWide(path).c_str()) != FALSE;
+}
+
+bool SystemApiWin::StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = show;
+    std::wstring line = commandLine;  // the system may write into it
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool SystemApiWin::RunShellExecute(SHELLEXECUTEINFOW& info)
+{
+    return ShellExecuteExW(&info) != FALSE;
+}
+
+bool SystemApiWin::SetProcessPriorityClass(DWORD processId, DWORD priorityClass)
+{
+    const HANDLE process = OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId);
+    if (!process)
+        return false;
+    const bool set = SetPriorityClass(process, priorityClass) != FALSE;
+    CloseHandle(process);
+    return set;
+}
+
+bool SystemApiWin::SuspendSystem()
+{
+    return SetSuspendState(FALSE, FALSE, FALSE) != FALSE;
+}
+
+bool SystemApiWin::LockSession()
+{
+    return LockWorkStation() != FALSE;
+}
+
+void SystemApiWin::TurnOffDisplay(HWND window)
+{
+    constexpr LPARAM kDisplayOff = 2;
+    SendMessageW(window, WM_SYSCOMMAND, SC_MONITORPOWER, kDisplayOff);
+}
+
+EXECUTION_STATE SystemApiWin::SetExecutionState(EXECUTION_STATE flags)
+{
+    return SetThreadExecutionState(flags);
+}
+
+void SystemApiWin::PressKey(BYTE virtualKey)
+{
+    keybd_event(virtualKey, 0, 0, 0);
+    keybd_event(virtualKey, 0, KEYEVENTF_KEYUP, 0);
+}
+
+bool SystemApiWin::SetClipboardText(const std::wstring& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    void* block = memory ? GlobalLock(memory) : nullptr;
+    if (!block) {
+        GlobalFree(memory);
+        return false;
+    }
+    std::memcpy(block, text.c_str(), bytes);
+    GlobalUnlock(memory);
+    bool put = false;
+    if (OpenClipboard(nullptr)) {
+        put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+    if (!put)
+        GlobalFree(memory);  // the clipboard owns it only once it took it
+    return put;
+}
+
+void SystemApiWin::DragWindow(HWND window)
+{
+    ReleaseCapture();
+    SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+SYSTEMTIME SystemApiWin::LocalTime()
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return now;
 }

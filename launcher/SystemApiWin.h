@@ -18,4 +18,15 @@ public:
     bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
                          const std::string& description) override;
     bool RemoveFile(const std::string& path) override;
+    bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) override;
+    bool RunShellExecute(SHELLEXECUTEINFOW& info) override;
+    bool SetProcessPriorityClass(DWORD processId, DWORD priorityClass) override;
+    bool SuspendSystem() override;
+    bool LockSession() override;
+    void TurnOffDisplay(HWND window) override;
+    EXECUTION_STATE SetExecutionState(EXECUTION_STATE flags) override;
+    void PressKey(BYTE virtualKey) override;
+    bool SetClipboardText(const std::wstring& text) override;
+    void DragWindow(HWND window) override;
+    SYSTEMTIME LocalTime() override;
 };

@@ -40,6 +40,8 @@ LauncherFixture::LauncherFixture() : folder(TestFolder())
     state.folderCrc = Crc32(folder);
     state.folderCrcHex = Crc32Hex(folder);
     system.startupFolder = folder + "Startup\\";
+    Globals().itemHotKeyMap.Load();
+    Globals().pendingRuns.Load();
     Globals().app.Init();
 }
 

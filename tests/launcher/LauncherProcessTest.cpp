@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,13 +157,23 @@ TEST_F(LauncherProcess, TheIconCommandRunsBeforeTheSingleInstanceRule)
     const HWND panel = running.MainWindow();
     ASSERT_NE(panel, nullptr);
 
-    // Until icons can be made it writes no picture and says so with its exit code; a second
-    // start would have ended with 0 and shown the panel.
+    // It writes the program's own icon and ends; a second start would have shown the panel.
     const fs::path png = program.parent_path() / "icon.png";
     Launcher icon;
     ASSERT_TRUE(icon.Start(program, L"createCacheIcon \"" + program.wstring() + L"\" \"" + png.wstring() + L"\""));
-    EXPECT_EQ(icon.ExitCode(), 1u);
-    EXPECT_FALSE(fs::exists(png));
+    EXPECT_EQ(icon.ExitCode(), 0u);
+    std::ifstream written(png, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_FALSE(IsWindowVisible(panel));
+
+    // A source without a picture writes nothing and says so with its exit code.
+    const fs::path none = program.parent_path() / "none.png";
+    Launcher missing;
+    ASSERT_TRUE(missing.Start(program, L"createCacheIcon \"" + (program.parent_path() / "missing.exe").wstring() +
+                                           L"\" \"" + none.wstring() + L"\""));
+    EXPECT_EQ(missing.ExitCode(), 1u);
+    EXPECT_FALSE(fs::exists(none));
     EXPECT_FALSE(IsWindowVisible(panel));
 }
 

@@ -5,11 +5,15 @@
 #include "TestText.h"
 #include "launcher/Globals.h"
 #include "launcher/SystemApi.h"
+#include "launcher/SystemApiWin.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +29,17 @@ public:
     std::string startupFolder = "C:\\Startup\\";
     // Sees each menu while it would be shown.
     std::function<void(HMENU)> onTrackPopupMenu;
+    // Item runs. The shell start answers with shellInstApp (a failure at 32 or less) and no
+    // process, unless onShellExecute takes the call or realStarts hands it and the priority
+    // calls to the system. Worker threads call the start and priority methods, which record
+    // under the lock.
+    std::function<bool(SHELLEXECUTEINFOW&)> onShellExecute;
+    bool realStarts = false;
+    INT_PTR shellInstApp = 42;
+    bool priorityAnswer = true;
+    EXECUTION_STATE executionStateAnswer = ES_CONTINUOUS;
+    bool clipboardAnswer = true;
+    SYSTEMTIME localTime{2021, 6, 3, 30, 14, 30, 5, 0};
 
     // The log lines that start with the prefix.
     std::vector<std::string> Lines(const std::string& prefix) const
@@ -35,6 +50,20 @@ public:
                 lines.push_back(line);
         }
         return lines;
+    }
+
+    // Waits until a line with the prefix is recorded; whether it came within the time.
+    bool WaitForLine(const std::string& prefix, int timeoutMs = 20000)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 10) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!Lines(prefix).empty())
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     void EndProcess(UINT exitCode) override { log.push_back("EndProcess " + std::to_string(exitCode)); }
@@ -89,8 +118,68 @@ public:
         return true;
     }
 
-private:
+    bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) override
+    {
+        Record("StartProgram [" + ::Utf8(program) + "] [" + ::Utf8(commandLine) + "] " + std::to_string(show));
+        return true;
+    }
+    bool RunShellExecute(SHELLEXECUTEINFOW& info) override
+    {
+        const std::string call = "ShellExecute " + Hex(info.fMask) + " [" + Text(info.lpVerb) + "] [" +
+                                 Text(info.lpFile) + "] [" + Text(info.lpParameters) + "] [" +
+                                 Text(info.lpDirectory) + "] " + std::to_string(info.nShow) +
+                                 (info.lpIDList ? " folder" : "");
+        bool started = false;
+        if (onShellExecute) {
+            started = onShellExecute(info);
+        } else if (realStarts) {
+            started = SystemApiWin().RunShellExecute(info);
+        } else {
+            info.hInstApp = reinterpret_cast<HINSTANCE>(shellInstApp);
+            started = shellInstApp > 32;
+        }
+        Record(call);
+        return started;
+    }
+    bool SetProcessPriorityClass(DWORD processId, DWORD priorityClass) override
+    {
+        const bool set = realStarts ? SystemApiWin().SetProcessPriorityClass(processId, priorityClass)
+                                    : priorityAnswer;
+        Record("SetProcessPriorityClass " + Hex(priorityClass));
+        return set;
+    }
+    bool SuspendSystem() override
+    {
+        log.push_back("SuspendSystem");
+        return true;
+    }
+    bool LockSession() override
+    {
+        log.push_back("LockSession");
+        return true;
+    }
+    void TurnOffDisplay(HWND window) override { log.push_back("TurnOffDisplay " + Name(window)); }
+    EXECUTION_STATE SetExecutionState(EXECUTION_STATE flags) override
+    {
+        log.push_back("SetExecutionState " + Hex(flags));
+        return executionStateAnswer;
+    }
+    void PressKey(BYTE virtualKey) override { log.push_back("PressKey " + Hex(virtualKey)); }
+    bool SetClipboardText(const std::wstring& text) override
+    {
+        log.push_back("SetClipboardText [" + ::Utf8(text) + "]");
+        return clipboardAnswer;
+    }
+    void DragWindow(HWND window) override { log.push_back("DragWindow " + Name(window)); }
+    SYSTEMTIME LocalTime() override { return localTime; }
 
+private:
+    void Record(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        log.push_back(line);
+    }
+    static std::string Text(const wchar_t* text) { return text ? ::Utf8(std::wstring(text)) : "<none>"; }
     static std::string Name(HWND window)
     {
         if (!window)
@@ -106,5 +195,6 @@ private:
         return text;
     }
 
+    std::mutex mutex_;
     ScopedSystemApi scope_;
 };

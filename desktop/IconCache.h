@@ -1,0 +1,19 @@
+// The icon cache: one picture per item in "cache\icon\" of the program folder, named by the
+// item id. Texts are program text (code page 936).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The item's cache file: the program folder, "\cache\icon\", the id and ".png"; nothing for
+// an id that is not all digits, which must not reach a path.
+std::optional<std::string> IconCacheFile(std::string_view id);
+// Makes the item's cache file; true without a file for "$" sources, false for an id that is
+// not all digits and for a web item without an icon.
+bool CreateIconCache(const std::string& id, const std::string& spec);
+// Writes the source's picture to the file, through a child copy of the program for sources
+// over 50 MiB; true when the picture was written.
+bool ExtractIconToCache(const std::string& spec, const std::string& pngPath);
+// Deletes the item's cache file, for ids that are all digits; a missing file is no error.
+void DeleteIconCache(const std::string& id);

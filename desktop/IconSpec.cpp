@@ -1,0 +1,108 @@
+#include "desktop/IconSpec.h"
+
+#include "desktop/GbkText.h"
+#include "launcher/ConfigValues.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr double kChildThresholdMiB = 50.0;
+
+std::string WithBackslashes(std::string text)
+{
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+}  // namespace
+
+IconSpecParts SplitIconSpec(std::string_view spec)
+{
+    IconSpecParts parts;
+    const std::vector<std::string> bars = GbkSplit(spec, '|');
+    if (bars.size() > 2)
+        return parts;
+    const std::vector<std::string> first = GbkSplit(bars[0], ',');
+    if (bars.size() == 1 && first.size() <= 2) {
+        parts.path = first[0];
+        if (first.size() == 2)
+            parts.index = CfgTextToInt(first[1]);
+    }
+    if (bars.size() == 2) {
+        parts.path = bars[0];
+        const std::vector<std::string> second = GbkSplit(bars[1], ',');
+        if (second.size() <= 2)
+            parts.iconFile = second[0];
+        if (second.size() == 2)
+            parts.index = CfgTextToInt(second[1]);
+    }
+    parts.path = WithBackslashes(parts.path);
+    parts.iconFile = WithBackslashes(parts.iconFile);
+    return parts;
+}
+
+std::string PathExtension(std::string_view path)
+{
+    std::size_t dot = std::string_view::npos;
+    for (std::size_t at : GbkCharStarts(path)) {
+        if (path[at] == '\\' || path[at] == ' ')
+            dot = std::string_view::npos;
+        else if (path[at] == '.')
+            dot = at;
+    }
+    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+bool IsPictureExtension(std::string_view extension)
+{
+    constexpr std::array<std::string_view, 4> kPictures{".png", ".jpg", ".jpeg", ".bmp"};
+    return std::any_of(kPictures.begin(), kPictures.end(),
+                       [&](std::string_view picture) { return GbkEqualsNoCase(extension, picture); });
+}
+
+bool UsesIconFileShellIcon(std::string_view spec, std::string_view extension)
+{
+    constexpr std::string_view kProgramFirstIcon = ".exe,0";
+    const bool programFirstIcon =
+        spec.size() >= kProgramFirstIcon.size() &&
+        GbkEqualsNoCase(spec.substr(spec.size() - kProgramFirstIcon.size()), kProgramFirstIcon);
+    return programFirstIcon || GbkEqualsNoCase(extension, ".ico");
+}
+
+bool IsBareWebIconSpec(std::string_view spec)
+{
+    return GbkEqualsNoCase(spec, "URL:|");
+}
+
+bool NeedsIconChild(std::uint64_t sizeOnDisk)
+{
+    return static_cast<double>(sizeOnDisk) / 1048576.0 - kChildThresholdMiB > 0.0000001;
+}
+
+bool IsItemId(std::string_view id)
+{
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string QuoteArgument(std::string_view text)
+{
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    const std::vector<std::size_t> starts = GbkCharStarts(text);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::string_view character =
+            text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]);
+        if (character == "\\") {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(character == "\"" ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += character;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}

@@ -1,0 +1,127 @@
+#include "desktop/IconSpec.h"
+#include "desktop/ShellRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    std::string spec;
+    std::string path;
+    std::string iconFile;
+    int index;
+};
+
+class Split : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(Split, GivesPathIconFileAndIndex)
+{
+    const IconSpecParts parts = SplitIconSpec(GetParam().spec);
+    EXPECT_EQ(parts.path, GetParam().path);
+    EXPECT_EQ(parts.iconFile, GetParam().iconFile);
+    EXPECT_EQ(parts.index, GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specs, Split,
+    ::testing::Values(SplitCase{"Path", "C:\\x\\a.exe", "C:\\x\\a.exe", "", 0},
+                      SplitCase{"PathAndIndex", "C:\\x\\a.exe,3", "C:\\x\\a.exe", "", 3},
+                      SplitCase{"TwoCommasSetNothing", "C:\\x,y\\a.exe,3", "", "", 0},
+                      SplitCase{"PathAndBar", "C:\\x\\a.exe|", "C:\\x\\a.exe", "", 0},
+                      SplitCase{"IconFile", "C:\\x\\a.lnk|C:\\x\\b.ico", "C:\\x\\a.lnk", "C:\\x\\b.ico", 0},
+                      SplitCase{"IconFileAndIndex", "C:\\x\\a.lnk|C:\\x\\b.dll,3", "C:\\x\\a.lnk", "C:\\x\\b.dll", 3},
+                      SplitCase{"IconFileWithTwoCommas", "a|b,1,2", "a", "", 0},
+                      SplitCase{"WebItem", "URL:|C:/i/w.ico,0", "URL:", "C:\\i\\w.ico", 0},
+                      SplitCase{"ThreeBarsSetNothing", "a|b|c", "", "", 0},
+                      SplitCase{"ForwardSlashes", "C:/x/a.exe", "C:\\x\\a.exe", "", 0},
+                      // A two-byte character whose trail byte is "|" is no bar.
+                      SplitCase{"TrailByteIsNoBar", "C:\\\x81\x7C.exe", "C:\\\x81\x7C.exe", "", 0},
+                      SplitCase{"IndexReadLikeANumber", "a.dll, 12x", "a.dll", "", 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IconSpec, ExtensionAsTheShellFindsIt)
+{
+    EXPECT_EQ(PathExtension("C:\\x\\a.PNG"), ".PNG");
+    EXPECT_EQ(PathExtension("C:\\x\\a.tar.gz"), ".gz");
+    EXPECT_EQ(PathExtension("C:\\x.y\\a"), "");
+    EXPECT_EQ(PathExtension("C:\\x\\a.b c"), "");
+    EXPECT_EQ(PathExtension(""), "");
+}
+
+TEST(IconSpec, PicturesAndShellIconFiles)
+{
+    for (const char* picture : {".png", ".JPG", ".jpeg", ".Bmp"})
+        EXPECT_TRUE(IsPictureExtension(picture)) << picture;
+    for (const char* other : {".gif", ".ico", "png", ""})
+        EXPECT_FALSE(IsPictureExtension(other)) << other;
+    EXPECT_TRUE(UsesIconFileShellIcon("x|C:\\a.EXE,0", ".EXE"));
+    EXPECT_TRUE(UsesIconFileShellIcon("x|C:\\a.ico,2", ".ico"));
+    EXPECT_FALSE(UsesIconFileShellIcon("x|C:\\a.exe,1", ".exe"));
+    EXPECT_FALSE(UsesIconFileShellIcon("x|C:\\a.dll,0", ".dll"));
+    EXPECT_TRUE(IsBareWebIconSpec("URL:|"));
+    EXPECT_TRUE(IsBareWebIconSpec("url:|"));
+    EXPECT_FALSE(IsBareWebIconSpec("URL:|a.ico,0"));
+}
+
+TEST(IconSpec, SourcesOverFiftyMebibytesGoToTheChild)
+{
+    constexpr std::uint64_t kMiB = 1048576;
+    EXPECT_FALSE(NeedsIconChild(0));
+    EXPECT_FALSE(NeedsIconChild(50 * kMiB));
+    EXPECT_TRUE(NeedsIconChild(50 * kMiB + 1));
+    EXPECT_TRUE(NeedsIconChild(51 * kMiB));
+    EXPECT_TRUE(NeedsIconChild(5000 * kMiB));
+}
+
+TEST(IconSpec, ItemIdsAreDigitsOnly)
+{
+    EXPECT_TRUE(IsItemId("1001"));
+    EXPECT_TRUE(IsItemId("0"));
+    for (const char* id : {"", "10a", "..\\1001", "-1", " 1", "1.png", "undefined"})
+        EXPECT_FALSE(IsItemId(id)) << id;
+}
+
+TEST(IconSpec, ArgumentsAreQuotedSoTheyReadBackWhole)
+{
+    EXPECT_EQ(QuoteArgument("createCacheIcon"), "\"createCacheIcon\"");
+    EXPECT_EQ(QuoteArgument("C:\\a b\\x.exe|"), "\"C:\\a b\\x.exe|\"");
+    EXPECT_EQ(QuoteArgument("C:\\dir\\"), "\"C:\\dir\\\\\"");
+    EXPECT_EQ(QuoteArgument("a\"b"), "\"a\\\"b\"");
+    EXPECT_EQ(QuoteArgument("a\\\"b"), "\"a\\\\\\\"b\"");
+    // A trail byte 0x5C at the end is part of its character, not a backslash.
+    EXPECT_EQ(QuoteArgument("C:\\\x95\x5C"), "\"C:\\\x95\x5C\"");
+}
+
+TEST(ShellRules, ShellFoldersByExactName)
+{
+    EXPECT_EQ(ShellFolderCsidl("$computer"), 0x11);
+    EXPECT_EQ(ShellFolderCsidl("$recycle"), 0x0A);
+    EXPECT_EQ(ShellFolderCsidl("$controls"), 0x03);
+    EXPECT_EQ(ShellFolderCsidl("$connections"), 0x31);
+    EXPECT_EQ(ShellFolderCsidl("$network"), 0x12);
+    EXPECT_EQ(ShellFolderCsidl("$printers"), 0x04);
+    EXPECT_EQ(ShellFolderCsidl("$startup"), 0x07);
+    EXPECT_EQ(ShellFolderCsidl("$altstartup"), 0x1E);
+    EXPECT_EQ(ShellFolderCsidl("$Recycle"), 0x00);
+    EXPECT_EQ(ShellFolderCsidl("$unknown"), 0x00);
+}
+
+TEST(ShellRules, FailureKeysAndText)
+{
+    EXPECT_EQ(ShellFailureKey(2), "tips.errFNF");
+    EXPECT_EQ(ShellFailureKey(3), "tips.errPNF");
+    EXPECT_EQ(ShellFailureKey(5), "tips.errACCESSDENIED");
+    EXPECT_EQ(ShellFailureKey(8), "tips.errOOM");
+    EXPECT_EQ(ShellFailureKey(26), "tips.errSHARE");
+    EXPECT_EQ(ShellFailureKey(31), "tips.errNOASSOC");
+    EXPECT_EQ(ShellFailureKey(32), "tips.errDLLNOTFOUND");
+    EXPECT_EQ(ShellFailureKey(0), "");
+    EXPECT_EQ(ShellFailureKey(7), "");
+    EXPECT_EQ(ShellFailureKey(33), "");
+    EXPECT_EQ(ShellFailureText(2, "why", "C:\\a.exe"), "Code\xA3\xBA" "2\r\nInfo\xA3\xBAwhy\r\nPath\xA3\xBA" "C:\\a.exe");
+}
+
+}  // namespace
