@@ -61,7 +61,8 @@ MBTEST_API EngineJob* ENGINE_CALL mbtestLastJob();
 MBTEST_API const char* ENGINE_CALL mbtestJobUrl(EngineJob* job);
 // The URL-begin handler's answer: 1 or 0, -1 when no handler was asked.
 MBTEST_API int ENGINE_CALL mbtestJobAnswer(EngineJob* job);
-// The bytes given with wkeNetSetData; size -1 when none were given.
+// The bytes given with wkeNetSetData, copied during that call as the engine copies them; size -1
+// when none were given.
 MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size);
 
 // Calls the callback registered with that registration function ("wkeOnAlertBox",

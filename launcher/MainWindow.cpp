@@ -3,6 +3,7 @@
 #include "desktop/KeepOnMonitor.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
+#include "launcher/PageScheme.h"
 #include "launcher/PanelBridge.h"
 #include "launcher/PendingSteps.h"
 #include "launcher/ScriptDialogs.h"

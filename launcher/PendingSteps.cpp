@@ -88,11 +88,6 @@ std::string FormatDateTime(std::optional<double> time, std::string_view datePict
     return std::string(date) + clock;
 }
 
-bool LoadUrlBeginCallback(EngineView*, void*, const char*, EngineJob*)
-{
-    return false;
-}
-
 LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COPYDATA && HandleInstanceMessage(lParam))

@@ -51,8 +51,6 @@ std::string LoadStoreApps();
 // through the system's formatting; complete already, the backups' own file takes it over.
 std::string FormatDateTime(std::optional<double> time, std::string_view datePicture, std::string_view timePicture,
                            bool force24);
-// Page scheme: answers the views' resource requests; leaves every request to the engine now.
-bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job);
 // Main window message handling: for now only the inter-instance message, the start failures
 // that item-run workers hand over (HandleShellFailureMessage) and window commands (the id in
 // the low word of wParam); everything else goes on to the previous procedure.

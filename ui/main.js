@@ -476,6 +476,18 @@ function tabRowRules() {
     return rules;
 }
 
+// Style text is never code: a sheet's @plugin rule fails to compile instead of running a
+// script with the bridge in reach.
+var LESS_OPTIONS = {
+    plugins: [{
+        install: function (less, pluginManager) {
+            pluginManager.Loader.loadPlugin = function () {
+                return Promise.reject(new Error('@plugin is not allowed'));
+            };
+        }
+    }]
+};
+
 Fn.o.loadCss = function (config) {
     var width = Number(config.layoutLeftWidth);
     if (config.layoutLeftWidth === undefined || config.layoutLeftWidth === null || !isFinite(width)) {
@@ -491,7 +503,7 @@ Fn.o.loadCss = function (config) {
         alert('\u4e3b\u9898\u6587\u4ef6\u65e0\u6cd5\u89e3\u6790');
     }
     try {
-        less.render(source).then(function (output) {
+        less.render(source, LESS_OPTIONS).then(function (output) {
             document.getElementById('themeStyle').textContent = output.css;
             $('#styleInit').remove();
         }, failed);

@@ -201,7 +201,8 @@ struct EngineStringDeleter {
 };
 using EngineStringPtr = std::unique_ptr<EngineString, EngineStringDeleter>;
 
-// Resource requests.
+// Resource requests. The engine copies an answer's bytes before wkeNetSetData returns: the
+// caller's buffer need not outlive the call.
 inline Function<void(EngineJob*, const void*, int)> wkeNetSetData{"wkeNetSetData"};
 
 // Event registrations.

@@ -1,14 +1,15 @@
 'use strict';
 // Builds the pages' embedded forms into the output folder (first argument, default
 // ${LAUNCHER_BUILD_DIR:-build}/ui): js/pinyin-dict.js (reading table and its functions),
-// js/lib.js (the five web libraries, each followed by CR LF CR LF), and the HTML pages, their
+// js/lib.js (the five web libraries, each followed by CR LF CR LF), the HTML pages, their
 // scripts and sheets and the language tables in code page 936, each checked to decode back to its
-// UTF-8 source.
+// UTF-8 source, and the pictures (pictures.js).
 const fs = require('fs');
 const path = require('path');
 const iconv = require('iconv-lite');
 const { buildPinyinTable } = require('./pinyin-table');
 const { UI_DIR, outputDir } = require('./paths');
+const { buildPictures } = require('./pictures');
 
 const SEPARATOR = '\r\n\r\n';
 
@@ -37,7 +38,7 @@ function write(out, rel, data) {
     return data.length;
 }
 
-function build(out) {
+async function build(out) {
     const sizes = {};
     const table = buildPinyinTable();
     const dict = table.text + fs.readFileSync(path.join(UI_DIR, 'js', 'pinyin.js'), 'utf8');
@@ -65,15 +66,20 @@ function build(out) {
         JSON.parse(text);
         sizes['language/' + name] = write(out, 'language/' + name, encode936(text, 'language/' + name));
     }
+    Object.assign(sizes, await buildPictures(out));
     return { sizes, table };
 }
 
 if (require.main === module) {
     const out = outputDir(process.argv[2]);
-    const { sizes, table } = build(out);
-    console.log('pinyin table: ' + table.characters + ' characters, ' + table.polyphonic +
-        ' with several readings, ' + table.syllables + ' syllables');
-    for (const [name, size] of Object.entries(sizes)) console.log('  ' + path.join(out, name) + ': ' + size + ' bytes');
+    build(out).then(({ sizes, table }) => {
+        console.log('pinyin table: ' + table.characters + ' characters, ' + table.polyphonic +
+            ' with several readings, ' + table.syllables + ' syllables');
+        for (const [name, size] of Object.entries(sizes)) console.log('  ' + path.join(out, name) + ': ' + size + ' bytes');
+    }, (error) => {
+        console.error(error.message);
+        process.exitCode = 1;
+    });
 }
 
 module.exports = { build, encode936 };

@@ -1,0 +1,22 @@
+// The page scheme's entry from the engine: every resource request of both web views comes to
+// LoadUrlBeginCallback, which answers it through the page scheme server or leaves it to the
+// engine. Also the file and text routines the scheme shares with other parts.
+#pragma once
+
+#include "core/ByteArray.h"
+#include "webview/EngineTypes.h"
+
+#include <string>
+
+// The handler both views register for the engine's resource requests: true when answered.
+bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job);
+// The router: true when the request was answered, false to leave it to the engine.
+bool OnLoadUrlBegin(EngineView* view, void* parameter, const std::string& url, EngineJob* job);
+// Hands the bytes to the engine as the request's answer; the engine copies them at once.
+void NetSendBytes(EngineJob* job, const ByteArray& bytes);
+
+// The whole file, opened for reading while others may read and write it; empty when it cannot
+// be opened or read.
+ByteArray ReadFileBytes(const std::string& path);
+// A copy of a NUL-terminated string; empty for a null pointer.
+std::string CStringToText(const char* text);

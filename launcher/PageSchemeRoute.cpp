@@ -1,0 +1,244 @@
+#include "launcher/PageSchemeRoute.h"
+
+#include "core/CodePage.h"
+#include "core/TextConvert.h"
+#include "launcher/AsciiCase.h"
+#include "launcher/Skins.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kFilePrefix = "file:///";
+constexpr std::string_view kSchemePrefix = "orva:";
+constexpr std::string_view kSkinPrefix = "skin/";
+constexpr std::string_view kIconPrefix = "cache/icon/";
+constexpr std::string_view kImagesPrefix = "images/";
+constexpr std::string_view kLocalPrefix = "$local/";
+constexpr std::string_view kIconSeparator = "||";
+
+constexpr std::string_view kEmbeddedPageFiles[] = {
+    "index.html", "ui/main.less", "ui/main.js", "ui/js/lib.js", "set.html", "ui/set.less", "ui/set.js",
+};
+
+// Developer mode's page files: the path (exactly, or as the start of a path that carries a
+// query) and the file below the program folder. "ui/js/lib.js" stays embedded.
+struct DeveloperFile {
+    std::string_view path;
+    bool whole;
+    std::string_view file;
+};
+constexpr DeveloperFile kDeveloperFiles[] = {
+    {"Index.html", true, "ui\\index.html"},
+    {"ui/main.less", false, "ui\\main.less"},
+    {"ui/main.js", false, "ui\\main.js"},
+    {"set.html", true, "ui\\set.html"},
+    {"ui/set.less", false, "ui\\set.less"},
+    {"ui/set.js", false, "ui\\set.js"},
+};
+
+// The embedded pictures below "images/": folders in any case, names exactly.
+struct Picture {
+    std::string_view folder;
+    std::string_view name;
+};
+constexpr Picture kPictures[] = {
+    {"search/", "cmd.png"},
+    {"search/", "run.png"},
+    {"search/", "@baidu.png"},
+    {"search/", "@bing.png"},
+    {"search/", "@google.png"},
+    {"search/", "@duckduckgo.png"},
+    {"layout/", "logo.png"},
+    {"layout/", "loading.png"},
+    {"set/", "logo.png"},
+};
+
+constexpr std::string_view kPictureExtensions[] = {
+    ".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico", ".svg", ".webp",
+};
+
+// Names the system takes for devices in any folder, with or without an extension; "COM" and
+// "LPT" with a digit too.
+constexpr std::string_view kDeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+
+std::string ReplaceAll(std::string text, std::string_view find, std::string_view replacement)
+{
+    for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + replacement.size()))
+        text.replace(at, find.size(), replacement);
+    return text;
+}
+
+// Parts between "||" separators; an empty text after the last separator is no part.
+std::vector<std::string_view> SplitIconAddress(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(kIconSeparator); at != std::string_view::npos;
+         at = text.find(kIconSeparator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + kIconSeparator.size();
+    }
+    if (start < text.size() || parts.empty())
+        parts.push_back(text.substr(start));
+    return parts;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = AsciiLower(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Escapes decoded once; "%00" and a "%" without two hex digits stay as written, so a part never
+// holds a NUL that would cut a path short.
+std::string PercentDecode(std::string_view text)
+{
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const int high = text[at] == '%' && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[at + 2]) : -1;
+        if (low >= 0 && (high | low) != 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            at += 2;
+        } else {
+            decoded += text[at];
+        }
+    }
+    return decoded;
+}
+
+// A part of an address as program text: its escapes decoded once, then UTF-8 to code page 936.
+std::string AddressPart(std::string_view part)
+{
+    return Utf8ToText(PercentDecode(part).c_str());
+}
+
+bool IsDeviceName(std::string_view component)
+{
+    std::string_view base = component.substr(0, component.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    for (std::string_view device : kDeviceNames) {
+        if (EqualsAnyCase(base, device))
+            return true;
+    }
+    return base.size() == 4 && (StartsWithAnyCase(base, "COM") || StartsWithAnyCase(base, "LPT")) && base[3] >= '0' &&
+           base[3] <= '9';
+}
+
+bool HasPictureExtension(std::string_view path)
+{
+    for (std::string_view extension : kPictureExtensions) {
+        if (EndsWithAnyCase(path, extension))
+            return true;
+    }
+    return false;
+}
+
+// A picture file at an absolute path on a local drive: "X:\", then folder and file names with
+// no "." or ".." among them, no device name and none of the characters names may not hold.
+// The path is UTF-8, where no byte of a longer character looks like "\".
+bool IsLocalPicturePath(std::string_view path)
+{
+    const char drive = AsciiLower(path.empty() ? '\0' : path[0]);
+    if (path.size() < 4 || drive < 'a' || drive > 'z' || path.substr(1, 2) != ":\\" || !HasPictureExtension(path))
+        return false;
+    for (std::size_t start = 3; start <= path.size();) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view component = path.substr(start, end - start);
+        if (component == "." || component == ".." || IsDeviceName(component))
+            return false;
+        for (char c : component) {
+            if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+PageRoute RouteTheme(std::string_view theme)
+{
+    if (theme.empty() || StartsWithAnyCase(theme, "default."))
+        return EmptySheet{};
+    // A bare file name: checked on its characters, since a trail byte may look like "\".
+    const std::u16string name = codepage::ToUtf16(theme);
+    if (!IsSkinFileName(theme) || name.find_first_of(u"\\/:") != std::u16string::npos)
+        return EmptySheet{};
+    return ThemeFile{std::string(theme)};
+}
+
+PageRoute RouteSchemePath(std::string_view path, const PageRouteSettings& settings)
+{
+    if (settings.debug) {
+        for (const DeveloperFile& file : kDeveloperFiles) {
+            if (file.whole ? path == file.path : path.starts_with(file.path))
+                return LocalPageFile{std::string(settings.programFolder) + std::string(file.file)};
+        }
+    }
+    if (StartsWithAnyCase(path, kSkinPrefix))
+        return RouteTheme(settings.theme);
+    const std::string key = AsciiLower(path);
+    for (std::string_view known : kEmbeddedPageFiles) {
+        if (key == known)
+            return EmbeddedPageFile{key};
+    }
+    return LeaveToEngine{};
+}
+
+PageRoute RouteItemIcon(std::string_view rest)
+{
+    const std::string text = ReplaceAll(ReplaceAll(std::string(rest), "%46", "."), "%23", "#");
+    const std::vector<std::string_view> parts = SplitIconAddress(text);
+    if (parts.size() != 3)
+        return LeaveToEngine{};
+    ItemIconRequest request{AddressPart(parts[0]), AddressPart(parts[1]), AddressPart(parts[2])};
+    if (!request.spec.empty() && request.spec.back() == '/')
+        request.spec.pop_back();
+    return request;
+}
+
+std::optional<EmbeddedPicture> FindPicture(std::string_view sub)
+{
+    for (const Picture& picture : kPictures) {
+        if (StartsWithAnyCase(sub, picture.folder) && sub.substr(picture.folder.size()) == picture.name)
+            return EmbeddedPicture{std::string(kImagesPrefix) + std::string(picture.folder) + std::string(picture.name)};
+    }
+    return std::nullopt;
+}
+
+PageRoute RouteLocalPicture(std::string_view rest)
+{
+    if (!rest.empty())
+        rest.remove_suffix(1);  // the page ends these addresses with "/"
+    std::string file = PercentDecode(rest);
+    for (char& c : file)
+        c = c == '/' ? '\\' : c;
+    if (!IsLocalPicturePath(file))
+        return EmptyAnswer{};
+    return LocalPicture{Utf8ToText(file.c_str())};
+}
+
+}  // namespace
+
+PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
+{
+    const std::string_view text = StartsWithAnyCase(url, kFilePrefix) ? url.substr(kFilePrefix.size()) : url;
+    if (text.starts_with(kSchemePrefix) && text.size() > kSchemePrefix.size())
+        return RouteSchemePath(text.substr(kSchemePrefix.size()), settings);
+    if (StartsWithAnyCase(text, kIconPrefix))
+        return RouteItemIcon(text.substr(kIconPrefix.size()));
+    if (StartsWithAnyCase(text, kImagesPrefix)) {
+        if (auto picture = FindPicture(text.substr(kImagesPrefix.size())))
+            return *picture;
+    }
+    if (StartsWithAnyCase(text, kLocalPrefix))
+        return RouteLocalPicture(text.substr(kLocalPrefix.size()));
+    return LeaveToEngine{};
+}

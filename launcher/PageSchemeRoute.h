@@ -1,0 +1,54 @@
+// Where a resource request of the pages goes: the page scheme's address rules as one decision,
+// from the address the engine reports (UTF-8) to what answers it. The server performs the
+// decision (PageSchemeServer.h). Texts in the decisions are program text (code page 936).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The request is left to the engine: the handler answers 0.
+struct LeaveToEngine {};
+// Answered with no bytes.
+struct EmptyAnswer {};
+// The empty style sheet, CR LF: no theme, or one that may not be used.
+struct EmptySheet {};
+// An embedded page file by its lower-cased key ("index.html", "ui/js/lib.js" ...).
+struct EmbeddedPageFile {
+    std::string key;
+};
+// A page file from the program folder's "ui\" (developer mode).
+struct LocalPageFile {
+    std::string path;
+};
+// The theme file of the setting "theme", a bare ".less" file name still to be found in "skin\".
+struct ThemeFile {
+    std::string name;
+};
+// An item icon: the page's cache key, the item id ("0" for no disk cache) and the icon source
+// without its trailing "/".
+struct ItemIconRequest {
+    std::string key;
+    std::string id;
+    std::string spec;
+};
+// An embedded picture by its embedded name ("images/search/cmd.png").
+struct EmbeddedPicture {
+    std::string name;
+};
+// A local picture file that passed the "$local/" path rules.
+struct LocalPicture {
+    std::string path;
+};
+
+using PageRoute = std::variant<LeaveToEngine, EmptyAnswer, EmptySheet, EmbeddedPageFile, LocalPageFile, ThemeFile,
+                               ItemIconRequest, EmbeddedPicture, LocalPicture>;
+
+struct PageRouteSettings {
+    bool debug = false;
+    std::string_view programFolder;  // ends with "\"
+    std::string_view theme;
+};
+
+PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings);

@@ -1,0 +1,105 @@
+#include "launcher/PageScheme.h"
+
+#include "desktop/IconCache.h"
+#include "desktop/ItemIcons.h"
+#include "desktop/PathPlaceholders.h"
+#include "launcher/EmbeddedFiles.h"
+#include "launcher/Globals.h"
+#include "launcher/PageSchemeServer.h"
+#include "launcher/Skins.h"
+#include "launcher/WideText.h"
+#include "webview/Engine.h"
+
+#include <climits>
+
+namespace {
+
+class SystemPageSchemeEffects : public PageSchemeEffects {
+public:
+    std::optional<ByteArray> EmbeddedFile(std::string_view name) override
+    {
+        const auto bytes = FindEmbeddedFile(name);
+        if (!bytes)
+            return std::nullopt;
+        return ByteArray(bytes->begin(), bytes->end());
+    }
+    ByteArray ReadFileBytes(const std::string& path) override { return ::ReadFileBytes(path); }
+    bool FileExists(const std::string& path) override
+    {
+        return path.find('\0') == std::string::npos && Globals().systemHelper.FileExistsNative(path.c_str());
+    }
+    std::vector<std::string> SkinFiles() override { return ::SkinFiles(); }
+    std::string ExpandItemPath(const std::string& text) override { return ::ExpandItemPath(text); }
+    bool CreateIconCache(const std::string& id, const std::string& spec) override
+    {
+        return ::CreateIconCache(id, spec);
+    }
+    ByteArray GetIconPng(const std::string& source) override { return ::GetIconPng(source); }
+};
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle()
+    {
+        if (IsOpen())
+            CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
+bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job)
+{
+    return OnLoadUrlBegin(view, parameter, CStringToText(url), job);
+}
+
+bool OnLoadUrlBegin(EngineView*, void*, const std::string& url, EngineJob* job)
+{
+    SystemPageSchemeEffects effects;
+    PageSchemeServer server(effects, Globals().iconMemoryCache, Globals().pageResponseBuffer);
+    const PageSchemeSettings settings{Config().debug == 1, Config().MemoryCache == 1, Config().theme,
+                                      State().programFolder};
+    const std::optional<ByteArray> answer = server.Serve(url, settings);
+    if (!answer)
+        return false;
+    NetSendBytes(job, *answer);
+    return true;
+}
+
+void NetSendBytes(EngineJob* job, const ByteArray& bytes)
+{
+    static const std::uint8_t kNoBytes = 0;
+    engine::wkeNetSetData(job, bytes.empty() ? &kNoBytes : bytes.data(), static_cast<int>(bytes.size()));
+}
+
+ByteArray ReadFileBytes(const std::string& path)
+{
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return {};
+    FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    // An answer's length is an int for the engine.
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > INT_MAX)
+        return {};
+    ByteArray bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() && !ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+        return {};
+    bytes.resize(read);
+    return bytes;
+}
+
+std::string CStringToText(const char* text)
+{
+    return text ? text : "";
+}

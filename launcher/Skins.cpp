@@ -1,0 +1,32 @@
+#include "launcher/Skins.h"
+
+#include "json/JsonDocument.h"
+#include "launcher/Globals.h"
+#include "launcher/WideText.h"
+
+#include <windows.h>
+
+std::vector<std::string> SkinFiles()
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(ToWide(State().programFolder + "skin\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = FromWide(found.cFileName);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsSkinFileName(name))
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::string ListSkins()
+{
+    JsonDocument list;
+    list.Load("[]");
+    for (const std::string& name : SkinFiles())
+        list.SetText("[]", name);
+    return list.ToText("");
+}

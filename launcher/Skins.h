@@ -1,0 +1,20 @@
+// The themes in the program's "skin\" folder: style files whose names end in ".less".
+#pragma once
+
+#include "launcher/AsciiCase.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The file-name rule of a theme: its last five characters, in lower case, are ".less".
+inline bool IsSkinFileName(std::string_view name)
+{
+    return EndsWithAnyCase(name, ".less");
+}
+
+// The names of the theme files in programFolder + "skin\", in the order the file search
+// returns them; none when the folder is missing.
+std::vector<std::string> SkinFiles();
+// The same names as a JSON array text; "[]" when there are none.
+std::string ListSkins();

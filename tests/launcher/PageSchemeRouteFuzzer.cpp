@@ -1,0 +1,42 @@
+// Feeds arbitrary addresses to the page scheme's router, in and out of developer mode: it must
+// decide without reading outside the address, and whatever local file it lets through must
+// keep the path rules: a picture at an absolute path on a local drive, never "..".
+#include "launcher/PageSchemeRoute.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void CheckLocalPicture(const PageRoute& route)
+{
+    const auto* picture = std::get_if<LocalPicture>(&route);
+    if (!picture)
+        return;
+    const std::string& path = picture->path;
+    if (path.size() < 4 || path[1] != ':' || path[2] != '\\' || path.find("\\..\\") != std::string::npos ||
+        path.find('\0') != std::string::npos)
+        std::abort();
+}
+
+void CheckItemIcon(const PageRoute& route)
+{
+    const auto* icon = std::get_if<ItemIconRequest>(&route);
+    if (icon && (icon->key + icon->id + icon->spec).find('\0') != std::string::npos)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The engine hands over a NUL-terminated text: the address ends at the first NUL.
+    const std::string url(reinterpret_cast<const char*>(data), std::find(data, data + size, 0) - data);
+    for (bool debug : {false, true}) {
+        const PageRoute route = RoutePageRequest(url, {debug, "C:\\Orva\\", "dark.less"});
+        CheckLocalPicture(route);
+        CheckItemIcon(route);
+    }
+    return 0;
+}

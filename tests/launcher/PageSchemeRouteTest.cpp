@@ -1,0 +1,171 @@
+#include "TestText.h"
+#include "launcher/PageSchemeRoute.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+constexpr char kFolder[] = "C:\\Orva\\";
+
+// One line per decision, so that a table can name what it expects.
+std::string Describe(const PageRoute& route)
+{
+    struct {
+        std::string operator()(const LeaveToEngine&) const { return "engine"; }
+        std::string operator()(const EmptyAnswer&) const { return "empty"; }
+        std::string operator()(const EmptySheet&) const { return "empty sheet"; }
+        std::string operator()(const EmbeddedPageFile& file) const { return "embedded " + file.key; }
+        std::string operator()(const LocalPageFile& file) const { return "page file " + file.path; }
+        std::string operator()(const ThemeFile& theme) const { return "theme " + theme.name; }
+        std::string operator()(const ItemIconRequest& icon) const
+        {
+            return "icon [" + icon.key + "] [" + icon.id + "] [" + icon.spec + "]";
+        }
+        std::string operator()(const EmbeddedPicture& picture) const { return "picture " + picture.name; }
+        std::string operator()(const LocalPicture& picture) const { return "local " + picture.path; }
+    } describe;
+    return std::visit(describe, route);
+}
+
+struct RouteCase {
+    const char* url;
+    const char* expected;
+    bool debug = false;
+    const char* theme = "";
+};
+
+std::ostream& operator<<(std::ostream& out, const RouteCase& c)
+{
+    return out << c.url << (c.debug ? " (debug)" : "") << " theme '" << c.theme << "'";
+}
+
+class PageRouting : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(PageRouting, DecidesWhatAnswersTheAddress)
+{
+    const RouteCase& c = GetParam();
+    EXPECT_EQ(Describe(RoutePageRequest(c.url, {c.debug, kFolder, c.theme})), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageFiles, PageRouting,
+    ::testing::Values(RouteCase{"file:///orva:Index.html", "embedded index.html"},
+                      RouteCase{"FILE:///orva:INDEX.HTML", "embedded index.html"},
+                      RouteCase{"file:///orva:ui/js/lib.js", "embedded ui/js/lib.js"},
+                      RouteCase{"file:///orva:set.html", "embedded set.html"},
+                      RouteCase{"file:///orva:UI/Set.Less", "embedded ui/set.less"},
+                      RouteCase{"orva:set.html", "embedded set.html"},
+                      // A query string makes it another path, which is not embedded.
+                      RouteCase{"file:///orva:Index.html?x", "engine"},
+                      RouteCase{"file:///orva:ui/main.js?x", "engine"},
+                      RouteCase{"file:///orva:ui/other.js", "engine"},
+                      RouteCase{"file:///orva:", "engine"},
+                      // The scheme is the address's own start, never found further in.
+                      RouteCase{"file:///x/orva:index.html", "engine"},
+                      RouteCase{"https://example.com/orva:index.html", "engine"},
+                      RouteCase{"file:///ORVA:index.html", "engine"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DeveloperMode, PageRouting,
+    ::testing::Values(RouteCase{"file:///orva:Index.html", "page file C:\\Orva\\ui\\index.html", true},
+                      RouteCase{"file:///orva:index.html", "embedded index.html", true},
+                      RouteCase{"file:///orva:ui/main.js?1700000000000", "page file C:\\Orva\\ui\\main.js", true},
+                      RouteCase{"file:///orva:ui/main.less", "page file C:\\Orva\\ui\\main.less", true},
+                      RouteCase{"file:///orva:set.html", "page file C:\\Orva\\ui\\set.html", true},
+                      RouteCase{"file:///orva:ui/set.less", "page file C:\\Orva\\ui\\set.less", true},
+                      RouteCase{"file:///orva:ui/set.js", "page file C:\\Orva\\ui\\set.js", true},
+                      RouteCase{"file:///orva:ui/js/lib.js", "embedded ui/js/lib.js", true}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, PageRouting,
+    ::testing::Values(RouteCase{"file:///orva:skin/theme.less?1700000000000", "empty sheet"},
+                      RouteCase{"file:///orva:SKIN/x", "empty sheet", false, "Default.less"},
+                      RouteCase{"file:///orva:skin/theme.less?1", "theme dark.less", false, "dark.less"},
+                      RouteCase{"file:///orva:skin/whatever", "theme Dark.LESS", false, "Dark.LESS"},
+                      RouteCase{"file:///orva:skin/theme.less", "empty sheet", false, "dark.css"},
+                      RouteCase{"file:///orva:skin/theme.less", "empty sheet", false, "..\\cfg.less"},
+                      RouteCase{"file:///orva:skin/theme.less", "empty sheet", false, "sub/dark.less"},
+                      RouteCase{"file:///orva:skin/theme.less", "empty sheet", false, "C:dark.less"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ItemIcons, PageRouting,
+    ::testing::Values(RouteCase{"file:///cache/icon/k1||1001||C:/Apps/a.exe|/", "icon [k1] [1001] [C:/Apps/a.exe|]"},
+                      RouteCase{"file:///CACHE/ICON/||0||$computer/", "icon [] [0] [$computer]"},
+                      RouteCase{"file:///cache/icon/k||0||C:/a%46b/c%23d.exe|/", "icon [k] [0] [C:/a.b/c#d.exe|]"},
+                      RouteCase{"file:///cache/icon/k||0||URL:|/", "icon [k] [0] [URL:|]"},
+                      // Only one "/" is the page's end mark.
+                      RouteCase{"file:///cache/icon/k||0||C:/x//", "icon [k] [0] [C:/x/]"},
+                      // An empty text after the last separator is no part; empty parts between count.
+                      RouteCase{"file:///cache/icon/k||0||C:/a.exe/||", "icon [k] [0] [C:/a.exe]"},
+                      RouteCase{"file:///cache/icon/||||", "engine"},
+                      RouteCase{"file:///cache/icon/||||/", "icon [] [] []"},
+                      RouteCase{"file:///cache/icon/k||C:/a.exe/", "engine"},
+                      RouteCase{"file:///cache/icon/k||0||C:/a.exe||x/", "engine"},
+                      RouteCase{"file:///cache/icon/", "engine"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PageRouting,
+    ::testing::Values(RouteCase{"file:///images/search/cmd.png", "picture images/search/cmd.png"},
+                      RouteCase{"file:///images/SEARCH/cmd.png", "picture images/search/cmd.png"},
+                      RouteCase{"file:///Images/search/@duckduckgo.png", "picture images/search/@duckduckgo.png"},
+                      RouteCase{"file:///images/layout/loading.png", "picture images/layout/loading.png"},
+                      RouteCase{"file:///images/Layout/logo.png", "picture images/layout/logo.png"},
+                      RouteCase{"file:///images/set/logo.png", "picture images/set/logo.png"},
+                      RouteCase{"file:///images/search/CMD.png", "engine"},
+                      RouteCase{"file:///images/search/cmd.png?x", "engine"},
+                      RouteCase{"file:///images/set/loading.png", "engine"},
+                      RouteCase{"file:///images/search/../set/logo.png", "engine"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalPictures, PageRouting,
+    ::testing::Values(
+        RouteCase{"file:///$local/C:/Program%20Files/WindowsApps/A_1.0/Assets/Logo.png/",
+                  "local C:\\Program Files\\WindowsApps\\A_1.0\\Assets\\Logo.png"},
+        RouteCase{"file:///$LOCAL/d:/pics/a.JPEG/", "local d:\\pics\\a.JPEG"},
+        RouteCase{"file:///$local/C:\\x\\a.webp/", "local C:\\x\\a.webp"},
+        RouteCase{"file:///$local/C:/x/%25qd%25.svg/", "local C:\\x\\%qd%.svg"},
+        // Only pictures, only at absolute paths on a local drive.
+        RouteCase{"file:///$local/C:/Orva/cfg.ini/", "empty"},
+        RouteCase{"file:///$local/C:/Orva/JDB.json/", "empty"},
+        RouteCase{"file:///$local/C:/x/a.png.txt/", "empty"},
+        RouteCase{"file:///$local/C:/x/a.png", "empty"},
+        RouteCase{"file:///$local/x/a.png/", "empty"},
+        RouteCase{"file:///$local/C:a.png/", "empty"},
+        RouteCase{"file:///$local/C:/x/../Orva/a.png/", "empty"},
+        RouteCase{"file:///$local/C:/x/%2E%2E/a.png/", "empty"},
+        RouteCase{"file:///$local/C:/x/./a.png/", "empty"},
+        RouteCase{"file:///$local///server/share/a.png/", "empty"},
+        RouteCase{"file:///$local/\\\\?\\C:\\a.png/", "empty"},
+        RouteCase{"file:///$local/\\\\.\\pipe\\a.png/", "empty"},
+        RouteCase{"file:///$local/C:/x/CON.png/", "empty"},
+        RouteCase{"file:///$local/C:/x/com1.gif/", "empty"},
+        RouteCase{"file:///$local/C:/secret.txt:s.png/", "empty"},
+        RouteCase{"file:///$local/C:/x/a.png%00.txt/", "empty"},
+        RouteCase{"file:///$local/C:/x/a?.png/", "empty"},
+        RouteCase{"file:///$local/", "empty"},
+        RouteCase{"file:///$local", "engine"},
+        RouteCase{"file:///other/a.png", "engine"}));
+
+TEST(PageRouting, AddressPartsArriveWholeWithSpacesAndChineseCharacters)
+{
+    // The engine may write non-ASCII characters as themselves or as UTF-8 escapes.
+    const std::string expected = "local " + Gbk("C:\\图 片\\标.png");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/%E5%9B%BE%20%E7%89%87/%E6%A0%87.png/", {false, kFolder, ""})),
+              expected);
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/图 片/标.png/", {false, kFolder, ""})), expected);
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||1001||D:/%E5%B7%A5%E5%85%B7/a.exe|D:/i.ico,0/",
+                                        {false, kFolder, ""})),
+              "icon [k] [1001] [" + Gbk("D:/工具/a.exe|D:/i.ico,0") + "]");
+}
+
+TEST(PageRouting, ATrailByteThatLooksLikeABackslashKeepsAThemeNameBare)
+{
+    // "乗" is 81 5C in code page 936.
+    const std::string theme = Gbk("乗.less");
+    ASSERT_EQ(theme[1], '\\');
+    EXPECT_EQ(Describe(RoutePageRequest("file:///orva:skin/theme.less", {false, kFolder, theme})), "theme " + theme);
+}
+
+}  // namespace

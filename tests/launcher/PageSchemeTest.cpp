@@ -1,0 +1,173 @@
+#include "LauncherFixture.h"
+#include "TestText.h"
+#include "launcher/EmbeddedFiles.h"
+#include "launcher/PageScheme.h"
+#include "launcher/Skins.h"
+#include "launcher/WideText.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+using ::testing::Optional;
+
+std::string Text(std::span<const std::uint8_t> bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+class PageSchemeRequests : public LauncherFixture {
+protected:
+    PageSchemeRequests()
+    {
+        SetCfg("autoStart", "0");
+        SetCfg("hidePanelStart", "1");
+        CreatePanel();
+    }
+
+    // What the panel's view answers for the address: the handler's answer and the bytes the
+    // engine kept; nothing when the request was left to the engine.
+    std::optional<std::string> Request(const std::string& url)
+    {
+        EngineJob* job = mbtestBeginRequest(Globals().mainWebView.GetHandle(), url.c_str());
+        if (mbtestJobAnswer(job) != 1)
+            return std::nullopt;
+        int size = 0;
+        const void* data = mbtestJobData(job, &size);
+        return size < 0 ? "<no data>" : std::string(static_cast<const char*>(data), size);
+    }
+
+    // The test's folder with "/" for "\", as the pages write it into addresses.
+    std::string AddressFolder() const
+    {
+        std::string text = Utf8(folder);
+        for (char& c : text)
+            c = c == '\\' ? '/' : c;
+        return text;
+    }
+
+    static std::string Embedded(std::string_view name)
+    {
+        const auto bytes = FindEmbeddedFile(name);
+        return bytes ? Text(*bytes) : "<not embedded>";
+    }
+};
+
+TEST_F(PageSchemeRequests, ThePanelsFirstAddressIsAnsweredWithTheEmbeddedPage)
+{
+    PumpMessages();
+    EngineJob* job = mbtestLastJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_STREQ(mbtestJobUrl(job), "file:///orva:Index.html");
+    EXPECT_EQ(mbtestJobAnswer(job), 1);
+    int size = 0;
+    const void* data = mbtestJobData(job, &size);
+    // The answer's buffer is gone by now: the engine keeps its own copy.
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), Embedded("index.html") + "\r\n\r\n");
+}
+
+TEST_F(PageSchemeRequests, EveryPictureTheSchemeNamesIsEmbedded)
+{
+    for (const char* url : {"file:///images/search/cmd.png", "file:///images/search/run.png",
+                            "file:///images/search/@baidu.png", "file:///images/search/@bing.png",
+                            "file:///images/search/@google.png", "file:///images/search/@duckduckgo.png",
+                            "file:///images/layout/logo.png", "file:///images/set/logo.png"}) {
+        const auto answer = Request(url);
+        ASSERT_TRUE(answer) << url;
+        EXPECT_EQ(answer->substr(1, 3), "PNG") << url;
+    }
+    EXPECT_THAT(Request("file:///images/layout/loading.png").value_or("").substr(0, 6), "GIF89a");
+    for (const char* item : {"$$shutdown", "$$reboot", "$$dormancy", "$$sleep", "$$cancellation", "$$lockscreen",
+                             "$$closescreen", "$$disableCloseScreen", "$$enableCloseScreen", "$$volumeUp",
+                             "$$volumeDown", "$$volumeMute", "$$mediaLast", "$$mediaPlay", "$$mediaNext", "$computer",
+                             "$recycle", "$controls", "$connections", "$network", "$printers", "$startup",
+                             "$altstartup"}) {
+        const auto answer = Request(std::string("file:///cache/icon/||0||") + item + "/");
+        ASSERT_TRUE(answer) << item;
+        EXPECT_EQ(answer->substr(1, 3), "PNG") << item;
+    }
+    EXPECT_THAT(Request("file:///cache/icon/k||0||URL:|/"), Optional(Embedded("icons/web.png")));
+    EXPECT_THAT(Request("file:///cache/icon/k||0||" + AddressFolder() + "gone.exe|/"),
+                Optional(Embedded("icons/transparent.png")));
+    for (const char* tray : {"tray/1.ico", "tray/2.ico", "tray/3.ico"})
+        EXPECT_EQ(Embedded(tray).size(), 9662u) << tray;
+}
+
+TEST_F(PageSchemeRequests, ALocalPictureWithSpacesAndChineseCharactersArrivesWhole)
+{
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + Gbk("商店 应用"))));
+    WriteBytes(folder + Gbk("商店 应用\\标志.png"), "logo bytes");
+    const std::string address = "file:///$local/" + AddressFolder() +
+                                "%E5%95%86%E5%BA%97%20%E5%BA%94%E7%94%A8/%E6%A0%87%E5%BF%97.png/";
+    EXPECT_THAT(Request(address), Optional(std::string("logo bytes")));
+    WriteBytes(folder + "cfg.txt", "not a picture");
+    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "cfg.txt/"), Optional(std::string()));
+}
+
+TEST_F(PageSchemeRequests, TheChosenThemeIsReadFromTheSkinFolder)
+{
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "skin")));
+    WriteBytes(folder + "skin\\dark.less", "@colorPrimary: #333;");
+    WriteBytes(folder + "skin\\plugin.less", "@plugin \"bridge\";\n@colorPrimary: #333;");
+    Config().theme = "dark.less";
+    EXPECT_THAT(Request("file:///orva:skin/theme.less?1"), Optional(std::string("@colorPrimary: #333;")));
+    Config().theme = "plugin.less";
+    EXPECT_THAT(Request("file:///orva:skin/theme.less?2"), Optional(std::string("\r\n")));
+    Config().theme = "..\\cfg.ini";
+    EXPECT_THAT(Request("file:///orva:skin/theme.less?3"), Optional(std::string("\r\n")));
+}
+
+TEST_F(PageSchemeRequests, DeveloperModeReadsThePageFilesOfTheProgramFolder)
+{
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "ui")));
+    WriteBytes(folder + "ui\\main.js", "local script");
+    Config().debug = 1;
+    EXPECT_THAT(Request("file:///orva:ui/main.js?1700000000000"), Optional(std::string("local script")));
+    EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(Embedded("ui/js/lib.js")));
+    EXPECT_THAT(Request("file:///orva:set.html"), Optional(std::string()));
+    Config().debug = 0;
+    EXPECT_THAT(Request("file:///orva:ui/main.js"), Optional(Embedded("ui/main.js") + "\r\n\r\n"));
+}
+
+TEST_F(PageSchemeRequests, TheMemoryCacheKeepsAServedIconFileUnderThePagesKey)
+{
+    Config().MemoryCache = 1;
+    Globals().iconMemoryCache.Create(ItemType::Text, ItemType::ByteArray);  // as the start makes it
+    WriteBytes(folder + "a.exe", "program");
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "cache\\icon")));
+    WriteBytes(folder + "cache\\icon\\1001.png", "cached picture");
+    const std::string url = "file:///cache/icon/k1||1001||" + AddressFolder() + "a.exe|/";
+    EXPECT_THAT(Request(url), Optional(std::string("cached picture")));
+    std::filesystem::remove(std::filesystem::path(ToWide(folder + "cache\\icon\\1001.png")));
+    EXPECT_THAT(Request(url), Optional(std::string("cached picture")));
+    EXPECT_EQ(Globals().iconMemoryCache.Count(), 1);
+}
+
+TEST_F(LauncherFixture, ListSkinsNamesTheLessFilesOfTheSkinFolderAsOnDisk)
+{
+    EXPECT_EQ(ListSkins(), "[]");
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "skin\\folder.less")));
+    WriteBytes(folder + "skin\\Dark.LESS", "");
+    WriteBytes(folder + "skin\\notes.txt", "");
+    EXPECT_EQ(ListSkins(), "[\"Dark.LESS\"]");
+    EXPECT_THAT(SkinFiles(), ::testing::ElementsAre("Dark.LESS"));
+}
+
+TEST_F(LauncherFixture, ReadFileBytesReadsAFileAnotherHandleWritesTo)
+{
+    const std::string path = folder + Gbk("图.png");
+    WriteBytes(path, "picture");
+    const HANDLE writer = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const ByteArray bytes = ReadFileBytes(path);
+    CloseHandle(writer);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "picture");
+    EXPECT_TRUE(ReadFileBytes(folder + "missing.png").empty());
+    EXPECT_TRUE(ReadFileBytes(folder).empty());
+    EXPECT_EQ(CStringToText(nullptr), "");
+}
+
+}  // namespace
