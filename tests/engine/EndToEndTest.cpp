@@ -211,8 +211,9 @@ protected:
         ASSERT_FALSE(session_.empty()) << "the panel page was not opened";
         // Until the program serves its pages the browser shows its own error page there.
         client_.Becomes(session_, "document.readyState", "complete");
-        if (Page("location.protocol") != "file:")
-            GTEST_SKIP() << "the program serves no panel page yet";
+        const std::string protocol = Page("location.protocol");
+        if (protocol != "file:")
+            GTEST_SKIP() << "the program serves no panel page yet (" << protocol << ")";
         ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('#listTab .list-tab-item').length > 0", "true"), "true");
     }
 
