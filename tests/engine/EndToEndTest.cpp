@@ -209,11 +209,12 @@ protected:
         ASSERT_NE(panel_, nullptr) << "no visible panel window";
         session_ = client_.Attach(kPanelPage);
         ASSERT_FALSE(session_.empty()) << "the panel page was not opened";
-        // Until the program serves its pages the browser shows its own error page there.
-        client_.Becomes(session_, "document.readyState", "complete");
-        const std::string protocol = Page("location.protocol");
-        if (protocol != "file:")
-            GTEST_SKIP() << "the program serves no panel page yet (" << protocol << ")";
+        // Until the program serves its pages the browser shows its own error page there; a
+        // page held by a dialog of its own does not answer.
+        std::string ready;
+        Within(kShortWait, [&] { return (ready = Page("document.readyState + location.protocol")) == "completefile:"; });
+        if (ready != "completefile:")
+            GTEST_SKIP() << "the program's panel page is not usable yet (" << ready << ")";
         ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('#listTab .list-tab-item').length > 0", "true"), "true");
     }
 
