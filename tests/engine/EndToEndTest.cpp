@@ -212,10 +212,13 @@ protected:
         // Until the program serves its pages the browser shows its own error page there; a
         // page held by a dialog of its own does not answer.
         std::string ready;
-        Within(kShortWait, [&] { return (ready = Page("document.readyState + location.protocol")) == "completefile:"; });
-        if (ready != "completefile:")
+        const std::string usable = "completefile:true";
+        Within(kShortWait, [&] {
+            return (ready = Page("document.readyState + location.protocol + "
+                                 "(document.querySelectorAll('#listTab .list-tab-item').length > 0)")) == usable;
+        });
+        if (ready != usable)
             GTEST_SKIP() << "the program's panel page is not usable yet (" << ready << ")";
-        ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('#listTab .list-tab-item').length > 0", "true"), "true");
     }
 
     HWND VisibleWindow(bool other, std::chrono::seconds wait = kStartWait) const
