@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace codepage {
 namespace {
@@ -71,6 +72,130 @@ bool Unsupported(unsigned codePage)
     return codePage == 1200 || codePage == 1201;
 }
 
+// Runs `cd` over all of `in` straight into `out`, which grows when iconv says it is full: a
+// small staging buffer would cost more calls than the conversion itself. Input it cannot
+// convert costs one input unit of `inUnit` bytes and becomes `replacement`.
+template <class Text>
+void Convert(iconv_t cd, const char* data, std::size_t inLeft, std::size_t inUnit, std::size_t estimate,
+             std::basic_string_view<typename Text::value_type> replacement, Text& out)
+{
+    using Unit = typename Text::value_type;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(data);
+    std::size_t used = 0;
+    out.resize(estimate + replacement.size());
+    while (inLeft >= inUnit) {
+        char* outPtr = reinterpret_cast<char*>(out.data() + used);
+        std::size_t outLeft = (out.size() - used) * sizeof(Unit);
+        std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        used = out.size() - outLeft / sizeof(Unit);
+        if (r != static_cast<std::size_t>(-1))
+            continue;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2 + 16);
+            continue;
+        }
+        // EILSEQ, or EINVAL for a sequence cut at the end.
+        if (out.size() - used < replacement.size())
+            out.resize(used + replacement.size());
+        replacement.copy(out.data() + used, replacement.size());
+        used += replacement.size();
+        in += inUnit;
+        inLeft -= inUnit;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(used);
+}
+
+// UTF-8 is the common case and simple enough to convert here, faster than iconv's two
+// steps through UCS-4. Each byte that does not begin a well-formed sequence becomes one
+// U+FFFD, as it does through iconv.
+std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t left)
+{
+    const unsigned char lead = p[0];
+    auto trail = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return i < left && p[i] >= low && p[i] <= high;
+    };
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return trail(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return trail(1, low, high) && trail(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return trail(1, low, high) && trail(2) && trail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+void Utf8ToUtf16(const char* data, std::size_t size, std::u16string& out)
+{
+    out.resize(size);  // never more units than bytes
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    char16_t* o = out.data();
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t length = Utf8SequenceLength(p + i, size - i);
+        char32_t c = p[i];
+        switch (length) {
+        case 0: c = 0xFFFD; break;
+        case 2: c = (c & 0x1F) << 6 | (p[i + 1] & 0x3F); break;
+        case 3: c = (c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F); break;
+        case 4: c = (c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 | (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F); break;
+        default: break;
+        }
+        i += length ? length : 1;
+        if (c >= 0x10000) {
+            *o++ = static_cast<char16_t>(0xD7C0 + (c >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+        } else {
+            *o++ = static_cast<char16_t>(c);
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+// The code point at `i`, moving `i` past a surrogate pair; a unit that is not part of one
+// stands for U+FFFD.
+char32_t CodePointAt(const char16_t* data, std::size_t size, std::size_t& i)
+{
+    char32_t c = data[i];
+    if (c < 0xD800 || c > 0xDFFF)
+        return c;
+    const bool paired = c <= 0xDBFF && i + 1 < size && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF;
+    return paired ? 0x10000 + ((c - 0xD800) << 10) + (data[++i] - 0xDC00) : 0xFFFD;
+}
+
+std::size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// Sized exactly first: the text may be most of a large document.
+void Utf16ToUtf8(const char16_t* data, std::size_t size, std::string& out)
+{
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes += Utf8Length(CodePointAt(data, size, i));
+    out.resize(bytes);
+    char* o = out.data();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char32_t c = CodePointAt(data, size, i);
+        const std::size_t length = Utf8Length(c);
+        if (length == 1) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        static constexpr unsigned char kLeads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+        for (std::size_t k = length - 1; k > 0; --k)
+            o[k] = static_cast<char>(0x80 | (c >> (6 * (length - 1 - k)) & 0x3F));
+        o[0] = static_cast<char>(kLeads[length] | c >> (6 * (length - 1)));
+        o += length;
+    }
+}
+
 }  // namespace
 
 bool ToUtf16(unsigned codePage, const char* data, std::size_t size, std::u16string& out)
@@ -86,26 +211,12 @@ bool ToUtf16(unsigned codePage, const char* data, std::size_t size, std::u16stri
         return true;
     if (!data)
         return false;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    const char16_t replacement = codePage == kUtf8 ? u'\uFFFD' : u'?';
-    char* in = const_cast<char*>(data);
-    std::size_t inLeft = size;
-    char16_t buffer[512];
-    while (inLeft > 0) {
-        char* outPtr = reinterpret_cast<char*>(buffer);
-        std::size_t outLeft = sizeof buffer;
-        std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, (sizeof buffer - outLeft) / sizeof(char16_t));
-        if (r == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL (a sequence cut at the end): one byte becomes one replacement.
-            out.push_back(replacement);
-            ++in;
-            --inLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
+    if (codePage == kUtf8) {
+        Utf8ToUtf16(data, size, out);
+        return true;
     }
+    // A byte of these code pages makes at most one unit, so one pass nearly always suffices.
+    Convert(cd, data, size, 1, size, std::u16string_view(u"?"), out);
     return true;
 }
 
@@ -122,26 +233,13 @@ bool FromUtf16(unsigned codePage, const char16_t* data, std::size_t size, std::s
         return true;
     if (!data)
         return false;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    const char* replacement = codePage == kUtf8 ? "\xEF\xBF\xBD" : "?";
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(data));
-    std::size_t inLeft = size * sizeof(char16_t);
-    char buffer[1024];
-    while (inLeft >= sizeof(char16_t)) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, sizeof buffer - outLeft);
-        if (r == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // A character the code page lacks, or a lone surrogate: one unit, one replacement.
-            out.append(replacement);
-            in += sizeof(char16_t);
-            inLeft -= sizeof(char16_t);
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
+    if (codePage == kUtf8) {
+        Utf16ToUtf8(data, size, out);
+        return true;
     }
+    // A lone surrogate or a character the code page lacks costs one unit.
+    Convert(cd, reinterpret_cast<const char*>(data), size * sizeof(char16_t), sizeof(char16_t), size * 2,
+            std::string_view("?"), out);
     return true;
 }
 

@@ -8,7 +8,14 @@ const ByteArray kEmptyWide{0, 0};
 
 std::size_t BoundedLength(const char16_t* text, std::size_t maxUnits)
 {
+    // Four units at a time: whole documents are measured this way before they are parsed.
+    constexpr std::uint64_t kOnes = 0x0001000100010001, kHighs = 0x8000800080008000;
     std::size_t n = 0;
+    for (std::uint64_t word; n + 4 <= maxUnits; n += 4) {
+        std::memcpy(&word, text + n, sizeof word);
+        if ((word - kOnes) & ~word & kHighs)
+            break;
+    }
     while (n < maxUnits && text[n] != 0)
         ++n;
     return n;
@@ -36,9 +43,12 @@ std::u16string_view WideView(const ByteArray& wide)
 
 ByteArray WideBytes(std::u16string_view units)
 {
-    ByteArray bytes((units.size() + 1) * 2, 0);
-    if (!units.empty())
-        std::memcpy(bytes.data(), units.data(), units.size() * 2);
+    // Copied once, not zeroed first: a written document can be a hundred megabytes.
+    ByteArray bytes;
+    bytes.reserve((units.size() + 1) * 2);
+    auto data = reinterpret_cast<const std::uint8_t*>(units.data());
+    bytes.insert(bytes.end(), data, data + units.size() * 2);
+    bytes.insert(bytes.end(), 2, 0);
     return bytes;
 }
 

@@ -59,6 +59,10 @@ struct LauncherGlobals {
     RelaxedInt edgeAnimating;
     HotKeyCapture hotKeyCapture;
     std::int32_t runCounter = 0;
+
+    // The settings window's previous procedure and its key capture.
+    WNDPROC settingsOldWndProc = nullptr;
+    RelaxedInt settingsKeyCapture;
 };
 
 // Builds the objects on the first call (the program's entry makes that call first).

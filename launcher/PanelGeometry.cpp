@@ -11,12 +11,6 @@ namespace {
 
 constexpr char kAbsent[] = "^_^";
 
-// screen / 2 - size / 2, truncated toward zero, as the stored default's text reads back.
-std::int32_t Centre(std::int32_t screen, std::int32_t size)
-{
-    return static_cast<std::int32_t>(std::trunc(screen / 2.0 - size / 2.0));
-}
-
 std::int32_t ReadInt(const CfgReader& read, const char* key, std::int32_t fallback)
 {
     return CfgTextToInt(read(key, std::to_string(fallback)));
@@ -24,21 +18,26 @@ std::int32_t ReadInt(const CfgReader& read, const char* key, std::int32_t fallba
 
 }  // namespace
 
+std::int32_t CentredOffset(std::int32_t screen, std::int32_t size)
+{
+    return static_cast<std::int32_t>(std::trunc(screen / 2.0 - size / 2.0));
+}
+
 PanelPlacement PlanPanelPlacement(const PanelPlacementInput& input, const CfgReader& read)
 {
     PanelPlacement placement;
     SavedPanelRect& rect = placement.rect;
     rect.height = ReadInt(read, "height", input.currentHeight);
     rect.width = ReadInt(read, "width", input.currentWidth);
-    rect.top = ReadInt(read, "top", Centre(input.screenHeight, rect.height));
-    rect.left = ReadInt(read, "left", Centre(input.screenWidth, rect.width));
+    rect.top = ReadInt(read, "top", CentredOffset(input.screenHeight, rect.height));
+    rect.left = ReadInt(read, "left", CentredOffset(input.screenWidth, rect.width));
     if (input.dpi <= 96 || read("height", kAbsent) != kAbsent)
         return placement;
     placement.firstStartZoom = static_cast<std::int32_t>(std::lround(input.dpi / 96.0 * 100));
     rect.width = MulDivRound(rect.width, input.dpi, 96);
     rect.height = MulDivRound(rect.height, input.dpi, 96);
-    rect.left = std::max(0, Centre(input.screenWidth, rect.width));
-    rect.top = std::max(0, Centre(input.screenHeight, rect.height));
+    rect.left = std::max(0, CentredOffset(input.screenWidth, rect.width));
+    rect.top = std::max(0, CentredOffset(input.screenHeight, rect.height));
     return placement;
 }
 

@@ -29,6 +29,9 @@ struct PanelPlacement {
     std::optional<std::int32_t> firstStartZoom;
 };
 
+// screen / 2 - size / 2, truncated toward zero, as the stored default's text reads back.
+std::int32_t CentredOffset(std::int32_t screen, std::int32_t size);
+
 PanelPlacement PlanPanelPlacement(const PanelPlacementInput& input, const CfgReader& read);
 
 // value * numerator / denominator rounded half away from zero, as the system's MulDiv.

@@ -1,5 +1,6 @@
 #include "launcher/Settings.h"
 
+#include "desktop/Backups.h"
 #include "desktop/KeepOnMonitor.h"
 #include "launcher/ConfigValues.h"
 #include "launcher/Globals.h"

@@ -10,6 +10,12 @@
 #include <optional>
 #include <string>
 
+// The icon dialog's choice.
+struct IconChoice {
+    std::string file;
+    int index = 0;
+};
+
 class SystemApi {
 public:
     virtual ~SystemApi() = default;
@@ -38,7 +44,8 @@ public:
     // Shell: the user's Startup folder with a trailing "\", shortcut files and their removal.
     virtual std::string StartupFolder() = 0;
     virtual bool CreateShellLink(const std::string& linkPath, const std::string& target,
-                                 const std::string& arguments, const std::string& description) = 0;
+                                 const std::string& arguments, const std::string& description,
+                                 int showCommand = SW_SHOWNORMAL) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
 
     // Item runs and the panel page's commands: a program started by its full path with its
@@ -56,6 +63,19 @@ public:
     virtual bool SetClipboardText(const std::wstring& text) = 0;
     virtual void DragWindow(HWND window) = 0;
     virtual SYSTEMTIME LocalTime() = 0;
+
+    // Item files: the user's desktop folder with a trailing "\"; an Internet shortcut written
+    // by the script host's shell object (whether it was saved); an Explorer window on the
+    // file's folder with the file selected.
+    virtual std::string DesktopFolder() = 0;
+    virtual bool CreateUrlShortcut(const std::string& path, const std::string& address,
+                                   const std::string& iconLocation, const std::string& hotkey) = 0;
+    virtual void OpenFolderAndSelect(const std::string& path) = 0;
+    // Custom icons: the open-file dialog on a filter list of NUL-ended parts (the chosen file,
+    // nothing when cancelled); the system's icon dialog on a file with an icon preselected.
+    virtual std::optional<std::string> ChooseOpenFile(HWND owner, const std::u16string& filterList,
+                                                      const std::string& initialFolder, const std::string& title) = 0;
+    virtual std::optional<IconChoice> PickIcon(HWND owner, const std::string& file, int index) = 0;
 };
 
 // The process's system interface: the product's unless a test has put another in its place.

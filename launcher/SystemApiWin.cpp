@@ -2,15 +2,19 @@
 
 #include "launcher/ComPtr.h"
 #include "launcher/ComScope.h"
+#include "launcher/Globals.h"
 #include "launcher/PromptBox.h"
 #include "launcher/WideText.h"
 
+#include <oleauto.h>
 #include <objbase.h>
 #include <powrprof.h>
 #include <shlobj.h>
+#include <commdlg.h>
 #include <shobjidl.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,53 @@ SystemApi*& Current()
 {
     static SystemApi* current = nullptr;
     return current;
+}
+
+// The script host's shell object, whose shortcuts can be Internet shortcuts.
+constexpr CLSID kScriptShellClass = {0xF935DC22, 0x1CF0, 0x11D0, {0xAD, 0xB9, 0x00, 0xC0, 0x4F, 0xD5, 0x8A, 0x0B}};
+
+// One automation call by member name: a method with arguments, or a property written.
+bool Automate(IDispatch* object, const wchar_t* name, WORD kind, std::vector<VARIANT> arguments,
+              VARIANT* result = nullptr)
+{
+    DISPID member = 0;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &member)))
+        return false;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+    if (kind == DISPATCH_PROPERTYPUT) {
+        parameters.rgdispidNamedArgs = &named;
+        parameters.cNamedArgs = 1;
+    }
+    return SUCCEEDED(object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, nullptr, nullptr));
+}
+
+// A variant that owns its text.
+class TextVariant {
+public:
+    explicit TextVariant(const std::string& text)
+    {
+        VariantInit(&value_);
+        value_.vt = VT_BSTR;
+        value_.bstrVal = SysAllocString(ToWide(text).c_str());
+    }
+    ~TextVariant() { VariantClear(&value_); }
+    TextVariant(const TextVariant&) = delete;
+    TextVariant& operator=(const TextVariant&) = delete;
+    const VARIANT& Get() const { return value_; }
+
+private:
+    VARIANT value_;
+};
+
+VARIANT IntVariant(int number)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = number;
+    return value;
 }
 
 }  // namespace
@@ -112,7 +163,7 @@ std::string SystemApiWin::StartupFolder()
 }
 
 bool SystemApiWin::CreateShellLink(const std::string& linkPath, const std::string& target,
-                                   const std::string& arguments, const std::string& description)
+                                   const std::string& arguments, const std::string& description, int showCommand)
 {
     ComScope com;
     ComPtr<IShellLinkW> link;
@@ -122,6 +173,7 @@ bool SystemApiWin::CreateShellLink(const std::string& linkPath, const std::strin
     link->SetPath(ToWide(target).c_str());
     link->SetArguments(ToWide(arguments).c_str());
     link->SetDescription(ToWide(description).c_str());
+    link->SetShowCmd(showCommand);
     ComPtr<IPersistFile> file;
     if (FAILED(link->QueryInterface(IID_IPersistFile, file.OutVoid())))
         return false;
@@ -222,4 +274,94 @@ SYSTEMTIME SystemApiWin::LocalTime()
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return now;
+}
+
+std::string SystemApiWin::DesktopFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, folder, CSIDL_DESKTOPDIRECTORY, FALSE))
+        return {};
+    return FromWide(folder) + "\\";
+}
+
+bool SystemApiWin::CreateUrlShortcut(const std::string& path, const std::string& address,
+                                     const std::string& iconLocation, const std::string& hotkey)
+{
+    ComScope com;
+    ComPtr<IDispatch> shell;
+    if (FAILED(CoCreateInstance(kScriptShellClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                reinterpret_cast<void**>(shell.Out()))))
+        return false;
+    const TextVariant linkPath(path);
+    VARIANT made;
+    VariantInit(&made);
+    if (!Automate(shell.Get(), L"CreateShortcut", DISPATCH_METHOD, {linkPath.Get()}, &made) ||
+        made.vt != VT_DISPATCH || !made.pdispVal) {
+        VariantClear(&made);
+        return false;
+    }
+    IDispatch* shortcut = made.pdispVal;
+    const TextVariant target(address);
+    const TextVariant icon(iconLocation);
+    const TextVariant keys(hotkey);
+    Automate(shortcut, L"TargetPath", DISPATCH_PROPERTYPUT, {target.Get()});
+    Automate(shortcut, L"WindowStyle", DISPATCH_PROPERTYPUT, {IntVariant(2)});
+    Automate(shortcut, L"IconLocation", DISPATCH_PROPERTYPUT, {icon.Get()});
+    const std::wstring file = ToWide(path);
+    WritePrivateProfileStringW(L"InternetShortcut", L"IconFile", ToWide(iconLocation).c_str(), file.c_str());
+    WritePrivateProfileStringW(L"InternetShortcut", L"IconIndex", L"0", file.c_str());
+    Automate(shortcut, L"Hotkey", DISPATCH_PROPERTYPUT, {keys.Get()});
+    const bool saved = Automate(shortcut, L"Save", DISPATCH_METHOD, {});
+    VariantClear(&made);
+    return saved;
+}
+
+void SystemApiWin::OpenFolderAndSelect(const std::string& path)
+{
+    PVOID redirection = nullptr;
+    const bool switched = Globals().systemHelper.DisableFsRedirection(&redirection) != FALSE;
+    {
+        ComScope com(COINIT_MULTITHREADED);
+        if (PIDLIST_ABSOLUTE list = ILCreateFromPathW(ToWide(path).c_str())) {
+            SHOpenFolderAndSelectItems(list, 0, nullptr, 0);
+            ILFree(list);
+        }
+    }
+    if (switched)
+        Globals().systemHelper.RevertFsRedirection(redirection);
+}
+
+std::optional<std::string> SystemApiWin::ChooseOpenFile(HWND owner, const std::u16string& filterList,
+                                                        const std::string& initialFolder, const std::string& title)
+{
+    constexpr DWORD kBufferSize = 512;
+    wchar_t file[kBufferSize] = {};
+    wchar_t fileTitle[kBufferSize] = {};
+    const std::wstring filter(filterList.begin(), filterList.end());
+    const std::wstring folder = ToWide(initialFolder);
+    const std::wstring caption = ToWide(title);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = kBufferSize;
+    dialog.lpstrFileTitle = fileTitle;
+    dialog.nMaxFileTitle = kBufferSize;
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = caption.c_str();
+    if (!GetOpenFileNameW(&dialog))
+        return std::nullopt;
+    return FromWide(file);
+}
+
+std::optional<IconChoice> SystemApiWin::PickIcon(HWND owner, const std::string& file, int index)
+{
+    wchar_t path[MAX_PATH] = {};
+    lstrcpynW(path, ToWide(file).c_str(), MAX_PATH);
+    int chosen = index;
+    if (!PickIconDlg(owner, path, MAX_PATH, &chosen))
+        return std::nullopt;
+    return IconChoice{FromWide(path), chosen};
 }

@@ -16,7 +16,7 @@ public:
     void SendCopyData(HWND target, ULONG_PTR tag, const std::string& bytes) override;
     std::string StartupFolder() override;
     bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
-                         const std::string& description) override;
+                         const std::string& description, int showCommand = SW_SHOWNORMAL) override;
     bool RemoveFile(const std::string& path) override;
     bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) override;
     bool RunShellExecute(SHELLEXECUTEINFOW& info) override;
@@ -29,4 +29,11 @@ public:
     bool SetClipboardText(const std::wstring& text) override;
     void DragWindow(HWND window) override;
     SYSTEMTIME LocalTime() override;
+    std::string DesktopFolder() override;
+    bool CreateUrlShortcut(const std::string& path, const std::string& address, const std::string& iconLocation,
+                           const std::string& hotkey) override;
+    void OpenFolderAndSelect(const std::string& path) override;
+    std::optional<std::string> ChooseOpenFile(HWND owner, const std::u16string& filterList,
+                                              const std::string& initialFolder, const std::string& title) override;
+    std::optional<IconChoice> PickIcon(HWND owner, const std::string& file, int index) override;
 };

@@ -2,6 +2,7 @@
 
 #include "launcher/Globals.h"
 #include "launcher/PendingSteps.h"
+#include "launcher/SettingsWindow.h"
 #include "launcher/StartUp.h"
 #include "launcher/WindowCommandIds.h"
 

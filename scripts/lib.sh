@@ -8,8 +8,13 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Checkouts side by side share one compiler cache: paths below the parent folder are hashed relatively.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$ROOT")}
 WINE64=/usr/lib/wine/wine64
+# Debian's 32-bit loader; wine64 hands 32-bit programs to it as well.
+WINE32=/usr/lib/wine/wine
 # Debian keeps wineserver in Wine's own folder, off the PATH.
 WINESERVER=/usr/lib/wine/wineserver
+# Built by the win32 tree: what 32-bit Wine needs to run under qemu-i386 (emu32/).
+EMU32_PRELOAD=$BUILD/win32/emu32/libemu32preload.so
+BINFMT=/proc/sys/fs/binfmt_misc
 
 log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 
@@ -19,6 +24,11 @@ as_root() {
 
 ensure_packages() {
     local missing=() pkg
+    # wine32:i386 and the like need the architecture before apt can see them.
+    if grep -q ':i386$' "$ROOT/scripts/packages.txt" && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        log "adding the i386 architecture"
+        as_root dpkg --add-architecture i386
+    fi
     while read -r pkg; do
         case "$pkg" in ''|'#'*) continue ;; esac
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
@@ -45,6 +55,27 @@ ensure_locale() {
         as_root locale-gen >/dev/null 2>&1 || as_root localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
         locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' || { log "the zh_CN.UTF-8 locale could not be made"; return 1; }
     fi
+}
+
+# This machine cannot start 32-bit x86 code itself; qemu-i386-static can, once binfmt_misc hands
+# such programs to it (flag F: the emulator is opened now, so it also serves other mount
+# namespaces). Registered only when a 32-bit program does not start already.
+ensure_i386_exec() {
+    "$WINE32" --version >/dev/null 2>&1 && return 0
+    if [ ! -e "$BINFMT/register" ]; then
+        as_root mount -t binfmt_misc binfmt_misc "$BINFMT" || { log "binfmt_misc cannot be mounted"; return 1; }
+        log "mounted binfmt_misc on $BINFMT"
+    fi
+    if [ -e "$BINFMT/qemu-i386" ]; then
+        echo 1 | as_root tee "$BINFMT/qemu-i386" >/dev/null
+        log "enabled the binfmt_misc handler qemu-i386 for 32-bit x86 programs"
+    else
+        # ELF, 32-bit, little-endian, executable or shared object, machine 3 (i386).
+        printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' |
+            as_root tee "$BINFMT/register" >/dev/null
+        log "registered qemu-i386-static with binfmt_misc for 32-bit x86 programs"
+    fi
+    "$WINE32" --version >/dev/null 2>&1 || { log "32-bit x86 programs still do not start"; return 1; }
 }
 
 # The Windows builds embed the pages, which node ui/tools/build.js makes from ui/'s packages.
@@ -98,6 +129,26 @@ wine_env() {
     export LANG=zh_CN.UTF-8
     export LC_ALL=zh_CN.UTF-8
     unset LANGUAGE
+    # Handed to the emulator, the preload library reaches every 32-bit Wine process and no
+    # 64-bit one.
+    if [ -f "$EMU32_PRELOAD" ]; then export QEMU_SET_ENV=LD_PRELOAD=$EMU32_PRELOAD; fi
+}
+
+# An unhandled crash starts the prefix's debugger, which can hang under emulation; one that does
+# not exist ends the program instead. Both registry views: 32-bit programs read their own.
+no_crash_debugger() {
+    cat >"$WINEPREFIX/drive_c/no-crash-debugger.reg" <<'EOF'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"="no-crash-debugger.exe"
+"Auto"="1"
+
+[HKEY_LOCAL_MACHINE\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"="no-crash-debugger.exe"
+"Auto"="1"
+EOF
+    "$WINE64" regedit /S 'C:\no-crash-debugger.reg' >/dev/null 2>&1 </dev/null
 }
 
 # start_wine PREFIX: one persistent wineserver for the whole run, so each process starts fast.
@@ -106,6 +157,7 @@ start_wine() {
     wine_env "$1"
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null
     "$WINE64" wineboot -i >/dev/null 2>&1 </dev/null
+    no_crash_debugger
 }
 
 stop_all() {

@@ -1,8 +1,11 @@
 /* Panel page: its state, the store `JDB` and its text form, the group and item lists with their
- * icon addresses and cache keys, the bridge to native code, and applying the page configuration.
+ * icon addresses and cache keys, the bridge to native code, applying the page configuration,
+ * the menus, group operations, drag sorting and runs, the search, the dialogs, keyboard and
+ * mouse input, the item tip and the new-version check.
  * The engine is an older Blink: ES5 only, and sorts break ties by numeric id because its sort
  * is not stable. Nothing from items, settings, the data file or a remote reply is put into the
- * page as markup: texts are escaped, icon addresses go in through attribute and style calls. */
+ * page as markup: texts are escaped, icon addresses go in through attribute and style calls,
+ * dialog fields get their values after the dialog is built. */
 
 var LANG = {};
 var cfg = {};
@@ -80,10 +83,13 @@ var Fn = { h: {}, part: {}, o: {}, c: {} };
 
 var HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', '\'': '&#39;' };
 
+var HTML_SPECIAL = /[&<>"']/;
+
 function strEscape(text) {
-    return (text === undefined || text === null ? '' : String(text)).replace(/[&<>"']/g, function (c) {
+    var s = text === undefined || text === null ? '' : String(text);
+    return HTML_SPECIAL.test(s) ? s.replace(/[&<>"']/g, function (c) {
         return HTML_ESCAPES[c];
-    });
+    }) : s;
 }
 
 function jsonEscape(text) {
@@ -138,8 +144,78 @@ function defaultStore() {
     return { CI: 1001, DI: 1000, data: { '1000': { order: 0, fixed: false, name: 'Group-1', item: {} } } };
 }
 
-// Throws unless the store has a group, decimal ids only, and counters above every id in use.
-function checkStore(store) {
+// Largest counter value that still leaves a next id inside the exactly representable integers.
+var MAX_ID = 9007199254740991;
+
+function isSafeCount(value) {
+    return typeof value === 'number' && value % 1 === 0 && value >= 0 && value <= MAX_ID;
+}
+
+// The JSON reader keeps only the last copy of a repeated member, so the first save would drop
+// the others. Every group and item id is a decimal member whose value is an object, so when the
+// text holds as many such members as the parsed store has groups and items, none is repeated;
+// otherwise the text is read member by member to name the repeat (or clear the suspicion).
+// A digit may also be written as an escape (\u0030 to \u0039).
+var ID_MEMBER = /"(?:[0-9]|\\u003[0-9])+"\s*:\s*\{/g;
+
+function countIdMembers(text) {
+    var n = 0;
+    ID_MEMBER.lastIndex = 0;
+    while (ID_MEMBER.exec(text)) {
+        n++;
+    }
+    return n;
+}
+
+function findRepeatedMember(text) {
+    var token = /"(?:[^"\\]|\\[\s\S])*"|[{}\[\]:]/g;
+    var stack = [];
+    var top = null;
+    var last = '';
+    var key = null;
+    var groups = {};
+    var items = {};
+    var m;
+    while ((m = token.exec(text))) {
+        var t = m[0];
+        var c = t.charAt(0);
+        if (c === '"') {
+            last = t;
+        } else if (c === ':') {
+            key = last.indexOf('\\') < 0 ? last.slice(1, -1) : JSON.parse(last);
+            if (top && top.keys) {
+                // Repeats that drop groups or items: ids, and the "data" and "item" members.
+                if (top.keys.hasOwnProperty(key) && (top.role === 'data' || top.role === 'items' ||
+                        (top.role === 'root' && key === 'data') || (top.role === 'group' && key === 'item'))) {
+                    return (top.role === 'data' ? 'group id ' : top.role === 'items' ? 'item id ' : 'member ') + key;
+                }
+                top.keys[key] = true;
+            }
+        } else if (c === '{' || c === '[') {
+            var role = 'other';
+            if (!top) {
+                role = 'root';
+            } else if (c === '{' && top.role === 'root' && key === 'data') {
+                role = 'data';
+            } else if (c === '{' && top.role === 'data') {
+                role = 'group';
+            } else if (c === '{' && top.role === 'group' && key === 'item') {
+                role = 'items';
+            }
+            top = { role: role, keys: role === 'data' ? groups : role === 'items' ? items : role === 'other' ? null : {} };
+            stack.push(top);
+            key = null;
+        } else {
+            stack.pop();
+            top = stack.length ? stack[stack.length - 1] : null;
+        }
+    }
+    return '';
+}
+
+// Throws unless the store has a group, decimal ids only, each id once, and counters that are
+// safe integers above every id in use.
+function checkStore(store, text) {
     function fail(why) {
         throw new Error(why);
     }
@@ -147,8 +223,10 @@ function checkStore(store) {
         fail('no groups');
     }
     var groups = 0;
+    var items = 0;
     var maxGroup = -1;
     var maxItem = -1;
+    var seen = {};
     for (var cid in store.data) {
         var group = store.data[cid];
         if (!/^[0-9]+$/.test(cid)) {
@@ -166,18 +244,40 @@ function checkStore(store) {
             if (!isPlainObject(group.item[id])) {
                 fail('item ' + id + ' is not an object');
             }
+            if (seen.hasOwnProperty(id)) {
+                fail('item id repeated: ' + id);
+            }
+            seen[id] = true;
+            items++;
             maxItem = Math.max(maxItem, Number(id));
         }
     }
     if (groups === 0) {
         fail('no groups');
     }
-    if (typeof store.CI !== 'number' || !(store.CI > maxGroup)) {
+    if (!isSafeCount(store.CI) || !isSafeCount(store.DI)) {
+        fail('CI and DI are not safe integers');
+    }
+    if (!(store.CI > maxGroup)) {
         fail('CI is not above the largest group id');
     }
-    if (typeof store.DI !== 'number' || !(store.DI > maxItem)) {
+    if (!(store.DI > maxItem)) {
         fail('DI is not above the largest item id');
     }
+    if (text !== undefined && countIdMembers(text) !== groups + items) {
+        var repeated = findRepeatedMember(text);
+        if (repeated) {
+            fail('repeated ' + repeated);
+        }
+    }
+}
+
+// The next id from a counter, or '' when the counter would leave the safe integers.
+function takeId(counter) {
+    if (!isSafeCount(JDB[counter]) || JDB[counter] >= MAX_ID) {
+        return '';
+    }
+    return String(JDB[counter]++);
 }
 
 function loadStore() {
@@ -187,7 +287,7 @@ function loadStore() {
     }
     try {
         var store = JSON.parse(reply);
-        checkStore(store);
+        checkStore(store, reply);
         JDB = store;
     } catch (e) {
         jdbReadOnly = true;
@@ -281,16 +381,26 @@ function takeIcon(el) {
 }
 
 // Lazy icons wait until the list has been painted, so a long list shows at once; a timer backs
-// up the frame callback, which a hidden view may never run.
+// up the frame callback, which a hidden view may never run. They are then requested a batch per
+// task, from the top of the list, so a long list keeps the page responsive while they load.
+var ICON_BATCH = 200;
 var pendingIcons = [];
+var pendingHead = 0;
 
 function takePendingIcons() {
-    var list = pendingIcons;
-    pendingIcons = [];
-    for (var i = 0; i < list.length; i++) {
-        if (document.documentElement.contains(list[i])) {
-            takeIcon(list[i]);
+    var taken = 0;
+    while (pendingHead < pendingIcons.length && taken < ICON_BATCH) {
+        var el = pendingIcons[pendingHead++];
+        if (document.documentElement.contains(el)) {
+            takeIcon(el);
+            taken++;
         }
+    }
+    if (pendingHead < pendingIcons.length) {
+        setTimeout(takePendingIcons, 0);
+    } else {
+        pendingIcons = [];
+        pendingHead = 0;
     }
 }
 
@@ -299,7 +409,7 @@ function queueIcon(el) {
         takeIcon(el);
         return;
     }
-    if (pendingIcons.push(el) === 1) {
+    if (pendingIcons.push(el) - pendingHead === 1) {
         requestAnimationFrame(function () {
             setTimeout(takePendingIcons, 0);
         });
@@ -313,6 +423,14 @@ function takeIcons(node) {
     }
     if (node.tagName === 'I' && node.hasAttribute('data-url')) {
         queueIcon(node);
+        return;
+    }
+    // An item entry holds its icon first and no other.
+    if (node.className === 'list-icon-item') {
+        var first = node.firstChild;
+        if (first && first.tagName === 'I' && first.hasAttribute('data-url')) {
+            queueIcon(first);
+        }
         return;
     }
     var icons = node.getElementsByTagName('i');
@@ -375,7 +493,11 @@ Fn.h.loadIconList = function () {
 };
 
 Fn.h.addTabItem = function (name) {
-    var cid = String(JDB.CI++);
+    var cid = takeId('CI');
+    if (!cid) {
+        alert('\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01');
+        return '';
+    }
     JDB.data[cid] = { order: new Date().getTime(), name: name, item: {} };
     $('#listTab').append(Fn.part.tabItem(cid));
     saveCfg();
@@ -399,7 +521,11 @@ Fn.h.addIconItem = function (fields, noSave) {
     if (fields.key !== undefined) {
         item.key = fields.key;
     }
-    var id = String(JDB.DI++);
+    var id = takeId('DI');
+    if (!id) {
+        alert('\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01');
+        return '';
+    }
     group.item[id] = item;
     $('#listIcon').append(Fn.part.iconItem(cID, id));
     if (!noSave) {
@@ -488,28 +614,107 @@ var LESS_OPTIONS = {
     }]
 };
 
+// Compiled style sheets are kept in the page's local storage under the texts they came from:
+// while the sheet, the theme and the generated rules stay the same, a start installs the kept
+// CSS instead of compiling again. A theme that imports further files is always compiled.
+var CSS_CACHE_KEY = 'orva.panel.css';
+
+function readText(url, done) {
+    var request = new XMLHttpRequest();
+    request.onload = function () {
+        done(request.status === 0 || request.status === 200 ? request.responseText : null);
+    };
+    request.onerror = function () {
+        done(null);
+    };
+    try {
+        request.open('GET', url, true);
+        request.send();
+    } catch (e) {
+        done(null);
+    }
+}
+
+function cachedCss(key) {
+    try {
+        var kept = JSON.parse(window.localStorage.getItem(CSS_CACHE_KEY) || 'null');
+        return kept && kept.key === key && typeof kept.css === 'string' ? kept.css : null;
+    } catch (e) {
+        return null;
+    }
+}
+
+function keepCss(key, css) {
+    try {
+        window.localStorage.setItem(CSS_CACHE_KEY, JSON.stringify({ key: key, css: css }));
+    } catch (e) {
+        // Without storage every start compiles.
+    }
+}
+
+function installCss(css) {
+    document.getElementById('themeStyle').textContent = css;
+    $('#styleInit').remove();
+}
+
+var cssSerial = 0;
+
 Fn.o.loadCss = function (config) {
     var width = Number(config.layoutLeftWidth);
     if (config.layoutLeftWidth === undefined || config.layoutLeftWidth === null || !isFinite(width)) {
         width = 100;
     }
-    var source = '@import "file:orva:ui/main.less";\n' +
-        '@import "file:orva:skin/theme.less?' + getNowTimeS() + '";\n' +
-        '@layoutLeftWidth: ' + width + 'px;\n';
+    var themeUrl = 'file:orva:skin/theme.less?' + getNowTimeS();
+    var tail = '@layoutLeftWidth: ' + width + 'px;\n';
     if (config.layoutType === 3 || config.layoutType === 4) {
-        source += tabRowRules();
+        tail += tabRowRules();
     }
+    var serial = ++cssSerial;
     function failed() {
         alert('\u4e3b\u9898\u6587\u4ef6\u65e0\u6cd5\u89e3\u6790');
     }
-    try {
-        less.render(source, LESS_OPTIONS).then(function (output) {
-            document.getElementById('themeStyle').textContent = output.css;
-            $('#styleInit').remove();
-        }, failed);
-    } catch (e) {
-        failed();
+    function compile(key, themeText) {
+        var source = '@import "file:orva:ui/main.less";\n' +
+            (themeText === undefined ? '@import "' + themeUrl + '";\n' : themeText + '\n') + tail;
+        try {
+            less.render(source, LESS_OPTIONS).then(function (output) {
+                if (serial === cssSerial) {
+                    installCss(output.css);
+                }
+                if (key) {
+                    keepCss(key, output.css);
+                }
+            }, failed);
+        } catch (e) {
+            failed();
+        }
     }
+    var texts = {};
+    var waiting = 2;
+    function gotText(name, text) {
+        texts[name] = text;
+        if (--waiting > 0 || serial !== cssSerial) {
+            return;
+        }
+        if (texts.main === null || texts.theme === null || /@import/i.test(texts.theme)) {
+            compile('', undefined);
+            return;
+        }
+        var key = (window.less && less.version ? less.version.join('.') : '') + '\n' + texts.main + '\n/* theme */\n' +
+            texts.theme + '\n/* rules */\n' + tail;
+        var css = cachedCss(key);
+        if (css !== null) {
+            installCss(css);
+        } else {
+            compile(key, texts.theme);
+        }
+    }
+    readText('file:orva:ui/main.less', function (text) {
+        gotText('main', text);
+    });
+    readText(themeUrl, function (text) {
+        gotText('theme', text);
+    });
 };
 
 Fn.o.applyLayout = function () {
@@ -569,6 +774,2140 @@ function loadCfg() {
     Fn.o.applyLayout();
 }
 
+// ---- texts ----
+
+function T(group, key) {
+    var text = langText(group, key);
+    return text === undefined ? '' : text;
+}
+
+// The placeholder format replaces with String.replace and a text, which reads "$&", "$1" and
+// "$$" in the values as patterns: a doubled "$" keeps them literal.
+function formatText(template, values) {
+    var safe = {};
+    for (var key in values) {
+        safe[key] = String(values[key]).replace(/\$/g, '$$$$');
+    }
+    return $.zui.formatString(String(template), safe);
+}
+
+// Ids are decimal texts: only these reach selectors and the texts native code runs.
+function isDecimalId(value) {
+    return /^[0-9]+$/.test(String(value));
+}
+
+function itemOf(cid, id) {
+    var group = JDB.data[cid];
+    return group && isPlainObject(group.item) && group.item.hasOwnProperty(id) ? group.item[id] : null;
+}
+
+function textOf(value) {
+    return value === undefined || value === null ? '' : String(value);
+}
+
+// Ids of a group or item map in ascending numeric order (the engine lists small integer keys
+// in that order already; larger ones would come in insertion order).
+function ascIds(map) {
+    var ids = [];
+    var sorted = true;
+    for (var id in map) {
+        if (ids.length && Number(id) < Number(ids[ids.length - 1])) {
+            sorted = false;
+        }
+        ids.push(id);
+    }
+    if (!sorted) {
+        ids.sort(function (a, b) {
+            return a - b;
+        });
+    }
+    return ids;
+}
+
+function entryOf(cid, id) {
+    if (!isDecimalId(cid) || !isDecimalId(id)) {
+        return $();
+    }
+    return $('#listIcon .list-icon-item[data-cid="' + cid + '"][data-id="' + id + '"]');
+}
+
+function tabOf(cid) {
+    return isDecimalId(cid) ? $('#listTab .list-tab-item[data-id="' + cid + '"]') : $();
+}
+
+// ---- floating parts: context menu and item tip ----
+
+var menuOwner = null;
+
+Fn.o.hideTip = function () {
+    clearTimeout(rTime.itemTip);
+    rTime.itemTip = 0;
+    $('.itemTip').remove();
+};
+
+Fn.o.hideFloatComponents = function () {
+    if ($.zui.ContextMenu.isShow()) {
+        $.zui.ContextMenu.hide();
+    }
+    if (menuOwner) {
+        $(menuOwner).removeClass('hover');
+        menuOwner = null;
+    }
+    Fn.o.hideTip();
+};
+
+Fn.o.getRect = function (el) {
+    var r = el.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+};
+
+// A box of size w x h at (x, y) moved to stay inside the page.
+function keepInside(x, y, w, h) {
+    var W = $(window).width();
+    var H = $(window).height();
+    if (x + w + 2 > W) {
+        x = x - (w + 2) >= 0 ? x - (w + 2) : W - w;
+    }
+    if (y + h + 2 > H) {
+        y = y - (h + 2) >= 0 ? y - (h + 2) : H - h;
+    }
+    return { x: x, y: y };
+}
+
+// Opens a context menu of {aID, label} entries and "divider"s at (x, y); `place` may move it
+// once its size is known. `owner` carries "hover" while the menu is open.
+function showMenu(entries, x, y, owner, onItem, place) {
+    Fn.o.hideFloatComponents();
+    var items = [];
+    for (var i = 0; i < entries.length; i++) {
+        items.push(entries[i] === 'divider' ? { type: 'divider' } :
+            { url: 'javascript:;', aID: entries[i][0], label: entries[i][1] });
+    }
+    menuOwner = owner || null;
+    $(menuOwner).addClass('hover');
+    $.zui.ContextMenu.show(items, {
+        x: x,
+        y: y,
+        limitInsideWindow: false,
+        onClickItem: function (item) {
+            Fn.o.hideFloatComponents();
+            onItem(item.aID);
+        },
+        onHide: function () {
+            if (owner && menuOwner === owner) {
+                $(owner).removeClass('hover');
+                menuOwner = null;
+            }
+        }
+    });
+    var $target = $('.contextmenu.contextmenu-show');
+    var $list = $target.find('.dropdown-menu').first();
+    var w = $list.outerWidth();
+    var h = $list.outerHeight();
+    var at = place ? place(w, h) : { x: x, y: y };
+    at = keepInside(at.x, at.y, w, h);
+    $target.css({ left: at.x, top: at.y });
+}
+
+// Synthetic mouse events: programmatic selection and runs follow the pointer's paths.
+Fn.o.mTrigger = function (el, type, which) {
+    $(el).trigger($.Event(type, { which: which || 1 }));
+};
+
+// ---- menus ----
+
+Fn.menu = { top: {}, left: {}, right: {} };
+
+function titleMenu(button) {
+    var entries = [];
+    if (isDebug()) {
+        entries.push([6001, T('menu', 'refresh')], [6002, T('menu', 'openDebug')], 'divider', 'divider');
+    }
+    entries.push([3000, T('menu', 'run')], [3007, T('menu', 'viewHotKeys')], 'divider',
+        [3005, T('menu', 'toShortPath')], [3006, T('menu', 'toLongPath')], 'divider',
+        [3001, T('menu', 'set')], [3003, T('menu', 'exit')]);
+    var r = Fn.o.getRect(button);
+    showMenu(entries, r.left, r.bottom, button, function (aID) {
+        switch (aID) {
+        case 6001:
+        case 6002:
+            if (isDebug()) {
+                Debug('debug', aID);
+            }
+            break;
+        case 3000:
+            modalExecute();
+            break;
+        case 3007:
+            Fn.menu.top.HotKeyView();
+            break;
+        case 3005:
+            Fn.menu.top.pathEn();
+            break;
+        case 3006:
+            Fn.menu.top.pathDe();
+            break;
+        case 3001:
+            sendMsg('button-menu', 'setting');
+            break;
+        case 3003:
+            sendMsg('button-menu', 'exit');
+            break;
+        }
+    }, function (w) {
+        var left = r.left + $(button).outerWidth() - w;
+        return { x: left < 0 ? 5 : left, y: r.top + $(button).outerHeight() };
+    });
+}
+
+function columnMenu(e) {
+    showMenu([[1001, T('menu', 'creatCategory')]], e.clientX, e.clientY, null, function () {
+        Fn.menu.left.newCategory();
+    });
+}
+
+function groupMenu(tab, e) {
+    var cid = tab.getAttribute('data-id');
+    var group = JDB.data[cid];
+    if (!group) {
+        return;
+    }
+    var fixed = group.fixed === true;
+    showMenu([[1001, T('menu', 'creatCategory')], [1002, T('menu', 'reName')], 'divider',
+        fixed ? [1005, T('menu', 'unfix')] : [1004, T('menu', 'fix')], 'divider',
+        [1003, T('menu', 'del')]], e.clientX, e.clientY, tab, function (aID) {
+        switch (aID) {
+        case 1001:
+            Fn.menu.left.newCategory();
+            break;
+        case 1002:
+            Fn.menu.left.reName(cid);
+            break;
+        case 1004:
+            Fn.menu.left.fixed(cid, true);
+            break;
+        case 1005:
+            Fn.menu.left.fixed(cid, false);
+            break;
+        case 1003:
+            Fn.menu.left.del(cid);
+            break;
+        }
+    });
+}
+
+function areaMenu(e) {
+    showMenu([[1002, T('menu', 'creatBlankItem')], [1003, T('menu', 'addBuiltItems')], [1006, T('menu', 'addAppx')], 'divider',
+        [1001, T('menu', 'runAll')], 'divider',
+        [1004, T('menu', 'reIconCacheAll')], [1005, T('menu', 'delAll')]], e.clientX, e.clientY, null, function (aID) {
+        switch (aID) {
+        case 1002:
+            var id = Fn.h.addIconItem({ n: 'newItem' });
+            if (id) {
+                Fn.menu.right.edit(cID, id);
+            }
+            break;
+        case 1003:
+            Fn.menu.top.addBuiltItems();
+            break;
+        case 1006:
+            Fn.menu.top.addAppxItems();
+            break;
+        case 1001:
+            Fn.menu.right.runAll(cID);
+            break;
+        case 1004:
+            Fn.menu.right.rePageIconCache(cID);
+            break;
+        case 1005:
+            Fn.menu.right.delAll(cID);
+            break;
+        }
+    });
+}
+
+function itemMenuEntries(u) {
+    var entries = [];
+    var web = u.indexOf('URL:') === 0;
+    var shell = u.charAt(0) === '$';
+    if (!web && !shell) {
+        entries.push([2001, T('menu', 'adminRun')], [2002, T('menu', 'miniRun')], [2003, T('menu', 'openMode')],
+            [2004, T('menu', 'openFileLocation')], 'divider');
+    }
+    if (!shell) {
+        entries.push([2006, T('menu', 'reIconCache')], [2011, T('menu', 'customIcon')], [2007, T('menu', 'copyPath')],
+            [2008, T('menu', 'creatDesktopLnk')], 'divider');
+    }
+    entries.push([2005, T('menu', 'edit')], [2010, T('menu', 'del')]);
+    return entries;
+}
+
+function itemMenu(el, e) {
+    var cid = el.getAttribute('data-cid');
+    var id = el.getAttribute('data-id');
+    var item = itemOf(cid, id);
+    if (!item) {
+        return;
+    }
+    showMenu(itemMenuEntries(textOf(item.u)), e.clientX, e.clientY, el, function (aID) {
+        var u = textOf(item.u);
+        switch (aID) {
+        case 2001:
+            Fn.menu.right.run(cid, id, 'admin');
+            break;
+        case 2002:
+            Fn.menu.right.run(cid, id, 'mini');
+            break;
+        case 2003:
+            Fn.menu.right.run(cid, id, 'free');
+            break;
+        case 2004:
+            Fn.menu.right.openLocation(u);
+            break;
+        case 2006:
+            Fn.menu.right.reIconCache(cid, id);
+            break;
+        case 2011:
+            Fn.menu.right.editIcon(cid, id);
+            break;
+        case 2007:
+            Fn.menu.right.copyPath(u);
+            break;
+        case 2008:
+            Fn.menu.right.createDesktopShortcut(item);
+            break;
+        case 2005:
+            Fn.menu.right.edit(cid, id);
+            break;
+        case 2010:
+            Fn.menu.right.delItem(cid, id);
+            break;
+        }
+    });
+}
+
+// ---- groups ----
+
+Fn.menu.left.newCategory = function (noRename) {
+    var count = 0;
+    for (var cid in JDB.data) {
+        count++;
+    }
+    var id = Fn.h.addTabItem('Group-' + (count + 1));
+    if (id && !noRename) {
+        Fn.menu.left.reName(id);
+    }
+    return id;
+};
+
+Fn.menu.left.reName = function (cid) {
+    var group = JDB.data[cid];
+    if (!group) {
+        return;
+    }
+    modal({
+        type: 'input',
+        title: strEscape(T('modal', 'newCategoryName')),
+        html: '<input type="text" class="form-control" id="groupName{rand}">',
+        show: function (rand) {
+            $('#groupName' + rand).val(textOf(group.name));
+        },
+        shown: function (rand) {
+            $('#groupName' + rand).select();
+        },
+        btnc: function (button, rand) {
+            var name = $('#groupName' + rand).val();
+            if (button !== 1000 || name === '' || name === group.name || JDB.data[cid] !== group) {
+                return;
+            }
+            group.name = name;
+            tabOf(cid).text(name);
+            saveCfg();
+        }
+    });
+};
+
+Fn.menu.left.fixed = function (cid, flag) {
+    for (var id in JDB.data) {
+        JDB.data[id].fixed = false;
+    }
+    if (JDB.data[cid]) {
+        JDB.data[cid].fixed = flag === true;
+    }
+    saveCfg();
+};
+
+Fn.o.tabSelectFirst = function () {
+    var first = $('#listTab .list-tab-item').first();
+    if (first.length) {
+        releaseTab(first[0]);
+    }
+};
+
+// Selects the fixed group when there is one; answers whether it did.
+Fn.o.tabFixed = function () {
+    var ids = ascIds(JDB.data);
+    for (var i = 0; i < ids.length; i++) {
+        if (JDB.data[ids[i]].fixed === true) {
+            var tab = tabOf(ids[i]);
+            if (tab.length) {
+                releaseTab(tab[0]);
+                return true;
+            }
+        }
+    }
+    return false;
+};
+
+function confirmDelete(template, name, onOk) {
+    modal({
+        type: 'alert',
+        html: formatText(template, { name: strEscape(name) }),
+        btnc: function (button) {
+            if (button === 1000) {
+                onOk();
+            }
+        }
+    });
+}
+
+Fn.menu.left.del = function (cid) {
+    var group = JDB.data[cid];
+    if (!group) {
+        return;
+    }
+    confirmDelete(T('tips', 'delCategory'), textOf(group.name), function () {
+        if (JDB.data[cid] !== group) {
+            return;
+        }
+        tabOf(cid).remove();
+        var ids = ascIds(group.item);
+        for (var i = 0; i < ids.length; i++) {
+            sendMsg('listIcon', 'DEL', 'iconCache', ids[i]);
+        }
+        delete JDB.data[cid];
+        var left = false;
+        for (var id in JDB.data) {
+            left = true;
+            break;
+        }
+        if (!left) {
+            Fn.h.addTabItem('Group-1');
+        }
+        if (String(cID) === String(cid)) {
+            cID = -1;
+            $('#listIcon').empty();
+        }
+        Fn.o.tabSelectFirst();
+        saveCfg();
+        Fn.o.regHotKeyItem();
+    });
+};
+
+function switchTab(step) {
+    var tabs = $('#listTab .list-tab-item');
+    var at = tabs.index(tabs.filter('.active'));
+    var next = at + step;
+    if (at < 0 || next < 0 || next >= tabs.length) {
+        return;
+    }
+    releaseTab(tabs[next]);
+}
+
+function cycleTab(step) {
+    var tabs = $('#listTab .list-tab-item');
+    if (!tabs.length) {
+        return;
+    }
+    var at = tabs.index(tabs.filter('.active'));
+    var next = at < 0 ? 0 : (at + step + tabs.length) % tabs.length;
+    releaseTab(tabs[next]);
+}
+
+var hoverTab = null;
+
+function tabEntered(tab) {
+    hoverTab = tab;
+    if (cfg.disableTabHover === true) {
+        return;
+    }
+    clearTimeout(rTime.tabHover);
+    rTime.tabHover = 0;
+    var text = $(tab).text();
+    if (text === $('#listTab .list-tab-item.active').text()) {
+        return;
+    }
+    var delay = Number(cfg.tabHoverDelay);
+    rTime.tabHover = setTimeout(function () {
+        rTime.tabHover = 0;
+        if (hoverTab === tab && $(tab).text() === text && !sortableLeftStart && !sortableRightStart &&
+                document.documentElement.contains(tab)) {
+            releaseTab(tab);
+        }
+    }, isFinite(delay) && delay > 0 ? delay : 0);
+}
+
+// ---- runs ----
+
+// Native code calls this with { cid, id, noHide } when an item hotkey fires.
+Fn.menu.right.run = function (cid, id, mode, noHide) {
+    if (isPlainObject(cid)) {
+        noHide = cid.noHide === true;
+        id = cid.id;
+        mode = undefined;
+        cid = cid.cid;
+    }
+    if (!isDecimalId(cid) || !isDecimalId(id)) {
+        return;
+    }
+    var item = itemOf(String(cid), String(id));
+    if (!item || !item.u) {
+        return;
+    }
+    var runMode = mode || (item.ar === true ? 'admin' : 'null');
+    if (noHide === true) {
+        runMode += '|noHide';
+    }
+    var level = Number(item.pc);
+    if (level > 0) {
+        runMode += '|pc-' + level;
+    }
+    sendMsg('listIcon', 'RUN', runMode, textOf(item.u), textOf(item.p), textOf(item.d));
+};
+
+Fn.menu.right.runAll = function (cid) {
+    var group = JDB.data[cid];
+    if (!group) {
+        return;
+    }
+    var ids = ascIds(group.item);
+    for (var i = 0; i < ids.length; i++) {
+        Fn.menu.right.run(cid, ids[i], undefined, true);
+    }
+};
+
+Fn.menu.right.openLocation = function (u) {
+    sendMsg('listIcon', 'OPEN', 'fileLocation', u);
+};
+
+Fn.menu.right.copyPath = function (u) {
+    if (sendMsg('listIcon', 'COPY', 'CompletePath', u) !== true) {
+        alert(T('tips', 'copyFail'));
+    }
+};
+
+Fn.menu.right.createDesktopShortcut = function (item) {
+    if (sendMsg('listIcon', 'CREATE', 'desktopShortcuts', textOf(item.u), textOf(item.n), textOf(item.p)) !== true) {
+        alert(T('tips', 'creatLnkFail'));
+    }
+};
+
+// ---- deleting ----
+
+Fn.menu.right.delAll = function (cid) {
+    var group = JDB.data[cid];
+    if (!group) {
+        return;
+    }
+    confirmDelete(T('tips', 'delItemAll'), textOf(group.name), function () {
+        if (JDB.data[cid] !== group) {
+            return;
+        }
+        if (String(cID) === String(cid)) {
+            $('#listIcon').empty();
+        }
+        var ids = ascIds(group.item);
+        for (var i = 0; i < ids.length; i++) {
+            sendMsg('listIcon', 'DEL', 'iconCache', ids[i]);
+        }
+        group.item = {};
+        saveCfg();
+        Fn.o.regHotKeyItem();
+    });
+};
+
+Fn.menu.right.delItem = function (cid, id) {
+    var item = itemOf(cid, id);
+    if (!item) {
+        return;
+    }
+    confirmDelete(T('tips', 'delItem'), textOf(item.n), function () {
+        if (itemOf(cid, id) !== item) {
+            return;
+        }
+        entryOf(cid, id).remove();
+        delete JDB.data[cid].item[id];
+        sendMsg('listIcon', 'DEL', 'iconCache', id);
+        saveCfg();
+        Fn.o.regHotKeyItem();
+    });
+};
+
+// ---- moving and the hotkey list ----
+
+Fn.menu.right.moveCategory = function (from, to, id) {
+    if (String(from) === String(to)) {
+        return false;
+    }
+    var item = itemOf(from, id);
+    var target = JDB.data[to];
+    if (!item || !target) {
+        return false;
+    }
+    item.o = new Date().getTime();
+    target.item[id] = item;
+    delete JDB.data[from].item[id];
+    entryOf(from, id).remove();
+    saveCfg();
+    Fn.o.regHotKeyItem();
+    return true;
+};
+
+Fn.o.regHotKeyItem = function () {
+    var list = [];
+    var groups = ascIds(JDB.data);
+    for (var g = 0; g < groups.length; g++) {
+        var items = JDB.data[groups[g]].item;
+        var ids = ascIds(items);
+        for (var i = 0; i < ids.length; i++) {
+            var key = items[ids[i]].key;
+            if (key !== undefined && key !== null && key !== '') {
+                list.push({ key: String(key), cid: groups[g], id: ids[i] });
+            }
+        }
+    }
+    sendMsg('cmd', 'RegHotKeyItem', JSON.stringify(list));
+};
+
+// ---- icons ----
+
+// Gives the item a new cache key and shows its icon from the new address at once.
+Fn.o.setItemIcon = function (cid, id) {
+    var address = Fn.o.getItemIconPath(cid, id, true);
+    entryOf(cid, id).children('i').each(function () {
+        this.removeAttribute('lazy');
+        this.removeAttribute('data-url');
+        this.removeAttribute('class');
+        if (address) {
+            showIcon(this, address);
+        } else {
+            this.removeAttribute('style');
+        }
+    });
+};
+
+// Rebuilds the item's cached icon; answers whether it was made (a web item without an icon of
+// its own has nothing to make).
+Fn.o.reIconCache = function (cid, id) {
+    var spec = Fn.o.getItemIconPath(cid, id, false, false, false, true);
+    var reply = sendMsg('listIcon', 'CREATE', 'iconCache', id, spec);
+    Fn.o.setItemIcon(cid, id);
+    return reply === true || spec === 'URL:|';
+};
+
+Fn.menu.right.reIconCache = function (cid, id) {
+    if (!Fn.o.reIconCache(cid, id)) {
+        alert(T('tips', 'reIconCacheFail'));
+    }
+};
+
+Fn.menu.right.rePageIconCache = function (cid) {
+    var group = JDB.data[cid];
+    if (!group) {
+        return;
+    }
+    var ids = ascIds(group.item);
+    for (var i = 0; i < ids.length; i++) {
+        Fn.o.reIconCache(cid, ids[i]);
+    }
+};
+
+Fn.menu.right.editIcon = function (cid, id) {
+    var item = itemOf(cid, id);
+    if (!item) {
+        return;
+    }
+    var reply = sendMsg('listIcon', 'editIcon', id, textOf(item.u));
+    if (typeof reply === 'string' && reply !== '') {
+        item.ico = reply;
+        Fn.o.setItemIcon(cid, id);
+        saveCfg();
+    }
+};
+
+// ---- path conversions ----
+
+Fn.o.pathConvert = function (command) {
+    var groups = ascIds(JDB.data);
+    for (var g = 0; g < groups.length; g++) {
+        var items = JDB.data[groups[g]].item;
+        var ids = ascIds(items);
+        for (var i = 0; i < ids.length; i++) {
+            var item = items[ids[i]];
+            var u = sendMsg('cmd', command, textOf(item.u));
+            if (typeof u === 'string') {
+                item.u = u;
+            }
+            var ico = sendMsg('cmd', command, textOf(item.ico));
+            if (typeof ico === 'string') {
+                item.ico = ico;
+            }
+        }
+    }
+    saveCfg();
+};
+
+Fn.menu.top.pathEn = function () {
+    Fn.o.pathConvert('enEnvironmentPath');
+    Fn.o.alert('', strEscape(T('tips', 'globalToShortPathSuccess')));
+};
+
+Fn.menu.top.pathDe = function () {
+    Fn.o.pathConvert('deEnvironmentPath');
+    Fn.o.alert('', strEscape(T('tips', 'globalToLongPathSuccess')));
+};
+
+// ---- drag sorting ----
+
+var dragTab = null;
+
+function tabAt(x, y) {
+    var tabs = document.querySelectorAll('#listTab .list-tab-item');
+    for (var i = 0; i < tabs.length; i++) {
+        var r = tabs[i].getBoundingClientRect();
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            return tabs[i];
+        }
+    }
+    return null;
+}
+
+function trackDragTab(e) {
+    if (!sortableRightStart) {
+        return;
+    }
+    var tab = tabAt(e.clientX, e.clientY);
+    if (tab !== dragTab) {
+        $(dragTab).removeClass('hover');
+        dragTab = tab;
+        $(dragTab).addClass('hover');
+    }
+}
+
+function entryPositions(selector) {
+    return $(selector).not('.drag-shadow');
+}
+
+function makeSortable() {
+    $('#listTab').sortable({
+        selector: '.list-tab-item',
+        mouseButton: 'left',
+        start: function () {
+            sortableLeftStart = true;
+            Fn.o.hideFloatComponents();
+        },
+        finish: function (e) {
+            sortableLeftStart = false;
+            if (!e.changed) {
+                return;
+            }
+            entryPositions('#listTab .list-tab-item').each(function (position) {
+                var group = JDB.data[this.getAttribute('data-id')];
+                if (group) {
+                    group.order = position;
+                }
+            });
+            saveCfg();
+        }
+    });
+    $('#listIcon').sortable({
+        selector: '.list-icon-item',
+        mouseButton: 'left',
+        start: function () {
+            sortableRightStart = true;
+            dragTab = null;
+            Fn.o.hideFloatComponents();
+        },
+        finish: function (e) {
+            sortableRightStart = false;
+            var tab = dragTab;
+            dragTab = null;
+            $('#listTab .list-tab-item').removeClass('hover');
+            var id = e.element ? $(e.element).attr('data-id') : '';
+            if (tab && id && Fn.menu.right.moveCategory(cID, tab.getAttribute('data-id'), id)) {
+                return;
+            }
+            if (!e.changed) {
+                return;
+            }
+            var group = JDB.data[cID];
+            entryPositions('#listIcon .list-icon-item').each(function (position) {
+                var item = group && group.item[this.getAttribute('data-id')];
+                if (item) {
+                    item.o = position;
+                }
+            });
+            saveCfg();
+        }
+    });
+}
+
+// ---- item tip ----
+
+function tipLines(item) {
+    var lines = [];
+    var u = textOf(item.u);
+    if (cfg.tipToolName === true) {
+        lines.push(textOf(item.n));
+    }
+    if (cfg.tipToolPath === true) {
+        lines.push(u.indexOf('URL:') === 0 ? u.slice(4) : u);
+    }
+    if (cfg.tipToolParam === true && textOf(item.p) !== '') {
+        lines.push(formatText(T('tipTool', 'startupParameter'), { p: item.p }));
+    }
+    if (cfg.tipToolKey === true && textOf(item.key) !== '') {
+        lines.push(formatText(T('tipTool', 'hotKeys'), { key: item.key }));
+    }
+    if (cfg.tipToolPriority === true && u.charAt(0) !== '$') {
+        var level = Number(item.pc);
+        if (!(level >= 0 && level <= 5 && level % 1 === 0)) {
+            level = 0;
+        }
+        lines.push(formatText(T('tipTool', 'processPriority'), { level: T('tipTool', 'pp' + level) }));
+    }
+    return lines;
+}
+
+Fn.o.showTip = function (el) {
+    var item = itemOf(el.getAttribute('data-cid'), el.getAttribute('data-id'));
+    if (!item) {
+        return;
+    }
+    $('.itemTip').remove();
+    var $tip = $('<div class="itemTip"></div>');
+    var lines = tipLines(item);
+    for (var i = 0; i < lines.length; i++) {
+        $tip.append($('<p></p>').text(lines[i]));
+    }
+    var remark = textOf(item.t);
+    if (cfg.tipToolRemark === true && remark !== '') {
+        var span = document.createElement('span');
+        var parts = remark.split('\n');
+        for (var p = 0; p < parts.length; p++) {
+            if (p > 0) {
+                span.appendChild(document.createElement('br'));
+            }
+            span.appendChild(document.createTextNode(parts[p]));
+        }
+        $tip.append(span);
+    }
+    $('body').append($tip);
+    var r = Fn.o.getRect(el);
+    var W = $(window).width();
+    var H = $(window).height();
+    var w = $tip.outerWidth();
+    var h = $tip.outerHeight();
+    var left = r.left;
+    var top = r.bottom;
+    if (left + w > W) {
+        left = r.right - w >= 0 ? r.right - w : W - w;
+    }
+    if (top + h > H) {
+        top = r.top - h >= 0 ? r.top - h : H - h;
+    }
+    $tip.css({ left: left, top: top });
+};
+
+function itemEntered(el) {
+    $(el).addClass('hover');
+    if (cfg.tipTool !== true) {
+        return;
+    }
+    clearTimeout(rTime.itemTip);
+    rTime.itemTip = setTimeout(function () {
+        rTime.itemTip = 0;
+        if ($(el).hasClass('hover') && document.documentElement.contains(el)) {
+            Fn.o.showTip(el);
+        }
+    }, 500);
+}
+
+// The item whose menu is open keeps its mark while the menu covers it.
+function itemLeft() {
+    $('#listIcon .list-icon-item').not(menuOwner).removeClass('hover');
+    Fn.o.hideTip();
+}
+
+// ---- keyboard highlight in the item list ----
+
+Fn.o.setScrollFollow = function (el, up) {
+    var box = document.getElementById('right');
+    var r = el.getBoundingClientRect();
+    var b = box.getBoundingClientRect();
+    if (up && r.top < b.top) {
+        box.scrollTop -= b.top - r.top;
+    } else if (!up && r.bottom > b.bottom) {
+        box.scrollTop += r.bottom - b.bottom;
+    } else if (r.top < b.top || r.bottom > b.bottom) {
+        el.scrollIntoView(up);
+    }
+};
+
+// Moves the highlight by `step` entries, wrapping at the ends.
+Fn.o.itemRoll = function (step) {
+    var items = $('#listIcon .list-icon-item');
+    if (!items.length) {
+        return;
+    }
+    var at = items.index(items.filter('.hover').first());
+    var next = at < 0 ? (step > 0 ? 0 : items.length - 1) : (at + step % items.length + items.length) % items.length;
+    Fn.o.itemRollJump(items, next, step < 0);
+};
+
+Fn.o.itemRollJump = function (items, next, up) {
+    items.removeClass('hover');
+    var el = items.eq(next).addClass('hover')[0];
+    Fn.o.setScrollFollow(el, up);
+};
+
+// One row up or down in the icon grid; outside the list the highlight stays.
+function itemRollRow(down) {
+    var items = $('#listIcon .list-icon-item');
+    if (!items.length) {
+        return;
+    }
+    var at = items.index(items.filter('.hover').first());
+    if (at < 0) {
+        Fn.o.itemRollJump(items, down ? 0 : items.length - 1, !down);
+        return;
+    }
+    var perRow = Math.floor($('#listIcon').width() / items.eq(at).outerWidth(true)) || 1;
+    var next = at + (down ? perRow : -perRow);
+    if (next >= 0 && next < items.length) {
+        Fn.o.itemRollJump(items, next, !down);
+    }
+}
+
+function arrowKey(code) {
+    Fn.o.hideFloatComponents();
+    var rows = $('#listIcon').hasClass('type-list');
+    if (code === 37 || (rows && code === 38)) {
+        Fn.o.itemRoll(-1);
+    } else if (code === 39 || (rows && code === 40)) {
+        Fn.o.itemRoll(1);
+    } else {
+        itemRollRow(code === 40);
+    }
+}
+
+// ---- search ----
+
+Fn.search = {};
+
+// The calculator: decimal numbers, parentheses, unary + and -, and + - * / % with the usual
+// precedence. Our own small parser: the typed text is never run as script.
+function calcValue(text) {
+    var src = String(text);
+    var pos = 0;
+    var NUMBER = /(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+\-]?[0-9]+)?/g;
+    function peek() {
+        while (pos < src.length && ' \t\r\n'.indexOf(src.charAt(pos)) >= 0) {
+            pos++;
+        }
+        return src.charAt(pos);
+    }
+    function fail() {
+        throw new Error('not arithmetic');
+    }
+    function primary() {
+        var c = peek();
+        if (c === '(') {
+            pos++;
+            var inner = sum();
+            if (peek() !== ')') {
+                fail();
+            }
+            pos++;
+            return inner;
+        }
+        NUMBER.lastIndex = pos;
+        var m = NUMBER.exec(src);
+        if (!m || m.index !== pos) {
+            fail();
+        }
+        pos += m[0].length;
+        return parseFloat(m[0]);
+    }
+    function unary() {
+        var c = peek();
+        if (c === '+' || c === '-') {
+            pos++;
+            var v = unary();
+            return c === '-' ? -v : v;
+        }
+        return primary();
+    }
+    function product() {
+        var v = unary();
+        for (;;) {
+            var c = peek();
+            if (c !== '*' && c !== '/' && c !== '%') {
+                return v;
+            }
+            pos++;
+            var r = unary();
+            v = c === '*' ? v * r : c === '/' ? v / r : v % r;
+        }
+    }
+    function sum() {
+        var v = product();
+        for (;;) {
+            var c = peek();
+            if (c !== '+' && c !== '-') {
+                return v;
+            }
+            pos++;
+            var r = product();
+            v = c === '+' ? v + r : v - r;
+        }
+    }
+    try {
+        if (peek() === '') {
+            return '';
+        }
+        var value = sum();
+        return peek() === '' ? String(value) : '';
+    } catch (e) {
+        return '';
+    }
+}
+
+Fn.search.tool = [
+    { key: 'calc', name: 'Calc', action: 'copy', fn: function (mode, text) {
+        return calcValue(text);
+    } }
+];
+
+function engineAction(engine) {
+    return engine.action ? String(engine.action) : textOf(engine.key) + textOf(engine.name);
+}
+
+// Lone surrogates cannot be URI-encoded; they carry nothing a run could use.
+function uriSafe(text) {
+    return String(text).replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|([^\uD800-\uDBFF]|^)[\uDC00-\uDFFF]/g, '$1');
+}
+
+function escapeRegExp(text) {
+    return String(text).replace(/[\\^$.*+?()[\]{}|\/-]/g, '\\$&');
+}
+
+// Longer typed patterns are matched as plain text, so a typed pattern stays cheap to run.
+var SEARCH_PATTERN_MAX = 100;
+
+function searchPattern(text) {
+    if (text.length > SEARCH_PATTERN_MAX) {
+        return null;
+    }
+    try {
+        return new RegExp(text, 'i');
+    } catch (e) {
+        return null;
+    }
+}
+
+var HAN_CHARS = /[\u4e00-\u9fa5]/g;
+
+Fn.o.getPinYin = function (text, firstLetters) {
+    var han = String(text).match(HAN_CHARS);
+    if (!han) {
+        return [];
+    }
+    var joined = han.join('');
+    return firstLetters ? pinyinDict.getFirstLetter(joined, true) : pinyinDict.getPinyin(joined, '', false, true);
+};
+
+// The search asks whether one of a text's pinyin forms contains the query. It walks the
+// readings of each character instead of listing every combination, which gives the same answer
+// without the combinations' growth, so a long polyphonic text stays cheap.
+// The readings of the text's Chinese characters in order ({ letters, full } each); a character
+// without a reading stands for itself. Null when the text has none.
+function hanReadings(text) {
+    var out = null;
+    for (var i = 0; i < text.length; i++) {
+        var code = text.charCodeAt(i);
+        if (code < 0x4e00 || code > 0x9fa5) {
+            continue;
+        }
+        var r = pinyinDict.readingsOf(code);
+        if (!r) {
+            var self = [text.charAt(i)];
+            r = { letters: self, full: self };
+        }
+        (out = out || []).push(r);
+    }
+    return out;
+}
+
+// Each character gives one letter: the query must take one of each character's letters in turn.
+function lettersContain(readings, q) {
+    for (var k = 0; k + q.length <= readings.length; k++) {
+        var j = 0;
+        while (j < q.length && readings[k + j].letters.indexOf(q.charAt(j)) >= 0) {
+            j++;
+        }
+        if (j === q.length) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Full readings: the query starts inside one reading and runs on through whole readings of the
+// following characters, ending inside the last one.
+function readingsContain(readings, q) {
+    var n = readings.length;
+    var m = q.length;
+    var tried = null;
+    function onward(i, j) {
+        if (i === n) {
+            return false;
+        }
+        tried = tried || {};
+        var key = i * (m + 1) + j;
+        if (tried[key]) {
+            return false;
+        }
+        tried[key] = true;
+        var list = readings[i].full;
+        for (var c = 0; c < list.length; c++) {
+            var r = list[c];
+            if (r.length >= m - j) {
+                if (r.substr(0, m - j) === q.substr(j)) {
+                    return true;
+                }
+            } else if (q.substr(j, r.length) === r && onward(i + 1, j + r.length)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (var k = 0; k < n; k++) {
+        var list = readings[k].full;
+        for (var c = 0; c < list.length; c++) {
+            var r = list[c];
+            if (r.indexOf(q) >= 0) {
+                return true;
+            }
+            for (var o = Math.max(0, r.length - m + 1); o < r.length; o++) {
+                var tail = r.substr(o);
+                if (tail.length < m && q.substr(0, tail.length) === tail && onward(k + 1, tail.length)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+function fieldMatches(field, query) {
+    if (query.letters || query.pinyin) {
+        var readings = hanReadings(field);
+        if (readings && ((query.letters && lettersContain(readings, query.upper)) ||
+                (query.pinyin && readingsContain(readings, query.lower)))) {
+            return true;
+        }
+    }
+    if (query.pattern && query.pattern.test(field)) {
+        return true;
+    }
+    return field.toUpperCase().indexOf(query.upper) >= 0;
+}
+
+function itemMatches(item, query) {
+    var fields = [item.n];
+    if (cfg.searchPath === true) {
+        fields.push(item.u);
+    }
+    if (cfg.searchRemark === true) {
+        fields.push(item.t);
+    }
+    for (var i = 0; i < fields.length; i++) {
+        var field = textOf(fields[i]);
+        if (field !== '' && fieldMatches(field, query)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name with the matches in bold: matched on the raw text, each piece escaped, empty matches
+// skipped; a text that is no pattern marks its first plain occurrence.
+function markMatches(name, query) {
+    var text = textOf(name);
+    var finder = query.finder;
+    finder.lastIndex = 0;
+    var html = '';
+    var last = 0;
+    var m;
+    while ((m = finder.exec(text))) {
+        if (m[0] === '') {
+            finder.lastIndex = m.index + 1;
+            if (finder.lastIndex > text.length) {
+                break;
+            }
+            continue;
+        }
+        html += strEscape(text.slice(last, m.index)) + '<b>' + strEscape(m[0]) + '</b>';
+        last = m.index + m[0].length;
+        if (!finder.global) {
+            break;
+        }
+    }
+    return html + strEscape(text.slice(last));
+}
+
+function searchRow(attrs, picture, html) {
+    var row = '<div class="list-icon-item" data-action="' + strEscape(attrs.action) + '"' +
+        (attrs.key !== undefined ? ' data-key="' + strEscape(attrs.key) + '"' : '') +
+        ' data-p="' + strEscape(encodeURI(uriSafe(attrs.p))) + '" data-cid="" data-id="">';
+    return row + (picture ? '<i data-url="' + strEscape(picture) + '"></i>' : '<i></i>') + '<p>' + html + '</p></div>';
+}
+
+function engineRow(engine, query) {
+    var action = engineAction(engine);
+    var picture = '';
+    if (engine.action) {
+        picture = 'file:/images/search/' + action + '.png';
+    } else if (textOf(engine.ico) !== '') {
+        picture = 'file:./cache/search/' + textOf(engine.ico) + '.png';
+    }
+    return searchRow({ action: action, p: query }, enUri(jsonEscape(picture)),
+        strEscape(textOf(engine.name) + '\uff1a' + query));
+}
+
+Fn.search.so = function () {
+    var text = $('#searchInput').val();
+    // The rows carry no data or handlers of their own, so the list is replaced directly.
+    var list = document.getElementById('listIconSearch');
+    list.innerHTML = '';
+    if (text === '') {
+        return;
+    }
+    var rows = [];
+    var head = text.charAt(0);
+    var arg = text.slice(1);
+    if (head === '>' || head === '\u300b') {
+        rows.push(searchRow({ action: '@cmd', p: arg }, 'file:/images/search/cmd.png', strEscape('cmd: ' + arg)));
+    } else if (head === '<' || head === '\u300a') {
+        rows.push(searchRow({ action: '@run', p: arg }, 'file:/images/search/run.png', strEscape('Run: ' + arg)));
+    } else {
+        var lower = text.toLowerCase();
+        var i;
+        for (i = 0; i < Fn.search.tool.length; i++) {
+            var tool = Fn.search.tool[i];
+            if (lower.indexOf(tool.key + ' ') === 0) {
+                var toolArg = text.slice(tool.key.length + 1);
+                var shown = tool.fn('list', toolArg);
+                rows.push(searchRow({ action: '@tool', key: tool.key, p: toolArg }, '',
+                    strEscape(tool.name + '\uff1a' + (shown === '' ? toolArg : shown))));
+            }
+        }
+        var all = lower.indexOf('s ') === 0;
+        for (i = 0; i < soList.length; i++) {
+            var engine = soList[i];
+            if (!isPlainObject(engine)) {
+                continue;
+            }
+            if (all) {
+                rows.push(engineRow(engine, text.slice(2)));
+            } else if (lower.indexOf(textOf(engine.key) + ' ') === 0) {
+                rows.push(engineRow(engine, text.slice(textOf(engine.key).length + 1)));
+            }
+        }
+        var query = {
+            text: text,
+            upper: text.toUpperCase(),
+            lower: lower,
+            letters: cfg.searchCondFirstLetter === true,
+            pinyin: cfg.searchCondPinyin === true,
+            pattern: searchPattern(text)
+        };
+        query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
+        var groups = ascIds(JDB.data);
+        for (var g = 0; g < groups.length; g++) {
+            var cid = groups[g];
+            var group = JDB.data[cid];
+            var items = group.item;
+            var ids = ascIds(items);
+            var tail = ' <en>[' + strEscape(group.name) + ']</en>';
+            for (var n = 0; n < ids.length; n++) {
+                var item = items[ids[n]];
+                if (!itemMatches(item, query)) {
+                    continue;
+                }
+                var address = Fn.o.getItemIconPath(cid, ids[n]);
+                rows.push('<div class="list-icon-item" data-p="" data-cid="' + cid + '" data-id="' + ids[n] + '">' +
+                    (address ? '<i data-url="' + strEscape(address) + '"></i>' : '<i></i>') +
+                    '<p>' + markMatches(item.n, query) + tail + '</p></div>');
+            }
+        }
+    }
+    list.innerHTML = rows.join('');
+    if (list.firstChild) {
+        list.firstChild.className += ' hover';
+    }
+};
+
+function decodeArg(text) {
+    try {
+        return decodeURI(text);
+    } catch (e) {
+        return text;
+    }
+}
+
+Fn.search.run = function (keepOpen) {
+    var row = $('#listIconSearch .list-icon-item.hover').first();
+    if (!row.length) {
+        return;
+    }
+    var action = row.attr('data-action') || '';
+    var key = row.attr('data-key') || '';
+    var arg = decodeArg(row.attr('data-p') || '');
+    var cid = row.attr('data-cid') || '';
+    var id = row.attr('data-id') || '';
+    var i;
+    if (action === '@cmd') {
+        sendMsg('listIcon', 'RUN', 'null', '@cmd', arg, '%HOMEDRIVE%%HOMEPATH%\\');
+    } else if (action === '@run') {
+        sendMsg('listIcon', 'RUN', 'null', arg, '', '');
+    } else if (action === '@tool') {
+        for (i = 0; i < Fn.search.tool.length; i++) {
+            var tool = Fn.search.tool[i];
+            if (tool.key === key) {
+                var result = tool.fn('run', arg);
+                if (tool.action === 'copy' && result !== '') {
+                    sendMsg('cmd', 'copy', result);
+                }
+                break;
+            }
+        }
+    } else if (action !== '') {
+        for (i = 0; i < soList.length; i++) {
+            var engine = soList[i];
+            if (isPlainObject(engine) && engineAction(engine) === action) {
+                var query = engine.encode === true ? encodeURIComponent(uriSafe(arg)) : arg;
+                var line = textOf(engine.url).replace('%s', function () {
+                    return query;
+                });
+                var parts = line.split('@@');
+                if (parts.length === 2) {
+                    sendMsg('listIcon', 'RUN', 'null', parts[0], parts[1], '');
+                } else {
+                    sendMsg('listIcon', 'RUN', 'null', line, '', '');
+                }
+                break;
+            }
+        }
+    } else if (cid !== '' && id !== '') {
+        Fn.menu.right.run(cid, id, undefined, keepOpen === true);
+    }
+    if (keepOpen !== true) {
+        Fn.menu.top.searchHide();
+    }
+};
+
+function searchOpen() {
+    return $('#search').is(':visible');
+}
+
+Fn.menu.top.searchShow = function () {
+    Fn.o.hideFloatComponents();
+    $('#search').show();
+    $('#listButton .list-button-item[data-id="1004"]').addClass('hover');
+    $('#searchInput')[0].focus();
+};
+
+Fn.menu.top.searchHide = function () {
+    var input = $('#searchInput')[0];
+    if (document.activeElement === input) {
+        input.blur();
+    }
+    $('#search').hide();
+    $('#listButton .list-button-item[data-id="1004"]').removeClass('hover');
+    $('#searchInput').val('');
+    $('#listIconSearch').empty();
+};
+
+Fn.menu.top.searchBtn = function () {
+    if (searchOpen()) {
+        Fn.menu.top.searchHide();
+    } else {
+        Fn.menu.top.searchShow();
+    }
+};
+
+function searchRoll(step) {
+    var rows = $('#listIconSearch .list-icon-item');
+    if (!rows.length) {
+        return;
+    }
+    var at = rows.index(rows.filter('.hover').first());
+    var next = at < 0 ? (step > 0 ? 0 : rows.length - 1) : (at + step + rows.length) % rows.length;
+    rows.removeClass('hover');
+    var el = rows.eq(next).addClass('hover')[0];
+    var box = document.getElementById('searchListWarp');
+    var r = el.getBoundingClientRect();
+    var b = box.getBoundingClientRect();
+    if (r.top < b.top) {
+        box.scrollTop -= b.top - r.top;
+    } else if (r.bottom > b.bottom) {
+        box.scrollTop += r.bottom - b.bottom;
+    }
+}
+
+// ---- dialogs ----
+
+var modalSerial = 0;
+var openModals = [];
+// A key that closed a dialog or ran a search row on key down: its key up goes no further.
+var swallowKeyUp = 0;
+
+function modalOpen() {
+    return openModals.length > 0;
+}
+
+function modal(options) {
+    var o = options || {};
+    // Field ids take a serial number, put in before any value is filled in.
+    var rand = String(++modalSerial);
+    function fill(html) {
+        return textOf(html).replace(/\{rand\}/gi, rand);
+    }
+    var $dialog = $('<div class="modal" tabindex="-1"></div>').attr('id', 'modalIndex_' + openModals.length);
+    var $box = $('<div tabindex="-1"></div>').attr('class', 'content type-' + textOf(o.type))
+        .attr('style', 'opacity: 0; top: 55%; ' + textOf(o.style));
+    var $header = $('<div class="header"><h1></h1><span data-id="1002"></span></div>');
+    $header.children('h1').html(fill(o.title));
+    $header.children('span').html(svg.close);
+    var $body = $('<div></div>').attr('class', 'body' + (o.hideBtn ? ' heightFull' : '') + (o.classbody ? ' ' + o.classbody : ''))
+        .html(fill(o.html));
+    $box.append($header, $body);
+    if (!o.hideBtn) {
+        $box.append($('<div class="footer"></div>').append(
+            $('<span class="btn btn-primary" data-id="1000"></span>').text(T('btn', 'ok')),
+            $('<span class="btn" data-id="1001"></span>').text(T('btn', 'cancel'))));
+    }
+    $dialog.append($box);
+
+    var closed = false;
+    var downOutside = false;
+    function close(button) {
+        if (closed) {
+            return;
+        }
+        closed = true;
+        openModals.splice($.inArray($box[0], openModals), 1);
+        if (o.hide) {
+            o.hide(rand);
+        }
+        $dialog.off();
+        $box.off();
+        $dialog.fadeOut(200, function () {
+            $dialog.remove();
+        });
+        if (!modalOpen() && searchOpen()) {
+            $('#searchInput')[0].focus();
+        }
+        if (button !== undefined && o.btnc) {
+            o.btnc(button, rand);
+        }
+    }
+    $box.on('mouseup', '.header span[data-id], .footer .btn', function (e) {
+        if (e.which === 1) {
+            close(Number(this.getAttribute('data-id')));
+        }
+    });
+    $dialog.on('mousedown', function (e) {
+        downOutside = e.target === this;
+    });
+    $dialog.on('click', function (e) {
+        if (e.target === this && downOutside) {
+            close();
+        }
+    });
+    $box.on('keydown', function (e) {
+        if (e.keyCode === 27) {
+            swallowKeyUp = 27;
+            e.stopPropagation();
+            close();
+        } else if (e.keyCode === 13 && e.target.tagName !== 'TEXTAREA') {
+            swallowKeyUp = 13;
+            e.preventDefault();
+            e.stopPropagation();
+            close(1000);
+        }
+    });
+
+    $('.container').append($dialog);
+    openModals.push($box[0]);
+    if (o.show) {
+        o.show(rand);
+    }
+    $box[0].focus();
+    $box.animate({ top: '50%', opacity: 1 }, 200);
+    if (o.shown) {
+        o.shown(rand);
+    }
+    return rand;
+}
+
+Fn.o.alert = function (title, message, callback) {
+    return modal({
+        type: 'alert',
+        title: title,
+        html: message,
+        btnc: function (button) {
+            if (button === 1000 && callback) {
+                callback();
+            }
+        }
+    });
+};
+
+function label(group, key) {
+    return '<p>' + strEscape(T(group, key)) + '</p>';
+}
+
+function modalExecute() {
+    modal({
+        type: 'edit',
+        title: strEscape(T('modal', 'run')),
+        style: 'height: auto;',
+        html: label('modal', 'target') + '<input type="text" class="form-control" id="runTarget{rand}">' +
+            label('modal', 'startingPosition') + '<textarea class="form-control" rows="1" id="runDir{rand}"></textarea>' +
+            label('modal', 'startupParameter') + '<textarea class="form-control" rows="2" id="runParam{rand}"></textarea>' +
+            '<p><label><input type="checkbox" id="runAdmin{rand}"> <span></span></label></p>',
+        show: function (rand) {
+            $('#runDir' + rand).attr('placeholder', T('tips', 'startPoint'));
+            $('#runAdmin' + rand).next('span').text(T('modal', 'adminStartup'));
+        },
+        shown: function (rand) {
+            $('#runTarget' + rand).select();
+        },
+        btnc: function (button, rand) {
+            if (button !== 1000) {
+                return;
+            }
+            sendMsg('listIcon', 'RUN', $('#runAdmin' + rand).prop('checked') ? 'admin' : 'null', $('#runTarget' + rand).val(),
+                $('#runParam' + rand).val(), $('#runDir' + rand).val());
+        }
+    });
+}
+
+var PRIORITY_OPTIONS = ['2', '1', '0', '4', '5'];
+
+Fn.menu.right.edit = function (cid, id, callback) {
+    var item = itemOf(cid, id);
+    if (!item) {
+        return;
+    }
+    var options = '';
+    for (var i = 0; i < PRIORITY_OPTIONS.length; i++) {
+        options += '<option value="' + PRIORITY_OPTIONS[i] + '"' + (PRIORITY_OPTIONS[i] === '0' ? ' selected' : '') + '>' +
+            strEscape(T('modal', 'pp' + PRIORITY_OPTIONS[i])) + '</option>';
+    }
+    modal({
+        type: 'edit',
+        title: strEscape(formatText(T('modal', 'edit'), { id: id })),
+        html: label('modal', 'name') + '<input type="text" class="form-control" id="editName{rand}">' +
+            label('modal', 'target') + '<textarea class="form-control" rows="2" id="editTarget{rand}"></textarea>' +
+            label('modal', 'startingPosition') + '<textarea class="form-control" rows="1" id="editDir{rand}"></textarea>' +
+            label('modal', 'startupParameter') + '<textarea class="form-control" rows="2" id="editParam{rand}"></textarea>' +
+            '<p><label><input type="checkbox" id="editAdmin{rand}"> <span></span></label></p><hr>' +
+            label('modal', 'hotKeys') + '<input type="text" class="form-control" name="HotKey" id="editHotKey{rand}">' +
+            label('modal', 'remarks') + '<textarea class="form-control" rows="1" id="editRemark{rand}"></textarea>' +
+            label('modal', 'processPriority') + '<select class="form-control" id="editPc{rand}">' + options + '</select>' +
+            label('modal', 'icon') + '<div class="iconField"><textarea class="form-control" rows="4" id="editIcon{rand}"></textarea>' +
+            '<div class="iconButtons"><span class="btn" data-icon="select"></span><span class="btn" data-icon="browse"></span>' +
+            '<span class="btn" data-icon="clean"></span></div></div>',
+        show: function (rand) {
+            var u = textOf(item.u);
+            $('#editName' + rand).val(textOf(item.n));
+            $('#editTarget' + rand).val(u.indexOf('URL:') === 0 ? u.slice(4) : u);
+            $('#editDir' + rand).val(textOf(item.d)).attr('placeholder', T('tips', 'startPoint'));
+            $('#editParam' + rand).val(textOf(item.p));
+            $('#editAdmin' + rand).prop('checked', item.ar === true).next('span').text(T('modal', 'adminStartupEver'));
+            $('#editHotKey' + rand).val(textOf(item.key));
+            $('#editRemark' + rand).val(textOf(item.t));
+            if (item.pc !== undefined && item.pc !== null) {
+                $('#editPc' + rand).val(String(item.pc));
+            }
+            $('#editIcon' + rand).val(textOf(item.ico));
+            var buttons = $('#editIcon' + rand).next('.iconButtons');
+            buttons.children('[data-icon="select"]').text(T('modal', 'select'));
+            buttons.children('[data-icon="browse"]').text(T('modal', 'browse'));
+            buttons.children('[data-icon="clean"]').text(T('modal', 'clean'));
+            buttons.on('mouseup', '.btn', function (e) {
+                if (e.which !== 1) {
+                    return;
+                }
+                var field = $('#editIcon' + rand);
+                var what = this.getAttribute('data-icon');
+                var reply;
+                if (what === 'select') {
+                    reply = sendMsg('listIcon', 'editIcon', id, textOf(item.u));
+                } else if (what === 'browse') {
+                    reply = sendMsg('listIcon', 'editIconView', textOf(item.u) + '|' + field.val());
+                } else {
+                    reply = '';
+                    field.val('');
+                }
+                if (typeof reply === 'string' && reply !== '') {
+                    field.val(reply);
+                }
+            });
+        },
+        btnc: function (button, rand) {
+            if (button !== 1000 || itemOf(cid, id) !== item) {
+                return;
+            }
+            var name = $('#editName' + rand).val();
+            if (name !== '') {
+                item.n = name;
+                entryOf(cid, id).children('p').first().text(name);
+            }
+            var target = $('#editTarget' + rand).val();
+            var targetChanged = false;
+            if (target !== '') {
+                var u = isLocalPath(target) ? target : 'URL:' + target;
+                targetChanged = u !== item.u;
+                item.u = u;
+            }
+            item.p = $('#editParam' + rand).val();
+            item.ar = $('#editAdmin' + rand).prop('checked');
+            var dir = $('#editDir' + rand).val();
+            if (dir !== '') {
+                item.d = dir;
+            }
+            // A stored level that the list does not offer (3) stays as it is.
+            var level = $('#editPc' + rand).val();
+            if (level !== null && level !== undefined) {
+                item.pc = level;
+            }
+            item.t = $('#editRemark' + rand).val();
+            var key = $('#editHotKey' + rand).val();
+            var keyChanged = key !== textOf(item.key);
+            item.key = key;
+            var ico = $('#editIcon' + rand).val();
+            var iconChanged = ico !== textOf(item.ico);
+            item.ico = ico;
+            if (targetChanged || iconChanged) {
+                Fn.o.reIconCache(cid, id);
+            }
+            if (keyChanged) {
+                Fn.o.regHotKeyItem();
+            }
+            saveCfg();
+            if (callback) {
+                callback(item);
+            }
+        }
+    });
+};
+
+// Entries of a dialog's list fade once used and lose their id, so each is added once per opening.
+function spendEntry(el) {
+    el.setAttribute('data-id', '');
+    $(el).animate({ opacity: 0.5 }, 100);
+}
+
+function dialogEntry(id, address, name) {
+    return '<div class="list-icon-item" data-id="' + strEscape(id) + '">' +
+        (address ? '<i data-url="' + strEscape(address) + '"></i>' : '<i></i>') + '<p np>' + strEscape(name) + '</p></div>';
+}
+
+Fn.menu.top.addBuiltItems = function () {
+    var html = '';
+    for (var i = 0; i < builtItems.length; i++) {
+        html += dialogEntry(String(i), enUri(jsonEscape('file:/cache/icon/||0||' + builtItems[i].u + '/')), builtItems[i].n);
+    }
+    modal({
+        type: 'edit',
+        title: strEscape(T('modal', 'addBuiltItems')),
+        hideBtn: true,
+        html: '<div class="list-icon" id="builtList{rand}">' + html + '</div>',
+        show: function (rand) {
+            $('#builtList' + rand).on('mouseup', '.list-icon-item', function (e) {
+                var at = this.getAttribute('data-id');
+                if (e.which !== 1 || at === '' || !builtItems[at]) {
+                    return;
+                }
+                var row = builtItems[at];
+                var fields = { n: row.n, u: row.u };
+                if (row.p !== undefined) {
+                    fields.p = row.p;
+                }
+                if (row.d !== undefined) {
+                    fields.d = row.d;
+                }
+                if (row.t !== undefined) {
+                    fields.t = row.t;
+                }
+                Fn.h.addIconItem(fields);
+                spendEntry(this);
+            });
+        }
+    });
+};
+
+Fn.menu.top.addAppxItems = function () {
+    var apps = [];
+    var timer = 0;
+    modal({
+        type: 'edit',
+        title: strEscape(T('modal', 'Appx')),
+        hideBtn: true,
+        classbody: 'colorPrimary',
+        html: '<ul class="list-tab direction-top"><li class="list-tab-item active" data-user="true">User</li>' +
+            '<li class="list-tab-item" data-user="false">All</li></ul><div class="list-icon type-list" id="appxList{rand}">Loading...</div>',
+        show: function (rand) {
+            var $list = $('#appxList' + rand);
+            var $tabs = $list.prev('.list-tab');
+            function showTab(user) {
+                var html = '';
+                for (var i = 0; i < apps.length; i++) {
+                    if (isPlainObject(apps[i]) && String(apps[i].IsUser) === user) {
+                        html += dialogEntry(textOf(apps[i].Cmd), 'file:/$local/' + enUri(jsonEscape(textOf(apps[i].Icon))) + '/',
+                            textOf(apps[i].Name));
+                    }
+                }
+                $list.html(html);
+            }
+            $tabs.on('mouseup', '.list-tab-item', function (e) {
+                if (e.which !== 1) {
+                    return;
+                }
+                $(this).addClass('active').siblings().removeClass('active');
+                showTab(this.getAttribute('data-user'));
+            });
+            $list.on('mouseup', '.list-icon-item', function (e) {
+                var cmd = this.getAttribute('data-id');
+                if (e.which !== 1 || cmd === '') {
+                    return;
+                }
+                for (var i = 0; i < apps.length; i++) {
+                    if (isPlainObject(apps[i]) && textOf(apps[i].Cmd) === cmd) {
+                        Fn.h.addIconItem({ n: textOf(apps[i].Name), u: 'URL:' + cmd, ico: textOf(apps[i].Icon) + ',0' });
+                        spendEntry(this);
+                        return;
+                    }
+                }
+            });
+            timer = setTimeout(function () {
+                timer = 0;
+                var reply = sendMsg('Appx', 'get');
+                if (typeof reply !== 'string' || reply === '') {
+                    return;
+                }
+                try {
+                    var list = JSON.parse(reply);
+                    apps = $.isArray(list) ? list : [];
+                } catch (e) {
+                    $list.empty();
+                    alert('\u9519\u8bef\uff1aAppx\u52a0\u8f7d\u5f02\u5e38\n\n' + e.name + ':' + e.message);
+                    return;
+                }
+                showTab('true');
+            }, 500);
+        },
+        hide: function () {
+            clearTimeout(timer);
+        }
+    });
+};
+
+Fn.menu.top.HotKeyView = function () {
+    var html = '';
+    var groups = ascIds(JDB.data);
+    for (var g = 0; g < groups.length; g++) {
+        var items = JDB.data[groups[g]].item;
+        var ids = ascIds(items);
+        for (var i = 0; i < ids.length; i++) {
+            var key = textOf(items[ids[i]].key);
+            if (key !== '') {
+                html += Fn.part.iconItem(groups[g], ids[i], false, false, '<p np>' + strEscape(key) + '</p>', true);
+            }
+        }
+    }
+    modal({
+        type: 'edit',
+        title: strEscape(T('modal', 'viewHotKeys')),
+        hideBtn: true,
+        html: '<div class="list-icon type-list type-icon-small type-sub" id="hotKeyList{rand}">' + html + '</div>',
+        show: function (rand) {
+            $('#hotKeyList' + rand).on('mouseup', '.list-icon-item', function (e) {
+                if (e.which !== 1) {
+                    return;
+                }
+                var entry = $(this);
+                var cid = this.getAttribute('data-cid');
+                var id = this.getAttribute('data-id');
+                Fn.menu.right.edit(cid, id, function (item) {
+                    var key = textOf(item.key);
+                    if (key === '') {
+                        entry.remove();
+                    } else {
+                        entry.children('p').eq(1).text(key);
+                    }
+                });
+            });
+        }
+    });
+};
+
+// ---- new-version check ----
+
+// Our release service: its query answers the newest release; its page offers the download.
+var RELEASE_QUERY_URL = 'https://orva-launcher.example/api/releases/latest';
+var RELEASE_PAGE_URL = 'https://orva-launcher.example/releases';
+
+// Versions compare as plain text, except dotted numbers (with or without a leading "v"), which
+// compare part by part as numbers, so "1.10.0" is newer than "1.9.9".
+function isNewerVersion(tag, version) {
+    var dotted = /^[vV]?([0-9]+(?:\.[0-9]+)*)$/;
+    var a = dotted.exec(tag);
+    var b = dotted.exec(version);
+    if (!a || !b) {
+        return tag > version;
+    }
+    var x = a[1].split('.');
+    var y = b[1].split('.');
+    for (var i = 0; i < Math.max(x.length, y.length); i++) {
+        var d = Number(x[i] || 0) - Number(y[i] || 0);
+        if (d !== 0) {
+            return d > 0;
+        }
+    }
+    return false;
+}
+
+function newVersionDialog(release) {
+    modal({
+        type: 'edit',
+        title: strEscape(T('modal', 'newVersion')),
+        style: 'height: auto;',
+        html: '<input type="text" class="form-control" readonly id="newTag{rand}"><p></p>' +
+            '<input type="text" class="form-control" readonly id="newDate{rand}"><p></p>' +
+            '<textarea class="form-control" rows="8" readonly id="newBody{rand}"></textarea>',
+        show: function (rand) {
+            $('#newTag' + rand).val(textOf(release.tag_name));
+            $('#newDate' + rand).val(String(new Date(release.published_at)));
+            $('#newBody' + rand).val(textOf(release.body));
+        },
+        btnc: function (button) {
+            if (button === 1000) {
+                sendMsg('cmd', 'open', RELEASE_PAGE_URL);
+            }
+        }
+    });
+}
+
+// Reads the release reply and at most offers our release page: nothing is downloaded or run.
+Fn.o.newVersionCheck = function () {
+    if (sendMsg('loadCfg', 'newVersionCheck') !== true || sendMsg('loadCfg', 'isAllowUpdates') !== true) {
+        return;
+    }
+    $.ajax({ url: RELEASE_QUERY_URL, type: 'GET', dataType: 'json', cache: false }).done(function (release) {
+        if (!isPlainObject(release) || release.id === undefined || release.id === null ||
+                release.draft === true || release.prerelease === true || typeof release.tag_name !== 'string') {
+            return;
+        }
+        var version = sendMsg('loadCfg', 'getVersion');
+        if (typeof version === 'string' && isNewerVersion(release.tag_name, version)) {
+            newVersionDialog(release);
+        }
+    });
+};
+
+// ---- panel shown and hidden (native calls) ----
+
+var panelShown = true;
+
+Fn.winEvent = {
+    show: function () {
+        panelShown = true;
+    },
+    hide: function () {
+        panelShown = false;
+        Fn.menu.top.searchHide();
+        Fn.o.hideFloatComponents();
+        Fn.o.tabFixed();
+    }
+};
+
+// ---- input ----
+
+// Keys that open the search when typed: digits, letters, keypad digits, keypad and punctuation
+// keys, space, and 229 while the input method composes.
+var SEARCH_KEYS = [110, 111, 106, 109, 107, 192, 189, 187, 219, 221, 186, 222, 220, 188, 190, 191, 32, 229];
+
+function opensSearch(code) {
+    return (code >= 48 && code <= 57) || (code >= 65 && code <= 90) || (code >= 96 && code <= 105) ||
+        $.inArray(code, SEARCH_KEYS) >= 0;
+}
+
+function isTextField(el) {
+    if (!el || !el.tagName) {
+        return false;
+    }
+    if (el.tagName === 'TEXTAREA') {
+        return true;
+    }
+    return el.tagName === 'INPUT' && /^(text|search|password|)$/i.test(el.getAttribute('type') || '');
+}
+
+// The engine's own menu never shows; text fields get the native edit menu.
+$(document).on('contextmenu', function (e) {
+    e.preventDefault();
+    if (isTextField(e.target)) {
+        sendMsg('menu', 'text');
+    }
+});
+
+function attachInput() {
+    var $doc = $(document);
+
+    $doc.on('keydown', function (e) {
+        if (modalOpen() || e.altKey || e.ctrlKey) {
+            return;
+        }
+        if (e.keyCode === 9 && !searchOpen()) {
+            e.preventDefault();
+            return;
+        }
+        if (opensSearch(e.keyCode) && (!searchOpen() || document.activeElement !== $('#searchInput')[0])) {
+            Fn.menu.top.searchShow();
+        }
+    });
+    $doc.on('keyup', function (e) {
+        var code = e.keyCode;
+        if (swallowKeyUp === code) {
+            swallowKeyUp = 0;
+            return;
+        }
+        if (modalOpen()) {
+            return;
+        }
+        if (code === 27) {
+            if (searchOpen()) {
+                Fn.menu.top.searchHide();
+            } else {
+                sendMsg('button', '1002');
+            }
+            return;
+        }
+        if (searchOpen()) {
+            return;
+        }
+        if (code === 9) {
+            Fn.o.hideFloatComponents();
+            cycleTab(e.shiftKey ? -1 : 1);
+        } else if (code >= 37 && code <= 40) {
+            arrowKey(code);
+        } else if (code === 13) {
+            var el = $('#listIcon .list-icon-item.hover')[0];
+            if (el) {
+                Fn.menu.right.run(el.getAttribute('data-cid'), el.getAttribute('data-id'));
+            }
+        }
+    });
+
+    // Hotkey fields: native code captures the keys and writes the field.
+    $doc.on('keydown keyup keypress', 'input[name="HotKey"]', function (e) {
+        e.stopPropagation();
+        if (e.type !== 'keyup') {
+            e.preventDefault();
+        }
+    });
+    $doc.on('focusin', 'input[name="HotKey"]', function () {
+        if (/^[A-Za-z0-9_-]+$/.test(this.id)) {
+            sendMsg('cmd', 'keyCapture', '1', this.id);
+        }
+    });
+    $doc.on('focusout', 'input[name="HotKey"]', function () {
+        sendMsg('cmd', 'keyCapture', '0');
+    });
+
+    $doc.on('click', 'open', function (e) {
+        e.preventDefault();
+        sendMsg('cmd', 'open', textOf(this.getAttribute('href')));
+    });
+
+    // Title bar.
+    $('#title').on('mousedown', function (e) {
+        if (e.which === 1) {
+            Fn.o.hideFloatComponents();
+            sendMsg('resize', 'move');
+        }
+    });
+    $('#listButton').on('mouseup', '.list-button-item', function (e) {
+        if (e.which !== 1) {
+            return;
+        }
+        var id = this.getAttribute('data-id');
+        if (id === '1001') {
+            titleMenu(this);
+        } else if (id === '1004') {
+            Fn.menu.top.searchBtn();
+        } else {
+            sendMsg('button', id);
+        }
+    });
+
+    // Group column and tabs.
+    $('#left').on('mouseup', function (e) {
+        if (e.which === 3 && e.target === this && !sortableLeftStart && !sortableRightStart) {
+            columnMenu(e);
+        }
+    }).on('dblclick', function (e) {
+        if (e.target === this && cfg.dblclickNewCategory === true) {
+            Fn.menu.left.newCategory(true);
+        }
+    });
+    $('#listTab').on('mouseup', '.list-tab-item', function (e) {
+        if (sortableLeftStart || sortableRightStart) {
+            return;
+        }
+        if (e.which === 1) {
+            if (!$(this).hasClass('active')) {
+                selectTab(this);
+            }
+        } else if (e.which === 3) {
+            groupMenu(this, e);
+        } else if (e.which === 2 && cfg.mouseMiddleRunAll === true) {
+            Fn.menu.right.runAll(this.getAttribute('data-id'));
+        }
+    }).on('mousedown', '.list-tab-item', function (e) {
+        if (e.which === 2) {
+            e.preventDefault();
+        }
+    }).on('mouseenter', '.list-tab-item', function () {
+        tabEntered(this);
+    }).on('mouseleave', '.list-tab-item', function () {
+        if (hoverTab === this) {
+            hoverTab = null;
+        }
+    }).on('dblclick', '.list-tab-item', function () {
+        if (cfg.dblclickReName === true) {
+            Fn.menu.left.reName(this.getAttribute('data-id'));
+        }
+    });
+    document.getElementById('listTab').addEventListener('wheel', function (e) {
+        if (cfg.mouseWheelTab !== true || e.deltaY === 0) {
+            return;
+        }
+        switchTab(e.deltaY < 0 ? -1 : 1);
+    });
+
+    // Item area and items.
+    $('#right').on('mouseup', function (e) {
+        if (e.which === 3 && (e.target === this || e.target.id === 'listIcon') && !sortableLeftStart && !sortableRightStart) {
+            areaMenu(e);
+        }
+    }).on('dblclick', function (e) {
+        if ((e.target === this || e.target.id === 'listIcon') && cfg.rightDoublelclickHide === true) {
+            sendMsg('button', '1002');
+        }
+    });
+    $('#listIcon').on('mouseup', '.list-icon-item', function (e) {
+        if (sortableLeftStart || sortableRightStart || $(this).hasClass('drag-shadow')) {
+            return;
+        }
+        var cid = this.getAttribute('data-cid');
+        var id = this.getAttribute('data-id');
+        if (e.which === 1) {
+            Fn.o.mTrigger(this, 'mouseout');
+            if (cfg.disableDoubleClickRun !== true) {
+                Fn.menu.right.run(cid, id);
+            }
+        } else if (e.which === 2) {
+            Fn.o.mTrigger(this, 'mouseout', 2);
+            Fn.menu.right.run(cid, id, undefined, true);
+        } else if (e.which === 3) {
+            itemMenu(this, e);
+        }
+    }).on('dblclick', '.list-icon-item', function () {
+        if (cfg.disableDoubleClickRun === true && !$(this).hasClass('drag-shadow')) {
+            Fn.menu.right.run(this.getAttribute('data-cid'), this.getAttribute('data-id'));
+        }
+    }).on('mousedown', '.list-icon-item', function (e) {
+        if (e.which === 2) {
+            e.preventDefault();
+        }
+    }).on('mouseenter', '.list-icon-item', function () {
+        if (!$(this).hasClass('drag-shadow')) {
+            itemEntered(this);
+        }
+    }).on('mouseleave', '.list-icon-item', function () {
+        itemLeft();
+    });
+    $doc.on('mousemove', trackDragTab);
+
+    // Search.
+    $('#searchInput').on('input', function () {
+        Fn.search.so();
+    }).on('keydown', function (e) {
+        if (e.keyCode === 13) {
+            swallowKeyUp = 13;
+            e.preventDefault();
+            Fn.search.run(false);
+        } else if (e.keyCode === 38 || e.keyCode === 40) {
+            e.preventDefault();
+        }
+    }).on('keyup', function (e) {
+        if (e.keyCode === 27) {
+            e.stopPropagation();
+            Fn.menu.top.searchHide();
+        } else if (e.keyCode === 38 || e.keyCode === 40) {
+            searchRoll(e.keyCode === 38 ? -1 : 1);
+        }
+    }).on('blur', function () {
+        var input = this;
+        setTimeout(function () {
+            if (searchOpen() && panelShown && !modalOpen() && document.activeElement !== input) {
+                input.focus();
+            }
+        }, 0);
+    });
+    $('#listIconSearch').on('mouseenter', '.list-icon-item', function () {
+        $(this).addClass('hover').siblings().removeClass('hover');
+    }).on('mouseleave', '.list-icon-item', function () {
+        var rows = $('#listIconSearch .list-icon-item');
+        if (rows.length > 1) {
+            rows.removeClass('hover');
+        }
+    }).on('mousedown', '.list-icon-item', function (e) {
+        if (e.which === 2) {
+            e.preventDefault();
+        }
+    }).on('mouseup', '.list-icon-item', function (e) {
+        if (e.which === 1 && cfg.disableDoubleClickRun !== true) {
+            $(this).addClass('hover').siblings().removeClass('hover');
+            Fn.search.run(false);
+        } else if (e.which === 2) {
+            $(this).addClass('hover').siblings().removeClass('hover');
+            Fn.search.run(true);
+        }
+    }).on('dblclick', '.list-icon-item', function () {
+        if (cfg.disableDoubleClickRun === true) {
+            $(this).addClass('hover').siblings().removeClass('hover');
+            Fn.search.run(false);
+        }
+    });
+}
+
 // ---- start-up ----
 
 $(function () {
@@ -578,15 +2917,14 @@ $(function () {
             $(this).html(picture);
         }
     });
-    $('#listTab').on('mouseup', '.list-tab-item', function (e) {
-        if (e.which === 1 && !sortableLeftStart && !$(this).hasClass('active')) {
-            selectTab(this);
-        }
-    });
+    attachInput();
+    makeSortable();
 
     loadCfg();
     loadStore();
     itemIconSuffix = parseObject(sendMsg('loadCfg', 'getMemoryCacheKey')) || {};
     Fn.h.loadTabList();
     startTab();
+    Fn.o.regHotKeyItem();
+    setTimeout(Fn.o.newVersionCheck, 3000);
 });

@@ -43,9 +43,14 @@ int ParseEightBitFile(XmlDocumentRecord* document, const ByteArray& bytes, std::
 bool ConvertExactly(std::string_view text, std::int32_t codePage, std::u16string& units)
 {
     const unsigned page = static_cast<unsigned>(codePage);
+    if (!codepage::ToUtf16(page, text.data(), text.size(), units))
+        return false;
+    // UTF-8 marks every byte it cannot read with U+FFFD; without one, the text was valid and
+    // converting back would give it again.
+    if (page == codepage::kUtf8 && units.find(u'\uFFFD') == std::u16string::npos)
+        return true;
     std::string back;
-    return codepage::ToUtf16(page, text.data(), text.size(), units) &&
-           codepage::FromUtf16(page, units.data(), units.size(), back) && back == text;
+    return codepage::FromUtf16(page, units.data(), units.size(), back) && back == text;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/TextConvert.h"
+#include "core/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,46 @@ TEST(BytesData, NullForNoBytes)
     ByteArray one{7};
     EXPECT_EQ(BytesData(empty), nullptr);
     EXPECT_EQ(*BytesData(one), 7);
+}
+
+// The view ends at the first NUL unit wherever it stands, or at the last whole unit.
+TEST(WideView, EndsAtTheFirstNulOrTheLastWholeUnit)
+{
+    for (std::size_t units = 0; units < 12; ++units) {
+        for (std::size_t nul = 0; nul <= units; ++nul) {
+            std::u16string text(units, u'\u4E2D');
+            if (nul < units)
+                text[nul] = 0;
+            ByteArray bytes = WideBytes(text);
+            bytes.resize(units * 2 + 1);  // an odd last byte, never read as a unit
+            EXPECT_EQ(WideView(bytes).size(), nul) << units << " units, NUL at " << nul;
+            EXPECT_EQ(WideBytes(WideView(bytes)), WideBytes(text.substr(0, nul)));
+        }
+    }
+}
+
+// Long texts convert in one piece exactly as their parts do one by one, bytes that are no
+// character included, however the conversion is staged inside.
+TEST(CodePageSeam, LongTextsConvertAsTheirPartsDo)
+{
+    const std::string gbk = "a\xD6\xD0 b\x80";
+    const std::u16string wide = u"a\u4E2D b\u20AC";
+    const std::string utf8 = "x\xE4\xB8\xAD\xFFy";
+    const std::u16string fromUtf8 = u"x\u4E2D\uFFFDy";
+    std::string longGbk, longUtf8;
+    std::u16string longWide, longFromUtf8;
+    for (int i = 0; i < 40000; ++i) {
+        longGbk += gbk;
+        longWide += wide;
+        longUtf8 += utf8;
+        longFromUtf8 += fromUtf8;
+    }
+    EXPECT_EQ(codepage::ToUtf16(longGbk), longWide);
+    EXPECT_EQ(codepage::FromUtf16(longWide), longGbk);
+    EXPECT_EQ(codepage::ToUtf16(longUtf8, codepage::kUtf8), longFromUtf8);
+    std::string backToUtf8 = codepage::FromUtf16(longFromUtf8, codepage::kUtf8);
+    EXPECT_EQ(backToUtf8.size(), 40000u * 8u);
+    EXPECT_EQ(backToUtf8.substr(0, 8), "x\xE4\xB8\xAD\xEF\xBF\xBDy");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Parses and writes a generated panel data file (groups of items with Chinese names, paths and
-// parameters, about 5 MB) with this module, RapidJSON's DOM and nlohmann/json, then prints the
-// module's time over each of theirs (below 1 is faster).
+// parameters, about 5 MB, and four and sixteen times that) with this module, RapidJSON's DOM,
+// simdjson's DOM and nlohmann/json, then prints the module's median CPU time over each of
+// theirs (below 1 is faster) and the peak memory of each parse.
+#include "../bench/BenchmarkSupport.h"
 #include "core/TextConvert.h"
 #include "json/JsonDocument.h"
 #include "json/JsonText.h"
@@ -10,9 +12,11 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <simdjson.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -20,6 +24,8 @@ namespace {
 using Utf16 = rapidjson::UTF16<char16_t>;
 using RapidUtf16Document = rapidjson::GenericDocument<Utf16>;
 using RapidUtf16Buffer = rapidjson::GenericStringBuffer<Utf16>;
+
+constexpr std::size_t kBaseBytes = 5 * 1024 * 1024;
 
 // UTF-8 of the panel's data file: {"CI":..,"DI":..,"data":{group id:{order,fixed,name,item:{..}}}}.
 std::string MakeDataFile(std::size_t wantedBytes)
@@ -48,159 +54,209 @@ std::string MakeDataFile(std::size_t wantedBytes)
 }
 
 struct Inputs {
-    std::string utf8 = MakeDataFile(5 * 1024 * 1024);
-    std::u16string utf16 = codepage::ToUtf16(utf8, codepage::kUtf8);
-    ByteArray wide = WideBytes(utf16);
-    std::string gbk = codepage::FromUtf16(utf16);
+    explicit Inputs(int scale) : utf8(MakeDataFile(kBaseBytes * static_cast<std::size_t>(scale))) {}
+
+    // The UTF-16 text with its NUL, as LoadW takes it and RapidJSON reads it.
+    const char16_t* Utf16() const { return reinterpret_cast<const char16_t*>(wide.data()); }
+    const simdjson::padded_string& Padded() const
+    {
+        if (!padded)
+            padded = std::make_unique<simdjson::padded_string>(utf8);
+        return *padded;
+    }
+
+    std::string utf8;
+    ByteArray wide = TextToWide(utf8, codepage::kUtf8);
+    std::string gbk = codepage::FromUtf16(WideView(wide));
+    mutable std::unique_ptr<simdjson::padded_string> padded;
 };
 
-const Inputs& Data()
+std::map<int, std::unique_ptr<Inputs>>& Made()
 {
-    static const Inputs inputs;
-    return inputs;
+    static std::map<int, std::unique_ptr<Inputs>> made;
+    return made;
 }
 
-void Bytes(benchmark::State& state)
+// The inputs of the state's scale, made on first use.
+const Inputs& Data(const benchmark::State& state)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().utf8.size()));
+    int scale = static_cast<int>(state.range(0));
+    std::unique_ptr<Inputs>& inputs = Made()[scale];
+    if (!inputs)
+        inputs = std::make_unique<Inputs>(scale);
+    return *inputs;
+}
+
+std::string DescribeInputs()
+{
+    std::string note = "generated panel data file:";
+    for (const auto& [scale, inputs] : Made()) {
+        char line[160];
+        std::snprintf(line, sizeof line, " %dx %.1f MB UTF-8 (%.1f MB UTF-16, %.1f MB code page 936);", scale,
+                      inputs->utf8.size() / 1e6, inputs->wide.size() / 1e6, inputs->gbk.size() / 1e6);
+        note += line;
+    }
+    return note + " times per MB are per MB of UTF-8";
+}
+
+// Every benchmark counts the UTF-8 size as its input, so their times per MB compare.
+template <class Work>
+void Measure(benchmark::State& state, const char* name, Work work)
+{
+    const Inputs& data = Data(state);
+    bench::CountPeak(state, name, data.utf8.size(), [&] { work(data); });
+    for (auto _ : state)
+        work(data);
+    bench::CountInput(state, data.utf8.size());
 }
 
 void ParseJson(benchmark::State& state)
 {
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         JsonDocument doc;
-        benchmark::DoNotOptimize(doc.LoadW(Data().wide));
-    }
-    Bytes(state);
+        benchmark::DoNotOptimize(doc.LoadW(data.wide));
+    });
 }
 
 void ParseJsonCodePage936(benchmark::State& state)
 {
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         JsonDocument doc;
-        benchmark::DoNotOptimize(doc.Load(Data().gbk));
-    }
-    Bytes(state);
+        benchmark::DoNotOptimize(doc.Load(data.gbk));
+    });
 }
 
 void ParseRapidJson(benchmark::State& state)
 {
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         rapidjson::Document doc;
-        doc.Parse(Data().utf8.c_str());
+        doc.Parse(data.utf8.c_str());
         benchmark::DoNotOptimize(doc.HasParseError());
-    }
-    Bytes(state);
+    });
 }
 
 void ParseRapidJsonUtf16(benchmark::State& state)
 {
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         RapidUtf16Document doc;
-        doc.Parse(Data().utf16.c_str());
+        doc.Parse(data.Utf16());
         benchmark::DoNotOptimize(doc.HasParseError());
-    }
-    Bytes(state);
+    });
+}
+
+// simdjson's DOM parser keeps its buffers from one document to the next, as it is meant to be
+// used; the peak is that of a fresh parser.
+void ParseSimdjson(benchmark::State& state)
+{
+    const Inputs& data = Data(state);
+    bench::CountPeak(state, __func__, data.utf8.size(), [&] {
+        simdjson::dom::parser parser;
+        benchmark::DoNotOptimize(parser.parse(data.Padded()).error());
+    });
+    simdjson::dom::parser parser;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parser.parse(data.Padded()).error());
+    bench::CountInput(state, data.utf8.size());
 }
 
 void ParseNlohmann(benchmark::State& state)
 {
-    for (auto _ : state) {
-        nlohmann::json doc = nlohmann::json::parse(Data().utf8);
+    Measure(state, __func__, [](const Inputs& data) {
+        nlohmann::json doc = nlohmann::json::parse(data.utf8);
         benchmark::DoNotOptimize(doc.size());
-    }
-    Bytes(state);
+    });
+}
+
+// The writers write a tree made before the timed loop; the peak is that of the write alone.
+template <class Tree, class Write>
+void MeasureWrite(benchmark::State& state, const char* name, const Tree& tree, Write write)
+{
+    const std::size_t input = Data(state).utf8.size();
+    bench::CountPeak(state, name, input, [&] { write(tree); });
+    for (auto _ : state)
+        write(tree);
+    bench::CountInput(state, input);
 }
 
 void WriteJson(benchmark::State& state)
 {
     JsonDocument doc;
-    doc.LoadW(Data().wide);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.ToTextW(ByteArray()).size());
-    Bytes(state);
+    doc.LoadW(Data(state).wide);
+    MeasureWrite(state, __func__, doc, [](const JsonDocument& tree) {
+        benchmark::DoNotOptimize(tree.ToTextW(ByteArray()).size());
+    });
 }
 
 void WriteRapidJson(benchmark::State& state)
 {
     rapidjson::Document doc;
-    doc.Parse(Data().utf8.c_str());
-    for (auto _ : state) {
+    doc.Parse(Data(state).utf8.c_str());
+    MeasureWrite(state, __func__, doc, [](const rapidjson::Document& tree) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        doc.Accept(writer);
+        tree.Accept(writer);
         benchmark::DoNotOptimize(buffer.GetSize());
-    }
-    Bytes(state);
+    });
 }
 
 void WriteRapidJsonUtf16(benchmark::State& state)
 {
     RapidUtf16Document doc;
-    doc.Parse(Data().utf16.c_str());
-    for (auto _ : state) {
+    doc.Parse(Data(state).Utf16());
+    MeasureWrite(state, __func__, doc, [](const RapidUtf16Document& tree) {
         RapidUtf16Buffer buffer;
         rapidjson::Writer<RapidUtf16Buffer, Utf16, Utf16> writer(buffer);
-        doc.Accept(writer);
+        tree.Accept(writer);
         benchmark::DoNotOptimize(buffer.GetSize());
-    }
-    Bytes(state);
+    });
 }
 
 void WriteNlohmann(benchmark::State& state)
 {
-    nlohmann::json doc = nlohmann::json::parse(Data().utf8);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.dump().size());
-    Bytes(state);
+    nlohmann::json doc = nlohmann::json::parse(Data(state).utf8);
+    MeasureWrite(state, __func__, doc, [](const nlohmann::json& tree) {
+        benchmark::DoNotOptimize(tree.dump().size());
+    });
 }
 
-BENCHMARK(ParseJson)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseJsonCodePage936)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseRapidJson)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseRapidJsonUtf16)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseNlohmann)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteJson)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteRapidJson)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteRapidJsonUtf16)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteNlohmann)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* ours, const char* theirs)
+// This module and its nearest peer at every scale; the others at the base size.
+void AtEveryScale(benchmark::internal::Benchmark* b)
 {
-    auto a = reporter.times.find(ours);
-    auto b = reporter.times.find(theirs);
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("%-22s / %-22s %6.2f\n", ours, theirs, a->second / b->second);
+    for (int scale : bench::kScales)
+        b->Arg(scale);
+    b->Unit(benchmark::kMillisecond);
 }
+
+void AtBaseScale(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(ParseJson)->Apply(AtEveryScale);
+BENCHMARK(ParseJsonCodePage936)->Apply(AtEveryScale);
+BENCHMARK(ParseRapidJsonUtf16)->Apply(AtEveryScale);
+BENCHMARK(ParseRapidJson)->Apply(AtBaseScale);
+BENCHMARK(ParseSimdjson)->Apply(AtBaseScale);
+BENCHMARK(ParseNlohmann)->Apply(AtBaseScale);
+BENCHMARK(WriteJson)->Apply(AtEveryScale);
+BENCHMARK(WriteRapidJsonUtf16)->Apply(AtEveryScale);
+BENCHMARK(WriteRapidJson)->Apply(AtBaseScale);
+BENCHMARK(WriteNlohmann)->Apply(AtBaseScale);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    std::printf("data file: %zu bytes UTF-8, %zu UTF-16 units\n", Data().utf8.size(), Data().utf16.size());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("time ratios (this module over the other):\n");
-    PrintRatio(reporter, "ParseJson", "ParseNlohmann");
-    PrintRatio(reporter, "ParseJson", "ParseRapidJson");
-    PrintRatio(reporter, "ParseJson", "ParseRapidJsonUtf16");
-    PrintRatio(reporter, "WriteJson", "WriteNlohmann");
-    PrintRatio(reporter, "WriteJson", "WriteRapidJson");
-    PrintRatio(reporter, "WriteJson", "WriteRapidJsonUtf16");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv,
+                               {
+                                   {"ParseJson", "ParseRapidJsonUtf16"},
+                                   {"ParseJson", "ParseRapidJson"},
+                                   {"ParseJson", "ParseSimdjson"},
+                                   {"ParseJson", "ParseNlohmann"},
+                                   {"ParseJsonCodePage936", "ParseRapidJson"},
+                                   {"WriteJson", "WriteRapidJsonUtf16"},
+                                   {"WriteJson", "WriteRapidJson"},
+                                   {"WriteJson", "WriteNlohmann"},
+                               },
+                               DescribeInputs);
 }

@@ -27,6 +27,10 @@ public:
     std::optional<std::wstring> promptAnswer;
     bool shellLinkAnswer = true;
     std::string startupFolder = "C:\\Startup\\";
+    std::string desktopFolder = "C:\\Desktop\\";
+    bool urlShortcutAnswer = true;
+    std::optional<std::string> openFileAnswer;
+    std::optional<IconChoice> pickIconAnswer;
     // Sees each menu while it would be shown.
     std::function<void(HMENU)> onTrackPopupMenu;
     // Item runs. The shell start answers with shellInstApp (a failure at 32 or less) and no
@@ -106,16 +110,43 @@ public:
         return startupFolder;
     }
     bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
-                         const std::string& description) override
+                         const std::string& description, int showCommand = SW_SHOWNORMAL) override
     {
         log.push_back("CreateShellLink [" + ::Utf8(linkPath) + "] [" + ::Utf8(target) + "] [" + ::Utf8(arguments) + "] [" +
-                      ::Utf8(description) + "]");
+                      ::Utf8(description) + "]" + (showCommand == SW_SHOWNORMAL ? "" : " show " + std::to_string(showCommand)));
         return shellLinkAnswer;
     }
     bool RemoveFile(const std::string& path) override
     {
         log.push_back("RemoveFile [" + ::Utf8(path) + "]");
         return true;
+    }
+    std::string DesktopFolder() override { return desktopFolder; }
+    bool CreateUrlShortcut(const std::string& path, const std::string& address, const std::string& iconLocation,
+                           const std::string& hotkey) override
+    {
+        Record("CreateUrlShortcut [" + ::Utf8(path) + "] [" + ::Utf8(address) + "] [" + ::Utf8(iconLocation) +
+                      "] [" + ::Utf8(hotkey) + "]");
+        return urlShortcutAnswer;
+    }
+    void OpenFolderAndSelect(const std::string& path) override
+    {
+        Record("OpenFolderAndSelect [" + ::Utf8(path) + "]");
+    }
+    std::optional<std::string> ChooseOpenFile(HWND owner, const std::u16string& filterList,
+                                              const std::string& initialFolder, const std::string& title) override
+    {
+        std::string filter = ::Utf8(std::wstring(filterList.begin(), filterList.end()));
+        for (char& c : filter)
+            c = c == '\0' ? '|' : c;
+        Record("ChooseOpenFile " + Name(owner) + " [" + filter + "] [" + ::Utf8(initialFolder) + "] [" +
+                      ::Utf8(title) + "]");
+        return openFileAnswer;
+    }
+    std::optional<IconChoice> PickIcon(HWND owner, const std::string& file, int index) override
+    {
+        Record("PickIcon " + Name(owner) + " [" + ::Utf8(file) + "] " + std::to_string(index));
+        return pickIconAnswer;
     }
 
     bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) override

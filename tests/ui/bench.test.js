@@ -1,7 +1,7 @@
 'use strict';
 // Benchmarks in the browser: start-up from loadCfg to the first paint with 5,000 items in 50
-// groups, one group of 5,000 items rendered to its first paint, and the pinyin forms of 10,000
-// Chinese names. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
+// groups, one group of 5,000 (and of 50,000) items rendered to its first paint, the pinyin forms
+// of 10,000 Chinese names, and one search keystroke over 10,000 items. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -9,7 +9,7 @@ const path = require('path');
 const { launch, openPanel, makeStore, OUT } = require('./harness');
 const { chineseName, groupName } = require('./names');
 
-const GOALS = { startup: 150, render: 150, pinyin: 50 };
+const GOALS = { startup: 150, render: 150, pinyin: 50, keystroke: 16 };
 const figures = [];
 
 let browser;
@@ -99,6 +99,58 @@ test('pinyin forms of 10,000 Chinese names', async (t) => {
     }, names);
     report(t, 'pinyin first letters and full forms of 10000 names: first run ' + runs[0][0].toFixed(1) + ' ms, best ' +
         Math.min(...runs.map((r) => r[0])).toFixed(1) + ' ms (' + runs[0][1] + ' forms; goal < ' + GOALS.pinyin + ' ms)');
+    await page.close();
+});
+
+test('one search keystroke over 10,000 items with Chinese names, pinyin on', async (t) => {
+    const jdb = makeStore(20, 500, nameOf);
+    const { page } = await openPanel(browser.context, { jdb, clock: false,
+        config: { searchCondFirstLetter: true, searchCondPinyin: true } });
+    // Typing and correcting, as a user does: each text is one input event.
+    const texts = ['j', 'js', 'jsb', 'js', 'j', 'ji', 'jis', 'jish', 'jishi', 'x', 'xi', 'xin', 'yy', 'y', 'z', 'zh', 'bd',
+        '\u8bb0', '\u8bb0\u4e8b', 'q', 'qq', 'a', 'ab', 'w', 'wa'];
+    const result = await page.evaluate(async (list) => {
+        Fn.menu.top.searchShow();
+        const input = document.getElementById('searchInput');
+        const times = [];
+        let rows = 0;
+        for (let run = 0; run < 2; run++) {
+            for (const text of list) {
+                const start = performance.now();
+                input.value = text;
+                input.dispatchEvent(new Event('input'));
+                // The icons are set as the rows arrive, then the rows are laid out.
+                await Promise.resolve();
+                document.body.offsetHeight;
+                times.push(performance.now() - start);
+                rows += document.getElementById('listIconSearch').children.length;
+            }
+        }
+        return { times, rows };
+    }, texts);
+    const sorted = result.times.slice().sort((a, b) => a - b);
+    const median = sorted[Math.floor(sorted.length / 2)];
+    report(t, 'search keystroke over 10000 items, pinyin on: median ' + median.toFixed(1) + ' ms, slowest ' +
+        sorted[sorted.length - 1].toFixed(1) + ' ms (' + result.times.length + ' keystrokes, ' + result.rows + ' rows; goal < ' +
+        GOALS.keystroke + ' ms median)');
+    await page.close();
+});
+
+test('one group of 50,000 items rendered to first paint', async (t) => {
+    const store = makeStore(2, 50000, nameOf);
+    const small = store.data[1000].item;
+    for (const id of Object.keys(small).slice(10)) delete small[id];
+    const { page } = await openPanel(browser.context, { jdb: store, clock: false });
+    const ms = await page.evaluate(() => new Promise((resolve) => {
+        const tabs = document.querySelectorAll('#listTab .list-tab-item');
+        setTimeout(() => {
+            const start = performance.now();
+            requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
+            $(tabs[1]).trigger($.Event('mouseup', { which: 1 }));
+        }, 1000);
+    }));
+    assert.equal(await page.$$eval('#listIcon .list-icon-item', (els) => els.length), 50000);
+    report(t, 'render 50000 items of one group to first paint: ' + ms.toFixed(1) + ' ms (linear growth from the 5000 figure: about 10 times)');
     await page.close();
 });
 

@@ -78,29 +78,91 @@ function router(fixture, requests) {
     };
 }
 
-// Installed before the page's scripts: sendMessage answers at once from the fixture state and
-// logs every call, each argument as text the way native code reads it.
+// The panel bridge's commands and reply forms, shared with the native dispatcher's tests.
+const BRIDGE_TABLE = path.join(__dirname, '..', 'bridge', 'panel-bridge.json');
+
+function bridgeTable() {
+    const table = JSON.parse(fs.readFileSync(BRIDGE_TABLE, 'utf8'));
+    const replies = {};
+    for (const entry of table.commands) replies[entry.category + ' ' + entry.command] = entry.reply;
+    return { function: table.function, replies };
+}
+
+// Whether a reply has the table's form: "text" and "json" a string, "bool" a boolean,
+// "undefined" nothing.
+function replyFits(kind, value) {
+    if (kind === 'text' || kind === 'json') return typeof value === 'string';
+    if (kind === 'bool') return typeof value === 'boolean';
+    return value === undefined;
+}
+
+// Replies of commands that a fixture leaves alone: quiet ones, so no test checks for a new
+// version or meets a dialog it did not ask for.
+const DEFAULT_REPLIES = {
+    'loadCfg newVersionCheck': false,
+    'loadCfg isAllowUpdates': false,
+    'loadCfg getVersion': '1.2.4',
+    'Appx get': '[]',
+};
+const KIND_DEFAULTS = { text: '', json: '', bool: true };
+
+// Installed before the page's scripts: the bound function answers at once and logs every call,
+// each argument as text the way native code reads it. A call whose category and command the
+// table does not list, or a reply that does not have the table's form, is a violation; the
+// page's close fails on violations. Replies come from, in this order: an in-page handler
+// (window.__bridge.handlers[key](args), key "category command a" or "category command"), the
+// fixture's replies (same keys), the fixture state (language, configuration, cache keys, data
+// file), the quiet defaults, and the table's reply form (true, or an empty text).
 function bridgeStub(state) {
     const calls = [];
-    window.__bridge = { state, calls };
-    window.sendMessage = function () {
+    const violations = [];
+    const bridge = { state, calls, violations, handlers: {} };
+    window.__bridge = bridge;
+    function pick(map, keys) {
+        for (const key of keys) if (Object.prototype.hasOwnProperty.call(map, key)) return { value: map[key] };
+        return null;
+    }
+    window[state.table.function] = function () {
         const args = [];
         for (let i = 0; i < 6; i++) args.push(String(arguments[i]));
         calls.push(args);
         const [category, command, a] = args;
-        if (category === 'LANG' && command === 'get') return state.lang;
-        if (category === 'loadCfg' && command === 'getJson') {
-            if (window.__bridge.loadCfgAt === undefined) window.__bridge.loadCfgAt = performance.now();
-            return state.pageConfig;
+        const base = category + ' ' + command;
+        const kind = state.table.replies[base];
+        if (kind === undefined) {
+            violations.push('not a bridge command: ' + JSON.stringify(args.slice(0, 2)));
+            return undefined;
         }
-        if (category === 'loadCfg' && command === 'getMemoryCacheKey') return state.cacheKey;
-        if (category === 'JDB' && command === 'load') return state.jdb;
-        if (category === 'JDB' && command === 'save') {
+        const keys = [base + ' ' + a, base];
+        let reply;
+        const handler = pick(bridge.handlers, keys);
+        const fixed = pick(state.replies, keys);
+        if (handler) reply = handler.value(args);
+        else if (fixed) reply = fixed.value;
+        else if (base === 'LANG get') reply = state.lang;
+        else if (base === 'loadCfg getJson') {
+            if (bridge.loadCfgAt === undefined) bridge.loadCfgAt = performance.now();
+            reply = state.pageConfig;
+        } else if (base === 'loadCfg getMemoryCacheKey') reply = state.cacheKey;
+        else if (base === 'JDB load') reply = state.jdb;
+        else if (base === 'JDB save') {
             if (state.saveReply) state.jdb = a;
-            return state.saveReply;
-        }
-        return undefined;
+            reply = state.saveReply;
+        } else if (Object.prototype.hasOwnProperty.call(state.defaults, base)) reply = state.defaults[base];
+        else reply = state.kindDefaults[kind];
+        if (reply === null) reply = undefined;
+        const fits = kind === 'text' || kind === 'json' ? typeof reply === 'string'
+            : kind === 'bool' ? typeof reply === 'boolean' : reply === undefined;
+        if (!fits) violations.push('reply of ' + base + ' is not ' + kind + ': ' + JSON.stringify(reply));
+        return reply;
     };
+    if (state.debug) {
+        window.Debug = function () {
+            const args = ['Debug'];
+            for (let i = 0; i < 5; i++) args.push(String(arguments[i]));
+            calls.push(args);
+        };
+    }
 }
 
 // A new page routed through the page scheme, its dialogs accepted and logged, on the fixed clock
@@ -128,12 +190,27 @@ const DEFAULT_CONFIG = {
 };
 
 // Opens the panel page on a fixture: { jdb (text or object), config (merged into the default
-// page configuration), lang, cacheKey, saveReply, theme, viewport, clock, waitVisible,
-// initScript (run before the page's scripts) }.
+// page configuration), lang, cacheKey, saveReply, replies (bridge replies by "category command"
+// or "category command a"), debug (binds the developer function), theme, viewport, clock,
+// waitVisible, initScript (run before the page's scripts) }.
 async function openPanel(context, fixture = {}) {
     const { page, dialogs, requests } = await newPage(context, fixture);
     const jdb = fixture.jdb === undefined ? '' : fixture.jdb;
+    const table = bridgeTable();
+    const replies = fixture.replies || {};
+    for (const [key, value] of Object.entries(replies)) {
+        const kind = table.replies[key.split(' ').slice(0, 2).join(' ')];
+        if (kind === undefined) throw new Error('fixture reply for a command the bridge table lacks: ' + key);
+        if (!replyFits(kind, value === null ? undefined : value)) throw new Error('fixture reply of ' + key + ' is not ' + kind);
+    }
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(String(error && error.stack || error)));
     await page.addInitScript(bridgeStub, {
+        table,
+        replies,
+        defaults: DEFAULT_REPLIES,
+        kindDefaults: KIND_DEFAULTS,
+        debug: fixture.debug === true,
         jdb: typeof jdb === 'string' ? jdb : JSON.stringify(jdb),
         pageConfig: JSON.stringify(Object.assign({}, DEFAULT_CONFIG, fixture.config || {})),
         lang: fixture.lang === undefined ? langSection('zh-CN', 'main') : fixture.lang,
@@ -144,12 +221,27 @@ async function openPanel(context, fixture = {}) {
     if (fixture.waitVisible !== false) {
         await page.waitForFunction(() => !document.getElementById('styleInit'));
     }
+    // Closing the page fails the test on bridge violations and on uncaught page errors.
+    const close = page.close.bind(page);
+    page.close = async (...args) => {
+        let violations = [];
+        try {
+            violations = await page.evaluate(() => window.__bridge.violations);
+        } catch (e) {
+            // A page that is already gone has nothing more to report.
+        }
+        await close(...args);
+        const problems = violations.concat(pageErrors.map((e) => 'page error: ' + e));
+        if (problems.length) throw new Error('panel page: ' + problems.join('\n'));
+    };
     return {
         page,
         dialogs,
         requests,
+        pageErrors,
         calls: () => page.evaluate(() => window.__bridge.calls),
         saved: () => page.evaluate(() => window.__bridge.state.jdb),
+        violations: () => page.evaluate(() => window.__bridge.violations),
     };
 }
 
@@ -168,4 +260,4 @@ function makeStore(groups, items, nameOf) {
     return store;
 }
 
-module.exports = { launch, newPage, openPanel, makeStore, langSection, OUT, START_TIME };
+module.exports = { launch, newPage, openPanel, makeStore, langSection, bridgeTable, OUT, START_TIME };

@@ -134,7 +134,9 @@ test('a broken theme gives the alert: hidden at start-up, previous style kept la
     const panel = await openPanel(browser.context, fixture);
     const css = await panel.page.evaluate(() => document.getElementById('themeStyle').textContent);
     fixture.theme = '@import "nowhere.less"; {';
+    const alerted = panel.page.waitForEvent('dialog').catch(() => {});
     await reload(panel.page, BASE);
+    await alerted;
     await panel.page.waitForTimeout(300);
     assert.deepEqual(panel.dialogs, [THEME_ALERT]);
     assert.equal(await panel.page.evaluate(() => document.getElementById('themeStyle').textContent), css);
@@ -155,4 +157,27 @@ test('bottom layout: title bar, items, then tab rows', async () => {
     const tops = await page.evaluate(() => ['.top', '.right', '.left'].map((s) => document.querySelector(s).getBoundingClientRect().top));
     assert.ok(tops[0] < tops[1] && tops[1] < tops[2], JSON.stringify(tops));
     await page.close();
+});
+
+test('compiled styles are kept while the sheet, theme and rules stay the same, and rebuilt when they change', async () => {
+    const sheetReads = (requests) => requests.filter((u) => /orva:ui\/main\.less$/i.test(u)).length;
+    const open = async (theme, config) => {
+        const panel = await openPanel(browser.context, { theme, config });
+        const css = await panel.page.evaluate(() => document.getElementById('themeStyle').textContent);
+        await panel.page.waitForTimeout(100);
+        const reads = sheetReads(panel.requests);
+        await panel.page.close();
+        return { css, reads };
+    };
+    const theme = '@colorPrimary: #1a2b3c; // ' + Date.now();
+    const first = await open(theme);
+    const again = await open(theme);
+    const other = await open(theme.replace('#1a2b3c', '#3c2b1a'));
+    const wider = await open(theme, { layoutLeftWidth: 140 });
+    assert.equal(first.reads, 2, 'compiled: the sheet read for the key and by the compiler');
+    assert.equal(again.reads, 1, 'kept: the sheet read for the key only');
+    assert.equal(again.css, first.css);
+    assert.ok(first.css.includes('#1a2b3c') && !other.css.includes('#1a2b3c') && other.css.includes('#3c2b1a'));
+    assert.equal(other.reads, 2);
+    assert.ok(wider.css.includes('140px') && !first.css.includes('140px'));
 });

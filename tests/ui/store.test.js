@@ -25,7 +25,32 @@ const loadCases = [
     { name: 'a group id that is not decimal', jdb: { CI: 2000, DI: 2000, data: { '1e3': { order: 0, name: 'x', item: {} } } },
         store: DEFAULT_STORE, alert: 'Error:group id is not decimal: 1e3' },
     { name: 'a valid store', jdb: valid, store: valid },
+    // The JSON reader keeps the last copy of a repeated member: such a file is refused.
+    { name: 'a repeated group id', jdb: '{"CI":1002,"DI":1000,"data":{"1000":{"order":0,"name":"a","item":{}},"1000":{"order":1,"name":"b","item":{}}}}',
+        store: DEFAULT_STORE, alert: 'Error:repeated group id 1000' },
+    { name: 'a repeated item id in a group', jdb: '{"CI":1001,"DI":1002,"data":{"1000":{"order":0,"name":"a","item":' +
+        '{"1001":{"n":"x"},"1000":{"n":"y"},"1001":{"n":"z"}}}}}', store: DEFAULT_STORE, alert: 'Error:repeated item id 1001' },
+    { name: 'a group id repeated through an escape', jdb: '{"CI":1002,"DI":1000,"data":{"1000":{"order":0,"name":"a","item":{}},' +
+        '"\\u0031000" :  {"order":1,"name":"b","item":{}}}}', store: DEFAULT_STORE, alert: 'Error:repeated group id 1000' },
+    { name: 'a repeated item map', jdb: '{"CI":1001,"DI":1002,"data":{"1000":{"order":0,"name":"a","item":{"1000":{}},"item":{"1001":{}}}}}',
+        store: DEFAULT_STORE, alert: 'Error:repeated member item' },
+    { name: 'an item id in two groups', jdb: store2(), store: DEFAULT_STORE, alert: 'Error:item id repeated: 1000' },
+    { name: 'a counter past the safe integers', jdb: Object.assign({}, valid, { CI: 1e300 }), store: DEFAULT_STORE,
+        alert: 'Error:CI and DI are not safe integers' },
+    { name: 'a fractional counter', jdb: Object.assign({}, valid, { DI: 1006.5 }), store: DEFAULT_STORE, alert: 'Error:CI and DI are not safe integers' },
+    { name: 'a counter as text', jdb: Object.assign({}, valid, { DI: '2000' }), store: DEFAULT_STORE, alert: 'Error:CI and DI are not safe integers' },
 ];
+
+// Item 1000 in both groups.
+function store2() {
+    const s = makeStore(2, 1);
+    s.data[1001].item = { 1000: s.data[1001].item[1001] };
+    return s;
+}
+
+// Ids look like numbers elsewhere in the text too; a text with no repeat loads.
+const lookalike = JSON.stringify(makeStore(1, 2)).replace('"p":""', '"p":"\\"1000\\":{"').replace('"t":""', '"t":{"1000":{"n":1}}');
+loadCases.push({ name: 'id-like texts and members that repeat nothing', jdb: lookalike, store: JSON.parse(lookalike) });
 
 for (const c of loadCases) {
     test('store load: ' + c.name, async () => {
@@ -179,5 +204,17 @@ test('cache keys: made once, renewed on request, returned whole by getCacheKey',
 test('an unreadable cache-key reply gives an empty map', async () => {
     const { page } = await openPanel(browser.context, { cacheKey: 'not json' });
     assert.equal(await page.evaluate(() => getCacheKey()), '{}');
+    await page.close();
+});
+
+test('a counter at the end of the safe integers makes no new id', async () => {
+    const full = makeStore(1, 1);
+    full.DI = 9007199254740991;
+    full.CI = 9007199254740990;
+    const { page, dialogs, calls } = await openPanel(browser.context, { jdb: full });
+    const ids = await page.evaluate(() => [Fn.h.addTabItem('g'), Fn.h.addIconItem({ n: 'x' }), JDB.CI, JDB.DI]);
+    assert.deepEqual(ids, ['9007199254740990', '', 9007199254740991, 9007199254740991]);
+    assert.deepEqual(dialogs, [SAVE_ALERT]);
+    assert.equal((await calls()).filter((c) => c[0] === 'JDB' && c[1] === 'save').length, 1);
     await page.close();
 });

@@ -22,7 +22,7 @@ protected:
 
 struct BackColorCase {
     COLORREF colour;
-    std::intptr_t stored;
+    DWORD stored;  // ARGB, kept in the pointer-sized property
 };
 
 class FormBackColor : public FormFeature, public ::testing::WithParamInterface<BackColorCase> {};
@@ -31,7 +31,7 @@ TEST_P(FormBackColor, StoresArgbAndGivesTheColorRefBack)
 {
     EXPECT_EQ(form.BackColor(), 0u);
     form.BackColor(GetParam().colour);
-    EXPECT_EQ(form.GetProperty(prop::BackColor), GetParam().stored);
+    EXPECT_EQ(form.GetProperty(prop::BackColor), static_cast<std::intptr_t>(GetParam().stored));
     EXPECT_EQ(form.BackColor(), GetParam().colour);
 }
 

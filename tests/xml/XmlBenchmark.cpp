@@ -1,139 +1,197 @@
-// Parses, queries and writes a generated document of about 5 MB with this module and with
-// pugixml in the same run, then prints the ratios of their CPU times (ours / pugixml; below 1
-// is faster). Each runs warm first: a cold run mostly measures the first touch of new memory.
+// Parses, queries and writes a generated document (about 5 MB, and four and sixteen times that)
+// with this module, pugixml and RapidXML in the same run, then prints the module's median CPU
+// time over each of theirs (below 1 is faster) and the peak memory of each parse.
+#include "../bench/BenchmarkSupport.h"
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
 #include "xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <rapidxml/rapidxml.hpp>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kTargetBytes = 5 << 20;
+constexpr std::size_t kBaseBytes = 5 << 20;
 
 // UTF-8, with attributes, entities, Chinese text and some nesting, like a large manifest.
-const std::string& Utf8Document()
+std::string MakeDocument(std::size_t wantedBytes)
 {
-    static const std::string text = [] {
-        std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<catalog version=\"2\">\n";
-        for (int group = 0; out.size() < kTargetBytes; ++group) {
-            out += "  <group id=\"g" + std::to_string(group) + "\" name=\"Group &amp; " + std::to_string(group) +
-                   "\">\n";
-            for (int item = 0; item < 20; ++item) {
-                std::string n = std::to_string(group * 20 + item);
-                out += "    <item id=\"i" + n + "\" priority=\"" + std::to_string(item % 5) +
-                       "\" path=\"C:\\Program Files\\App" + n + "\\app.exe\">\n";
-                out += "      <name>\xE5\xBA\x94\xE7\x94\xA8 " + n + " &lt;beta&gt;</name>\n";
-                out += "      <note><![CDATA[raw <text> " + n + "]]></note>\n";
-                out += "    </item>\n";
-            }
-            out += "  </group>\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<catalog version=\"2\">\n";
+    for (int group = 0; out.size() < wantedBytes; ++group) {
+        out += "  <group id=\"g" + std::to_string(group) + "\" name=\"Group &amp; " + std::to_string(group) + "\">\n";
+        for (int item = 0; item < 20; ++item) {
+            std::string n = std::to_string(group * 20 + item);
+            out += "    <item id=\"i" + n + "\" priority=\"" + std::to_string(item % 5) +
+                   "\" path=\"C:\\Program Files\\App" + n + "\\app.exe\">\n";
+            out += "      <name>\xE5\xBA\x94\xE7\x94\xA8 " + n + " &lt;beta&gt;</name>\n";
+            out += "      <note><![CDATA[raw <text> " + n + "]]></note>\n";
+            out += "    </item>\n";
         }
-        out += "</catalog>\n";
-        return out;
-    }();
-    return text;
+        out += "  </group>\n";
+    }
+    return out + "</catalog>\n";
 }
 
-// The same document as UTF-16 with its NUL, as ParseTextW takes it.
-const ByteArray& Utf16Document()
+struct Inputs {
+    explicit Inputs(int scale) : utf8(MakeDocument(kBaseBytes * static_cast<std::size_t>(scale))) {}
+
+    std::string utf8;
+    // UTF-16 with its NUL, as ParseTextW takes it.
+    ByteArray wide = TextToWide(utf8, codepage::kUtf8);
+};
+
+std::map<int, std::unique_ptr<Inputs>>& Made()
 {
-    static const ByteArray bytes = TextToWide(Utf8Document(), codepage::kUtf8);
-    return bytes;
+    static std::map<int, std::unique_ptr<Inputs>> made;
+    return made;
 }
 
-const char* const kQuery = "/catalog/group/item[@priority='3']";
+// The inputs of the state's scale, made on first use.
+const Inputs& Data(const benchmark::State& state)
+{
+    int scale = static_cast<int>(state.range(0));
+    std::unique_ptr<Inputs>& inputs = Made()[scale];
+    if (!inputs)
+        inputs = std::make_unique<Inputs>(scale);
+    return *inputs;
+}
+
+std::string DescribeInputs()
+{
+    std::string note = "generated manifest-like document:";
+    for (const auto& [scale, inputs] : Made()) {
+        char line[120];
+        std::snprintf(line, sizeof line, " %dx %.1f MB UTF-8 (%.1f MB UTF-16);", scale, inputs->utf8.size() / 1e6,
+                      inputs->wide.size() / 1e6);
+        note += line;
+    }
+    return note + " times per MB are per MB of UTF-8";
+}
+
+// Every benchmark counts the UTF-8 size as its input, so their times per MB compare. The
+// document is made, filled and freed inside the loop: freeing a tree is part of its cost.
+template <class Work>
+void Measure(benchmark::State& state, const char* name, Work work)
+{
+    const Inputs& data = Data(state);
+    bench::CountPeak(state, name, data.utf8.size(), [&] {
+        if (!work(data))
+            state.SkipWithError("parse failed");
+    });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(work(data));
+    bench::CountInput(state, data.utf8.size());
+}
 
 void ParseUtf16Xml(benchmark::State& state)
 {
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         XmlDocument document;
         document.New();
-        if (!document.ParseTextW(Utf16Document()))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.GetRecord());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+        return document.ParseTextW(data.wide);
+    });
 }
 
 void ParseUtf16Pugi(benchmark::State& state)
 {
-    const ByteArray& text = Utf16Document();
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         pugi::xml_document document;
-        if (!document.load_buffer(text.data(), text.size() - 2, pugi::parse_default, pugi::encoding_utf16_le))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.first_child());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+        return bool(document.load_buffer(data.wide.data(), data.wide.size() - 2, pugi::parse_default,
+                                         pugi::encoding_utf16_le));
+    });
 }
 
 void ParseUtf8Xml(benchmark::State& state)
 {
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         XmlDocument document;
         document.New();
-        if (!document.ParseText(Utf8Document()))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.GetRecord());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+        return document.ParseText(data.utf8);
+    });
 }
 
 void ParseUtf8Pugi(benchmark::State& state)
 {
-    const std::string& text = Utf8Document();
-    for (auto _ : state) {
+    Measure(state, __func__, [](const Inputs& data) {
         pugi::xml_document document;
-        if (!document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.first_child());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+        return bool(document.load_buffer(data.utf8.data(), data.utf8.size(), pugi::parse_default,
+                                         pugi::encoding_utf8));
+    });
 }
+
+// RapidXML parses in place, so each run parses a fresh copy of the text, as a caller would.
+void ParseUtf8RapidXml(benchmark::State& state)
+{
+    Measure(state, __func__, [](const Inputs& data) {
+        std::vector<char> text(data.utf8.begin(), data.utf8.end());
+        text.push_back('\0');
+        rapidxml::xml_document<> document;
+        document.parse<rapidxml::parse_default>(text.data());
+        return document.first_node() != nullptr;
+    });
+}
+
+const char* const kQuery = "/catalog/group/item[@priority='3']";
 
 void QueryXml(benchmark::State& state)
 {
     XmlDocument document;
     document.New();
-    document.ParseTextW(Utf16Document());
+    document.ParseTextW(Data(state).wide);
     XmlNodeRef top = document.GetDocumentNode();
     std::vector<XmlNodeRef> found;
     for (auto _ : state)
         benchmark::DoNotOptimize(top.SelectNodes(kQuery, found));
+    bench::CountInput(state, Data(state).utf8.size());
     state.counters["matches"] = static_cast<double>(found.size());
 }
 
 void QueryPugi(benchmark::State& state)
 {
     pugi::xml_document document;
-    document.load_buffer(Utf8Document().data(), Utf8Document().size());
+    document.load_buffer(Data(state).utf8.data(), Data(state).utf8.size());
     pugi::xpath_query query(kQuery);
     std::size_t matches = 0;
     for (auto _ : state) {
-        pugi::xpath_node_set found = query.evaluate_node_set(document);
-        matches = found.size();
+        matches = query.evaluate_node_set(document).size();
         benchmark::DoNotOptimize(matches);
     }
+    bench::CountInput(state, Data(state).utf8.size());
     state.counters["matches"] = static_cast<double>(matches);
+}
+
+// The writers write a tree made before the timed loop; the peak is that of the write alone.
+template <class Write>
+void MeasureWrite(benchmark::State& state, const char* name, Write write)
+{
+    const std::size_t input = Data(state).utf8.size();
+    bench::CountPeak(state, name, input, write);
+    for (auto _ : state)
+        write();
+    bench::CountInput(state, input);
 }
 
 void WriteUtf16Xml(benchmark::State& state)
 {
     XmlDocument document;
     document.New();
-    document.ParseTextW(Utf16Document());
-    for (auto _ : state) {
-        ByteArray text = document.ToTextW(true);
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+    document.ParseTextW(Data(state).wide);
+    MeasureWrite(state, __func__, [&] { benchmark::DoNotOptimize(document.ToTextW(true).size()); });
+}
+
+void WriteUtf8Xml(benchmark::State& state)
+{
+    XmlDocument document;
+    document.New();
+    document.ParseText(Data(state).utf8);
+    MeasureWrite(state, __func__, [&] { benchmark::DoNotOptimize(document.ToText(true).size()); });
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -141,97 +199,64 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
 };
 
-void WriteUtf16Pugi(benchmark::State& state)
+void WritePugi(benchmark::State& state, const char* name, pugi::xml_encoding encoding)
 {
     pugi::xml_document document;
-    document.load_buffer(Utf8Document().data(), Utf8Document().size());
-    for (auto _ : state) {
+    document.load_buffer(Data(state).utf8.data(), Data(state).utf8.size());
+    MeasureWrite(state, name, [&] {
         StringWriter writer;
-        document.save(writer, "  ", pugi::format_default, pugi::encoding_utf16_le);
-        benchmark::DoNotOptimize(writer.text.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+        document.save(writer, "  ", pugi::format_default, encoding);
+        benchmark::DoNotOptimize(writer.text.size());
+    });
 }
 
-void WriteUtf8Xml(benchmark::State& state)
+void WriteUtf16Pugi(benchmark::State& state)
 {
-    XmlDocument document;
-    document.New();
-    document.ParseText(Utf8Document());
-    for (auto _ : state) {
-        std::string text = document.ToText(true);
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+    WritePugi(state, __func__, pugi::encoding_utf16_le);
 }
 
 void WriteUtf8Pugi(benchmark::State& state)
 {
-    pugi::xml_document document;
-    document.load_buffer(Utf8Document().data(), Utf8Document().size());
-    for (auto _ : state) {
-        StringWriter writer;
-        document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-        benchmark::DoNotOptimize(writer.text.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Utf8Document().size()));
+    WritePugi(state, __func__, pugi::encoding_utf8);
 }
 
-BENCHMARK(ParseUtf16Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(ParseUtf16Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(ParseUtf8Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(ParseUtf8Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(QueryXml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(QueryPugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(WriteUtf16Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(WriteUtf16Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(WriteUtf8Xml)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-BENCHMARK(WriteUtf8Pugi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
+// This module and its nearest peer at every scale; the others at the base size.
+void AtEveryScale(benchmark::internal::Benchmark* b)
+{
+    for (int scale : bench::kScales)
+        b->Arg(scale);
+    b->Unit(benchmark::kMillisecond);
+}
 
-// Keeps each benchmark's median CPU time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
+void AtBaseScale(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Unit(benchmark::kMillisecond);
+}
 
-    void PrintRatios() const
-    {
-        std::printf("\nratios of CPU time (this module / pugixml):\n");
-        for (const char* task : {"ParseUtf16", "ParseUtf8", "Query", "WriteUtf16", "WriteUtf8"}) {
-            auto ours = times_.find(std::string(task) + "Xml");
-            auto theirs = times_.find(std::string(task) + "Pugi");
-            if (ours != times_.end() && theirs != times_.end() && theirs->second > 0)
-                std::printf("  %-10s %.2f\n", task, ours->second / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+BENCHMARK(ParseUtf16Xml)->Apply(AtEveryScale);
+BENCHMARK(ParseUtf16Pugi)->Apply(AtEveryScale);
+BENCHMARK(ParseUtf8Xml)->Apply(AtEveryScale);
+BENCHMARK(ParseUtf8Pugi)->Apply(AtBaseScale);
+BENCHMARK(ParseUtf8RapidXml)->Apply(AtBaseScale);
+BENCHMARK(QueryXml)->Apply(AtBaseScale);
+BENCHMARK(QueryPugi)->Apply(AtBaseScale);
+BENCHMARK(WriteUtf16Xml)->Apply(AtEveryScale);
+BENCHMARK(WriteUtf16Pugi)->Apply(AtEveryScale);
+BENCHMARK(WriteUtf8Xml)->Apply(AtBaseScale);
+BENCHMARK(WriteUtf8Pugi)->Apply(AtBaseScale);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Repetitions in random order, so a busy machine weighs on both sides alike.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=3";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions, interleaving, aggregatesOnly});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndReport(argc, argv,
+                               {
+                                   {"ParseUtf16Xml", "ParseUtf16Pugi"},
+                                   {"ParseUtf8Xml", "ParseUtf8Pugi"},
+                                   {"ParseUtf8Xml", "ParseUtf8RapidXml"},
+                                   {"QueryXml", "QueryPugi"},
+                                   {"WriteUtf16Xml", "WriteUtf16Pugi"},
+                                   {"WriteUtf8Xml", "WriteUtf8Pugi"},
+                               },
+                               DescribeInputs);
 }

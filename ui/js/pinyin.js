@@ -3,7 +3,8 @@
  * polyphone): with polyphone, an array of every combination of the readings of the text's
  * characters; without it, one text from the first readings. First letters are upper case, full
  * readings lower case and toneless (the table holds no tones, so withTone is not offered).
- * Characters without a reading stay as they are. */
+ * Characters without a reading stay as they are. pinyinDict.readingsOf(code) gives one character's
+ * full readings and first letters. */
 var pinyinDict = (function (table) {
     // A text with many polyphonic characters has exponentially many combinations: past 256
     // forms, further characters add only their first reading, so a long name cannot stall typing.
@@ -99,6 +100,8 @@ var pinyinDict = (function (table) {
     }
 
     return {
+        // The readings of one character code: { full: [...], letters: [...] }, or null.
+        readingsOf: readings,
         getFirstLetter: function (text, polyphone) {
             return forms(text, 'letters', '', polyphone);
         },

@@ -1,0 +1,87 @@
+#include "desktop/ItemFiles.h"
+
+#include "desktop/ItemFileRules.h"
+#include "launcher/Globals.h"
+#include "launcher/SystemApi.h"
+#include "launcher/WideText.h"
+
+#include <shlwapi.h>
+
+#include <thread>
+
+namespace {
+
+constexpr int kShowCommand = SW_SHOW;
+constexpr DWORD kExpandLimit = 512;
+
+bool NativeFileExists(const std::string& path)
+{
+    return Globals().systemHelper.FileExistsNative(path.c_str());
+}
+
+// Made here first, so that a file of that name which appeared meanwhile is never replaced.
+bool ReserveNewFile(const std::string& path)
+{
+    const HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+std::string WithExtension(std::string path, const char* extension)
+{
+    const std::string current = FromWide(PathFindExtensionW(ToWide(path).c_str()));
+    if (lstrcmpiA(current.c_str(), extension) != 0)
+        path += extension;
+    return path;
+}
+
+// ExpandEnvironmentStrings; the text unchanged when its expansion does not fit the limit.
+std::string ExpandEnvironment(const std::string& path)
+{
+    wchar_t expanded[kExpandLimit] = {};
+    const DWORD size = ExpandEnvironmentStringsW(ToWide(path).c_str(), expanded, kExpandLimit);
+    return size == 0 || size > kExpandLimit ? path : FromWide(expanded);
+}
+
+}  // namespace
+
+bool CreateDesktopShortcut(ShortcutKind kind, const std::string& name, const std::string& target,
+                           const std::string& description, const std::string& arguments, const std::string&)
+{
+    const std::string path = DesktopShortcutPath(Sys().DesktopFolder(), name, kind == ShortcutKind::Url ? ".url" : ".lnk",
+                                                 NativeFileExists);
+    if (!ReserveNewFile(path))
+        return false;
+    const bool written = kind == ShortcutKind::Url ? CreateUrlShortcut(path, target)
+                                                   : Sys().CreateShellLink(path, target, arguments, description, kShowCommand);
+    if (!written)
+        DeleteFileW(ToWide(path).c_str());
+    return written;
+}
+
+bool CreateUrlShortcut(std::string path, const std::string& address, const std::string& iconLocation,
+                       const std::string& hotkey)
+{
+    path = WithExtension(path, ".url");
+    return Sys().CreateUrlShortcut(path, address, iconLocation, hotkey) && PathFileExistsW(ToWide(path).c_str()) != FALSE;
+}
+
+void StartTextThread(TextThreadRoutine routine, const std::string& text)
+{
+    std::thread(routine, text).detach();
+}
+
+void OpenLocationThread(const std::string& text)
+{
+    OpenFileLocation(text);
+}
+
+void OpenFileLocation(const std::string& path)
+{
+    const std::string expanded = ExpandEnvironment(path);
+    if (NativeFileExists(expanded))
+        Sys().OpenFolderAndSelect(expanded);
+}

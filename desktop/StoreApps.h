@@ -1,0 +1,41 @@
+// The reply of "Appx","get": the installed Store apps as JSON text, asked of PowerShell on a
+// worker thread and kept for five minutes. Texts are program text (code page 936).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The waiting UI thread keeps handling its messages while the list is built.
+std::string LoadStoreApps();
+// From the cache, or built anew; builds never overlap.
+std::string GetStoreApps();
+
+// Runs the command line hidden with its standard output and error captured: the output when
+// it exits with 0 (true), else the error output (false).
+bool RunCaptureOutput(const std::string& commandLine, std::string& output, std::string* errorOutput = nullptr,
+                      DWORD* exitCode = nullptr);
+
+// What a build asks of the system: PowerShell's full path, a hidden run that waits, a run with
+// its output captured, and the tick count in milliseconds.
+struct StoreAppsSystem {
+    std::string powerShell;
+    std::function<void(const std::string& program, const std::string& parameters)> runHidden;
+    std::function<bool(const std::string& commandLine, std::string& output)> capture;
+    std::function<std::uint64_t()> now;
+};
+StoreAppsSystem ProductStoreAppsSystem();
+
+// Another system for the scope, with an empty cache before and after (tests).
+class ScopedStoreAppsSystem {
+public:
+    explicit ScopedStoreAppsSystem(StoreAppsSystem system);
+    ~ScopedStoreAppsSystem();
+    ScopedStoreAppsSystem(const ScopedStoreAppsSystem&) = delete;
+    ScopedStoreAppsSystem& operator=(const ScopedStoreAppsSystem&) = delete;
+
+private:
+    StoreAppsSystem previous_;
+};

@@ -1,0 +1,40 @@
+// What the JSON and XML benchmarks share: inputs at several sizes, the peak memory of one run,
+// and a main that reports each benchmark's median CPU time over repetitions run in random
+// order, with the ratios of this module's times to its peers' and the sizes they were taken on.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The input scales: the base input and four and sixteen times its size, so that the time per MB
+// shows whether a cost grows faster than the input.
+constexpr int kScales[] = {1, 4, 16};
+
+// The most bytes the process's allocations held above their level at the start while `work`
+// ran; everything `work` freed again counts only while it was held.
+std::size_t PeakBytes(const std::function<void()>& work);
+
+// Counters of one benchmark: the input's bytes, and the peak memory of `work` over the input,
+// measured outside the timed loop once per benchmark `name` and scale (the state's argument).
+void CountInput(benchmark::State& state, std::size_t inputBytes);
+void CountPeak(benchmark::State& state, const char* name, std::size_t inputBytes, const std::function<void()>& work);
+
+// One ratio of the table: this module's benchmark over a peer's, at every scale both ran.
+struct Ratio {
+    std::string ours;
+    std::string theirs;
+};
+
+// Runs the registered benchmarks and prints the tables, headed by what `describeInputs` says of
+// the inputs that were made. Unless the command line says otherwise, each benchmark runs 5
+// repetitions, interleaved in random order, and only their aggregates are shown.
+int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios,
+                 const std::function<std::string()>& describeInputs);
+
+}  // namespace bench

@@ -1,0 +1,168 @@
+#include "desktop/StoreAppList.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+constexpr char kFamily[] = "Co.Calc_8we";
+constexpr char kFolder[] = "C:\\Apps\\Calc";
+
+std::string StartMenuRecord(const std::string& name, const std::string& appId)
+{
+    return "\r\n\r\n\r\nName  : " + name + "\r\nAppID : " + appId + "\r\n\r\n";
+}
+
+std::string PackageText(const std::string& name, const std::string& folder, const std::string& family)
+{
+    return "\r\n\r\nName              : " + name + "\r\nInstallLocation   : " + folder +
+           "\r\nPackageFamilyName : " + family + "\r\n\r\n\r\n";
+}
+
+std::string Manifest(const std::string& displayName, const std::string& applications,
+                     const std::string& packageLogo = "Assets\\Store.png")
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><Package xmlns:uap=\"u\"><Properties><DisplayName>" + displayName +
+           "</DisplayName><Logo>" + packageLogo + "</Logo></Properties><Applications>" + applications +
+           "</Applications></Package>";
+}
+
+std::string Application(const std::string& id, const std::string& logoAttributes)
+{
+    return "<Application Id=\"" + id + "\"><uap:VisualElements " + logoAttributes + "/></Application>";
+}
+
+// Files by full path; present when listed.
+class StoreApps : public ::testing::Test {
+protected:
+    StoreAppFiles Files()
+    {
+        return {[this](const std::string& path) { return files.count(path) != 0; },
+                [this](const std::string& path) -> std::optional<std::string> {
+                    const auto found = files.find(path);
+                    if (found == files.end())
+                        return std::nullopt;
+                    return found->second;
+                }};
+    }
+    void AddManifest(const std::string& text) { files[std::string(kFolder) + "\\AppxManifest.xml"] = text; }
+    void AddFile(const std::string& relative) { files[std::string(kFolder) + "\\" + relative] = "png"; }
+    std::string Build(const std::map<std::string, std::string>& names = {})
+    {
+        return BuildStoreAppsJson(names, {{"Co.Calc", kFolder, kFamily}}, Files());
+    }
+
+    std::map<std::string, std::string> files;
+};
+
+TEST(StoreAppText, TextBetweenNeedsBothMarkersInOrder)
+{
+    EXPECT_EQ(TextBetween("a: x\r\nb", "a: ", "\r\n"), "x");
+    EXPECT_EQ(TextBetween("a: x", "a: ", "\r\n"), "");
+    EXPECT_EQ(TextBetween("\r\na: x", "b: ", "\r\n"), "");
+    EXPECT_EQ(TextBetween("a: \r\n", "a: ", "\r\n"), "");
+}
+
+TEST(StoreAppText, StartMenuRecordsWithWrappedLinesAndFaults)
+{
+    const std::string text = StartMenuRecord("Calculator", "Co.Calc_8we!App") +
+                             "\r\n\r\n\r\nName  : A long\r\n        name\r\nAppID : Co.Long_1!Main\r\n\r\n" +
+                             StartMenuRecord("No bang", "Co.Desktop") +
+                             "\r\n\r\n\r\nName  : Broken\r\nAppID - Co.X!App\r\n\r\n" +
+                             "\r\n\r\n\r\nName  : \r\nAppID : Co.Y!App\r\n\r\n" +
+                             "\r\n\r\n\r\nName  : Extra\r\nAppID : Co.Z!App\r\nMore : 1\r\n\r\n" +
+                             StartMenuRecord(" Padded ", " Co.P!App ");
+    const std::map<std::string, std::string> expected{{"Co.Calc_8we!App", "Calculator"},
+                                                      {"Co.Long_1!Main", "A longname"},
+                                                      {"Co.P!App", "Padded"}};
+    EXPECT_EQ(ParseStartMenuNames(text), expected);
+}
+
+TEST(StoreAppText, PackageRecordsWithWrappedLinesAndMissingFields)
+{
+    const std::string text = PackageText("Co.Calc", "C:\\Apps\\Calc", "Co.Calc_8we") +
+                             "\r\nName              : Co.Long\r\nInstallLocation   : C:\\Apps\\A\r\n"
+                             "                    \\Long\r\nPackageFamilyName : Co.Long_1\r\n\r\n" +
+                             PackageText("Co.NoFolder", "", "Co.NoFolder_1");
+    const std::vector<PackageRecord> packages = ParsePackageRecords(text);
+    ASSERT_EQ(packages.size(), 2u);
+    EXPECT_EQ(packages[0].name, "Co.Calc");
+    EXPECT_EQ(packages[0].installLocation, "C:\\Apps\\Calc");
+    EXPECT_EQ(packages[0].familyName, "Co.Calc_8we");
+    EXPECT_EQ(packages[1].installLocation, "C:\\Apps\\A\\Long");
+    EXPECT_TRUE(ParsePackageRecords("").empty());
+}
+
+TEST(StoreAppText, TheOutputFileIsQuotedWithItsApostrophesDoubled)
+{
+    EXPECT_EQ(StartMenuParameters("C:\\O'Neil\\cache\\x.txt"),
+              "\"Get-StartApps | Where-Object {$_.AppID -like '*!*'} | Format-List Name,AppID | foreach($_) { echo $_ "
+              "`n } > 'C:\\O''Neil\\cache\\x.txt'\"");
+    EXPECT_EQ(PackagesCommandLine("C:\\W\\powershell.exe"),
+              "\"C:\\W\\powershell.exe\" \"Get-AppxPackage -PackageTypeFilter Main | Where-Object {($_.Status -eq "
+              "'Ok')} | Format-List Name,InstallLocation,PackageFamilyName | foreach($_) { echo $_ `n }\"");
+}
+
+TEST_F(StoreApps, AStartMenuAppIsTheUsersAndNamedByTheStartMenu)
+{
+    AddManifest(Manifest("Calc", Application("App", "Square44x44Logo=\"Assets\\S44.png\"") +
+                                     Application("Other", "Square30x30Logo=\"Assets\\S30.png\"")));
+    AddFile("Assets\\S44.png");
+    AddFile("Assets\\S30.png");
+    EXPECT_EQ(Build({{"Co.Calc_8we!App", "Calculator"}}),
+              "[{\"Name\":\"Calculator\",\"Icon\":\"C:/Apps/Calc/Assets/S44.png\",\"Cmd\":\"Shell:AppsFolder\\\\Co.Calc_8we!"
+              "App\",\"IsUser\":true},{\"Name\":\"Calc\",\"Icon\":\"C:/Apps/Calc/Assets/S30.png\",\"Cmd\":"
+              "\"Shell:AppsFolder\\\\Co.Calc_8we!Other\",\"IsUser\":false}]");
+}
+
+TEST_F(StoreApps, AResourceDisplayNameKeepsThePackageName)
+{
+    AddManifest(Manifest("MS-Resource:AppName", Application("App", "Square44x44Logo=\"Assets\\S44.png\"")));
+    AddFile("Assets\\S44.png");
+    EXPECT_EQ(Build(), "[{\"Name\":\"Co.Calc\",\"Icon\":\"C:/Apps/Calc/Assets/S44.png\",\"Cmd\":"
+                       "\"Shell:AppsFolder\\\\Co.Calc_8we!App\",\"IsUser\":false}]");
+}
+
+TEST_F(StoreApps, AMissingLogoTakesItsScaleVariantThenThePackageLogoElseNoEntry)
+{
+    AddManifest(Manifest("Calc", Application("App", "Square44x44Logo=\"\" Square150x150Logo=\"Assets\\Big.png\"")));
+    AddFile("Assets\\Big.scale-200.png");
+    AddFile("Assets\\Big.scale-100.png");
+    EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/Assets/Big.scale-200.png\""), std::string::npos);
+
+    files.erase(std::string(kFolder) + "\\Assets\\Big.scale-200.png");
+    files.erase(std::string(kFolder) + "\\Assets\\Big.scale-100.png");
+    AddFile("Assets\\Store.png");
+    EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/Assets/Store.png\""), std::string::npos);
+
+    files.erase(std::string(kFolder) + "\\Assets\\Store.png");
+    EXPECT_EQ(Build(), "{}");
+}
+
+TEST_F(StoreApps, WithoutVisualLogosThePackageLogoIsTheLogo)
+{
+    AddManifest(Manifest("Calc", Application("App", "")));
+    AddFile("Assets\\Store.png");
+    EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/Assets/Store.png\""), std::string::npos);
+}
+
+TEST_F(StoreApps, ACommentInTheApplicationsIsOneMorePositionWithoutAnId)
+{
+    AddManifest(Manifest("Calc", "<!-- c -->" + Application("App", "Square44x44Logo=\"Assets\\S44.png\"")));
+    AddFile("Assets\\S44.png");
+    AddFile("Assets\\Store.png");
+    const std::string json = Build();
+    EXPECT_NE(json.find("\"Cmd\":\"Shell:AppsFolder\\\\Co.Calc_8we!App\""), std::string::npos);
+    EXPECT_NE(json.find("\"Cmd\":\"Shell:AppsFolder\\\\Co.Calc_8we!\""), std::string::npos);
+}
+
+TEST_F(StoreApps, NothingInstalledOrUnreadableManifestsGiveAnEmptyObject)
+{
+    EXPECT_EQ(BuildStoreAppsJson({}, {}, Files()), "{}");
+    EXPECT_EQ(Build(), "{}");
+    AddManifest("<Package><Applications>");
+    EXPECT_EQ(Build(), "{}");
+}
+
+}  // namespace
