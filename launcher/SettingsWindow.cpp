@@ -3,6 +3,7 @@
 #include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
+#include "launcher/PageScheme.h"
 #include "launcher/PendingSteps.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsBridge.h"
