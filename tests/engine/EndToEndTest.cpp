@@ -312,9 +312,11 @@ TEST_F(EndToEnd, ThePanelShowsTheFixturesGroupsAndItemsInItsWindow)
     // The name is in the window's pixels: hiding it in the page changes them there.
     const std::string name = "#listIcon .list-icon-item[data-id=\"1000\"] p";
     const RECT area = OnScreen(name);
-    const std::optional<rig::ScreenPixels> shown = rig::CaptureScreen(area);
+    // The page's style sheet can land a frame after the lists.
+    std::optional<rig::ScreenPixels> shown;
+    EXPECT_TRUE(Within(kShortWait, [&] { return (shown = rig::CaptureScreen(area)) && !shown->Uniform(); }))
+        << "the window never showed the name";
     ASSERT_TRUE(shown);
-    EXPECT_FALSE(shown->Uniform());
     Page("document.querySelector('" + name + "').style.visibility = 'hidden'");
     EXPECT_TRUE(Within(kShortWait, [&] {
         const auto hidden = rig::CaptureScreen(area);
