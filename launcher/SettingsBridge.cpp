@@ -7,6 +7,7 @@
 #include "launcher/Settings.h"
 #include "launcher/SettingsPageConfig.h"
 #include "launcher/SettingsWindow.h"
+#include "launcher/Skins.h"
 #include "launcher/SystemApi.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"

@@ -1,8 +1,8 @@
 #include "launcher/SettingsPageConfig.h"
 
 #include "json/JsonDocument.h"
+#include "launcher/Skins.h"
 
-#include <cctype>
 #include <cmath>
 #include <variant>
 
@@ -140,16 +140,10 @@ float SettingsZoomFactor(int dpi)
 
 std::string SkinListJson(const std::vector<std::string>& fileNames)
 {
-    constexpr std::string_view kSuffix = ".less";
     JsonDocument list;
     list.Load("[]");
     for (const std::string& name : fileNames) {
-        if (name.size() < kSuffix.size())
-            continue;
-        std::string tail = name.substr(name.size() - kSuffix.size());
-        for (char& c : tail)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (tail == kSuffix)
+        if (IsSkinFileName(name))
             list.SetText("[]", name);
     }
     return list.ToText("");

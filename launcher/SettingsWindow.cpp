@@ -8,11 +8,9 @@
 #include "launcher/Settings.h"
 #include "launcher/SettingsBridge.h"
 #include "launcher/SettingsPageConfig.h"
-#include "launcher/WideText.h"
 #include "webview/WebViewRuntime.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -123,21 +121,6 @@ void PlaceSettingsWindow(int dpi, bool centre, bool zoom)
                        centre);
     if (zoom)
         ApplySettingsZoom(dpi);
-}
-
-std::string ListSkins()
-{
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(ToWide(State().programFolder + "skin\\*").c_str(), &found);
-    std::vector<std::string> names;
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.push_back(FromWide(found.cFileName));
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    return SkinListJson(names);
 }
 
 void ScheduleConfigReload()

@@ -18,9 +18,6 @@ LRESULT OnSettingsWindowCreated(HWND window);
 // zoom the page's zoom follows the DPI. Also used on DPI changes.
 void PlaceSettingsWindow(int dpi, bool centre, bool zoom);
 
-// The names of the files in the skin folder ending ".less" in any case, as a JSON array text.
-std::string ListSkins();
-
 // One settings reload shortly after the last of a burst of saves.
 void ScheduleConfigReload();
 void CALLBACK OnConfigReloadTimer(HWND window, UINT message, UINT_PTR id, DWORD time);

@@ -1,7 +1,7 @@
 #include "launcher/Skins.h"
 
-#include "json/JsonDocument.h"
 #include "launcher/Globals.h"
+#include "launcher/SettingsPageConfig.h"
 #include "launcher/WideText.h"
 
 #include <windows.h>
@@ -24,9 +24,5 @@ std::vector<std::string> SkinFiles()
 
 std::string ListSkins()
 {
-    JsonDocument list;
-    list.Load("[]");
-    for (const std::string& name : SkinFiles())
-        list.SetText("[]", name);
-    return list.ToText("");
+    return SkinListJson(SkinFiles());
 }

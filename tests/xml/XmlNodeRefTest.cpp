@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,67 @@ TEST_F(Nodes, MovesRefuseDocumentsAndEmptyHandles)
     EXPECT_EQ(Dump(other.GetRecord()), "a");
 }
 
+
+// A node's life follows where it stands now, never the document it was parsed in: a moved node
+// keeps its handle and its texts after the first document is gone, and so does a free one.
+TEST(NodeLifetime, MovedNodeOutlivesTheDocumentItCameFrom)
+{
+    XmlDocument target;
+    ASSERT_TRUE(target.New());
+    XmlNodeRef moved;
+    {
+        XmlDocument source;
+        ASSERT_TRUE(source.New());
+        ASSERT_TRUE(source.ParseText("<r><a k=\"v\">t<c/></a></r>"));
+        moved = source.GetDocumentElement().FirstChild();
+        ASSERT_TRUE(target.GetDocumentNode().AppendNode(moved));
+    }
+    EXPECT_EQ(target.GetDocumentElement().GetRecord(), moved.GetRecord());
+    EXPECT_TRUE(moved.SetAttribute("k", "w"));
+    EXPECT_EQ(moved.AppendElement("b", "u").GetName(), "b");
+    EXPECT_EQ(Dump(target.GetRecord()), "a[k=w](\"t\" c b(\"u\"))");
+}
+
+TEST(NodeLifetime, FreeNodeOutlivesItsDocumentUntilDestroyed)
+{
+    XmlNodeRef detached;
+    {
+        XmlDocument source;
+        ASSERT_TRUE(source.New());
+        ASSERT_TRUE(source.ParseText("<r><a k=\"v\">t</a></r>"));
+        detached = source.GetDocumentElement().FirstChild();
+        ASSERT_TRUE(detached.Detach());
+    }
+    EXPECT_EQ(Dump(detached.GetRecord()), "a[k=v](\"t\")");
+    XmlDocument target;
+    ASSERT_TRUE(target.New());
+    ASSERT_TRUE(target.GetDocumentNode().AppendNode(detached));
+    EXPECT_EQ(Dump(target.GetRecord()), "a[k=v](\"t\")");
+}
+
+// Nodes traded both ways between two documents: either may go first, the other keeps its
+// whole tree, and nothing is left behind when both are gone.
+class NodeTrade : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NodeTrade, EitherDocumentMayGoFirst)
+{
+    auto first = std::make_unique<XmlDocument>();
+    auto second = std::make_unique<XmlDocument>();
+    ASSERT_TRUE(first->New() && first->ParseText("<r><a>1</a><b/></r>"));
+    ASSERT_TRUE(second->New() && second->ParseText("<s><c>2</c><d/></s>"));
+    XmlNodeRef r = first->GetDocumentElement();
+    XmlNodeRef s = second->GetDocumentElement();
+    ASSERT_TRUE(s.AppendNode(r.FirstChild()));
+    ASSERT_TRUE(r.AppendNode(s.FirstChild()));
+    const bool firstGoesFirst = GetParam();
+    (firstGoesFirst ? first : second).reset();
+    XmlDocument& kept = firstGoesFirst ? *second : *first;
+    EXPECT_EQ(Dump(kept.GetRecord()), firstGoesFirst ? "s(d a(\"1\"))" : "r(b c(\"2\"))");
+    EXPECT_TRUE(kept.GetDocumentElement().LastChild().SetValue("3"));
+    EXPECT_EQ(Dump(kept.GetRecord()), firstGoesFirst ? "s(d a(\"3\"))" : "r(b c(\"3\"))");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, NodeTrade, ::testing::Bool());
 TEST_F(Nodes, CreatesAndLinksNewNodes)
 {
     Load("<r><a/></r>");
