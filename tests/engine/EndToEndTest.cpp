@@ -209,16 +209,15 @@ protected:
         ASSERT_NE(panel_, nullptr) << "no visible panel window";
         session_ = client_.Attach(kPanelPage);
         ASSERT_FALSE(session_.empty()) << "the panel page was not opened";
-        // Until the program serves its pages the browser shows its own error page there; a
-        // page held by a dialog of its own does not answer.
+        // A page the program did not serve is the browser's own error page; a page held by a
+        // dialog of its own does not answer.
         std::string ready;
         const std::string usable = "completefile:true";
         Within(kShortWait, [&] {
             return (ready = Page("document.readyState + location.protocol + "
                                  "(document.querySelectorAll('#listTab .list-tab-item').length > 0)")) == usable;
         });
-        if (ready != usable)
-            GTEST_SKIP() << "the program's panel page is not usable yet (" << ready << ")";
+        ASSERT_EQ(ready, usable) << "the panel page is not usable";
     }
 
     HWND VisibleWindow(bool other, std::chrono::seconds wait = kStartWait) const
@@ -301,8 +300,6 @@ TEST_F(EndToEnd, ThePanelShowsTheFixturesGroupsAndItemsInItsWindow)
 {
     SetEvent(go_);  // a probe started by the hostile name would report at once
     ASSERT_NO_FATAL_FAILURE(Start());
-    if (IsSkipped())
-        return;
     EXPECT_EQ(Page("Array.prototype.map.call(document.querySelectorAll('#listTab .list-tab-item'), function (e) { return e.textContent; }).join('|')"),
               Utf8(L"\u5de5\u5177 Tools|Second"));
     EXPECT_EQ(Page("Array.prototype.map.call(document.querySelectorAll('#listIcon .list-icon-item p'), function (e) { return e.textContent; }).join('|')"),
@@ -330,10 +327,6 @@ TEST_F(EndToEnd, ThePanelShowsTheFixturesGroupsAndItemsInItsWindow)
 TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    if (IsSkipped())
-        return;
-    if (Page("typeof Fn === 'object' && typeof Fn.menu.right.run") != "function")
-        GTEST_SKIP() << "the panel page runs no items yet";
     Click("#listIcon .list-icon-item[data-id=\"1000\"]");
     const ProbeReport started = ReadReport(kStartWait);
     EXPECT_EQ(started.arguments, (std::vector<std::wstring>{L"one", L"two words", L"\u4e2d"}));
@@ -344,12 +337,9 @@ TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
 TEST_F(EndToEnd, AChangeOnTheSettingsPageLandsInTheSettingsFile)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    if (IsSkipped())
-        return;
     PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
     const HWND settings = VisibleWindow(true, kShortWait);
-    if (!settings)
-        GTEST_SKIP() << "the program opens no settings window yet";
+    ASSERT_NE(settings, nullptr) << "no settings window";
     const std::string session = client_.Attach(kSettingsPage);
     ASSERT_FALSE(session.empty()) << "the settings page was not opened";
     const std::string box = "checkbox[name=\"hidePanelStart\"]";
