@@ -2,29 +2,13 @@
 
 #include "core/FileSeam.h"
 #include "graphics/Bitmap.h"
+#include "graphics/DibInfo.h"
 #include "graphics/GdipImage.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace rig {
-
-namespace {
-
-// A top-down 32-bit DIB of that size.
-BITMAPINFO DibInfo(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-}  // namespace
 
 bool ScreenPixels::Uniform() const
 {
@@ -38,7 +22,7 @@ std::optional<ScreenPixels> CaptureScreen(const RECT& area)
     picture.height = area.bottom - area.top;
     if (picture.width <= 0 || picture.height <= 0)
         return std::nullopt;
-    const BITMAPINFO info = DibInfo(picture.width, picture.height);
+    const BITMAPINFO info = Dib32Info(picture.width, -picture.height);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     void* bits = nullptr;
@@ -72,7 +56,7 @@ std::optional<ScreenPixels> CaptureWindow(HWND window)
 
 bool SavePng(const ScreenPixels& picture, const std::wstring& path)
 {
-    const BITMAPINFO info = DibInfo(picture.width, picture.height);
+    const BITMAPINFO info = Dib32Info(picture.width, -picture.height);
     std::vector<std::uint32_t> pixels = picture.pixels;
     Bitmap bitmap;
     if (!bitmap.FromGdiDib(&info, pixels.data()))
