@@ -1,7 +1,7 @@
 // A browser that breaks after the handshake: one that sends what is not its protocol, one that
 // goes away at once, one that dies while a page loads. The engine gives the results the real
 // engine gives (no view, a failed load) well before its wait's bound, and nothing hangs.
-#include <winsock2.h>
+#include "LoopbackListener.h"
 
 #include "engine/chromium/ProtocolMessage.h"
 #include "engine/chromium/WebSocket.h"
@@ -29,17 +29,7 @@ public:
 
     explicit FakeBrowser(Answer answer) : answer_(std::move(answer))
     {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int size = sizeof address;
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
-        listen(listener_, 1);
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listener_ = LoopbackListener(1, port_);
         server_ = std::thread([this] { Serve(); });
     }
     FakeBrowser(const FakeBrowser&) = delete;
