@@ -55,7 +55,7 @@ bool JsonHeap::NewChunk(std::size_t atLeast)
     chunk->next = chunks_;
     chunk->size = size;
     chunks_ = chunk;
-    // The chunk header is 16 bytes, so every block carved after it is 16-byte aligned.
+    // The chunk header is a whole number of granules, so every block carved after it is aligned to one.
     static_assert(sizeof(Chunk) % kGranule == 0);
     cursor_ = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
     end_ = reinterpret_cast<char*>(chunk) + size;
