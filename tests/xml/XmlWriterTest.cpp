@@ -62,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Writer, EmptyValueWritesEmptyQuotes)
 {
-    XmlNodeRecord* element = XmlNewElement(u"a");
-    XmlAttributeRecord* attribute = XmlNewAttribute(u"b", std::nullopt);
+    XmlNodeRecord* element = XmlNewElement(nullptr, u"a");
+    XmlAttributeRecord* attribute = XmlNewAttribute(element, u"b", std::nullopt);
     XmlAppendAttribute(element, attribute);
     EXPECT_EQ(FromW(XmlSerializeToBytes(element, false)), "<a b=\"\"/>");
-    attribute->value.emplace();
+    ASSERT_TRUE(XmlStoreText(attribute->arena, attribute->value, u""));
     EXPECT_EQ(FromW(XmlSerializeToBytes(element, false)), "<a b=\"\"/>");
     XmlReleaseNode(element);
     EXPECT_TRUE(XmlSerializeToBytes(nullptr, false).empty());
@@ -74,8 +74,8 @@ TEST(Writer, EmptyValueWritesEmptyQuotes)
 
 TEST(Writer, InstructionValueIsNotWritten)
 {
-    XmlNodeRecord* pi = XmlNewProcessingInstruction(u"p", u"a=\"1\"");
-    pi->value.emplace(u"ignored");
+    XmlNodeRecord* pi = XmlNewProcessingInstruction(nullptr, u"p", u"a=\"1\"");
+    ASSERT_TRUE(XmlStoreText(pi->arena, pi->value, u"ignored"));
     EXPECT_EQ(FromW(XmlSerializeToBytes(pi, false)), "<?p a=\"1\"?>");
     XmlReleaseNode(pi);
 }
@@ -84,7 +84,8 @@ TEST(Writer, DocumentValueGoesFirst)
 {
     XmlDocument document;
     ASSERT_TRUE(document.New());
-    document.GetRecord()->value.emplace(u"a&b");
+    XmlDocumentRecord* record = document.GetRecord();
+    ASSERT_TRUE(XmlStoreText(record->arena, record->value, u"a&b"));
     document.GetDocumentNode().AppendElement("r");
     EXPECT_EQ(FromW(document.ToTextW(true)), "a&amp;b\r\n<r/>\r\n");
     EXPECT_EQ(FromW(document.ToTextW(false)), "a&amp;b<r/>");
