@@ -47,7 +47,7 @@ private:
     std::size_t nextBlockSize_ = kFirstBlockSize;
 
     static constexpr std::size_t kFirstBlockSize = 1024;
-    static constexpr std::size_t kLargestBlockSize = 1 << 20;
+    static constexpr std::size_t kLargestBlockSize = 64 << 10;
 };
 
 // The arenas that a tree's records and texts lie in, each held by one reference; the topmost
