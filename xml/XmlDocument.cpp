@@ -1,5 +1,6 @@
 #include "xml/XmlDocument.h"
 
+#include "core/CodePage.h"
 #include "core/TextConvert.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlEncoding.h"
@@ -157,6 +158,8 @@ bool XmlDocument::ToText(bool indent, std::string& text) const
     text.clear();
     if (!record_)
         return false;
+    if (record_->codePage == static_cast<std::int32_t>(codepage::kUtf8))
+        return XmlSerializeToUtf8(record_, indent, text);
     XmlTextBuffer buffer;
     XmlSerialize(record_, buffer, indent);
     if (buffer.Failed() || !XmlConvertLosslessly(buffer.View(), record_->codePage, text)) {

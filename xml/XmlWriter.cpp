@@ -26,6 +26,94 @@ struct UnitCounter {
     }
 };
 
+// Counts the UTF-8 bytes a run would append, and its UTF-16 units, which the text may hold no
+// more of than a UTF-16 one. Each unit of a surrogate pair is two of the pair's four bytes.
+struct Utf8Counter {
+    UnitCounter units;
+    std::size_t bytes = 0;
+    bool Append(std::u16string_view text)
+    {
+        units.Append(text);
+        for (char16_t unit : text)
+            bytes += unit < 0x80 ? 1 : unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
+        return true;
+    }
+    bool AppendSpaces(std::size_t count)
+    {
+        units.AppendSpaces(count);
+        bytes += count;
+        return true;
+    }
+};
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Writes UTF-8 into room the counter measured. A pair may span two runs; a surrogate outside
+// a pair fails the text.
+class Utf8Sink {
+public:
+    explicit Utf8Sink(char* out) : out_(out) {}
+
+    bool Append(std::u16string_view text)
+    {
+        for (char16_t unit : text)
+            Put(unit);
+        return true;
+    }
+    bool AppendSpaces(std::size_t count)
+    {
+        std::memset(out_, ' ', count);
+        out_ += count;
+        return true;
+    }
+    // The end of the text written; null when it failed.
+    char* Finish() const { return failed_ || high_ ? nullptr : out_; }
+
+private:
+    void Put(char16_t unit)
+    {
+        if (high_) {
+            if (IsLowSurrogate(unit)) {
+                char32_t point = 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00);
+                *out_++ = static_cast<char>(0xF0 | (point >> 18));
+                *out_++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+                *out_++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+                *out_++ = static_cast<char>(0x80 | (point & 0x3F));
+                high_ = 0;
+                return;
+            }
+            failed_ = true;
+            high_ = 0;
+        }
+        if (unit < 0x80) {
+            *out_++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *out_++ = static_cast<char>(0xC0 | (unit >> 6));
+            *out_++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (IsHighSurrogate(unit)) {
+            high_ = unit;
+        } else if (IsLowSurrogate(unit)) {
+            failed_ = true;
+        } else {
+            *out_++ = static_cast<char>(0xE0 | (unit >> 12));
+            *out_++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            *out_++ = static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+
+    char* out_;
+    char16_t high_ = 0;
+    bool failed_ = false;
+};
+
 template <class Sink>
 class Writer {
 public:
@@ -199,12 +287,12 @@ bool HasLoneSurrogate(std::u16string_view units)
 {
     for (std::size_t i = 0; i < units.size(); ++i) {
         char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        if (IsHighSurrogate(unit)) {
+            if (i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
                 ++i;
             else
                 return true;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        } else if (IsLowSurrogate(unit)) {
             return true;
         }
     }
@@ -230,6 +318,31 @@ ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent)
     XmlTextBuffer buffer;
     XmlSerialize(node, buffer, indent);
     return buffer.TakeWideBytes();
+}
+
+bool XmlSerializeToUtf8(const XmlNodeRecord* node, bool indent, std::string& text)
+{
+    text.clear();
+    if (!node)
+        return false;
+    Utf8Counter counter;
+    Writer<Utf8Counter>(counter, indent).Run(node);
+    if (counter.units.units > kXmlMaxTextUnits)
+        return false;
+    try {
+        text.resize(counter.bytes);
+    } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
+        return false;
+    }
+    Utf8Sink sink(text.data());
+    Writer<Utf8Sink>(sink, indent).Run(node);
+    char* end = sink.Finish();
+    if (!end) {
+        text.clear();
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    return true;
 }
 
 bool XmlConvertLosslessly(std::u16string_view units, std::int32_t codePage, std::string& text)
