@@ -34,8 +34,10 @@ struct Utf8Counter {
     bool Append(std::u16string_view text)
     {
         units.Append(text);
-        for (char16_t unit : text)
-            bytes += unit < 0x80 ? 1 : unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
+        std::size_t count = 0;
+        for (char16_t unit : text)  // without branches, so it runs many units a step
+            count += 1 + (unit >= 0x80) + (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF));
+        bytes += count;
         return true;
     }
     bool AppendSpaces(std::size_t count)
@@ -64,8 +66,14 @@ public:
 
     bool Append(std::u16string_view text)
     {
-        for (char16_t unit : text)
-            Put(unit);
+        const char16_t* at = text.data();
+        const char16_t* const end = at + text.size();
+        while (at != end) {
+            if (!high_)
+                at = CopyAscii(at, end);
+            if (at != end)
+                Put(*at++);
+        }
         return true;
     }
     bool AppendSpaces(std::size_t count)
@@ -78,6 +86,23 @@ public:
     char* Finish() const { return failed_ || high_ ? nullptr : out_; }
 
 private:
+    // Copies the units below U+0080 from `at` on, four at a time while it can; answers where
+    // the first other unit stands.
+    const char16_t* CopyAscii(const char16_t* at, const char16_t* end)
+    {
+        constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80u;
+        for (std::uint64_t four; end - at >= 4; at += 4, out_ += 4) {
+            std::memcpy(&four, at, sizeof four);
+            if (four & kHighBits)
+                break;
+            for (int i = 0; i < 4; ++i)
+                out_[i] = static_cast<char>(at[i]);
+        }
+        for (; at != end && *at < 0x80; ++at)
+            *out_++ = static_cast<char>(*at);
+        return at;
+    }
+
     void Put(char16_t unit)
     {
         if (high_) {
