@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 class XmlArena {

@@ -214,16 +214,9 @@ XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_vi
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type)
 {
     XmlNodeRecord* node = XmlNewNode(owner, type);
-    return XmlKeepFree(node) ? node : nullptr;
-}
-
-bool XmlKeepFree(XmlNodeRecord* node)
-{
-    if (!node)
-        return false;
-    if (!node->keeps)
+    if (node && !node->keeps)
         node->keeps = new (std::nothrow) XmlArenaSet(node->arena);
-    return node->keeps != nullptr;
+    return node && node->keeps ? node : nullptr;
 }
 
 bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before)

@@ -109,9 +109,9 @@ char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size);
 
 // Constructors; each answers null when it cannot allocate or hold a text. Every text is copied.
 XmlDocumentRecord* XmlNewDocumentRecord();
-// Every other constructor makes its record in the arena of `owner`, which the caller links it
-// below (or passes to XmlKeepFree); a null owner gives the record an arena of its own, which the
-// free node holds.
+// Every other constructor makes its record in the arena of `owner`, and the caller links it
+// into the owner's tree; a null owner gives the record an arena of its own, which the free node
+// holds.
 // A node of type 1 to 5 with no name and no value; null for any other type.
 XmlNodeRecord* XmlNewNode(const XmlNodeRecord* owner, XmlNodeType type);
 // An element, with a first text child holding `text` when one is given.
@@ -129,9 +129,6 @@ XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_vi
 // A node of type 1 to 5 in the owner's arena, free and keeping that arena; null for any other
 // type or when there is no memory.
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type);
-// Makes a node made for an owner a free node of its own, which keeps what it lies in until it
-// is linked or released; false when there is no memory.
-bool XmlKeepFree(XmlNodeRecord* node);
 // Empties a document for new content; its old records go with their arenas once nothing else
 // keeps them.
 void XmlClearDocument(XmlDocumentRecord* document);
