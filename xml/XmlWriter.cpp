@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -47,6 +48,19 @@ struct Utf8Counter {
         return true;
     }
 };
+
+// The counters only measure: a text's escapes are counted, not written.
+template <class Sink>
+constexpr bool kMeasures = std::is_same_v<Sink, UnitCounter> || std::is_same_v<Sink, Utf8Counter>;
+
+// The units escaping adds to a text: each escape is ASCII and stands for one unit.
+std::size_t EscapeGrowth(std::u16string_view text)
+{
+    std::size_t growth = 0;
+    for (char16_t unit : text)  // without branches, so it runs many units a step
+        growth += (unit == u'&') * 4 + (unit == u'<' || unit == u'>') * 3 + (unit == u'\'' || unit == u'"') * 5;
+    return growth;
+}
 
 bool IsHighSurrogate(char16_t unit)
 {
@@ -259,6 +273,11 @@ private:
 
     void Escaped(std::u16string_view text)
     {
+        if constexpr (kMeasures<Sink>) {
+            out_.Append(text);
+            out_.AppendSpaces(EscapeGrowth(text));  // as many ASCII units as the escapes add
+            return;
+        }
         std::size_t plain = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             std::u16string_view escape;

@@ -194,7 +194,7 @@ TEST_P(Utf8WriteTable, MatchesTheConvertedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Writer, Utf8WriteTable,
-    ::testing::Values(Utf8WriteCase{"ascii", u"a<&\"", u"b", true},
+    ::testing::Values(Utf8WriteCase{"asciiWithEscapes", u"a<&\"'>", u"&&", true},
                       Utf8WriteCase{"twoAndThreeBytes", u"\u00E9\u4E2D", u"\u07FF\uFFFF", true},
                       Utf8WriteCase{"pair", u"\U0001F600", u"x", true},
                       Utf8WriteCase{"pairAcrossNodes", u"x\xD83D", u"\xDE00", true},
