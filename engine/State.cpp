@@ -1,5 +1,6 @@
 // Views, painting, requests and the call log of the stand-in engine.
 #include "engine/StandInState.h"
+#include "graphics/DibInfo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,12 +42,7 @@ void RenderBitmap(EngineView& view)
     if (view.dc && view.bitmapWidth == width && view.bitmapHeight == height)
         return;
     ReleaseBitmap(view);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(width, -height);
     view.dc = CreateCompatibleDC(nullptr);
     view.bitmap = CreateDIBSection(view.dc, &info, DIB_RGB_COLORS, &view.bits, nullptr, 0);
     view.oldBitmap = SelectObject(view.dc, view.bitmap);

@@ -1,5 +1,6 @@
 #include "graphics/BitmapConversions.h"
 
+#include "graphics/DibInfo.h"
 #include "graphics/GraphicsTypes.h"
 
 #include <cmath>
@@ -13,13 +14,7 @@ constexpr int kPixelBytes = 4;
 
 HBITMAP NewDibSection(HDC dc, int width, int height, void** bits)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = Dib32Info(width, height);  // bottom-up rows
     return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/MemoryCanvas.h"
 
+#include "graphics/DibInfo.h"
 #include "graphics/Image.h"
 
 namespace {
@@ -66,13 +67,7 @@ bool MemoryCanvas::Create(int width, int height, HDC pattern)
     HDC dc = CreateCompatibleDC(pattern);
     if (!dc)
         return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = Dib32Info(width, height);
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (!bitmap) {

@@ -7,7 +7,9 @@
 #include "core/SysHelper.h"
 #include "core/TimerQueue.h"
 #include "core/TypedHashTable.h"
+#include "desktop/PanelPollTick.h"
 #include "desktop/PathMacros.h"
+#include "graphics/IconObject.h"
 #include "json/JsonDocument.h"
 #include "launcher/AppState.h"
 #include "launcher/ConfigRecord.h"
@@ -48,6 +50,9 @@ struct LauncherGlobals {
     WebView settingsWebView;
     ByteBuilder pageResponseBuffer;
     TimerQueue panelPollTimers;
+    PanelPollTick cornerShowTick{panelPollTimers, kCornerShowPoll};
+    PanelPollTick edgeShowTick{panelPollTimers, kEdgeShowPoll};
+    IconObject trayIcon;
 
     // Plain state of the main window and the panel behaviour.
     ULONG_PTR gdiplusToken = 0;
@@ -58,6 +63,13 @@ struct LauncherGlobals {
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
     HotKeyCapture hotKeyCapture;
+    int edgeHideWindowCreated = 0;
+    int trayIconAdded = 0;
+    // The mouse-hook thread: whether it was started, and its hook and the time of the last
+    // left release it saw, which only that thread reads and writes.
+    int mouseHookStarted = 0;
+    HHOOK mouseHookHandle = nullptr;
+    std::uint64_t taskbarClickTick = 0;
     std::int32_t runCounter = 0;
 
     // The settings window's previous procedure and its key capture.

@@ -1,11 +1,12 @@
 #include "launcher/MainWindow.h"
 
 #include "desktop/KeepOnMonitor.h"
+#include "desktop/MemoryTrim.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
+#include "launcher/MainWindowMessages.h"
 #include "launcher/PageScheme.h"
 #include "launcher/PanelBridge.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/ScriptDialogs.h"
 #include "launcher/Settings.h"
 #include "launcher/SystemApi.h"
@@ -136,7 +137,6 @@ LRESULT OnMainWindowCreated(HWND window)
 LRESULT OnMainWindowShown(HWND)
 {
     const HWND window = State().mainWindow;
-    UpdateTrimTimer();
     SetTopmost(window, true);
     SetTopmost(window, Config().winTop);
     if (Config().winFollowMouse)
@@ -149,6 +149,8 @@ LRESULT OnMainWindowShown(HWND)
     Globals().mainForm.Invalidate(false);
     NotifyPageShown();
     State().panelVisible = 1;
+    // Only now does the trim timer see the panel shown and stop.
+    UpdateTrimTimer();
     return 0;
 }
 

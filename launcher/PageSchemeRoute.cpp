@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kFilePrefix = "file:///";
 constexpr std::string_view kSchemePrefix = "orva:";
+constexpr std::string_view kFileWord = "file:";
 constexpr std::string_view kSkinPrefix = "skin/";
 constexpr std::string_view kIconPrefix = "cache/icon/";
 constexpr std::string_view kImagesPrefix = "images/";
@@ -225,13 +226,23 @@ PageRoute RouteLocalPicture(std::string_view rest)
     return LocalPicture{Utf8ToText(file.c_str())};
 }
 
+// The path after the scheme at the address's start, or nothing. The pages write
+// "file:orva:..." and the style compiler joins such imports to the page's address, so
+// "file:///file:orva:..." reaches us too.
+std::string_view SchemePath(std::string_view text)
+{
+    if (text.starts_with(kFileWord))
+        text.remove_prefix(kFileWord.size());
+    return text.starts_with(kSchemePrefix) ? text.substr(kSchemePrefix.size()) : std::string_view{};
+}
+
 }  // namespace
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
 {
     const std::string_view text = StartsWithAnyCase(url, kFilePrefix) ? url.substr(kFilePrefix.size()) : url;
-    if (text.starts_with(kSchemePrefix) && text.size() > kSchemePrefix.size())
-        return RouteSchemePath(text.substr(kSchemePrefix.size()), settings);
+    if (const std::string_view path = SchemePath(text); !path.empty())
+        return RouteSchemePath(path, settings);
     if (StartsWithAnyCase(text, kIconPrefix))
         return RouteItemIcon(text.substr(kIconPrefix.size()));
     if (StartsWithAnyCase(text, kImagesPrefix)) {

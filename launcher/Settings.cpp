@@ -1,12 +1,18 @@
 #include "launcher/Settings.h"
 
 #include "desktop/Backups.h"
+#include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
+#include "desktop/MemoryTrim.h"
+#include "desktop/MouseHook.h"
+#include "desktop/MouseHookRules.h"
+#include "desktop/PanelHotKey.h"
+#include "desktop/PanelPolling.h"
+#include "desktop/TrayIcon.h"
 #include "launcher/ConfigValues.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
 #include "launcher/MainWindow.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/SystemApi.h"
 #include "launcher/WideText.h"
 
@@ -83,7 +89,7 @@ void LoadConfig()
         ApplyPanelSizeLock();
         UpdateTrimTimer();
     }
-    if (config.mouseHotKeyEnable || config.dblclickShowTask)
+    if (MouseHookNeeded(CurrentMouseHookSettings()))
         StartMouseHookThread();
     SetCornerShowTimer();
     if (config.deskCornerShow)

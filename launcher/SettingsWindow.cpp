@@ -4,10 +4,11 @@
 #include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
 #include "launcher/PageScheme.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsBridge.h"
 #include "launcher/SettingsPageConfig.h"
+#include "launcher/SettingsWindowMessages.h"
+#include "launcher/WideText.h"
 #include "webview/WebViewRuntime.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ LRESULT OnSettingsWindowCreated(HWND window)
     PlaceSettingsWindow(State().dpi, true, false);
     SetUpSettingsWebView(window);
     Globals().settingsOldWndProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SettingsViewWndProc)));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SettingsViewWndProcEntry)));
     Globals().settingsWebView.LoadFile(kSettingsPageUrl);
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "launcher/SingleInstance.h"
 
+#include "desktop/EdgeDocking.h"
 #include "launcher/Globals.h"
 #include "launcher/InstanceMessage.h"
-#include "launcher/PendingSteps.h"
 #include "launcher/SystemApi.h"
 #include "launcher/WideText.h"
 

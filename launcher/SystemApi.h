@@ -4,6 +4,8 @@
 // Each area adds its own calls here.
 #pragma once
 
+#include "desktop/DroppedItem.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -48,6 +50,21 @@ public:
                                  int showCommand = SW_SHOWNORMAL) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
 
+    // Panel behaviour: a window's global hotkeys; whether a key is held now; the tray icon
+    // (NOTIFYICONDATA's window, id, callback message, icon and tip); the low-level mouse hook
+    // on the calling thread (null with the thread's last error set when refused); the cursor;
+    // the milliseconds since the system started; emptying this process's working set; what
+    // a shell link file holds.
+    virtual bool RegisterHotKey(HWND window, int id, UINT modifiers, UINT vk) = 0;
+    virtual void UnregisterHotKey(HWND window, int id) = 0;
+    virtual bool IsKeyDown(int vk) = 0;
+    virtual bool NotifyIcon(DWORD action, HWND window, UINT id, UINT callbackMessage, HICON icon,
+                            const std::wstring& tip) = 0;
+    virtual HHOOK SetMouseHook(HOOKPROC procedure) = 0;
+    virtual std::optional<POINT> CursorPos() = 0;
+    virtual ULONGLONG TickCount() = 0;
+    virtual bool TrimWorkingSet() = 0;
+    virtual std::optional<ShortcutFields> ReadShellLink(const std::wstring& path) = 0;
     // Item runs and the panel page's commands: a program started by its full path with its
     // command line and show state; the shell's start of a filled record; a process's priority
     // class; the power, lock, display and key requests of the system commands; the clipboard;

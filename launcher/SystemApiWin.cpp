@@ -9,10 +9,13 @@
 #include <oleauto.h>
 #include <objbase.h>
 #include <powrprof.h>
+#include <psapi.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <commdlg.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +33,11 @@ SystemApi*& Current()
 {
     static SystemApi* current = nullptr;
     return current;
+}
+
+std::u16string Units(const wchar_t* text)
+{
+    return {text, text + wcslen(text)};
 }
 
 // The script host's shell object, whose shortcuts can be Internet shortcuts.
@@ -274,6 +282,87 @@ SYSTEMTIME SystemApiWin::LocalTime()
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return now;
+}
+
+bool SystemApiWin::RegisterHotKey(HWND window, int id, UINT modifiers, UINT vk)
+{
+    return ::RegisterHotKey(window, id, modifiers, vk) != FALSE;
+}
+
+void SystemApiWin::UnregisterHotKey(HWND window, int id)
+{
+    ::UnregisterHotKey(window, id);
+}
+
+bool SystemApiWin::IsKeyDown(int vk)
+{
+    return GetAsyncKeyState(vk) != 0;
+}
+
+bool SystemApiWin::NotifyIcon(DWORD action, HWND window, UINT id, UINT callbackMessage, HICON icon,
+                              const std::wstring& tip)
+{
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = callbackMessage;
+    data.hIcon = icon;
+    const std::size_t length = std::min(tip.size(), std::size(data.szTip) - 1);
+    std::copy_n(tip.begin(), length, data.szTip);
+    return Shell_NotifyIconW(action, &data) != FALSE;
+}
+
+HHOOK SystemApiWin::SetMouseHook(HOOKPROC procedure)
+{
+    return SetWindowsHookExW(WH_MOUSE_LL, procedure, GetModuleHandleW(nullptr), 0);
+}
+
+std::optional<POINT> SystemApiWin::CursorPos()
+{
+    POINT point{};
+    if (!GetCursorPos(&point))
+        return std::nullopt;
+    return point;
+}
+
+ULONGLONG SystemApiWin::TickCount()
+{
+    return GetTickCount64();
+}
+
+bool SystemApiWin::TrimWorkingSet()
+{
+    return EmptyWorkingSet(GetCurrentProcess()) != FALSE;
+}
+
+std::optional<ShortcutFields> SystemApiWin::ReadShellLink(const std::wstring& path)
+{
+    ComScope com;
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(link.Out()))) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()))) ||
+        FAILED(file->Load(path.c_str(), STGM_READ)))
+        return std::nullopt;
+    // INFOTIPSIZE is the longest text a link holds.
+    std::wstring text(INFOTIPSIZE, L'\0');
+    const int size = static_cast<int>(text.size());
+    ShortcutFields fields;
+    // No flags: the long path with its environment variables expanded.
+    if (SUCCEEDED(link->GetPath(text.data(), size, nullptr, 0)))
+        fields.target = Units(text.c_str());
+    if (SUCCEEDED(link->GetArguments(text.data(), size)))
+        fields.arguments = Units(text.c_str());
+    if (SUCCEEDED(link->GetWorkingDirectory(text.data(), size)))
+        fields.workingDirectory = Units(text.c_str());
+    if (SUCCEEDED(link->GetDescription(text.data(), size)))
+        fields.description = Units(text.c_str());
+    if (SUCCEEDED(link->GetIconLocation(text.data(), size, &fields.iconIndex)))
+        fields.iconLocation = Units(text.c_str());
+    return fields;
 }
 
 std::string SystemApiWin::DesktopFolder()

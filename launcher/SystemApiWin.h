@@ -18,6 +18,16 @@ public:
     bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
                          const std::string& description, int showCommand = SW_SHOWNORMAL) override;
     bool RemoveFile(const std::string& path) override;
+    bool RegisterHotKey(HWND window, int id, UINT modifiers, UINT vk) override;
+    void UnregisterHotKey(HWND window, int id) override;
+    bool IsKeyDown(int vk) override;
+    bool NotifyIcon(DWORD action, HWND window, UINT id, UINT callbackMessage, HICON icon,
+                    const std::wstring& tip) override;
+    HHOOK SetMouseHook(HOOKPROC procedure) override;
+    std::optional<POINT> CursorPos() override;
+    ULONGLONG TickCount() override;
+    bool TrimWorkingSet() override;
+    std::optional<ShortcutFields> ReadShellLink(const std::wstring& path) override;
     bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) override;
     bool RunShellExecute(SHELLEXECUTEINFOW& info) override;
     bool SetProcessPriorityClass(DWORD processId, DWORD priorityClass) override;

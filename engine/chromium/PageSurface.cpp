@@ -1,5 +1,6 @@
 #include "engine/chromium/PageSurface.h"
 
+#include "graphics/DibInfo.h"
 #include "graphics/GdipImage.h"
 
 #include <algorithm>
@@ -83,12 +84,7 @@ void PageSurface::Resize(int width, int height)
     if (dc_ && width == width_ && height == height_)
         return;
     Release();
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(width, -height);
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     previous_ = SelectObject(dc_, bitmap_);

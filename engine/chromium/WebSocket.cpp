@@ -92,6 +92,12 @@ bool WaitWritable(SOCKET socket, unsigned timeoutMs)
 
 }  // namespace
 
+std::optional<std::string> WebSocketAccept(std::string_view key)
+{
+    const std::optional<std::string> digest = Sha1(std::string(key) + kAcceptGuid);
+    return digest ? std::optional<std::string>(Base64Encode(digest->data(), digest->size())) : std::nullopt;
+}
+
 std::optional<WebSocketAddress> ParseLoopbackAddress(std::string_view url)
 {
     constexpr std::string_view scheme = "ws://";
@@ -180,10 +186,9 @@ bool WebSocket::Handshake(const WebSocketAddress& address, unsigned timeoutMs)
             return false;
         response += byte;
     }
-    const std::optional<std::string> digest = Sha1(key + kAcceptGuid);
-    const bool accepted = response.compare(0, 12, "HTTP/1.1 101") == 0 && digest &&
-        HeaderValue(response, "Sec-WebSocket-Accept") ==
-            Base64Encode(digest->data(), digest->size());
+    const std::optional<std::string> expected = WebSocketAccept(key);
+    const bool accepted = response.compare(0, 12, "HTTP/1.1 101") == 0 && expected &&
+        HeaderValue(response, "Sec-WebSocket-Accept") == *expected;
     const DWORD forever = 0;
     setsockopt(
         socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&forever), sizeof forever);

@@ -18,6 +18,8 @@ struct WebSocketAddress {
     std::string path;
 };
 std::optional<WebSocketAddress> ParseLoopbackAddress(std::string_view url);
+// The server's Sec-WebSocket-Accept for a handshake's key; nothing when hashing fails.
+std::optional<std::string> WebSocketAccept(std::string_view key);
 
 class WebSocket {
 public:

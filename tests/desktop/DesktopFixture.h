@@ -1,9 +1,14 @@
 // What the desktop tests share: the launcher's fixture with the panel made hidden, the shell
-// start answered with a process of the test's own, and the tools' folder.
+// start answered with a process of the test's own, the tools' folder, and the rectangles the
+// panel tests place it by.
 #pragma once
 
 #include "LauncherFixture.h"
+#include "desktop/KeepOnMonitor.h"
+#include "launcher/MainWindowMessages.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 class DesktopFixture : public LauncherFixture {
@@ -16,4 +21,42 @@ protected:
     static std::string SystemFolder();
     // A file beside the test program.
     static std::string BesideTests(const char* name);
+
+    // The panel as the start creates it, hidden, with the logs of its creation cleared.
+    HWND Panel()
+    {
+        const HWND window = CreatePanel();
+        mbtestReset();
+        system.log.clear();
+        return window;
+    }
+
+    // Where the saved rectangle puts the panel at its creation.
+    void SavePanelAt(int left, int top, int width = 590, int height = 540) const
+    {
+        SetCfg("left", std::to_string(left).c_str());
+        SetCfg("top", std::to_string(top).c_str());
+        SetCfg("width", std::to_string(width).c_str());
+        SetCfg("height", std::to_string(height).c_str());
+    }
+
+    static ScreenRect Monitor()
+    {
+        const POINT origin{0, 0};
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &info);
+        return ToScreenRect(info.rcMonitor);
+    }
+
+    // Handles messages until the condition holds or two seconds have passed.
+    static bool PumpUntil(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            PumpMessages();
+            Sleep(5);
+        }
+        return condition();
+    }
 };

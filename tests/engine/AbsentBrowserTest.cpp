@@ -1,7 +1,7 @@
 // Without a browser the engine makes no view, and says so within its bounded wait: no
 // endpoint, an endpoint where nothing listens, one that takes the connection but never
 // answers, and one whose answer is not the acceptance of the engine's handshake.
-#include <winsock2.h>
+#include "LoopbackListener.h"
 
 #include "webview/WebView.h"
 
@@ -41,18 +41,7 @@ protected:
 // A loopback socket that listens but never accepts: the connection is taken, nothing answers.
 SOCKET SilentListener(unsigned short& port)
 {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof address;
-    bind(listener, reinterpret_cast<sockaddr*>(&address), size);
-    listen(listener, 4);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-    return listener;
+    return LoopbackListener(4, port);
 }
 
 std::wstring Endpoint(unsigned short port)

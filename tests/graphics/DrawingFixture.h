@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/Bitmap.h"
+#include "graphics/DibInfo.h"
 
 #include <windows.h>
 
@@ -29,12 +30,7 @@ class DibSurface {
 public:
     DibSurface(int width, int height) : width_(width), height_(height)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down: row y at pixels_ + y * width
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
+        BITMAPINFO info = Dib32Info(width, -height);  // top-down: row y at pixels_ + y * width
         dc_ = CreateCompatibleDC(nullptr);
         void* bits = nullptr;
         bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -1,5 +1,6 @@
 #include "IconFixtures.h"
 
+#include "graphics/DibInfo.h"
 #include "graphics/GdipImage.h"
 
 #include <cstring>
@@ -14,12 +15,7 @@ constexpr std::uint32_t kHalfBlue = 0x800000FF;
 
 HBITMAP TopDownDib(int width, int height, const std::uint32_t* pixels)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(width, -height);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     std::memcpy(bits, pixels, static_cast<std::size_t>(width) * height * 4);

@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///orva:set.html", "embedded set.html"},
                       RouteCase{"file:///orva:UI/Set.Less", "embedded ui/set.less"},
                       RouteCase{"orva:set.html", "embedded set.html"},
+                      // The pages' own "file:orva:" form, as written and as joined to the page.
+                      RouteCase{"file:orva:ui/main.js", "embedded ui/main.js"},
+                      RouteCase{"file:///file:orva:ui/main.less", "embedded ui/main.less"},
+                      RouteCase{"file:///file:orva:skin/theme.less?1", "empty sheet"},
                       // A query string makes it another path, which is not embedded.
                       RouteCase{"file:///orva:Index.html?x", "engine"},
                       RouteCase{"file:///orva:ui/main.js?x", "engine"},
@@ -65,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The scheme is the address's own start, never found further in.
                       RouteCase{"file:///x/orva:index.html", "engine"},
                       RouteCase{"https://example.com/orva:index.html", "engine"},
+                      RouteCase{"file:///x/file:orva:index.html", "engine"},
+                      RouteCase{"file:///file:file:orva:index.html", "engine"},
                       RouteCase{"file:///ORVA:index.html", "engine"}));
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,13 +9,17 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
-#include <thread>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 class RecordingSystemApi : public SystemApi {
@@ -33,6 +37,18 @@ public:
     std::optional<IconChoice> pickIconAnswer;
     // Sees each menu while it would be shown.
     std::function<void(HMENU)> onTrackPopupMenu;
+    // Hotkeys held now, by id: a combination another id holds is refused, as the system does.
+    std::map<int, std::pair<UINT, UINT>> hotKeys;
+    std::set<int> keysDown;
+    // The hook handle handed out, and the error of a refusal when it is null.
+    HHOOK mouseHookAnswer = reinterpret_cast<HHOOK>(0x5150);
+    DWORD mouseHookError = 5;
+    // Each call of SetMouseHook, from any thread.
+    std::atomic<int> mouseHooksSet{0};
+    // Cursor reads in order; the last one repeats; none: the read fails.
+    std::vector<POINT> cursorReads;
+    ULONGLONG tick = 0;
+    std::map<std::wstring, ShortcutFields> shellLinks;
     // Item runs. The shell start answers with shellInstApp (a failure at 32 or less) and no
     // process, unless onShellExecute takes the call or realStarts hands it and the priority
     // calls to the system. Worker threads call the start and priority methods, which record
@@ -121,6 +137,66 @@ public:
         log.push_back("RemoveFile [" + ::Utf8(path) + "]");
         return true;
     }
+    bool RegisterHotKey(HWND window, int id, UINT modifiers, UINT vk) override
+    {
+        log.push_back("RegisterHotKey " + Name(window) + " " + std::to_string(id) + " " + Hex(modifiers) + " " + Hex(vk));
+        for (const auto& [held, combination] : hotKeys) {
+            if (held != id && combination == std::make_pair(modifiers, vk))
+                return false;
+        }
+        hotKeys[id] = {modifiers, vk};
+        return true;
+    }
+    void UnregisterHotKey(HWND window, int id) override
+    {
+        log.push_back("UnregisterHotKey " + Name(window) + " " + std::to_string(id));
+        hotKeys.erase(id);
+    }
+    bool IsKeyDown(int vk) override { return keysDown.count(vk) != 0; }
+    bool NotifyIcon(DWORD action, HWND window, UINT id, UINT callbackMessage, HICON icon,
+                    const std::wstring& tip) override
+    {
+        static const char* const kActions[] = {"add", "modify", "delete"};
+        lastTrayIcon = icon;
+        log.push_back(std::string("NotifyIcon ") + (action < 3 ? kActions[action] : "?") + " " + Name(window) + " " +
+                      std::to_string(id) + " " + Hex(callbackMessage) + " " + (icon ? "icon" : "no-icon") + " [" +
+                      ::Utf8(tip) + "]");
+        return true;
+    }
+    HHOOK SetMouseHook(HOOKPROC) override
+    {
+        ++mouseHooksSet;
+        if (!mouseHookAnswer)
+            SetLastError(mouseHookError);
+        return mouseHookAnswer;
+    }
+    std::optional<POINT> CursorPos() override
+    {
+        if (cursorReads.empty())
+            return std::nullopt;
+        const POINT point = cursorReads.front();
+        if (cursorReads.size() > 1)
+            cursorReads.erase(cursorReads.begin());
+        return point;
+    }
+    ULONGLONG TickCount() override { return tick; }
+    bool TrimWorkingSet() override
+    {
+        log.push_back("TrimWorkingSet");
+        return true;
+    }
+    std::optional<ShortcutFields> ReadShellLink(const std::wstring& path) override
+    {
+        log.push_back("ReadShellLink [" + ::Utf8(path) + "]");
+        const auto found = shellLinks.find(path);
+        if (found == shellLinks.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    // The icon of the last NotifyIcon call, which the launcher still owns.
+    HICON lastTrayIcon = nullptr;
+
     std::string DesktopFolder() override { return desktopFolder; }
     bool CreateUrlShortcut(const std::string& path, const std::string& address, const std::string& iconLocation,
                            const std::string& hotkey) override

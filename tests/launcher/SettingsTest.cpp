@@ -111,7 +111,9 @@ TEST_F(LoadConfigTrace, AppliesTheSettingsInOrder)
     SetCfg("winTop", "0");
     LoadConfig();
     EXPECT_THAT(system.log, ElementsAre("StartupFolder", ::testing::StartsWith("CreateShellLink"),
-                                        "SetWindowTopmost none 0"));
+                                        "SetWindowTopmost none 0", "UnregisterHotKey none 1",
+                                        "RegisterHotKey none 1 0x1 0x20",
+                                        ::testing::StartsWith("NotifyIcon add none 0 0x400 ")));
 }
 
 TEST_F(LoadConfigTrace, ATopmostPanelComesToTheFrontFirst)
@@ -119,7 +121,9 @@ TEST_F(LoadConfigTrace, ATopmostPanelComesToTheFrontFirst)
     SetCfg("autoStart", "0");
     LoadConfig();
     EXPECT_THAT(system.log, ElementsAre("StartupFolder", ::testing::StartsWith("RemoveFile"),
-                                        "SetForegroundWindow none", "SetWindowTopmost none 1"));
+                                        "SetForegroundWindow none", "SetWindowTopmost none 1",
+                                        "UnregisterHotKey none 1", "RegisterHotKey none 1 0x1 0x20",
+                                        ::testing::StartsWith("NotifyIcon add none 0 0x400 ")));
 }
 
 TEST_F(LoadConfigTrace, CornerShowingKeepsThePanelFromDockingButNotTheFile)

@@ -53,16 +53,17 @@ async function launch() {
     };
 }
 
-// The page's address router: "orva:" paths from the embedded files, "skin/" the theme,
+// The page's address router, by the program's rule: "orva:" (or "file:orva:") at the start
+// after "file:///" gives paths from the embedded files, "skin/" the theme,
 // "cache/icon/" and "images/" pictures; anything else is refused.
 function router(fixture, requests) {
     return async (route) => {
         const url = route.request().url();
         requests.push(url);
         let text = url.slice(0, 8).toLowerCase() === 'file:///' ? url.slice(8) : url;
-        const at = text.indexOf('orva:');
-        if (at >= 0) {
-            const p = text.slice(at + 5);
+        const scheme = /^(?:file:)?orva:(.+)$/.exec(text);
+        if (scheme) {
+            const p = scheme[1];
             if (/^skin\//i.test(p)) {
                 return route.fulfill({ body: fixture.theme === undefined ? '\r\n' : fixture.theme, contentType: 'text/plain' });
             }

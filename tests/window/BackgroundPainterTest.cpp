@@ -1,4 +1,4 @@
-#include "DibSurface.h"
+#include "../graphics/DrawingFixture.h"
 #include "WindowTestSupport.h"
 
 #include "graphics/Bitmap.h"
@@ -64,80 +64,80 @@ std::uint32_t ButtonFace()
 
 TEST(PaintBackground, ColourOnly)
 {
-    DibSurface surface(100, 40);
+    drawing::DibSurface surface(100, 40);
     PaintBackground(nullptr, surface.Dc(), 0, {0, 0, 100, 40}, nullptr, kBlue);
-    EXPECT_EQ(surface.At(0, 0), Rgb(kBlue));
-    EXPECT_EQ(surface.At(99, 39), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(0, 0), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(99, 39), Rgb(kBlue));
 }
 
 TEST(PaintBackground, NoColourIsTheButtonFace)
 {
-    DibSurface surface(20, 20);
+    drawing::DibSurface surface(20, 20);
     PaintBackground(nullptr, surface.Dc(), 0, {0, 0, 20, 20}, nullptr, 0);
-    EXPECT_EQ(surface.At(10, 10), ButtonFace());
+    EXPECT_EQ(surface.Rgb(10, 10), ButtonFace());
 }
 
 TEST(PaintBackground, TileRepeatsFromTheTopLeftCorner)
 {
-    DibSurface surface(100, 40);
+    drawing::DibSurface surface(100, 40);
     Bitmap image = MakeImage(16, 16, kGreen, kRed);
     PaintBackground(nullptr, surface.Dc(), image_layout::kTile, {0, 0, 100, 40},
                     image.GetInnerObject(), kBlue);
-    EXPECT_EQ(surface.At(0, 0), Rgb(kRed));
-    EXPECT_EQ(surface.At(16, 0), Rgb(kRed));
-    EXPECT_EQ(surface.At(96, 32), Rgb(kRed));
-    EXPECT_EQ(surface.At(1, 1), Rgb(kGreen));
-    EXPECT_EQ(surface.At(99, 39), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(0, 0), Rgb(kRed));
+    EXPECT_EQ(surface.Rgb(16, 0), Rgb(kRed));
+    EXPECT_EQ(surface.Rgb(96, 32), Rgb(kRed));
+    EXPECT_EQ(surface.Rgb(1, 1), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(99, 39), Rgb(kGreen));
 }
 
 TEST(PaintBackground, OwnSizeLeavesTheColourAround)
 {
-    DibSurface surface(100, 40);
+    drawing::DibSurface surface(100, 40);
     Bitmap image = MakeImage(10, 10, kGreen, kGreen);
     PaintBackground(nullptr, surface.Dc(), image_layout::kOwnSize, {0, 0, 100, 40},
                     image.GetInnerObject(), kBlue);
-    EXPECT_EQ(surface.At(5, 5), Rgb(kGreen));
-    EXPECT_EQ(surface.At(20, 5), Rgb(kBlue));
-    EXPECT_EQ(surface.At(5, 20), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(5, 5), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(20, 5), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(5, 20), Rgb(kBlue));
 }
 
 TEST(PaintBackground, StretchCoversTheClientArea)
 {
-    DibSurface surface(100, 40);
+    drawing::DibSurface surface(100, 40);
     Bitmap image = MakeImage(10, 10, kGreen, kGreen);
     PaintBackground(nullptr, surface.Dc(), image_layout::kStretch, {0, 0, 100, 40},
                     image.GetInnerObject(), kBlue);
-    EXPECT_EQ(surface.At(50, 20), Rgb(kGreen));
-    EXPECT_EQ(surface.At(90, 30), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(50, 20), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(90, 30), Rgb(kGreen));
 }
 
 TEST(PaintBackground, FitCentresAWideImageVertically)
 {
-    DibSurface surface(100, 100);
+    drawing::DibSurface surface(100, 100);
     Bitmap image = MakeImage(200, 100, kGreen, kGreen);
     PaintBackground(nullptr, surface.Dc(), image_layout::kFit, {0, 0, 100, 100},
                     image.GetInnerObject(), kBlue);
-    EXPECT_EQ(surface.At(50, 10), Rgb(kBlue));
-    EXPECT_EQ(surface.At(50, 30), Rgb(kGreen));
-    EXPECT_EQ(surface.At(50, 50), Rgb(kGreen));
-    EXPECT_EQ(surface.At(50, 70), Rgb(kGreen));
-    EXPECT_EQ(surface.At(50, 90), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(50, 10), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(50, 30), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(50, 50), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(50, 70), Rgb(kGreen));
+    EXPECT_EQ(surface.Rgb(50, 90), Rgb(kBlue));
 }
 
 TEST(PaintBackground, UnknownLayoutPaintsOnlyTheColour)
 {
-    DibSurface surface(40, 40);
+    drawing::DibSurface surface(40, 40);
     Bitmap image = MakeImage(40, 40, kGreen, kGreen);
     PaintBackground(nullptr, surface.Dc(), 7, {0, 0, 40, 40}, image.GetInnerObject(), kBlue);
-    EXPECT_EQ(surface.At(20, 20), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(20, 20), Rgb(kBlue));
 }
 
 TEST(PaintBackground, EmptyClientAreaPaintsNothing)
 {
-    DibSurface surface(20, 20);
+    drawing::DibSurface surface(20, 20);
     surface.Fill(0x123456);
     PaintBackground(nullptr, surface.Dc(), 0, {0, 0, 0, 20}, nullptr, kBlue);
-    EXPECT_EQ(surface.At(0, 0), 0x123456u);
+    EXPECT_EQ(surface.Rgb(0, 0), 0x123456u);
 }
 
 TEST(PaintFormBackground, NeedsColourOrImageProperty)
@@ -148,19 +148,19 @@ TEST(PaintFormBackground, NeedsColourOrImageProperty)
     args.size = SizeRecord{30, 30};
     ASSERT_TRUE(form.Create(args));
     ScopedWindow window(form.GetHwnd());
-    DibSurface surface(30, 30);
+    drawing::DibSurface surface(30, 30);
     surface.Fill(0x123456);
     EXPECT_EQ(PaintFormBackground(form.GetInnerObject(), window, surface.Dc()), 0);
-    EXPECT_EQ(surface.At(0, 0), 0x123456u);
+    EXPECT_EQ(surface.Rgb(0, 0), 0x123456u);
 
     // Present but 0: the button face.
     form.SetProperty(prop::pBackImage, 0);
     EXPECT_EQ(PaintFormBackground(form.GetInnerObject(), window, surface.Dc()), 1);
-    EXPECT_EQ(surface.At(0, 0), ButtonFace());
+    EXPECT_EQ(surface.Rgb(0, 0), ButtonFace());
 
     form.BackColor(RGB(0, 0, 255));
     EXPECT_EQ(SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0), 1);
-    EXPECT_EQ(surface.At(5, 5), Rgb(kBlue));
+    EXPECT_EQ(surface.Rgb(5, 5), Rgb(kBlue));
 }
 
 }  // namespace

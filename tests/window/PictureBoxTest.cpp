@@ -1,4 +1,4 @@
-#include "DibSurface.h"
+#include "../graphics/DrawingFixture.h"
 #include "WindowTestSupport.h"
 
 #include "graphics/Bitmap.h"
@@ -307,11 +307,11 @@ TEST(PictureBoxRelease, TheLastReleaseKillsTheTimerOfTheLiveWindow)
 
 TEST_F(PictureBoxFixture, EraseBackgroundPaintsTheColour)
 {
-    DibSurface surface(120, 120);
+    drawing::DibSurface surface(120, 120);
     box.BackColor(RGB(0x11, 0x22, 0x33));
     EXPECT_EQ(SendMessageW(box.GetHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0), 1);
-    EXPECT_EQ(surface.At(60, 60), 0x112233u);
-    EXPECT_EQ(surface.At(119, 119), 0x112233u);
+    EXPECT_EQ(surface.Rgb(60, 60), 0x112233u);
+    EXPECT_EQ(surface.Rgb(119, 119), 0x112233u);
 }
 
 // The ids of this process's threads.

@@ -1,0 +1,16 @@
+// Showing and hiding the panel on the user's requests, and edge docking: a panel on an edge of
+// its monitor slides out through that edge when it hides and back in when it shows. The slide
+// is drawn by EdgeHideWindow, a colour-keyed window that carries a snapshot of the page while
+// the real panel is hidden; EdgeAnimating keeps a second slide from starting meanwhile.
+#pragma once
+
+// Show only, or toggle. A panel that another window covers comes to the front instead of
+// hiding.
+void TogglePanel(bool showOnly = false);
+// A visible, ordinary, parentless window above the panel overlaps or touches it.
+bool IsPanelCovered();
+bool IsPanelAtScreenEdge();
+// The slide window and its two pictures, made the first time only.
+void CreateEdgeHideWindow();
+void HidePanelAnimated();
+void ShowPanelAnimated();

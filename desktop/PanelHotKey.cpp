@@ -1,0 +1,27 @@
+#include "desktop/PanelHotKey.h"
+
+#include "desktop/HotKeyText.h"
+#include "launcher/Globals.h"
+#include "launcher/SystemApi.h"
+
+void RegisterPanelHotKey()
+{
+    const HWND panel = State().mainWindow;
+    Sys().UnregisterHotKey(panel, kPanelHotKeyId);
+    if (!Config().HotKeyEnable)
+        return;
+    const HotKeyCombination combination = ParseHotKeyText(Config().HotKey);
+    if (combination.vk != 0)
+        Sys().RegisterHotKey(panel, kPanelHotKeyId, combination.modifiers, static_cast<UINT>(combination.vk));
+}
+
+std::string GetHotKeyText(int vk)
+{
+    SystemApi& system = Sys();
+    HeldModifiers held;
+    held.win = system.IsKeyDown(VK_LWIN) || system.IsKeyDown(VK_RWIN);
+    held.ctrl = system.IsKeyDown(VK_CONTROL);
+    held.shift = system.IsKeyDown(VK_SHIFT);
+    held.alt = system.IsKeyDown(VK_MENU);
+    return FormatHotKeyText(vk, held);
+}

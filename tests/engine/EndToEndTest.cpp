@@ -1,0 +1,359 @@
+// The program itself under Wine on the Chromium-backed engine: a copy in a folder of its own
+// with the fixture "JDB.json" and "cfg.ini", its real pages served by its page scheme and drawn
+// by the headless browser. What the pages show is read back over the browser's protocol and
+// seen in the panel window's pixels; a click goes to the window as the system sends it.
+#include "engine/chromium/DevToolsConnection.h"
+#include "engine/chromium/ScreenCapture.h"
+#include "launcher/WindowCommandIds.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStartWait = std::chrono::seconds(40);
+constexpr auto kShortWait = std::chrono::seconds(10);
+constexpr wchar_t kGoEvent[] = L"OrvaEndToEndProbeGo";
+constexpr char kPanelPage[] = "file:///orva:Index.html";
+constexpr char kSettingsPage[] = "file:///orva:set.html";
+
+// Polls until the condition holds or the time is up.
+bool Within(std::chrono::seconds wait, const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + wait;
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+// A second client of the browser that looks into the program's pages.
+class PageClient final : public rig::DevToolsConnection::Listener {
+public:
+    bool Open()
+    {
+        char path[MAX_PATH] = {};
+        GetEnvironmentVariableA("MB_DEVTOOLS_FILE", path, MAX_PATH);
+        std::ifstream file(path);
+        std::getline(file, endpoint_);
+        const auto address = rig::ParseLoopbackAddress(endpoint_);
+        return address && connection_.Open(*address);
+    }
+    const std::string& Endpoint() const { return endpoint_; }
+
+    // The page of that address once the program has opened it: a session of this client on it.
+    std::string Attach(const std::string& url)
+    {
+        std::string target;
+        Within(kStartWait, [&] { return !(target = FindTarget(url)).empty(); });
+        if (target.empty())
+            return {};
+        rig::ProtocolMessage attach;
+        attach.SetText("params.targetId", target).SetBool("params.flatten", true);
+        const auto attached = connection_.Call("Target.attachToTarget", std::move(attach));
+        return attached ? attached->Text("result.sessionId") : std::string();
+    }
+
+    bool PageOpen(const std::string& url) { return !FindTarget(url).empty(); }
+
+    // The expression's value as text; nothing when it throws or the page is gone.
+    std::optional<std::string> Evaluate(const std::string& session, const std::string& expression)
+    {
+        rig::ProtocolMessage evaluate;
+        evaluate.SetText("params.expression", "String(" + expression + ")").SetBool("params.returnByValue", true);
+        const auto reply = connection_.Call("Runtime.evaluate", std::move(evaluate), session);
+        if (!reply || reply->Has("result.exceptionDetails"))
+            return std::nullopt;
+        return reply->Text("result.result.value");
+    }
+
+    // The expression's text once it equals `expected`, else its last text after the wait.
+    std::string Becomes(const std::string& session, const std::string& expression, const std::string& expected)
+    {
+        std::string text;
+        Within(kStartWait, [&] { return (text = Evaluate(session, expression).value_or("<thrown>")) == expected; });
+        return text;
+    }
+
+    void OnEvent(const rig::ProtocolMessage&) override {}
+    void OnLost() override {}
+
+private:
+    std::string FindTarget(const std::string& url)
+    {
+        const auto targets = connection_.Call("Target.getTargets");
+        const int count = targets ? targets->Count("result.targetInfos") : 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string at = "result.targetInfos[" + std::to_string(i) + "].";
+            if (targets->Text(at + "type") == "page" && targets->Text(at + "url") == url)
+                return targets->Text(at + "targetId");
+        }
+        return {};
+    }
+
+    std::string endpoint_;
+    rig::DevToolsConnection connection_{*this, 10000};
+};
+
+// A visible top-level window of the process whose class is (or, with `other`, is not) the
+// panel's.
+struct Found {
+    DWORD processId;
+    bool other;
+    HWND window;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter)
+{
+    auto& found = *reinterpret_cast<Found*>(parameter);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (processId == found.processId && IsWindowVisible(window) && (std::wstring(name) == L"OrviLauncher") != found.other) {
+        found.window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// How the probe program says it was started.
+struct ProbeReport {
+    std::vector<std::wstring> arguments;  // after the program
+    std::wstring folder;
+    std::wstring priority;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(client_.Open()) << "no browser at the endpoint in MB_DEVTOOLS_FILE";
+        SetEnvironmentVariableA("MB_DEVTOOLS", client_.Endpoint().c_str());
+        SetEnvironmentVariableW(L"ORVA_RUN_PROBE_GO", kGoEvent);
+    }
+
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::current_path() / "end-to-end" / test->name();
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const char* file : {"OrvaLauncher.exe", "mb.dll", "RunProbe.exe"})
+            fs::copy_file(Beside(file), folder_ / file);
+        for (const char* file : {"JDB.json", "cfg.ini"})
+            fs::copy_file(fs::path(E2E_FIXTURES) / "panel" / file, folder_ / file);
+        SetEnvironmentVariableW(L"ORVA_RUN_PROBE_REPORT", (folder_ / "report.txt").c_str());
+    }
+
+    void TearDown() override
+    {
+        if (process_.hProcess) {
+            TerminateProcess(process_.hProcess, 0);
+            WaitForSingleObject(process_.hProcess, 10000);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        // The next program's pages must be the only ones of their addresses.
+        Within(kShortWait, [] { return !client_.PageOpen(kPanelPage) && !client_.PageOpen(kSettingsPage); });
+        CloseHandle(go_);
+    }
+
+    static fs::path Beside(const char* file)
+    {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        return fs::path(path).parent_path() / file;
+    }
+
+    // Starts the program and waits for its panel page to be drawn in its visible panel window.
+    void Start()
+    {
+        const fs::path program = folder_ / "OrvaLauncher.exe";
+        std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder_.c_str(), &startup, &process_));
+        panel_ = VisibleWindow(false);
+        ASSERT_NE(panel_, nullptr) << "no visible panel window";
+        session_ = client_.Attach(kPanelPage);
+        ASSERT_FALSE(session_.empty()) << "the panel page was not opened";
+        // A page the program did not serve is the browser's own error page; a page held by a
+        // dialog of its own does not answer.
+        std::string ready;
+        const std::string usable = "completefile:true";
+        Within(kShortWait, [&] {
+            return (ready = Page("document.readyState + location.protocol + "
+                                 "(document.querySelectorAll('#listTab .list-tab-item').length > 0)")) == usable;
+        });
+        ASSERT_EQ(ready, usable) << "the panel page is not usable";
+    }
+
+    HWND VisibleWindow(bool other, std::chrono::seconds wait = kStartWait) const
+    {
+        Found found{process_.dwProcessId, other, nullptr};
+        Within(wait, [&] { return EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found)), found.window; });
+        return found.window;
+    }
+
+    std::string Page(const std::string& expression) { return Page(session_, expression); }
+    std::string Page(const std::string& session, const std::string& expression)
+    {
+        return client_.Evaluate(session, expression).value_or("<thrown>");
+    }
+
+    // An element's rectangle on the screen, from its place in the page of that window.
+    RECT OnScreen(const std::string& selector) { return OnScreen(panel_, session_, selector); }
+    RECT OnScreen(HWND window, const std::string& session, const std::string& selector)
+    {
+        const std::string box = Page(session, "(function () { var r = document.querySelector('" + selector +
+                                     "').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom].map(Math.round).join(' '); })()");
+        RECT area{};
+        std::sscanf(box.c_str(), "%ld %ld %ld %ld", &area.left, &area.top, &area.right, &area.bottom);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        OffsetRect(&area, origin.x, origin.y);
+        return area;
+    }
+
+    // A left click in the middle of the element, as the system sends it to the window.
+    void Click(const std::string& selector) { Click(panel_, session_, selector); }
+    void Click(HWND window, const std::string& session, const std::string& selector)
+    {
+        RECT area = OnScreen(window, session, selector);
+        POINT middle{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+        ScreenToClient(window, &middle);
+        const LPARAM at = MAKELPARAM(middle.x, middle.y);
+        PostMessageW(window, WM_MOUSEMOVE, 0, at);
+        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(window, WM_LBUTTONUP, 0, at);
+    }
+
+    // What the probe wrote once let go; empty when it never ran.
+    ProbeReport ReadReport(std::chrono::seconds wait)
+    {
+        SetEvent(go_);
+        std::string bytes;
+        Within(wait, [&] { return !(bytes = FileBytes(folder_ / "report.txt")).empty(); });
+        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+        std::vector<std::wstring> lines;
+        for (std::size_t from = 0, at; (at = text.find(L'\n', from)) != std::wstring::npos; from = at + 1)
+            lines.push_back(text.substr(from, at - from));
+        ProbeReport report;
+        if (lines.size() != 3)
+            return report;
+        int count = 0;
+        LPWSTR* argv = CommandLineToArgvW(lines[0].c_str(), &count);
+        for (int i = 1; i < count; ++i)
+            report.arguments.push_back(argv[i]);
+        LocalFree(argv);
+        report.folder = lines[1];
+        report.priority = lines[2];
+        return report;
+    }
+
+    static PageClient client_;
+    fs::path folder_;
+    PROCESS_INFORMATION process_{};
+    HWND panel_ = nullptr;
+    std::string session_;
+    const HANDLE go_ = CreateEventW(nullptr, TRUE, FALSE, kGoEvent);
+};
+
+PageClient EndToEnd::client_;
+
+constexpr char kHostileName[] =
+    "<img src=x onerror=\"sendMessage('listIcon','RUN','null','%qd%\\\\RunProbe.exe','hostile','')\">&amp;";
+
+TEST_F(EndToEnd, ThePanelShowsTheFixturesGroupsAndItemsInItsWindow)
+{
+    SetEvent(go_);  // a probe started by the hostile name would report at once
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Page("Array.prototype.map.call(document.querySelectorAll('#listTab .list-tab-item'), function (e) { return e.textContent; }).join('|')"),
+              Utf8(L"\u5de5\u5177 Tools|Second"));
+    EXPECT_EQ(Page("Array.prototype.map.call(document.querySelectorAll('#listIcon .list-icon-item p'), function (e) { return e.textContent; }).join('|')"),
+              Utf8(L"Probe \u63a2\u9488|") + kHostileName);
+    EXPECT_EQ(Page("document.querySelectorAll('#listIcon img').length"), "0");
+
+    // The name is in the window's pixels: hiding it in the page changes them there.
+    const std::string name = "#listIcon .list-icon-item[data-id=\"1000\"] p";
+    const RECT area = OnScreen(name);
+    // The page's style sheet can land a frame after the lists.
+    std::optional<rig::ScreenPixels> shown;
+    EXPECT_TRUE(Within(kShortWait, [&] { return (shown = rig::CaptureScreen(area)) && !shown->Uniform(); }))
+        << "the window never showed the name";
+    ASSERT_TRUE(shown);
+    Page("document.querySelector('" + name + "').style.visibility = 'hidden'");
+    EXPECT_TRUE(Within(kShortWait, [&] {
+        const auto hidden = rig::CaptureScreen(area);
+        return hidden && !(*hidden == *shown);
+    })) << "the window never showed the page without the name";
+
+    EXPECT_TRUE(ReadReport(std::chrono::seconds(2)).arguments.empty()) << "the hostile name started the probe";
+    EXPECT_FALSE(fs::exists(folder_ / "report.txt"));
+}
+
+TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Click("#listIcon .list-icon-item[data-id=\"1000\"]");
+    const ProbeReport started = ReadReport(kStartWait);
+    EXPECT_EQ(started.arguments, (std::vector<std::wstring>{L"one", L"two words", L"\u4e2d"}));
+    EXPECT_EQ(fs::path(started.folder), folder_);
+    EXPECT_EQ(started.priority, L"0x80");
+}
+
+TEST_F(EndToEnd, AChangeOnTheSettingsPageLandsInTheSettingsFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
+    const HWND settings = VisibleWindow(true, kShortWait);
+    ASSERT_NE(settings, nullptr) << "no settings window";
+    const std::string session = client_.Attach(kSettingsPage);
+    ASSERT_FALSE(session.empty()) << "the settings page was not opened";
+    const std::string box = "checkbox[name=\"hidePanelStart\"]";
+    ASSERT_EQ(client_.Becomes(session, "!!document.querySelector('" + box + "')", "true"), "true");
+    // The row shows on its own tab.
+    const int tabs = std::atoi(Page(session, "document.querySelectorAll('#listTab .list-tab-item').length").c_str());
+    for (int tab = 0; tab < tabs && Page(session, "document.querySelector('" + box + "').getClientRects().length > 0") != "true"; ++tab) {
+        Click(settings, session, "#listTab .list-tab-item:nth-child(" + std::to_string(tab + 1) + ")");
+        Sleep(300);
+    }
+    Click(settings, session, box);
+    EXPECT_TRUE(Within(kShortWait, [&] {
+        return FileBytes(folder_ / "cfg.ini").find("hidePanelStart=1") != std::string::npos;
+    })) << FileBytes(folder_ / "cfg.ini");
+}
+
+}  // namespace
