@@ -5,6 +5,7 @@
 #include "launcher/AsciiCase.h"
 #include "launcher/Skins.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -195,7 +196,9 @@ PageRoute RouteSchemePath(std::string_view path, const PageRouteSettings& settin
 
 PageRoute RouteItemIcon(std::string_view rest)
 {
-    const std::string text = ReplaceAll(ReplaceAll(std::string(rest), "%46", "."), "%23", "#");
+    // Engines that escape "|" in file addresses send the separators as "%7C%7C".
+    std::string text = ReplaceAll(ReplaceAll(std::string(rest), "%46", "."), "%23", "#");
+    text = ReplaceAll(ReplaceAll(std::move(text), "%7C%7C", kIconSeparator), "%7c%7c", kIconSeparator);
     const std::vector<std::string_view> parts = SplitIconAddress(text);
     if (parts.size() != 3)
         return LeaveToEngine{};

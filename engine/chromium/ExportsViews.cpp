@@ -1,7 +1,7 @@
 // Start-up, views, their size and pixels, and input.
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/InputEvents.h"
-#include "engine/chromium/Base64.h"
+#include "engine/chromium/PageEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,13 +157,7 @@ ENGINE_API void wkePaint(EngineView* view, void* bits, int pitch)
 {
     if (!Live(view) || !bits)
         return;
-    ProtocolMessage capture;
-    capture.SetText("params.format", "png");
-    const std::optional<ProtocolMessage> shot =
-        Browser::Get().Call(*view, "Page.captureScreenshot", std::move(capture));
-    const std::optional<ByteArray> png =
-        shot ? Base64Decode(shot->Text("result.data")) : std::nullopt;
-    const std::optional<PagePixels> image = png ? DecodeImage(*png) : std::nullopt;
+    const std::optional<PagePixels> image = CapturePage(*view);
     CopyPixels(image ? *image : PagePixels {}, bits, view->width, view->height, pitch);
 }
 

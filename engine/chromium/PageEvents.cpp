@@ -5,6 +5,8 @@
 #include "engine/chromium/PageRequests.h"
 #include "engine/chromium/ScriptValues.h"
 
+#include <map>
+
 namespace rig {
 
 namespace {
@@ -123,19 +125,53 @@ void OnDialog(EngineView& view, const ProtocolMessage& event)
     Browser::Get().Send(view, "Page.handleJavaScriptDialog", std::move(answer));
 }
 
-void OnFrame(EngineView& view, const ProtocolMessage& event)
+void ShowFrame(EngineView& view, const std::optional<PagePixels>& image)
 {
-    ProtocolMessage ack;
-    ack.SetNumber("params.sessionId", event.Number("params.sessionId"));
-    Browser::Get().Send(view, "Page.screencastFrameAck", std::move(ack));
-    const std::optional<ByteArray> png = Base64Decode(event.Text("params.data"));
-    const std::optional<PagePixels> image = png ? DecodeImage(*png) : std::nullopt;
     if (!image || view.width <= 0 || view.height <= 0)
         return;
     view.surface.Resize(view.width, view.height);
     view.surface.Show(*image);
     Tell<PaintUpdatedFn>(
         view, "wkeOnPaintUpdated", view.surface.Dc(), 0, 0, view.width, view.height);
+}
+
+// The browser drops the frames it makes while two wait for their acknowledgement, and sends
+// none once the page stops changing; a capture after the frames settle shows the last state.
+constexpr UINT kSettleMs = 250;
+std::map<UINT_PTR, EngineView*> settleTimers;
+
+void CALLBACK OnFramesSettled(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const auto found = settleTimers.find(timer);
+    if (found == settleTimers.end())
+        return;
+    EngineView* view = found->second;
+    settleTimers.erase(found);
+    if (Browser::Get().IsLive(view))
+        ShowFrame(*view, CapturePage(*view));
+}
+
+void AwaitSettledFrames(EngineView& view)
+{
+    for (auto at = settleTimers.begin(); at != settleTimers.end(); ++at) {
+        if (at->second == &view) {
+            SetTimer(nullptr, at->first, kSettleMs, OnFramesSettled);
+            return;
+        }
+    }
+    if (const UINT_PTR timer = SetTimer(nullptr, 0, kSettleMs, OnFramesSettled))
+        settleTimers.emplace(timer, &view);
+}
+
+void OnFrame(EngineView& view, const ProtocolMessage& event)
+{
+    ProtocolMessage ack;
+    ack.SetNumber("params.sessionId", event.Number("params.sessionId"));
+    Browser::Get().Send(view, "Page.screencastFrameAck", std::move(ack));
+    const std::optional<ByteArray> png = Base64Decode(event.Text("params.data"));
+    ShowFrame(view, png ? DecodeImage(*png) : std::nullopt);
+    AwaitSettledFrames(view);
 }
 
 void FinishLoad(EngineView& view, bool failed, const std::string& reason)
@@ -191,6 +227,15 @@ void OnDocumentReady(EngineView& view)
 }
 
 }  // namespace
+
+std::optional<PagePixels> CapturePage(EngineView& view)
+{
+    ProtocolMessage capture;
+    capture.SetText("params.format", "png");
+    const std::optional<ProtocolMessage> shot = Browser::Get().Call(view, "Page.captureScreenshot", std::move(capture));
+    const std::optional<ByteArray> png = shot ? Base64Decode(shot->Text("result.data")) : std::nullopt;
+    return png ? DecodeImage(*png) : std::nullopt;
+}
 
 const Registration* FindCallback(const EngineView& view, const std::string& registration)
 {

@@ -6,6 +6,7 @@
 
 #include "engine/chromium/Browser.h"
 
+#include <optional>
 #include <string>
 
 namespace rig {
@@ -15,6 +16,9 @@ void OnPageEvent(EngineView& view, const std::string& method, const ProtocolMess
 void OnPageGone(EngineView& view);
 // Loads the address in the page; a navigation the browser refuses finishes as a failed load.
 void Navigate(EngineView& view, const std::string& url);
+
+// The page as it is now, captured at once; nothing when the browser gives no picture.
+std::optional<PagePixels> CapturePage(EngineView& view);
 
 // The callback registered with that registration function, or null.
 const Registration* FindCallback(const EngineView& view, const std::string& registration);

@@ -306,6 +306,12 @@ TEST_F(EndToEnd, ThePanelShowsTheFixturesGroupsAndItemsInItsWindow)
               Utf8(L"Probe \u63a2\u9488|") + kHostileName);
     EXPECT_EQ(Page("document.querySelectorAll('#listIcon img').length"), "0");
 
+    // The items' icons come through the page scheme from the program's icon cache, made on the
+    // UI thread, which draws no frame meanwhile.
+    EXPECT_EQ(client_.Becomes(session_, "document.querySelectorAll('#listIcon i[lazy]').length", "0"), "0")
+        << "the items' icons never loaded";
+    EXPECT_TRUE(fs::exists(folder_ / "cache" / "icon" / "1000.png"));
+
     // The name is in the window's pixels: hiding it in the page changes them there.
     const std::string name = "#listIcon .list-icon-item[data-id=\"1000\"] p";
     const RECT area = OnScreen(name);

@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///CACHE/ICON/||0||$computer/", "icon [] [0] [$computer]"},
                       RouteCase{"file:///cache/icon/k||0||C:/a%46b/c%23d.exe|/", "icon [k] [0] [C:/a.b/c#d.exe|]"},
                       RouteCase{"file:///cache/icon/k||0||URL:|/", "icon [k] [0] [URL:|]"},
+                      // The same address as an engine that escapes "|" sends it.
+                      RouteCase{"file:///cache/icon/k1%7C%7C1001%7C%7CC:/Apps/a.exe%7C/", "icon [k1] [1001] [C:/Apps/a.exe|]"},
+                      RouteCase{"file:///cache/icon/k%7c%7c0%7c%7c%qd%/a%20b.exe%7CD:/i.ico/", "icon [k] [0] [%qd%/a b.exe|D:/i.ico]"},
                       // Only one "/" is the page's end mark.
                       RouteCase{"file:///cache/icon/k||0||C:/x//", "icon [k] [0] [C:/x/]"},
                       // An empty text after the last separator is no part; empty parts between count.
