@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -137,6 +139,20 @@ void Utf8ToUtf16(const char* data, std::size_t size, std::u16string& out)
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     char16_t* o = out.data();
     for (std::size_t i = 0; i < size;) {
+        // Runs of ASCII, most of a markup text, eight bytes a step.
+        for (std::uint64_t eight; size - i >= 8; i += 8) {
+            std::memcpy(&eight, p + i, sizeof eight);
+            if (eight & 0x8080808080808080u)
+                break;
+            for (int k = 0; k < 8; ++k)
+                *o++ = p[i + k];
+        }
+        if (i < size && p[i] < 0x80) {
+            *o++ = p[i++];
+            continue;
+        }
+        if (i == size)
+            break;
         const std::size_t length = Utf8SequenceLength(p + i, size - i);
         char32_t c = p[i];
         switch (length) {

@@ -49,7 +49,7 @@ int XmlLoadText(XmlDocumentRecord* document, std::string_view text)
 {
     if (!document)
         return kXmlNoDocument;
-    XmlReleaseChildren(document);
+    XmlClearDocument(document);
     text = text.substr(0, text.find('\0'));
     document->codePage = XmlReaderSniffEncoding(text);
     // Bytes the code page cannot convert give an empty text, read as an empty document.

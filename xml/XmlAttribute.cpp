@@ -8,7 +8,7 @@ namespace {
 
 bool StoreName(XmlAttributeRecord* record, std::u16string_view name)
 {
-    return record && !name.empty() && XmlStoreText(record->name, name);
+    return record && !name.empty() && XmlStoreText(record->arena, record->name, name);
 }
 
 bool StoreValue(XmlAttributeRecord* record, std::optional<std::u16string_view> value)
@@ -16,7 +16,7 @@ bool StoreValue(XmlAttributeRecord* record, std::optional<std::u16string_view> v
     if (!record)
         return false;
     if (value)
-        return XmlStoreText(record->value, *value);
+        return XmlStoreText(record->arena, record->value, *value);
     record->value.reset();
     return true;
 }
@@ -103,12 +103,6 @@ bool XmlAddAttribute(XmlNodeRecord* node, std::string_view name, std::string_vie
 {
     if (!node)
         return false;
-    XmlAttributeRecord* attribute = XmlNewAttribute(XmlFromText(name), std::u16string_view(XmlFromText(value)));
-    if (!attribute)
-        return false;
-    if (!XmlAppendAttribute(node, attribute)) {
-        delete attribute;
-        return false;
-    }
-    return true;
+    XmlAttributeRecord* attribute = XmlNewAttribute(node, XmlFromText(name), std::u16string_view(XmlFromText(value)));
+    return attribute && XmlAppendAttribute(node, attribute);
 }

@@ -41,7 +41,7 @@ std::int32_t DecimalNumber(std::basic_string_view<Char> text)
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-std::int32_t NumberOf(const std::optional<std::u16string>& value)
+std::int32_t NumberOf(const XmlText& value)
 {
     return value ? ControlNumber(*value) : 0;
 }
@@ -168,7 +168,7 @@ std::int32_t ControlNumber(std::u16string_view value)
     return DecimalNumber(value);
 }
 
-const std::u16string* FindAttributeValue(const XmlNodeRecord* element, std::u16string_view name)
+const XmlText* FindAttributeValue(const XmlNodeRecord* element, std::u16string_view name)
 {
     const XmlAttributeRecord* first = element ? element->firstAttribute : nullptr;
     if (!first)
@@ -176,7 +176,7 @@ const std::u16string* FindAttributeValue(const XmlNodeRecord* element, std::u16s
     const XmlAttributeRecord* attribute = first;
     do {
         if (XmlEqualsIgnoringCase(attribute->name, name))
-            return attribute->value ? &*attribute->value : nullptr;
+            return attribute->value ? &attribute->value : nullptr;
         attribute = attribute->next;
     } while (attribute != first);
     return nullptr;
@@ -217,16 +217,16 @@ WindowState* CreateControlFromElement(WindowRef parent, ControlDescription& desc
 
 void ApplyControlAttributes(PictureBox& control, XmlNodeRecord* element)
 {
-    if (const std::u16string* value = FindAttributeValue(element, u"鼠标指针")) {
+    if (const XmlText* value = FindAttributeValue(element, u"鼠标指针")) {
         IconObject cursor;
         if (LoadPointerResource(element, *value, cursor))
             control.SetCursor(cursor);
     }
-    if (const std::u16string* value = FindAttributeValue(element, u"字体"))
+    if (const XmlText* value = FindAttributeValue(element, u"字体"))
         ApplyFont(control, *value);
-    if (const std::u16string* value = FindAttributeValue(element, u"边框"))
+    if (const XmlText* value = FindAttributeValue(element, u"边框"))
         control.Border(ControlNumber(*value));
-    if (const std::u16string* value = FindAttributeValue(element, u"KJ窗口风格")) {
+    if (const XmlText* value = FindAttributeValue(element, u"KJ窗口风格")) {
         control.RemoveKeyboardFlags(kKeyboardFlagBits);
         control.AddKeyboardFlags(ControlNumber(*value));
     }
@@ -267,7 +267,7 @@ WindowState* RegisterNamedControl(PictureBox& control, const XmlNodeRecord* elem
     WindowState* state = control.GetInnerObject();
     if (!owner || !state)
         return nullptr;
-    const std::u16string* given = FindAttributeValue(element, u"名称");
+    const XmlText* given = FindAttributeValue(element, u"名称");
     const std::string name =
         given ? XmlToText(*given) : std::to_string(reinterpret_cast<std::uintptr_t>(hwnd));
     control.SetName(name);

@@ -47,7 +47,7 @@ std::int32_t ControlNumber(std::u16string_view value);
 
 // The value of the first attribute whose name equals `name` ignoring case; null when there is
 // none or it has no value.
-const std::u16string* FindAttributeValue(const XmlNodeRecord* element, std::u16string_view name);
+const XmlText* FindAttributeValue(const XmlNodeRecord* element, std::u16string_view name);
 
 void ReadControlDescription(const XmlNodeRecord* element, ControlDescription& description);
 // Creates and dresses the control and registers it with its top-level window: the control's

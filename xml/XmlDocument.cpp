@@ -1,5 +1,6 @@
 #include "xml/XmlDocument.h"
 
+#include "core/CodePage.h"
 #include "core/TextConvert.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlEncoding.h"
@@ -93,7 +94,7 @@ bool XmlDocument::ParseTextW(const ByteArray& text)
 {
     if (!record_ || text.empty())
         return false;
-    XmlReleaseChildren(record_);
+    XmlClearDocument(record_);
     record_->codePage = kXmlUtf16Le;
     return XmlParse(record_, WideView(text)) == kXmlOk;
 }
@@ -103,7 +104,7 @@ bool XmlDocument::ParseText(std::string_view text)
     if (!record_)
         return false;
     text = text.substr(0, text.find('\0'));
-    XmlReleaseChildren(record_);
+    XmlClearDocument(record_);
     if (record_->codePage == 0)
         record_->codePage = XmlSniffEncoding(text);
     return XmlParseEightBit(record_, text, record_->codePage) == kXmlOk;
@@ -126,7 +127,7 @@ bool XmlDocument::SetCodePage(std::int32_t codePage)
             return XmlSetAttributeValue(declaration, "encoding", encoding);
         return XmlAddAttribute(declaration, "encoding", encoding);
     }
-    XmlNodeRecord* declaration = XmlNewProcessingInstruction(u"xml");
+    XmlNodeRecord* declaration = XmlNewProcessingInstruction(record_, u"xml");
     if (!declaration || !XmlAddAttribute(declaration, "version", "1.0") ||
         !XmlAddAttribute(declaration, "encoding", encoding)) {
         XmlReleaseNode(declaration);
@@ -157,6 +158,8 @@ bool XmlDocument::ToText(bool indent, std::string& text) const
     text.clear();
     if (!record_)
         return false;
+    if (record_->codePage == static_cast<std::int32_t>(codepage::kUtf8))
+        return XmlSerializeToUtf8(record_, indent, text);
     XmlTextBuffer buffer;
     XmlSerialize(record_, buffer, indent);
     if (buffer.Failed() || !XmlConvertLosslessly(buffer.View(), record_->codePage, text)) {
@@ -178,5 +181,5 @@ XmlNodeRef XmlDocument::GetDocumentElement() const
 
 XmlNodeRef XmlDocument::CreateNode(XmlNodeType type) const
 {
-    return XmlNodeRef(record_ ? XmlNewNode(type) : nullptr);
+    return XmlNodeRef(record_ ? XmlNewFreeNode(record_, type) : nullptr);
 }

@@ -75,7 +75,7 @@ int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path)
     ByteArray bytes;
     if (int read = XmlReadFile(path, bytes); read != kXmlOk)
         return read;
-    XmlReleaseChildren(document);
+    XmlClearDocument(document);
     XmlBom bom = XmlDetectBom(bytes);
     const std::size_t skip = XmlBomSize(bom);
     if (bom == XmlBom::None)

@@ -3,43 +3,14 @@
 #include "xml/XmlLimits.h"
 #include "xml/XmlParser.h"
 
+#include <cstring>
 #include <new>
-#include <stdexcept>
+#include <utility>
 
 namespace {
 
-// A new record whose name or value field holds a copy of the text; null when either fails.
-template <class Field>
-XmlNodeRecord* NewWithText(XmlNodeType type, Field XmlNodeRecord::*field, std::u16string_view text)
-{
-    auto* node = new (std::nothrow) XmlNodeRecord(type);
-    if (node && !XmlStoreText(node->*field, text)) {
-        delete node;
-        return nullptr;
-    }
-    return node;
-}
-
-XmlNodeRecord* NewValued(XmlNodeType type, std::u16string_view text)
-{
-    return NewWithText(type, &XmlNodeRecord::value, text);
-}
-
-void FreeRecord(XmlNodeRecord* node)
-{
-    if (node->type == XmlNodeType::Document)
-        delete static_cast<XmlDocumentRecord*>(node);
-    else
-        delete node;
-}
-
-// The node's own parts: its attributes and its texts go with it; it has no children left.
-void FreeLeaf(XmlNodeRecord* node)
-{
-    XmlUnlinkNode(node);
-    XmlReleaseAttributes(node);
-    FreeRecord(node);
-}
+// What an empty text that is not none points at.
+constexpr char16_t kNoUnits[1] = {};
 
 std::u16string_view TrimSpaces(std::u16string_view text)
 {
@@ -50,28 +21,77 @@ std::u16string_view TrimSpaces(std::u16string_view text)
     return text;
 }
 
-}  // namespace
-
-bool XmlStoreText(std::u16string& field, std::u16string_view text)
+// A free node's own arena, which only the node keeps.
+XmlArena* OwnArena()
 {
-    if (text.size() > kXmlMaxTextUnits)
-        return false;
-    try {
-        field.assign(text);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {  // a text longer than a string holds
-        return false;
-    }
+    return XmlArena::Create();
 }
 
-bool XmlStoreText(std::optional<std::u16string>& field, std::u16string_view text)
+// A node record in the owner's arena, or a free node of its own when there is no owner.
+XmlNodeRecord* NewRecord(const XmlNodeRecord* owner, XmlNodeType type)
 {
-    std::u16string copy;
-    if (!XmlStoreText(copy, text))
+    XmlArena* arena = owner ? owner->arena : OwnArena();
+    if (!arena)
+        return nullptr;
+    void* room = arena->Allocate(sizeof(XmlNodeRecord));
+    XmlNodeRecord* node = room ? new (room) XmlNodeRecord(type, arena) : nullptr;
+    if (!owner) {
+        if (node)
+            node->keeps = new (std::nothrow) XmlArenaSet(arena);
+        arena->Release();  // the set holds it now, or nothing does
+        if (node && !node->keeps)
+            return nullptr;
+    }
+    return node;
+}
+
+XmlNodeRecord* NewValued(const XmlNodeRecord* owner, XmlNodeType type, std::u16string_view text)
+{
+    XmlNodeRecord* node = NewRecord(owner, type);
+    if (node && !XmlStoreText(node->arena, node->value, text)) {
+        XmlReleaseNode(node);
+        return nullptr;
+    }
+    return node;
+}
+
+XmlNodeRecord* NewNamed(const XmlNodeRecord* owner, XmlNodeType type, std::u16string_view name)
+{
+    XmlNodeRecord* node = NewRecord(owner, type);
+    if (node && !XmlStoreText(node->arena, node->name, name)) {
+        XmlReleaseNode(node);
+        return nullptr;
+    }
+    return node;
+}
+
+// Lets go of what a free node keeps; the node's own memory may go with it.
+void DropKeeps(XmlNodeRecord* node)
+{
+    delete std::exchange(node->keeps, nullptr);
+}
+
+}  // namespace
+
+char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size)
+{
+    if (size > kXmlMaxTextUnits)
+        return nullptr;
+    char16_t* units = size ? arena->AllocateUnits(size) : const_cast<char16_t*>(kNoUnits);
+    if (units)
+        field = XmlText(units, size);
+    return units;
+}
+
+bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text)
+{
+    XmlText stored;
+    char16_t* units = XmlStoreRoom(arena, stored, text.size());
+    if (!units)
         return false;
-    field = std::move(copy);
+    if (!text.empty())
+        std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
+    field = stored;
     return true;
 }
 
@@ -79,8 +99,7 @@ long XmlDocumentRecord::Release()
 {
     long count = --refs;
     if (count == 0) {
-        XmlReleaseChildren(this);
-        XmlReleaseAttributes(this);
+        delete keeps;
         delete this;
     }
     return count;
@@ -88,10 +107,43 @@ long XmlDocumentRecord::Release()
 
 XmlDocumentRecord* XmlNewDocumentRecord()
 {
-    return new (std::nothrow) XmlDocumentRecord();
+    XmlArena* arena = OwnArena();
+    if (!arena)
+        return nullptr;
+    auto* document = new (std::nothrow) XmlDocumentRecord(arena);
+    if (document) {
+        document->keeps = new (std::nothrow) XmlArenaSet(arena);
+        if (!document->keeps) {
+            delete document;
+            document = nullptr;
+        }
+    }
+    arena->Release();
+    return document;
 }
 
-XmlNodeRecord* XmlNewNode(XmlNodeType type)
+void XmlClearDocument(XmlDocumentRecord* document)
+{
+    document->firstChild = nullptr;
+    // A fresh arena when one can be had, so the old records go once nothing else keeps them;
+    // the document's own value moves along.
+    XmlArena* fresh = OwnArena();
+    if (!fresh)
+        return;
+    auto* keeps = new (std::nothrow) XmlArenaSet(fresh);
+    fresh->Release();
+    XmlText value;
+    if (!keeps || (document->value && !XmlStoreText(fresh, value, *document->value))) {
+        delete keeps;
+        return;
+    }
+    delete document->keeps;
+    document->keeps = keeps;
+    document->arena = fresh;
+    document->value = value;
+}
+
+XmlNodeRecord* XmlNewNode(const XmlNodeRecord* owner, XmlNodeType type)
 {
     switch (type) {
     case XmlNodeType::Element:
@@ -99,17 +151,18 @@ XmlNodeRecord* XmlNewNode(XmlNodeType type)
     case XmlNodeType::Comment:
     case XmlNodeType::ProcessingInstruction:
     case XmlNodeType::Text:
-        return new (std::nothrow) XmlNodeRecord(type);
+        return NewRecord(owner, type);
     default:
         return nullptr;
     }
 }
 
-XmlNodeRecord* XmlNewElement(std::u16string_view name, std::optional<std::u16string_view> text)
+XmlNodeRecord* XmlNewElement(const XmlNodeRecord* owner, std::u16string_view name,
+                             std::optional<std::u16string_view> text)
 {
-    XmlNodeRecord* element = NewWithText(XmlNodeType::Element, &XmlNodeRecord::name, name);
+    XmlNodeRecord* element = NewNamed(owner, XmlNodeType::Element, name);
     if (element && text) {
-        XmlNodeRecord* child = XmlNewText(*text);
+        XmlNodeRecord* child = XmlNewText(element, *text);
         if (!child) {
             XmlReleaseNode(element);
             return nullptr;
@@ -119,45 +172,63 @@ XmlNodeRecord* XmlNewElement(std::u16string_view name, std::optional<std::u16str
     return element;
 }
 
-XmlNodeRecord* XmlNewText(std::u16string_view text)
+XmlNodeRecord* XmlNewText(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewValued(XmlNodeType::Text, text);
+    return NewValued(owner, XmlNodeType::Text, text);
 }
 
-XmlNodeRecord* XmlNewCData(std::u16string_view text)
+XmlNodeRecord* XmlNewCData(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewValued(XmlNodeType::CData, text);
+    return NewValued(owner, XmlNodeType::CData, text);
 }
 
-XmlNodeRecord* XmlNewComment(std::u16string_view text)
+XmlNodeRecord* XmlNewComment(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewValued(XmlNodeType::Comment, text);
+    return NewValued(owner, XmlNodeType::Comment, text);
 }
 
-XmlNodeRecord* XmlNewProcessingInstruction(std::u16string_view name, std::u16string_view attributes)
+XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16string_view name,
+                                           std::u16string_view attributes)
 {
-    XmlNodeRecord* node = NewWithText(XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, TrimSpaces(name));
+    XmlNodeRecord* node = NewNamed(owner, XmlNodeType::ProcessingInstruction, TrimSpaces(name));
     if (node && !attributes.empty())
         XmlParseAttributes(node, attributes);
     return node;
 }
 
-XmlAttributeRecord* XmlNewAttribute(std::u16string_view name, std::optional<std::u16string_view> value)
+XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_view name,
+                                    std::optional<std::u16string_view> value)
 {
-    if (name.empty())
+    if (name.empty() || !node)
         return nullptr;
-    auto* attribute = new (std::nothrow) XmlAttributeRecord();
-    if (attribute && (!XmlStoreText(attribute->name, name) || (value && !XmlStoreText(attribute->value, *value)))) {
-        delete attribute;
+    void* room = node->arena->Allocate(sizeof(XmlAttributeRecord));
+    if (!room)
         return nullptr;
-    }
+    auto* attribute = new (room) XmlAttributeRecord(node->arena);
+    if (!XmlStoreText(attribute->arena, attribute->name, name) ||
+        (value && !XmlStoreText(attribute->arena, attribute->value, *value)))
+        return nullptr;
     return attribute;
+}
+
+XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type)
+{
+    XmlNodeRecord* node = XmlNewNode(owner, type);
+    if (node && !node->keeps)
+        node->keeps = new (std::nothrow) XmlArenaSet(node->arena);
+    return node && node->keeps ? node : nullptr;
 }
 
 bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before)
 {
     if (!parent || !child || !parent->TakesChildren())
         return false;
+    if (child->keeps) {
+        XmlNodeRecord* top = XmlRootOf(parent);
+        if (!top->keeps || !top->keeps->Merge(*child->keeps))
+            return false;
+        DropKeeps(child);
+    }
     child->parent = parent;
     XmlNodeRecord* first = parent->firstChild;
     if (!first) {
@@ -208,51 +279,51 @@ bool XmlUnlinkNode(XmlNodeRecord* node)
     return true;
 }
 
+bool XmlDetachNode(XmlNodeRecord* node)
+{
+    if (!node)
+        return false;
+    XmlNodeRecord* top = XmlRootOf(node);
+    if (top == node)
+        return true;
+    XmlArenaSet* keeps = top->keeps ? top->keeps->Copy() : new (std::nothrow) XmlArenaSet(node->arena);
+    if (!keeps)
+        return false;
+    XmlUnlinkNode(node);
+    node->keeps = keeps;
+    return true;
+}
+
+bool XmlKeepAlong(XmlNodeRecord* parent, const XmlNodeRecord* node)
+{
+    const XmlNodeRecord* from = XmlRootOf(const_cast<XmlNodeRecord*>(node));
+    XmlNodeRecord* to = XmlRootOf(parent);
+    if (from == node || from == to || !from->keeps)
+        return true;
+    return to->keeps && to->keeps->Merge(*from->keeps);
+}
+
 void XmlReleaseNode(XmlNodeRecord* node)
 {
     if (!node)
         return;
-    if (node->type == XmlNodeType::Document) {
-        XmlUnlinkNode(node);
+    XmlUnlinkNode(node);
+    if (node->type == XmlNodeType::Document)
         static_cast<XmlDocumentRecord*>(node)->Release();
-        return;
-    }
-    XmlReleaseChildren(node);
-    FreeLeaf(node);
+    else if (node->keeps)
+        DropKeeps(node);
 }
 
 void XmlReleaseChildren(XmlNodeRecord* node)
 {
-    if (!node)
-        return;
-    // Last child first, each subtree from its deepest last node up.
-    XmlNodeRecord* current = node;
-    while (true) {
-        if (current->firstChild) {
-            current = current->LastChild();
-            continue;
-        }
-        if (current == node)
-            return;
-        XmlNodeRecord* parent = current->parent;
-        FreeLeaf(current);
-        current = parent;
-    }
+    if (node)
+        node->firstChild = nullptr;
 }
 
 bool XmlReleaseAttributes(XmlNodeRecord* node)
 {
     if (!node)
         return false;
-    XmlAttributeRecord* first = node->firstAttribute;
-    if (!first)
-        return true;
-    for (XmlAttributeRecord* attribute = first->previous; attribute != first;) {
-        XmlAttributeRecord* previous = attribute->previous;
-        delete attribute;
-        attribute = previous;
-    }
-    delete first;
     node->firstAttribute = nullptr;
     return true;
 }
@@ -263,7 +334,6 @@ void XmlRemoveAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute)
         node->firstAttribute = attribute->next == attribute ? nullptr : attribute->next;
     attribute->previous->next = attribute->next;
     attribute->next->previous = attribute->previous;
-    delete attribute;
 }
 
 XmlNodeRecord* XmlRootOf(XmlNodeRecord* node)

@@ -1,8 +1,13 @@
 // The records of an XML tree: nodes in circular sibling rings below their parent, attributes in
-// a circular ring per node, texts in UTF-16. A parent owns its children and a node its
-// attributes; only the document record is shared, by reference count, between the document
-// objects that hold it.
+// a circular ring per node, texts in UTF-16. Records and texts lie in arenas and have nothing
+// to destroy: a record taken out of its tree is only unlinked, and its memory goes with its
+// arena. The topmost node of every tree (its document, or a free node) holds the set of arenas
+// that the tree's records and texts lie in, so a node moved to another tree keeps its memory
+// as long as that tree does. Only the document record is shared, by reference count, between
+// the document objects that hold it.
 #pragma once
+
+#include "xml/XmlArena.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,26 +24,56 @@ enum class XmlNodeType : std::int32_t {
     Text = 5,
 };
 
+// A text of a record, in an arena the record's tree keeps. A value may be none, which is not
+// the empty text; a name is never none, only empty.
+class XmlText {
+public:
+    XmlText() = default;
+    XmlText(const char16_t* units, std::size_t size) : units_(units), size_(static_cast<std::uint32_t>(size)) {}
+
+    bool has_value() const { return units_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    std::u16string_view operator*() const { return {units_, size_}; }
+    operator std::u16string_view() const { return {units_, size_}; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const char16_t* begin() const { return units_; }
+    const char16_t* end() const { return units_ + size_; }
+    void reset() { *this = XmlText(); }
+
+    friend bool operator==(const XmlText& text, std::u16string_view units) { return *text == units; }
+
+private:
+    const char16_t* units_ = nullptr;
+    std::uint32_t size_ = 0;
+};
+
 struct XmlAttributeRecord {
-    std::u16string name;                   // never empty
-    std::optional<std::u16string> value;   // none until one is stored
+    explicit XmlAttributeRecord(XmlArena* in) : arena(in) {}
+
+    XmlArena* arena;                       // where the record lies; new texts go there too
+    XmlText name;                          // never empty
+    XmlText value;                         // none until one is stored
     XmlAttributeRecord* previous = this;
     XmlAttributeRecord* next = this;
 };
 
 struct XmlNodeRecord {
-    explicit XmlNodeRecord(XmlNodeType kind) : type(kind) {}
+    XmlNodeRecord(XmlNodeType kind, XmlArena* in) : type(kind), arena(in) {}
     XmlNodeRecord(const XmlNodeRecord&) = delete;
     XmlNodeRecord& operator=(const XmlNodeRecord&) = delete;
 
     XmlNodeType type;
-    std::u16string name;                   // elements and processing instructions
-    std::optional<std::u16string> value;   // documents, CDATA, comments and texts
+    XmlArena* arena;                       // where the record lies; new texts and nodes go there
+    XmlText name;                          // elements and processing instructions
+    XmlText value;                         // documents, CDATA, comments and texts
     XmlNodeRecord* parent = nullptr;
     XmlNodeRecord* nextSibling = this;     // a free node is its own neighbour
     XmlNodeRecord* previousSibling = this;
     XmlNodeRecord* firstChild = nullptr;
     XmlAttributeRecord* firstAttribute = nullptr;
+    // Only on the topmost node of a tree: every arena the tree's records and texts lie in.
+    XmlArenaSet* keeps = nullptr;
 
     XmlNodeRecord* LastChild() const { return firstChild ? firstChild->previousSibling : nullptr; }
     bool IsLastChild() const { return !parent || nextSibling == parent->firstChild; }
@@ -51,7 +86,7 @@ struct XmlNodeRecord {
 
 // The root of a document's tree, with the code page it is loaded and saved in (0: not set).
 struct XmlDocumentRecord : XmlNodeRecord {
-    XmlDocumentRecord() : XmlNodeRecord(XmlNodeType::Document) {}
+    explicit XmlDocumentRecord(XmlArena* own) : XmlNodeRecord(XmlNodeType::Document, own) {}
 
     long AddRef() { return ++refs; }
     // Frees the record with its whole tree when the last reference goes.
@@ -64,28 +99,44 @@ private:
     std::atomic<long> refs{1};
 };
 
-// Copies a text into a record's field; false, the field as it was, when it cannot be held (no
-// memory, or more units than a string holds).
-bool XmlStoreText(std::u16string& field, std::u16string_view text);
-bool XmlStoreText(std::optional<std::u16string>& field, std::u16string_view text);
+// Copies a text into the arena for a record's field; false, the field as it was, when it
+// cannot be held (no memory, or more units than the module holds). A text it replaces stays in
+// the arena until the arena goes.
+bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text);
+// Room for a text of `size` units in the arena, stored in `field` before the caller fills it;
+// null, the field as it was, when it cannot be held.
+char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size);
 
 // Constructors; each answers null when it cannot allocate or hold a text. Every text is copied.
 XmlDocumentRecord* XmlNewDocumentRecord();
+// Every other constructor makes its record in the arena of `owner`, and the caller links it
+// into the owner's tree; a null owner gives the record an arena of its own, which the free node
+// holds.
 // A node of type 1 to 5 with no name and no value; null for any other type.
-XmlNodeRecord* XmlNewNode(XmlNodeType type);
+XmlNodeRecord* XmlNewNode(const XmlNodeRecord* owner, XmlNodeType type);
 // An element, with a first text child holding `text` when one is given.
-XmlNodeRecord* XmlNewElement(std::u16string_view name, std::optional<std::u16string_view> text = std::nullopt);
-XmlNodeRecord* XmlNewText(std::u16string_view text);
-XmlNodeRecord* XmlNewCData(std::u16string_view text);
-XmlNodeRecord* XmlNewComment(std::u16string_view text);
+XmlNodeRecord* XmlNewElement(const XmlNodeRecord* owner, std::u16string_view name,
+                             std::optional<std::u16string_view> text = std::nullopt);
+XmlNodeRecord* XmlNewText(const XmlNodeRecord* owner, std::u16string_view text);
+XmlNodeRecord* XmlNewCData(const XmlNodeRecord* owner, std::u16string_view text);
+XmlNodeRecord* XmlNewComment(const XmlNodeRecord* owner, std::u16string_view text);
 // The name is trimmed of spaces; name="value" pairs in `attributes` become its attributes.
-XmlNodeRecord* XmlNewProcessingInstruction(std::u16string_view name, std::u16string_view attributes = {});
-// Null for an empty name.
-XmlAttributeRecord* XmlNewAttribute(std::u16string_view name, std::optional<std::u16string_view> value);
+XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16string_view name,
+                                           std::u16string_view attributes = {});
+// In the arena of the node it is made for; null for an empty name.
+XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_view name,
+                                    std::optional<std::u16string_view> value);
+// A node of type 1 to 5 in the owner's arena, free and keeping that arena; null for any other
+// type or when there is no memory.
+XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type);
+// Empties a document for new content; its old records go with their arenas once nothing else
+// keeps them.
+void XmlClearDocument(XmlDocumentRecord* document);
 
 // Links a free child into the parent's ring before `before`, or as the last child when
 // `before` is null; before the first child it becomes the first. False when the parent takes
-// no children (a document or element does).
+// no children (a document or element does), or when the parent's tree cannot take over what
+// a free node of its own keeps.
 bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before = nullptr);
 inline bool XmlAppendChild(XmlNodeRecord* parent, XmlNodeRecord* child)
 {
@@ -98,15 +149,24 @@ inline bool XmlAppendAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribut
     return XmlLinkAttribute(node, attribute, nullptr);
 }
 
-// Takes the node out of its parent and ring; it becomes free. False only for null.
+// Takes the node out of its parent and ring; it becomes free. False only for null. A node
+// taken out of a tree that is to live on as a free node is detached instead.
 bool XmlUnlinkNode(XmlNodeRecord* node);
-// Unlinks and frees a node record with its subtree and attributes (a document by its count).
+// Takes the node out of its tree as a free node that keeps what its tree kept; false for null
+// or when there is no memory, nothing changed.
+bool XmlDetachNode(XmlNodeRecord* node);
+// Before a node of another tree is unlinked to go below `parent`: the parent's tree takes on
+// keeping what the node's tree keeps. False when there is no memory; a free node hands over
+// what it keeps as it is linked.
+bool XmlKeepAlong(XmlNodeRecord* parent, const XmlNodeRecord* node);
+// Unlinks a node record with its subtree and attributes; a free node lets go of what it keeps
+// (a document of its count).
 void XmlReleaseNode(XmlNodeRecord* node);
-// Frees every child and its subtree, without recursion, so depth costs no stack.
+// Lets every child and its subtree go at once.
 void XmlReleaseChildren(XmlNodeRecord* node);
-// Frees every attribute; false only for null.
+// Lets every attribute go; false only for null.
 bool XmlReleaseAttributes(XmlNodeRecord* node);
-// Takes one attribute out of the node's ring and frees it.
+// Takes one attribute out of the node's ring.
 void XmlRemoveAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute);
 
 // The first element child of the topmost ancestor, or null.

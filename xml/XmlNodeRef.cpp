@@ -38,16 +38,25 @@ bool HoldsAttribute(const XmlNodeRecord* node, const XmlAttributeRecord* attribu
     return false;
 }
 
+// A document's content goes with its arena, any other node's only out of its tree.
+void ReleaseChildren(XmlNodeRecord* node)
+{
+    if (node->type == XmlNodeType::Document)
+        XmlClearDocument(static_cast<XmlDocumentRecord*>(node));
+    else
+        XmlReleaseChildren(node);
+}
+
 bool StoreValue(XmlNodeRecord* node, std::u16string_view text)
 {
-    return XmlStoreText(node->value, text);
+    return XmlStoreText(node->arena, node->value, text);
 }
 
 }  // namespace
 
 XmlNodeRecord* XmlNodeRef::NewNode(XmlNodeType type) const
 {
-    return node_ ? XmlNewNode(type) : nullptr;
+    return node_ ? XmlNewFreeNode(node_, type) : nullptr;
 }
 
 void XmlNodeRef::DestroyNode()
@@ -62,7 +71,7 @@ bool XmlNodeRef::ParseChildrenW(const ByteArray& text, bool skipProcessingInstru
 {
     if (!node_)
         return false;
-    XmlReleaseChildren(node_);
+    ReleaseChildren(node_);
     return XmlParse(node_, WideView(text), skipProcessingInstructions) == kXmlOk;
 }
 
@@ -70,7 +79,7 @@ bool XmlNodeRef::ParseChildren(std::string_view text, bool skipProcessingInstruc
 {
     if (!node_)
         return false;
-    XmlReleaseChildren(node_);
+    ReleaseChildren(node_);
     return XmlParse(node_, XmlFromText(text), skipProcessingInstructions) == kXmlOk;
 }
 
@@ -87,7 +96,7 @@ XmlNodeRef XmlNodeRef::Adopt(XmlNodeRecord* child, XmlNodeRecord* before) const
 
 XmlNodeRef XmlNodeRef::AppendChild(XmlNodeType type) const
 {
-    return node_ ? Adopt(XmlNewNode(type), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewNode(node_, type), nullptr) : XmlNodeRef();
 }
 
 bool XmlNodeRef::Move(XmlNodeRecord* node, const XmlNodeRef* reference, bool after) const
@@ -96,7 +105,7 @@ bool XmlNodeRef::Move(XmlNodeRecord* node, const XmlNodeRef* reference, bool aft
         !node_->TakesChildren())
         return false;
     XmlNodeRecord* anchor = reference ? reference->node_ : nullptr;
-    if (anchor && (anchor == node || anchor->parent != node_))
+    if ((anchor && (anchor == node || anchor->parent != node_)) || !XmlKeepAlong(node_, node))
         return false;
     XmlUnlinkNode(node);
     XmlNodeRecord* before = !reference ? nullptr : after ? PlaceAfter(anchor) : anchor ? anchor : node_->firstChild;
@@ -123,30 +132,30 @@ XmlNodeRef XmlNodeRef::InsertNewBefore(XmlNodeType type, const XmlNodeRef& refer
     if (!node_ || (reference.node_ && reference.node_->parent != node_))
         return {};
     XmlNodeRecord* before = reference.node_ ? reference.node_ : node_->firstChild;
-    return Adopt(XmlNewNode(type), before);
+    return Adopt(XmlNewNode(node_, type), before);
 }
 
 XmlNodeRef XmlNodeRef::InsertNewAfter(XmlNodeType type, const XmlNodeRef& reference) const
 {
     if (!node_ || (reference.node_ && reference.node_->parent != node_))
         return {};
-    return Adopt(XmlNewNode(type), PlaceAfter(reference.node_));
+    return Adopt(XmlNewNode(node_, type), PlaceAfter(reference.node_));
 }
 
 XmlNodeRef XmlNodeRef::AppendProcessingInstructionW(const ByteArray& name, const ByteArray& attributes) const
 {
-    return node_ ? Adopt(XmlNewProcessingInstruction(WideView(name), WideView(attributes)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewProcessingInstruction(node_, WideView(name), WideView(attributes)), nullptr) : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendProcessingInstruction(std::string_view name, std::string_view attributes) const
 {
-    return node_ ? Adopt(XmlNewProcessingInstruction(XmlFromText(name), XmlFromText(attributes)), nullptr)
+    return node_ ? Adopt(XmlNewProcessingInstruction(node_, XmlFromText(name), XmlFromText(attributes)), nullptr)
                  : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendElementW(const ByteArray& name, const ByteArray& text) const
 {
-    return node_ ? Adopt(XmlNewElement(WideView(name), GivenText(text)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewElement(node_, WideView(name), GivenText(text)), nullptr) : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendElement(std::string_view name, std::string_view text) const
@@ -157,37 +166,37 @@ XmlNodeRef XmlNodeRef::AppendElement(std::string_view name, std::string_view tex
     std::optional<std::u16string_view> given;
     if (!units.empty())
         given = units;
-    return Adopt(XmlNewElement(XmlFromText(name), given), nullptr);
+    return Adopt(XmlNewElement(node_, XmlFromText(name), given), nullptr);
 }
 
 XmlNodeRef XmlNodeRef::AppendTextW(const ByteArray& text) const
 {
-    return node_ ? Adopt(XmlNewText(WideView(text)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewText(node_, WideView(text)), nullptr) : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendText(std::string_view text) const
 {
-    return node_ ? Adopt(XmlNewText(XmlFromText(text)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewText(node_, XmlFromText(text)), nullptr) : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendCommentW(const ByteArray& text) const
 {
-    return node_ ? Adopt(XmlNewComment(WideView(text)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewComment(node_, WideView(text)), nullptr) : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendComment(std::string_view text) const
 {
-    return node_ ? Adopt(XmlNewComment(XmlFromText(text)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewComment(node_, XmlFromText(text)), nullptr) : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendCDataW(const ByteArray& text) const
 {
-    return node_ ? Adopt(XmlNewCData(WideView(text)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewCData(node_, WideView(text)), nullptr) : XmlNodeRef();
 }
 
 XmlNodeRef XmlNodeRef::AppendCData(std::string_view text) const
 {
-    return node_ ? Adopt(XmlNewCData(XmlFromText(text)), nullptr) : XmlNodeRef();
+    return node_ ? Adopt(XmlNewCData(node_, XmlFromText(text)), nullptr) : XmlNodeRef();
 }
 
 void XmlNodeRef::RemoveChildren() const
@@ -197,7 +206,7 @@ void XmlNodeRef::RemoveChildren() const
 
 bool XmlNodeRef::Detach() const
 {
-    return XmlUnlinkNode(node_);
+    return XmlDetachNode(node_);
 }
 
 XmlNodeRef XmlNodeRef::GetDocumentElement() const
@@ -275,7 +284,7 @@ bool XmlNodeRef::SetNameW(const ByteArray& name) const
     std::u16string_view units = WideView(name);
     if (!node_ || units.empty() || !node_->TakesAttributes())
         return false;
-    return XmlStoreText(node_->name, units);
+    return XmlStoreText(node_->arena, node_->name, units);
 }
 
 bool XmlNodeRef::SetName(std::string_view name) const
@@ -305,7 +314,7 @@ bool XmlNodeRef::SetText(std::u16string_view text) const
         XmlNodeRecord* first = node_->firstChild;
         if (first && first->type == XmlNodeType::Text)
             return StoreValue(first, text);
-        XmlNodeRecord* child = XmlNewText(text);
+        XmlNodeRecord* child = XmlNewText(node_, text);
         return child && XmlLinkChild(node_, child, first);
     }
     default:
@@ -329,7 +338,7 @@ std::u16string XmlNodeRef::InnerText() const
         return {};
     auto counts = [](const XmlNodeRecord* node) { return node->value && node->type != XmlNodeType::Comment; };
     if (!node_->firstChild)
-        return counts(node_) ? *node_->value : std::u16string();
+        return counts(node_) ? std::u16string(*node_->value) : std::u16string();
     XmlTextBuffer buffer;
     if (counts(node_))
         buffer.Append(*node_->value);
@@ -404,10 +413,8 @@ XmlAttribute XmlNodeRef::AdoptAttribute(XmlAttributeRecord* attribute, const Xml
             before = anchor ? anchor : first;
         linked = XmlLinkAttribute(node_, attribute, before);
     }
-    if (!linked) {
-        delete attribute;
+    if (!linked)
         return {};
-    }
     return XmlAttribute(attribute);
 }
 
@@ -415,12 +422,12 @@ XmlAttribute XmlNodeRef::AddAttribute(std::string_view name, std::string_view va
 {
     if (!node_)
         return {};
-    return AdoptAttribute(XmlNewAttribute(XmlFromText(name), std::u16string_view(XmlFromText(value))), {}, true);
+    return AdoptAttribute(XmlNewAttribute(node_, XmlFromText(name), std::u16string_view(XmlFromText(value))), {}, true);
 }
 
 XmlAttribute XmlNodeRef::AddAttributeW(const ByteArray& name, const ByteArray& value) const
 {
-    return node_ ? AdoptAttribute(XmlNewAttribute(WideView(name), GivenText(value)), {}, true) : XmlAttribute();
+    return node_ ? AdoptAttribute(XmlNewAttribute(node_, WideView(name), GivenText(value)), {}, true) : XmlAttribute();
 }
 
 XmlAttribute XmlNodeRef::InsertAttributeBefore(std::string_view name, std::string_view value,
@@ -428,14 +435,14 @@ XmlAttribute XmlNodeRef::InsertAttributeBefore(std::string_view name, std::strin
 {
     if (!node_)
         return {};
-    return AdoptAttribute(XmlNewAttribute(XmlFromText(name), std::u16string_view(XmlFromText(value))), reference,
+    return AdoptAttribute(XmlNewAttribute(node_, XmlFromText(name), std::u16string_view(XmlFromText(value))), reference,
                           false);
 }
 
 XmlAttribute XmlNodeRef::InsertAttributeBeforeW(const ByteArray& name, const ByteArray& value,
                                                 const XmlAttribute& reference) const
 {
-    return node_ ? AdoptAttribute(XmlNewAttribute(WideView(name), GivenText(value)), reference, false)
+    return node_ ? AdoptAttribute(XmlNewAttribute(node_, WideView(name), GivenText(value)), reference, false)
                  : XmlAttribute();
 }
 
@@ -444,14 +451,14 @@ XmlAttribute XmlNodeRef::InsertAttributeAfter(std::string_view name, std::string
 {
     if (!node_)
         return {};
-    return AdoptAttribute(XmlNewAttribute(XmlFromText(name), std::u16string_view(XmlFromText(value))), reference,
+    return AdoptAttribute(XmlNewAttribute(node_, XmlFromText(name), std::u16string_view(XmlFromText(value))), reference,
                           true);
 }
 
 XmlAttribute XmlNodeRef::InsertAttributeAfterW(const ByteArray& name, const ByteArray& value,
                                                const XmlAttribute& reference) const
 {
-    return node_ ? AdoptAttribute(XmlNewAttribute(WideView(name), GivenText(value)), reference, true)
+    return node_ ? AdoptAttribute(XmlNewAttribute(node_, WideView(name), GivenText(value)), reference, true)
                  : XmlAttribute();
 }
 
@@ -479,7 +486,7 @@ std::string XmlNodeRef::GetAttribute(std::string_view name) const
 
 bool XmlNodeRef::SetAttributeValue(XmlAttributeRecord* attribute, std::u16string_view value) const
 {
-    return attribute && XmlStoreText(attribute->value, value);
+    return attribute && XmlStoreText(attribute->arena, attribute->value, value);
 }
 
 bool XmlNodeRef::SetAttributeW(const ByteArray& name, const ByteArray& value) const

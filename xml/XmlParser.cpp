@@ -1,5 +1,6 @@
 #include "xml/XmlParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -34,14 +35,80 @@ bool StartsWith(std::u16string_view text, std::size_t at, std::u16string_view pr
     return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
 }
 
+struct Entity {
+    std::u16string_view name;  // between "&" and ";"
+    std::u16string_view text;
+};
+
+constexpr Entity kEntities[] = {
+    {u"lt", u"<"}, {u"gt", u">"}, {u"amp", u"&"}, {u"apos", u"'"}, {u"quot", u"\""}, {u"crlf", u"\r\n"},
+};
+constexpr std::size_t kFivePassEntities = 5;  // all but "&crlf;"
+
+// One pass that replaces each of `entities` where it stands; what a replacement writes is not
+// read again in the same pass. The text only shrinks, so it is rewritten in place; answers its
+// new size.
+std::size_t ReplacePass(char16_t* text, std::size_t size, std::span<const Entity> entities)
+{
+    const std::u16string_view all(text, size);
+    std::size_t read = all.find(u'&');
+    if (read == std::u16string_view::npos)
+        return size;
+    std::size_t write = read;
+    while (read < size) {
+        char16_t c = text[read];
+        if (c == u'&') {
+            const Entity* found = nullptr;
+            for (const Entity& entity : entities) {
+                std::size_t length = entity.name.size();
+                if (size - read >= length + 2 && all.compare(read + 1, length, entity.name) == 0 &&
+                    text[read + 1 + length] == u';') {
+                    found = &entity;
+                    break;
+                }
+            }
+            if (found) {
+                for (char16_t unit : found->text)
+                    text[write++] = unit;
+                read += found->name.size() + 2;
+                continue;
+            }
+        }
+        text[write++] = c;
+        ++read;
+    }
+    return write;
+}
+
+std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding decoding)
+{
+    if (decoding == XmlEntityDecoding::OnePass)
+        return ReplacePass(text, size, kEntities);
+    for (std::size_t pass = 0; pass < kFivePassEntities; ++pass)
+        size = ReplacePass(text, size, std::span<const Entity>(kEntities + pass, 1));
+    return size;
+}
+
+bool StoreDecoded(XmlArena* arena, XmlText& field, std::u16string_view raw, XmlEntityDecoding decoding)
+{
+    XmlText room;
+    char16_t* units = XmlStoreRoom(arena, room, raw.size());
+    if (!units)
+        return false;
+    std::copy(raw.begin(), raw.end(), units);
+    field = XmlText(units, DecodeInPlace(units, raw.size(), decoding));
+    return true;
+}
+
 // The inside of one start tag or processing instruction: the node's name up to the first
 // white space, then name="value" pairs. A lossless scan stops at the first part it would drop:
 // an attribute that cannot be made, a value with no attribute, an unclosed or unquoted value;
 // otherwise such parts are skipped.
 class MarkupScanner {
 public:
-    MarkupScanner(XmlNodeType kind, XmlNodeRecord* node, const XmlParseOptions& options)
-        : kind_(kind), node_(node), options_(options), tokenStart_(node ? 0 : kNone)
+    // The node is made in the owner's arena when none is given.
+    MarkupScanner(XmlNodeType kind, const XmlNodeRecord* owner, XmlNodeRecord* node, const XmlParseOptions& options)
+        : kind_(kind), owner_(owner), node_(node), options_(options), tokenStart_(node ? 0 : kNone)
     {
     }
 
@@ -78,9 +145,9 @@ public:
                     quoteStart_ = j;
                 } else {
                     if (current_) {
-                        std::u16string value(units.substr(quoteStart_ + 1, j - quoteStart_ - 1));
-                        XmlDecodeEntities(value, options_.entities);
-                        current_->value = std::move(value);
+                        std::u16string_view value = units.substr(quoteStart_ + 1, j - quoteStart_ - 1);
+                        if (!StoreDecoded(current_->arena, current_->value, value, options_.entities))
+                            return kXmlNodeFailure;
                     } else if (node_ && lossless) {
                         return kXmlNodeFailure;  // a value of no attribute
                     }
@@ -109,13 +176,13 @@ private:
         const bool element = kind_ == XmlNodeType::Element;
         if (element && name.empty() && !options_.emptyElementNames)
             return true;
-        node_ = element ? XmlNewElement(name) : XmlNewProcessingInstruction(name);
+        node_ = element ? XmlNewElement(owner_, name) : XmlNewProcessingInstruction(owner_, name);
         return node_ != nullptr;
     }
 
     bool StartAttribute(std::u16string_view name)
     {
-        current_ = XmlNewAttribute(name, std::nullopt);
+        current_ = XmlNewAttribute(node_, name, std::nullopt);
         if (!current_)
             return false;
         XmlAppendAttribute(node_, current_);
@@ -134,6 +201,7 @@ private:
     }
 
     XmlNodeType kind_;
+    const XmlNodeRecord* owner_;
     XmlNodeRecord* node_;
     const XmlParseOptions& options_;
     std::size_t tokenStart_;
@@ -335,7 +403,7 @@ private:
         XmlNodeRecord* element = open_.back();
         if (open_.size() == 1)
             return kXmlUnopenedEnd;
-        const std::u16string& name = element->name;
+        const std::u16string_view name = element->name;
         const std::size_t remaining = text_.size() - i;
         if (remaining < name.size() + 3 || text_.compare(i + 2, name.size(), name) != 0 ||
             text_[i + 2 + name.size()] != u'>')
@@ -365,12 +433,17 @@ private:
 
     bool AddText(std::u16string_view units)
     {
-        XmlNodeRecord* node = XmlNewText(units);
+        XmlNodeRecord* node = XmlNewNode(Receiving(), XmlNodeType::Text);
         if (!node)
             return false;
-        XmlDecodeEntities(*node->value, options_.entities);
+        if (!StoreDecoded(node->arena, node->value, units, options_.entities)) {
+            XmlReleaseNode(node);
+            return false;
+        }
         return Link(node);
     }
+
+    const XmlNodeRecord* Receiving() const { return open_.front(); }
 
     // The node of the markup that ends before `end`, linked below the innermost open element.
     XmlNodeRecord* AddMarkupNode(std::size_t end)
@@ -379,13 +452,13 @@ private:
         XmlNodeRecord* node = nullptr;
         switch (kind_) {
         case XmlNodeType::CData:
-            node = XmlNewCData(units);
+            node = XmlNewCData(Receiving(), units);
             break;
         case XmlNodeType::Comment:
-            node = XmlNewComment(units);
+            node = XmlNewComment(Receiving(), units);
             break;
         default: {
-            MarkupScanner scanner(kind_, nullptr, options_);
+            MarkupScanner scanner(kind_, Receiving(), nullptr, options_);
             int result;
             try {
                 result = scanner.Scan(units);
@@ -414,50 +487,6 @@ private:
     bool inQuote_ = false;
     char16_t quote_ = 0;
 };
-
-struct Entity {
-    std::u16string_view name;  // between "&" and ";"
-    std::u16string_view text;
-};
-
-constexpr Entity kEntities[] = {
-    {u"lt", u"<"}, {u"gt", u">"}, {u"amp", u"&"}, {u"apos", u"'"}, {u"quot", u"\""}, {u"crlf", u"\r\n"},
-};
-constexpr std::size_t kFivePassEntities = 5;  // all but "&crlf;"
-
-// One pass that replaces each of `entities` where it stands; what a replacement writes is not
-// read again in the same pass. The text only shrinks, so it is rewritten in place.
-void ReplacePass(std::u16string& text, std::span<const Entity> entities)
-{
-    std::size_t read = text.find(u'&');
-    if (read == std::u16string::npos)
-        return;
-    std::size_t write = read;
-    const std::size_t size = text.size();
-    while (read < size) {
-        char16_t c = text[read];
-        if (c == u'&') {
-            const Entity* found = nullptr;
-            for (const Entity& entity : entities) {
-                std::size_t length = entity.name.size();
-                if (size - read >= length + 2 && text.compare(read + 1, length, entity.name) == 0 &&
-                    text[read + 1 + length] == u';') {
-                    found = &entity;
-                    break;
-                }
-            }
-            if (found) {
-                for (char16_t unit : found->text)
-                    text[write++] = unit;
-                read += found->name.size() + 2;
-                continue;
-            }
-        }
-        text[write++] = c;
-        ++read;
-    }
-    text.resize(write);
-}
 
 }  // namespace
 
@@ -489,7 +518,7 @@ int XmlParseAttributes(XmlNodeRecord* node, std::u16string_view text)
         return kXmlNodeFailure;
     try {
         static const XmlParseOptions kModuleRules;
-        return MarkupScanner(node->type, node, kModuleRules).Scan(text);
+        return MarkupScanner(node->type, node, node, kModuleRules).Scan(text);
     } catch (const std::bad_alloc&) {
         return kXmlNodeFailure;
     }
@@ -497,12 +526,7 @@ int XmlParseAttributes(XmlNodeRecord* node, std::u16string_view text)
 
 void XmlDecodeEntities(std::u16string& text, XmlEntityDecoding decoding)
 {
-    if (decoding == XmlEntityDecoding::OnePass) {
-        ReplacePass(text, kEntities);
-        return;
-    }
-    for (std::size_t pass = 0; pass < kFivePassEntities; ++pass)
-        ReplacePass(text, std::span<const Entity>(kEntities + pass, 1));
+    text.resize(DecodeInPlace(text.data(), text.size(), decoding));
 }
 
 bool XmlHasNonBlank(std::u16string_view units)

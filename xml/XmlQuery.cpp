@@ -176,11 +176,6 @@ std::int32_t PositionValue(std::u16string_view operand, const XmlNodeRecord* can
     return (counts ? counts->Of(candidate->parent) : XmlChildCount(candidate->parent)) - 1;
 }
 
-std::u16string_view Value(const std::optional<std::u16string>& text)
-{
-    return text ? std::u16string_view(*text) : std::u16string_view();
-}
-
 bool MatchesElement(const XmlNodeRecord* element, std::u16string_view name, std::u16string_view attributeName,
                     std::u16string_view attributeValue, bool wildcards)
 {
@@ -514,10 +509,10 @@ std::int32_t XmlMatchStep(const XmlNodeRecord* node, const XmlQueryStep& step)
                 if (step.right) {
                     std::u16string_view right = *step.right;
                     std::u16string_view rightValue =
-                        !right.empty() && right.substr(1) == attribute->name ? Value(attribute->value)
+                        !right.empty() && right.substr(1) == attribute->name ? std::u16string_view(attribute->value)
                         : step.numeric                                       ? right
                                                                              : StripQuotes(right);
-                    if (XmlCompareValues(step, Value(attribute->value), rightValue)) {
+                    if (XmlCompareValues(step, std::u16string_view(attribute->value), rightValue)) {
                         mask &= ~kXmlCheckAttributeValue;
                         break;
                     }
@@ -643,6 +638,6 @@ std::u16string_view XmlNodeValue(const XmlNodeRecord* node)
     if (!node)
         return {};
     if (node->type == XmlNodeType::Element)
-        return node->firstChild ? Value(node->firstChild->value) : std::u16string_view();
-    return Value(node->value);
+        return node->firstChild ? std::u16string_view(node->firstChild->value) : std::u16string_view();
+    return node->value;
 }

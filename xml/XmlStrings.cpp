@@ -34,9 +34,9 @@ std::string XmlToText(std::u16string_view units)
     return codepage::FromUtf16(units, codepage::kGbk);
 }
 
-std::string XmlValueToText(const std::optional<std::u16string>& units)
+std::string XmlValueToText(const XmlText& units)
 {
-    return units ? XmlToText(std::u16string_view(*units)) : std::string();
+    return XmlToText(units);
 }
 
 ByteArray XmlToWide(std::u16string_view units)
@@ -44,9 +44,9 @@ ByteArray XmlToWide(std::u16string_view units)
     return WideBytes(units);
 }
 
-ByteArray XmlValueToWide(const std::optional<std::u16string>& units)
+ByteArray XmlValueToWide(const XmlText& units)
 {
-    return WideBytes(units ? std::u16string_view(*units) : std::u16string_view());
+    return WideBytes(units);
 }
 
 bool XmlEqualsIgnoringCase(std::u16string_view a, std::u16string_view b)

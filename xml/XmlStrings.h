@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ByteArray.h"
+#include "xml/XmlNodeRecord.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +15,9 @@ std::u16string XmlFromText(std::string_view text);
 std::string XmlToText(std::u16string_view units);
 // A UTF-16 byte array with its NUL; the empty text (one NUL) for none.
 ByteArray XmlToWide(std::u16string_view units);
-ByteArray XmlValueToWide(const std::optional<std::u16string>& units);
-std::string XmlValueToText(const std::optional<std::u16string>& units);
+// A value as text; none gives the empty text.
+ByteArray XmlValueToWide(const XmlText& units);
+std::string XmlValueToText(const XmlText& units);
 
 // Equal ignoring letter case (Latin, Greek, Cyrillic and full-width Latin letters).
 bool XmlEqualsIgnoringCase(std::u16string_view a, std::u16string_view b);

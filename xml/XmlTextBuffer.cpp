@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::size_t kUnitBytes = sizeof(char16_t);
 constexpr std::size_t kMaxUnits = kXmlMaxTextUnits + 1;  // the NUL included
 constexpr std::size_t kGrowthStep = 1024;
 
@@ -25,16 +24,16 @@ bool XmlTextBuffer::MakeRoom(std::size_t units, bool exact)
 {
     if (failed_)
         return false;
-    const std::size_t length = bytes_.size() / kUnitBytes;
+    const std::size_t length = used_ / kUnitBytes;
     if (units > kMaxUnits - length) {
         failed_ = true;
         return false;
     }
     const std::size_t needed = (length + units) * kUnitBytes;
-    if (needed <= bytes_.capacity())
+    if (needed <= bytes_.size())
         return true;
     try {
-        bytes_.reserve(exact ? needed : GrownCapacity(bytes_.capacity(), needed));
+        bytes_.resize(exact ? needed : GrownCapacity(bytes_.size(), needed));
         return true;
     } catch (const std::exception&) {  // bad_alloc, or length_error past the largest array
         failed_ = true;
@@ -51,13 +50,9 @@ bool XmlTextBuffer::Reserve(std::size_t units)
     return MakeRoom(units + 1, true);
 }
 
-bool XmlTextBuffer::Append(std::u16string_view units)
+bool XmlTextBuffer::AppendGrowing(std::u16string_view units)
 {
-    if (!MakeRoom(units.size(), false))
-        return false;
-    auto data = reinterpret_cast<const std::uint8_t*>(units.data());
-    bytes_.insert(bytes_.end(), data, data + units.size() * kUnitBytes);
-    return true;
+    return MakeRoom(units.size(), false) && Append(units);
 }
 
 bool XmlTextBuffer::AppendSpaces(std::size_t count)
@@ -74,12 +69,14 @@ bool XmlTextBuffer::AppendSpaces(std::size_t count)
 std::u16string_view XmlTextBuffer::View() const
 {
     // The bytes are little-endian units; on every build target that is the memory order.
-    return {reinterpret_cast<const char16_t*>(bytes_.data()), bytes_.size() / kUnitBytes};
+    return {reinterpret_cast<const char16_t*>(bytes_.data()), used_ / kUnitBytes};
 }
 
 ByteArray XmlTextBuffer::TakeWideBytes()
 {
     if (!Append(std::u16string_view(u"", 1)))
         return {};
+    bytes_.resize(used_);
+    used_ = 0;
     return std::move(bytes_);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -24,6 +25,132 @@ struct UnitCounter {
         units = count > SIZE_MAX - units ? SIZE_MAX : units + count;
         return true;
     }
+};
+
+// Counts the UTF-8 bytes a run would append, and its UTF-16 units, which the text may hold no
+// more of than a UTF-16 one. Each unit of a surrogate pair is two of the pair's four bytes.
+struct Utf8Counter {
+    UnitCounter units;
+    std::size_t bytes = 0;
+    bool Append(std::u16string_view text)
+    {
+        units.Append(text);
+        std::size_t count = 0;
+        for (char16_t unit : text)  // without branches, so it runs many units a step
+            count += 1 + (unit >= 0x80) + (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF));
+        bytes += count;
+        return true;
+    }
+    bool AppendSpaces(std::size_t count)
+    {
+        units.AppendSpaces(count);
+        bytes += count;
+        return true;
+    }
+};
+
+// The counters only measure: a text's escapes are counted, not written.
+template <class Sink>
+constexpr bool kMeasures = std::is_same_v<Sink, UnitCounter> || std::is_same_v<Sink, Utf8Counter>;
+
+// The units escaping adds to a text: each escape is ASCII and stands for one unit.
+std::size_t EscapeGrowth(std::u16string_view text)
+{
+    std::size_t growth = 0;
+    for (char16_t unit : text)  // without branches, so it runs many units a step
+        growth += (unit == u'&') * 4 + (unit == u'<' || unit == u'>') * 3 + (unit == u'\'' || unit == u'"') * 5;
+    return growth;
+}
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Writes UTF-8 into room the counter measured. A pair may span two runs; a surrogate outside
+// a pair fails the text.
+class Utf8Sink {
+public:
+    explicit Utf8Sink(char* out) : out_(out) {}
+
+    bool Append(std::u16string_view text)
+    {
+        const char16_t* at = text.data();
+        const char16_t* const end = at + text.size();
+        while (at != end) {
+            if (!high_)
+                at = CopyAscii(at, end);
+            if (at != end)
+                Put(*at++);
+        }
+        return true;
+    }
+    bool AppendSpaces(std::size_t count)
+    {
+        std::memset(out_, ' ', count);
+        out_ += count;
+        return true;
+    }
+    // The end of the text written; null when it failed.
+    char* Finish() const { return failed_ || high_ ? nullptr : out_; }
+
+private:
+    // Copies the units below U+0080 from `at` on, four at a time while it can; answers where
+    // the first other unit stands.
+    const char16_t* CopyAscii(const char16_t* at, const char16_t* end)
+    {
+        constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80u;
+        for (std::uint64_t four; end - at >= 4; at += 4, out_ += 4) {
+            std::memcpy(&four, at, sizeof four);
+            if (four & kHighBits)
+                break;
+            for (int i = 0; i < 4; ++i)
+                out_[i] = static_cast<char>(at[i]);
+        }
+        for (; at != end && *at < 0x80; ++at)
+            *out_++ = static_cast<char>(*at);
+        return at;
+    }
+
+    void Put(char16_t unit)
+    {
+        if (high_) {
+            if (IsLowSurrogate(unit)) {
+                char32_t point = 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00);
+                *out_++ = static_cast<char>(0xF0 | (point >> 18));
+                *out_++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+                *out_++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+                *out_++ = static_cast<char>(0x80 | (point & 0x3F));
+                high_ = 0;
+                return;
+            }
+            failed_ = true;
+            high_ = 0;
+        }
+        if (unit < 0x80) {
+            *out_++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *out_++ = static_cast<char>(0xC0 | (unit >> 6));
+            *out_++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (IsHighSurrogate(unit)) {
+            high_ = unit;
+        } else if (IsLowSurrogate(unit)) {
+            failed_ = true;
+        } else {
+            *out_++ = static_cast<char>(0xE0 | (unit >> 12));
+            *out_++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            *out_++ = static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+
+    char* out_;
+    char16_t high_ = 0;
+    bool failed_ = false;
 };
 
 template <class Sink>
@@ -146,6 +273,11 @@ private:
 
     void Escaped(std::u16string_view text)
     {
+        if constexpr (kMeasures<Sink>) {
+            out_.Append(text);
+            out_.AppendSpaces(EscapeGrowth(text));  // as many ASCII units as the escapes add
+            return;
+        }
         std::size_t plain = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             std::u16string_view escape;
@@ -199,12 +331,12 @@ bool HasLoneSurrogate(std::u16string_view units)
 {
     for (std::size_t i = 0; i < units.size(); ++i) {
         char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+        if (IsHighSurrogate(unit)) {
+            if (i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
                 ++i;
             else
                 return true;
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        } else if (IsLowSurrogate(unit)) {
             return true;
         }
     }
@@ -230,6 +362,31 @@ ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent)
     XmlTextBuffer buffer;
     XmlSerialize(node, buffer, indent);
     return buffer.TakeWideBytes();
+}
+
+bool XmlSerializeToUtf8(const XmlNodeRecord* node, bool indent, std::string& text)
+{
+    text.clear();
+    if (!node)
+        return false;
+    Utf8Counter counter;
+    Writer<Utf8Counter>(counter, indent).Run(node);
+    if (counter.units.units > kXmlMaxTextUnits)
+        return false;
+    try {
+        text.resize(counter.bytes);
+    } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
+        return false;
+    }
+    Utf8Sink sink(text.data());
+    Writer<Utf8Sink>(sink, indent).Run(node);
+    char* end = sink.Finish();
+    if (!end) {
+        text.clear();
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(end - text.data()));
+    return true;
 }
 
 bool XmlConvertLosslessly(std::u16string_view units, std::int32_t codePage, std::string& text)

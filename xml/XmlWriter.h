@@ -18,6 +18,11 @@ void XmlSerialize(const XmlNodeRecord* node, XmlTextBuffer& buffer, bool indent)
 // could not be built, so a failure is never mistaken for an empty text.
 ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent);
 
+// The serialized node as UTF-8, encoded as it is written; false, `text` empty, when a
+// surrogate is not half of a pair or the text could not be built, as converting the UTF-16
+// text would fail.
+bool XmlSerializeToUtf8(const XmlNodeRecord* node, bool indent, std::string& text);
+
 // The units in an 8-bit code page (0: the system's); false when the code page cannot hold
 // every character or the conversion fails.
 bool XmlConvertLosslessly(std::u16string_view units, std::int32_t codePage, std::string& text);

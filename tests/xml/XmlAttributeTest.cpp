@@ -53,7 +53,8 @@ TEST_F(Attributes, ValuesCanBeEmptiedOrCleared)
 {
     XmlAttribute b(e_->firstAttribute->next);
     EXPECT_TRUE(b.SetValue(""));
-    EXPECT_EQ(b.GetRecord()->value, std::u16string());
+    EXPECT_TRUE(b.GetRecord()->value.has_value());
+    EXPECT_EQ(*b.GetRecord()->value, u"");
     EXPECT_TRUE(b.SetValueW(ByteArray{}));
     EXPECT_FALSE(b.GetRecord()->value.has_value());
     EXPECT_EQ(b.GetValueW(), W(""));

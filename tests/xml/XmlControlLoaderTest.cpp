@@ -357,7 +357,7 @@ TEST(LoaderParts, AttributesLookedUpByNameIgnoreCaseAndTakeTheFirst)
     XmlDocumentRecord* document = reader::XmlNewDocument();
     ASSERT_EQ(reader::XmlLoadText(document, Gbk("<p kj窗口风格=\"1\" KJ窗口风格=\"2\" 名称 名称=\"n\"/>")), 0);
     XmlNodeRecord* element = reader::XmlDocumentElement(document);
-    const std::u16string* style = FindAttributeValue(element, u"KJ窗口风格");
+    const XmlText* style = FindAttributeValue(element, u"KJ窗口风格");
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(*style, u"1");
     EXPECT_EQ(FindAttributeValue(element, u"名称"), nullptr);  // the first has no value

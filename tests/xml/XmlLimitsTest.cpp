@@ -80,52 +80,54 @@ std::u16string_view TooLong()
 // Each makes a record holding the text and answers whether it was made.
 bool MakesText(std::u16string_view text)
 {
-    XmlNodeRecord* node = XmlNewText(text);
+    XmlNodeRecord* node = XmlNewText(nullptr, text);
     XmlReleaseNode(node);
     return node;
 }
 
 bool MakesCData(std::u16string_view text)
 {
-    XmlNodeRecord* node = XmlNewCData(text);
+    XmlNodeRecord* node = XmlNewCData(nullptr, text);
     XmlReleaseNode(node);
     return node;
 }
 
 bool MakesComment(std::u16string_view text)
 {
-    XmlNodeRecord* node = XmlNewComment(text);
+    XmlNodeRecord* node = XmlNewComment(nullptr, text);
     XmlReleaseNode(node);
     return node;
 }
 
 bool MakesElementName(std::u16string_view name)
 {
-    XmlNodeRecord* node = XmlNewElement(name);
+    XmlNodeRecord* node = XmlNewElement(nullptr, name);
     XmlReleaseNode(node);
     return node;
 }
 
 bool MakesElementText(std::u16string_view text)
 {
-    XmlNodeRecord* node = XmlNewElement(u"e", text);
+    XmlNodeRecord* node = XmlNewElement(nullptr, u"e", text);
     XmlReleaseNode(node);
     return node;
 }
 
 bool MakesAttributeValue(std::u16string_view value)
 {
-    XmlAttributeRecord* attribute = XmlNewAttribute(u"a", value);
-    delete attribute;
+    XmlNodeRecord* element = XmlNewElement(nullptr, u"e");
+    XmlAttributeRecord* attribute = XmlNewAttribute(element, u"a", value);
+    XmlReleaseNode(element);
     return attribute;
 }
 
 // A refused text leaves the field as it was.
 bool StoresIntoAField(std::u16string_view text)
 {
-    std::optional<std::u16string> field = u"kept";
-    bool stored = XmlStoreText(field, text);
-    EXPECT_EQ(*field, stored ? text : std::u16string_view(u"kept"));
+    XmlNodeRecord* node = XmlNewText(nullptr, u"kept");
+    bool stored = XmlStoreText(node->arena, node->value, text);
+    EXPECT_EQ(*node->value, stored ? text : std::u16string_view(u"kept"));
+    XmlReleaseNode(node);
     return stored;
 }
 

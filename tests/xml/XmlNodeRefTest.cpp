@@ -170,6 +170,24 @@ TEST_P(NodeTrade, EitherDocumentMayGoFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, NodeTrade, ::testing::Bool());
+
+// A parse gives the document new memory; what was taken out of the old content before, a
+// detached node or one made for the document, lives on and can come back.
+TEST(NodeLifetime, FreeNodesOutliveANewParseOfTheirDocument)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.New() && document.ParseText("<r><a k=\"v\">t</a></r>"));
+    XmlNodeRef detached = document.GetDocumentElement().FirstChild();
+    ASSERT_TRUE(detached.Detach());
+    XmlNodeRef made = document.CreateNode(XmlNodeType::Comment);
+    ASSERT_TRUE(made.SetValue("c"));
+    ASSERT_TRUE(document.ParseText("<s/>"));
+    ASSERT_TRUE(document.ParseText("<u/>"));
+    XmlNodeRef root = document.GetDocumentElement();
+    ASSERT_TRUE(root.AppendNode(detached));
+    ASSERT_TRUE(root.AppendNode(made));
+    EXPECT_EQ(Dump(document.GetRecord()), "u(a[k=v](\"t\") !\"c\")");
+}
 TEST_F(Nodes, CreatesAndLinksNewNodes)
 {
     Load("<r><a/></r>");

@@ -130,7 +130,7 @@ TEST(Parser, SkipsInstructionsWhenAsked)
 
 TEST(Parser, ReceivingNodeThatTakesNoChildrenFailsWithoutLeaking)
 {
-    XmlNodeRecord* text = XmlNewText(u"t");
+    XmlNodeRecord* text = XmlNewText(nullptr, u"t");
     EXPECT_EQ(XmlParse(text, u"<a><b/></a>"), kXmlNodeFailure);
     EXPECT_EQ(XmlParse(text, u"plain"), kXmlNodeFailure);  // kept as a node, which finds no place
     EXPECT_EQ(XmlParse(text, u" \r\n"), 0);
@@ -161,7 +161,7 @@ TEST(Parser, DeepNestingNeedsNoStack)
 
 TEST(ParseAttributes, ReadsPairsIntoTheNode)
 {
-    XmlNodeRecord* pi = XmlNewProcessingInstruction(u" xml ", u"version=\"1.0\" encoding=\"utf-8\"");
+    XmlNodeRecord* pi = XmlNewProcessingInstruction(nullptr, u" xml ", u"version=\"1.0\" encoding=\"utf-8\"");
     ASSERT_NE(pi, nullptr);
     EXPECT_EQ(Dump(pi), "?xml[version=1.0 encoding=utf-8]");
     XmlReleaseAttributes(pi);

@@ -62,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Writer, EmptyValueWritesEmptyQuotes)
 {
-    XmlNodeRecord* element = XmlNewElement(u"a");
-    XmlAttributeRecord* attribute = XmlNewAttribute(u"b", std::nullopt);
+    XmlNodeRecord* element = XmlNewElement(nullptr, u"a");
+    XmlAttributeRecord* attribute = XmlNewAttribute(element, u"b", std::nullopt);
     XmlAppendAttribute(element, attribute);
     EXPECT_EQ(FromW(XmlSerializeToBytes(element, false)), "<a b=\"\"/>");
-    attribute->value.emplace();
+    ASSERT_TRUE(XmlStoreText(attribute->arena, attribute->value, u""));
     EXPECT_EQ(FromW(XmlSerializeToBytes(element, false)), "<a b=\"\"/>");
     XmlReleaseNode(element);
     EXPECT_TRUE(XmlSerializeToBytes(nullptr, false).empty());
@@ -74,8 +74,8 @@ TEST(Writer, EmptyValueWritesEmptyQuotes)
 
 TEST(Writer, InstructionValueIsNotWritten)
 {
-    XmlNodeRecord* pi = XmlNewProcessingInstruction(u"p", u"a=\"1\"");
-    pi->value.emplace(u"ignored");
+    XmlNodeRecord* pi = XmlNewProcessingInstruction(nullptr, u"p", u"a=\"1\"");
+    ASSERT_TRUE(XmlStoreText(pi->arena, pi->value, u"ignored"));
     EXPECT_EQ(FromW(XmlSerializeToBytes(pi, false)), "<?p a=\"1\"?>");
     XmlReleaseNode(pi);
 }
@@ -84,7 +84,8 @@ TEST(Writer, DocumentValueGoesFirst)
 {
     XmlDocument document;
     ASSERT_TRUE(document.New());
-    document.GetRecord()->value.emplace(u"a&b");
+    XmlDocumentRecord* record = document.GetRecord();
+    ASSERT_TRUE(XmlStoreText(record->arena, record->value, u"a&b"));
     document.GetDocumentNode().AppendElement("r");
     EXPECT_EQ(FromW(document.ToTextW(true)), "a&amp;b\r\n<r/>\r\n");
     EXPECT_EQ(FromW(document.ToTextW(false)), "a&amp;b<r/>");
@@ -159,3 +160,45 @@ TEST(EncodeFile, RefusesWhatTheCodePageCannotHold)
 }
 
 }  // namespace
+
+// A UTF-8 document is encoded as it is written: the text is the UTF-16 text's UTF-8 form, and
+// a surrogate outside a pair fails it as converting would, also when a pair spans two nodes.
+struct Utf8WriteCase {
+    const char* name;
+    std::u16string first;
+    std::u16string second;
+    bool written;
+};
+
+class Utf8WriteTable : public ::testing::TestWithParam<Utf8WriteCase> {};
+
+TEST_P(Utf8WriteTable, MatchesTheConvertedText)
+{
+    const Utf8WriteCase& c = GetParam();
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    XmlNodeRef root = document.GetDocumentNode().AppendElementW(WideBytes(u"r"));
+    ASSERT_TRUE(root.AddAttributeW(WideBytes(u"a"), WideBytes(u"\u00E9&\U0001F600")).GetRecord());
+    root.AppendTextW(WideBytes(c.first));
+    root.AppendTextW(WideBytes(c.second));
+    ASSERT_TRUE(document.SetCodePage(65001));
+    for (bool indent : {false, true}) {
+        std::string text;
+        EXPECT_EQ(document.ToText(indent, text), c.written);
+        std::string converted;
+        bool convertible = XmlConvertLosslessly(WideView(document.ToTextW(indent)), 65001, converted);
+        EXPECT_EQ(convertible, c.written);
+        EXPECT_EQ(text, c.written ? converted : std::string());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, Utf8WriteTable,
+    ::testing::Values(Utf8WriteCase{"asciiWithEscapes", u"a<&\"'>", u"&&", true},
+                      Utf8WriteCase{"twoAndThreeBytes", u"\u00E9\u4E2D", u"\u07FF\uFFFF", true},
+                      Utf8WriteCase{"pair", u"\U0001F600", u"x", true},
+                      Utf8WriteCase{"pairAcrossNodes", u"x\xD83D", u"\xDE00", true},
+                      Utf8WriteCase{"loneHigh", u"\xD83D", u"x", false},
+                      Utf8WriteCase{"loneLow", u"x", u"\xDE00", false},
+                      Utf8WriteCase{"highAtTheEnd", u"x", u"\xD83D", false}),
+    [](const ::testing::TestParamInfo<Utf8WriteCase>& info) { return std::string(info.param.name); });

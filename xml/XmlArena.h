@@ -1,0 +1,72 @@
+// The memory of a tree's records and texts: blocks taken from the heap and handed out in
+// order, never one by one given back, so a whole tree goes by freeing its blocks without a walk.
+// An arena is counted: every tree that may hold its records or texts keeps a reference, through
+// the arena set of its topmost node.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+class XmlArena {
+public:
+    // A new arena with count 1; null when it cannot be made.
+    static XmlArena* Create();
+
+    XmlArena(const XmlArena&) = delete;
+    XmlArena& operator=(const XmlArena&) = delete;
+
+    void AddRef() { ++refs_; }
+    // Frees every block once the last reference goes.
+    void Release();
+
+    // Room for `bytes` aligned for a record of pointers and integers; null when no block can
+    // be had.
+    void* Allocate(std::size_t bytes) { return Take(bytes, alignof(void*)); }
+    // Room for `count` units; null when no block can be had.
+    char16_t* AllocateUnits(std::size_t count);
+
+private:
+    struct Block {
+        Block* next;
+        std::size_t size;  // usable bytes after the header
+    };
+
+    XmlArena() = default;
+    ~XmlArena();
+    // A block with room for at least `bytes`, becoming the current one unless it is a large
+    // one of its own.
+    void* AllocateFromNewBlock(std::size_t bytes);
+    void* Take(std::size_t bytes, std::size_t alignment);
+
+    std::atomic<long> refs_{1};
+    Block* blocks_ = nullptr;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t nextBlockSize_ = kFirstBlockSize;
+
+    static constexpr std::size_t kFirstBlockSize = 1024;
+    static constexpr std::size_t kLargestBlockSize = 64 << 10;
+};
+
+// The arenas that a tree's records and texts lie in, each held by one reference; the topmost
+// node of a tree (a document or a free node) owns one.
+class XmlArenaSet {
+public:
+    // A set holding `arena`, which becomes its first.
+    explicit XmlArenaSet(XmlArena* arena);
+    ~XmlArenaSet();
+    XmlArenaSet(const XmlArenaSet&) = delete;
+    XmlArenaSet& operator=(const XmlArenaSet&) = delete;
+
+    // Adds a reference to each arena of `other` that is not held yet; false, nothing added,
+    // when there is no memory.
+    bool Merge(const XmlArenaSet& other);
+    // A new set holding the same arenas; null when there is no memory.
+    XmlArenaSet* Copy() const;
+
+private:
+    XmlArenaSet() = default;
+
+    std::vector<XmlArena*> arenas_;
+};
