@@ -2,6 +2,7 @@
 
 #include "xml/XmlLimits.h"
 #include "xml/XmlParser.h"
+#include "xml/XmlStrings.h"
 
 #include <cstring>
 #include <new>
@@ -11,15 +12,6 @@ namespace {
 
 // What an empty text that is not none points at.
 constexpr char16_t kNoUnits[1] = {};
-
-std::u16string_view TrimSpaces(std::u16string_view text)
-{
-    while (!text.empty() && text.front() == u' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 // A free node's own arena, which only the node keeps.
 XmlArena* OwnArena()
@@ -45,20 +37,12 @@ XmlNodeRecord* NewRecord(const XmlNodeRecord* owner, XmlNodeType type)
     return node;
 }
 
-XmlNodeRecord* NewValued(const XmlNodeRecord* owner, XmlNodeType type, std::u16string_view text)
+// A new record with `text` stored in its `field` (its name or its value).
+XmlNodeRecord* NewWithText(const XmlNodeRecord* owner, XmlNodeType type, XmlText XmlNodeRecord::*field,
+                           std::u16string_view text)
 {
     XmlNodeRecord* node = NewRecord(owner, type);
-    if (node && !XmlStoreText(node->arena, node->value, text)) {
-        XmlReleaseNode(node);
-        return nullptr;
-    }
-    return node;
-}
-
-XmlNodeRecord* NewNamed(const XmlNodeRecord* owner, XmlNodeType type, std::u16string_view name)
-{
-    XmlNodeRecord* node = NewRecord(owner, type);
-    if (node && !XmlStoreText(node->arena, node->name, name)) {
+    if (node && !XmlStoreText(node->arena, node->*field, text)) {
         XmlReleaseNode(node);
         return nullptr;
     }
@@ -160,7 +144,7 @@ XmlNodeRecord* XmlNewNode(const XmlNodeRecord* owner, XmlNodeType type)
 XmlNodeRecord* XmlNewElement(const XmlNodeRecord* owner, std::u16string_view name,
                              std::optional<std::u16string_view> text)
 {
-    XmlNodeRecord* element = NewNamed(owner, XmlNodeType::Element, name);
+    XmlNodeRecord* element = NewWithText(owner, XmlNodeType::Element, &XmlNodeRecord::name, name);
     if (element && text) {
         XmlNodeRecord* child = XmlNewText(element, *text);
         if (!child) {
@@ -174,23 +158,23 @@ XmlNodeRecord* XmlNewElement(const XmlNodeRecord* owner, std::u16string_view nam
 
 XmlNodeRecord* XmlNewText(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewValued(owner, XmlNodeType::Text, text);
+    return NewWithText(owner, XmlNodeType::Text, &XmlNodeRecord::value, text);
 }
 
 XmlNodeRecord* XmlNewCData(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewValued(owner, XmlNodeType::CData, text);
+    return NewWithText(owner, XmlNodeType::CData, &XmlNodeRecord::value, text);
 }
 
 XmlNodeRecord* XmlNewComment(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewValued(owner, XmlNodeType::Comment, text);
+    return NewWithText(owner, XmlNodeType::Comment, &XmlNodeRecord::value, text);
 }
 
 XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16string_view name,
                                            std::u16string_view attributes)
 {
-    XmlNodeRecord* node = NewNamed(owner, XmlNodeType::ProcessingInstruction, TrimSpaces(name));
+    XmlNodeRecord* node = NewWithText(owner, XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, XmlTrimSpaces(name));
     if (node && !attributes.empty())
         XmlParseAttributes(node, attributes);
     return node;

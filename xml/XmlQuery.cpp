@@ -11,15 +11,6 @@ namespace {
 constexpr std::size_t kUnset = SIZE_MAX;
 constexpr double kEpsilon = 1e-7;
 
-std::u16string_view TrimSpaces(std::u16string_view text)
-{
-    while (!text.empty() && text.front() == u' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 std::u16string_view StripQuotes(std::u16string_view text)
 {
     while (!text.empty() && text.front() == u'\'')
@@ -306,11 +297,11 @@ std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string
 
     auto takeName = [&](std::size_t at) {
         if (!step.name && at > nameStart)
-            step.name.emplace(TrimSpaces(query.substr(nameStart, at - nameStart)));
+            step.name.emplace(XmlTrimSpaces(query.substr(nameStart, at - nameStart)));
     };
     auto setLeft = [&](std::size_t at) {
         if (!step.left)
-            step.left.emplace(at > predicateStart ? TrimSpaces(query.substr(predicateStart, at - predicateStart))
+            step.left.emplace(at > predicateStart ? XmlTrimSpaces(query.substr(predicateStart, at - predicateStart))
                                                   : std::u16string_view());
     };
     auto finish = [&] {
@@ -357,7 +348,7 @@ std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string
             if (operandStart != kUnset) {
                 std::optional<std::u16string>& target = step.op == kXmlOpNone ? step.left : step.right;
                 if ((!target || target->empty()) && i > operandStart)
-                    target.emplace(TrimSpaces(query.substr(operandStart, i - operandStart)));
+                    target.emplace(XmlTrimSpaces(query.substr(operandStart, i - operandStart)));
             }
             continue;
         }

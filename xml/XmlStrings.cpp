@@ -49,6 +49,15 @@ ByteArray XmlValueToWide(const XmlText& units)
     return WideBytes(units);
 }
 
+std::u16string_view XmlTrimSpaces(std::u16string_view text)
+{
+    while (!text.empty() && text.front() == u' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 bool XmlEqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
 {
     if (a.size() != b.size())

@@ -19,5 +19,8 @@ ByteArray XmlToWide(std::u16string_view units);
 ByteArray XmlValueToWide(const XmlText& units);
 std::string XmlValueToText(const XmlText& units);
 
+// The text without the blanks (U+0020 only) at either end.
+std::u16string_view XmlTrimSpaces(std::u16string_view text);
+
 // Equal ignoring letter case (Latin, Greek, Cyrillic and full-width Latin letters).
 bool XmlEqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
