@@ -18,6 +18,20 @@ namespace bench {
 // shows whether a cost grows faster than the input.
 constexpr int kScales[] = {1, 4, 16};
 
+// Registration of a module's benchmark and its nearest peer's at every scale, in milliseconds.
+inline void AtEveryScale(benchmark::internal::Benchmark* b)
+{
+    for (int scale : kScales)
+        b->Arg(scale);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// The other peers' at the base size only.
+inline void AtBaseScale(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Unit(benchmark::kMillisecond);
+}
+
 // The inputs of each scale, made on first use from the scale alone (`Inputs(int scale)`), so
 // that a filtered run makes only the sizes it measures.
 template <class Inputs>

@@ -207,29 +207,16 @@ void WriteNlohmann(benchmark::State& state)
     });
 }
 
-// This module and its nearest peer at every scale; the others at the base size.
-void AtEveryScale(benchmark::internal::Benchmark* b)
-{
-    for (int scale : bench::kScales)
-        b->Arg(scale);
-    b->Unit(benchmark::kMillisecond);
-}
-
-void AtBaseScale(benchmark::internal::Benchmark* b)
-{
-    b->Arg(1)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(ParseJson)->Apply(AtEveryScale);
-BENCHMARK(ParseJsonCodePage936)->Apply(AtEveryScale);
-BENCHMARK(ParseRapidJsonUtf16)->Apply(AtEveryScale);
-BENCHMARK(ParseRapidJson)->Apply(AtBaseScale);
-BENCHMARK(ParseSimdjson)->Apply(AtBaseScale);
-BENCHMARK(ParseNlohmann)->Apply(AtBaseScale);
-BENCHMARK(WriteJson)->Apply(AtEveryScale);
-BENCHMARK(WriteRapidJsonUtf16)->Apply(AtEveryScale);
-BENCHMARK(WriteRapidJson)->Apply(AtBaseScale);
-BENCHMARK(WriteNlohmann)->Apply(AtBaseScale);
+BENCHMARK(ParseJson)->Apply(bench::AtEveryScale);
+BENCHMARK(ParseJsonCodePage936)->Apply(bench::AtEveryScale);
+BENCHMARK(ParseRapidJsonUtf16)->Apply(bench::AtEveryScale);
+BENCHMARK(ParseRapidJson)->Apply(bench::AtBaseScale);
+BENCHMARK(ParseSimdjson)->Apply(bench::AtBaseScale);
+BENCHMARK(ParseNlohmann)->Apply(bench::AtBaseScale);
+BENCHMARK(WriteJson)->Apply(bench::AtEveryScale);
+BENCHMARK(WriteRapidJsonUtf16)->Apply(bench::AtEveryScale);
+BENCHMARK(WriteRapidJson)->Apply(bench::AtBaseScale);
+BENCHMARK(WriteNlohmann)->Apply(bench::AtBaseScale);
 
 }  // namespace
 

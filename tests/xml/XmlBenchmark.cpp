@@ -207,30 +207,17 @@ void WriteUtf8Pugi(benchmark::State& state)
     WritePugi(state, __func__, pugi::encoding_utf8);
 }
 
-// This module and its nearest peer at every scale; the others at the base size.
-void AtEveryScale(benchmark::internal::Benchmark* b)
-{
-    for (int scale : bench::kScales)
-        b->Arg(scale);
-    b->Unit(benchmark::kMillisecond);
-}
-
-void AtBaseScale(benchmark::internal::Benchmark* b)
-{
-    b->Arg(1)->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(ParseUtf16Xml)->Apply(AtEveryScale);
-BENCHMARK(ParseUtf16Pugi)->Apply(AtEveryScale);
-BENCHMARK(ParseUtf8Xml)->Apply(AtEveryScale);
-BENCHMARK(ParseUtf8Pugi)->Apply(AtBaseScale);
-BENCHMARK(ParseUtf8RapidXml)->Apply(AtBaseScale);
-BENCHMARK(QueryXml)->Apply(AtBaseScale);
-BENCHMARK(QueryPugi)->Apply(AtBaseScale);
-BENCHMARK(WriteUtf16Xml)->Apply(AtEveryScale);
-BENCHMARK(WriteUtf16Pugi)->Apply(AtEveryScale);
-BENCHMARK(WriteUtf8Xml)->Apply(AtBaseScale);
-BENCHMARK(WriteUtf8Pugi)->Apply(AtBaseScale);
+BENCHMARK(ParseUtf16Xml)->Apply(bench::AtEveryScale);
+BENCHMARK(ParseUtf16Pugi)->Apply(bench::AtEveryScale);
+BENCHMARK(ParseUtf8Xml)->Apply(bench::AtEveryScale);
+BENCHMARK(ParseUtf8Pugi)->Apply(bench::AtBaseScale);
+BENCHMARK(ParseUtf8RapidXml)->Apply(bench::AtBaseScale);
+BENCHMARK(QueryXml)->Apply(bench::AtBaseScale);
+BENCHMARK(QueryPugi)->Apply(bench::AtBaseScale);
+BENCHMARK(WriteUtf16Xml)->Apply(bench::AtEveryScale);
+BENCHMARK(WriteUtf16Pugi)->Apply(bench::AtEveryScale);
+BENCHMARK(WriteUtf8Xml)->Apply(bench::AtBaseScale);
+BENCHMARK(WriteUtf8Pugi)->Apply(bench::AtBaseScale);
 
 }  // namespace
 
