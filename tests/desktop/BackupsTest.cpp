@@ -1,4 +1,5 @@
 #include "../launcher/RecordingSystemApi.h"
+#include "../launcher/TestFolder.h"
 #include "desktop/Backups.h"
 #include "launcher/WideText.h"
 
@@ -35,10 +36,7 @@ class Backups : public ::testing::Test {
 protected:
     Backups()
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::current_path() / "backups" / test->name();
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = FreshTestFolder("backups");
         const std::string folder = FromWide(root.wstring()) + "\\";
         State().dataFilePath = folder + "JDB.json";
         State().backupFolder = folder + "bak\\";

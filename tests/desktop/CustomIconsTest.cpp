@@ -1,4 +1,5 @@
 #include "../launcher/RecordingSystemApi.h"
+#include "../launcher/TestFolder.h"
 #include "desktop/CustomIcons.h"
 #include "launcher/Languages.h"
 #include "launcher/WideText.h"
@@ -19,9 +20,7 @@ class CustomIcons : public ::testing::Test {
 protected:
     CustomIcons()
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::current_path() / "customicons" / test->name();
-        fs::remove_all(root);
+        root = FreshTestFolder("customicons");
         fs::create_directories(root / "cache" / "icon");
         State().programFolder = FromWide(root.wstring()) + "\\";
         State().uiLanguage = "zh-CN";

@@ -1,4 +1,5 @@
 #include "../launcher/RecordingSystemApi.h"
+#include "../launcher/TestFolder.h"
 #include "desktop/ItemFiles.h"
 #include "desktop/ShortcutReader.h"
 #include "launcher/SystemApiWin.h"
@@ -33,10 +34,7 @@ class ItemFiles : public ::testing::Test {
 protected:
     ItemFiles()
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        desktop = fs::current_path() / "desktop" / test->name();
-        fs::remove_all(desktop);
-        fs::create_directories(desktop);
+        desktop = FreshTestFolder("desktop");
         system.desktopFolder = FromWide(desktop.wstring()) + "\\";
     }
 

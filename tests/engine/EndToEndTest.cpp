@@ -2,6 +2,7 @@
 // with the fixture "JDB.json" and "cfg.ini", its real pages served by its page scheme and drawn
 // by the headless browser. What the pages show is read back over the browser's protocol and
 // seen in the panel window's pixels; a click goes to the window as the system sends it.
+#include "../launcher/TestFolder.h"
 #include "engine/chromium/DevToolsConnection.h"
 #include "engine/chromium/ScreenCapture.h"
 #include "launcher/WindowCommandIds.h"
@@ -165,10 +166,7 @@ protected:
 
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::current_path() / "end-to-end" / test->name();
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = FreshTestFolder("end-to-end");
         for (const char* file : {"OrvaLauncher.exe", "mb.dll", "RunProbe.exe"})
             fs::copy_file(Beside(file), folder_ / file);
         for (const char* file : {"JDB.json", "cfg.ini"})

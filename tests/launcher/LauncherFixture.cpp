@@ -1,5 +1,6 @@
 #include "LauncherFixture.h"
 
+#include "TestFolder.h"
 #include "launcher/Crc32.h"
 #include "launcher/MainWindow.h"
 #include "launcher/WideText.h"
@@ -12,11 +13,7 @@ namespace {
 
 std::string TestFolder()
 {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path path = std::filesystem::current_path() / "launcher" /
-                                       (std::string(test->test_suite_name()) + "." + test->name());
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    const std::filesystem::path path = FreshTestFolder("launcher");
     std::string text = FromWide(std::filesystem::absolute(path).wstring());
     for (char& c : text)
         c = c == '/' ? '\\' : c;
