@@ -18,7 +18,7 @@ auto WriteText(JsonValue* root, View path, bool pretty, bool escape, int initial
     const JsonValue* value = JsonFindPath(root, path);
     if (!value)
         return convert(View());
-    JsonTextBuffer buffer(value->heap, initialSize);
+    JsonTextBuffer buffer(value->Heap(), initialSize);
     JsonWriteValue(value, buffer, JsonWriteOptions{pretty, escape, initialSize});
     if (failed)
         *failed = buffer.Failed();
@@ -54,7 +54,7 @@ bool RemoveElementAt(JsonValue* root, View path, std::int32_t index)
 JsonNode AddMember(JsonValue* root, View path, View key, JsonType type)
 {
     JsonValue* target = JsonMakePath(root, path);
-    JsonValue* value = target ? JsonNewValue(target->heap, type) : nullptr;
+    JsonValue* value = target ? JsonNewValue(target->Heap(), type) : nullptr;
     if (!value || !JsonStoreMember(target, key, value))
         return JsonNode();
     return JsonNode(value);
@@ -63,7 +63,7 @@ JsonNode AddMember(JsonValue* root, View path, View key, JsonType type)
 JsonNode InsertMember(JsonValue* root, View path, std::int32_t position, View key, JsonType type)
 {
     JsonValue* target = JsonMakePath(root, path);
-    JsonValue* value = target ? JsonNewValue(target->heap, type) : nullptr;
+    JsonValue* value = target ? JsonNewValue(target->Heap(), type) : nullptr;
     if (!value)
         return JsonNode();
     if (target->type != JsonType::Object)
@@ -87,7 +87,7 @@ JsonNode InsertMember(JsonValue* root, View path, std::int32_t position, View ke
 JsonNode AppendValue(JsonValue* root, View path, JsonType type)
 {
     JsonValue* target = JsonMakePath(root, path);
-    JsonValue* value = target ? JsonNewValue(target->heap, type) : nullptr;
+    JsonValue* value = target ? JsonNewValue(target->Heap(), type) : nullptr;
     if (!value || !JsonAppendElement(target, value))
         return JsonNode();
     return JsonNode(value);
@@ -96,7 +96,7 @@ JsonNode AppendValue(JsonValue* root, View path, JsonType type)
 JsonNode InsertValue(JsonValue* root, View path, std::int32_t index, JsonType type)
 {
     JsonValue* target = JsonMakePath(root, path);
-    JsonValue* value = target ? JsonNewValue(target->heap, type) : nullptr;
+    JsonValue* value = target ? JsonNewValue(target->Heap(), type) : nullptr;
     if (!value)
         return JsonNode();
     if (target->type != JsonType::Array)
@@ -113,7 +113,7 @@ JsonNode InsertValue(JsonValue* root, View path, std::int32_t index, JsonType ty
 // free values on its way and the other value may lie among them.
 JsonValue* CopyOf(const JsonValue* root, const JsonNode& other)
 {
-    return root && other.GetRoot() ? JsonCloneNode(other.GetRoot(), root->heap) : nullptr;
+    return root && other.GetRoot() ? JsonCloneNode(other.GetRoot(), root->Heap()) : nullptr;
 }
 
 bool PutMember(JsonValue* root, View path, View key, const JsonNode& other)
@@ -288,7 +288,7 @@ void JsonNode::ClearW(const ByteArray& path)
 
 JsonValue* JsonNode::NewValue(JsonType type) const
 {
-    return value_ ? JsonNewValue(value_->heap, type) : nullptr;
+    return value_ ? JsonNewValue(value_->Heap(), type) : nullptr;
 }
 
 JsonNode JsonNode::AddNewMember(std::string_view path, std::string_view key, JsonType type)

@@ -108,7 +108,7 @@ bool ParseInto(JsonValue* root, View path, const ByteArray* bytes, View text, in
 bool CopyInto(JsonValue* root, View path, const JsonNode& source)
 {
     // The source is copied first: it may lie inside what the walk or the copy frees.
-    JsonValue* copy = root && source.GetRoot() ? JsonCloneNode(source.GetRoot(), root->heap) : nullptr;
+    JsonValue* copy = root && source.GetRoot() ? JsonCloneNode(source.GetRoot(), root->Heap()) : nullptr;
     JsonValue* target = JsonMakePath(root, path);
     if (!target || !copy) {
         JsonFreeNode(copy);
@@ -255,7 +255,7 @@ JsonDocument JsonNode::CloneAtW(const ByteArray& path) const
     const JsonValue* value = JsonFindPath(value_, WideView(path));
     if (!value)
         return JsonDocument();
-    auto heap = std::make_unique<JsonHeap>(value->heap->MaximumSize());
+    auto heap = std::make_unique<JsonHeap>(value->Heap()->MaximumSize());
     JsonValue* copy = JsonCloneNode(value, heap.get());
     if (!copy)
         return JsonDocument();

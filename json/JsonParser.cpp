@@ -86,7 +86,7 @@ struct Scalar {
 class Parser {
 public:
     Parser(JsonValue* target, std::u16string_view text, int options)
-        : target_(target), heap_(target->heap), s_(text.data()), n_(text.size()), options_(options)
+        : target_(target), heap_(target->Heap()), s_(text.data()), n_(text.size()), options_(options)
     {
     }
     ~Parser() { heap_->Free(stack_, capacity_ * sizeof(Entry)); }

@@ -96,7 +96,7 @@ JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path)
                 return nullptr;
             JsonValue* member = JsonLookupMember(value->payload.members, step.key);
             if (!member) {
-                member = JsonNewValue(value->heap, JsonType::Null);
+                member = JsonNewValue(value->Heap(), JsonType::Null);
                 if (!member || !JsonStoreMember(value, step.key, member))
                     return nullptr;
             }

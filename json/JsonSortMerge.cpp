@@ -119,7 +119,7 @@ Merge MergeObjects(JsonValue* target, const JsonValue* source, bool addNew)
         }
         if (!existing && !addNew)
             continue;
-        JsonValue* copy = JsonCloneNode(member, into->heap);
+        JsonValue* copy = JsonCloneNode(member, into->Heap());
         if (!copy || !JsonStoreMember(into, member->Key(), copy))
             return Merge::Failed;
         changed = true;
@@ -132,7 +132,7 @@ bool MergeParsed(JsonValue* root, View path, const ByteArray* bytes, View text, 
     JsonValue* target = JsonMakePath(root, path);
     if (!target)
         return false;
-    JsonValue* source = JsonNewValue(target->heap, JsonType::Object);
+    JsonValue* source = JsonNewValue(target->Heap(), JsonType::Object);
     if (!source)
         return false;
     JsonParseResult parsed = bytes ? JsonParse(source, *bytes, options) : JsonParse(source, text, options);
@@ -186,7 +186,7 @@ bool MergeInto(JsonValue* root, View path, const JsonNode& other, JsonType kind)
     bool listed = usable && (kind == JsonType::Object ? source->payload.members != nullptr : source->payload.elements != nullptr);
     Copies copies;
     if (root && listed)
-        copies.Take(source, root->heap);
+        copies.Take(source, root->Heap());
     JsonValue* target = JsonMakePath(root, path);
     if (!target || !usable)
         return false;

@@ -10,17 +10,24 @@
 #include <string_view>
 #include <vector>
 
-static_assert(sizeof(void*) != 8 || sizeof(JsonValue) == 64, "a value record fills one 64-byte heap block");
+static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 48 : 32), "a value record takes 48 bytes (32 on the 32-bit build)");
 
 namespace {
 
-constexpr char16_t kTrueText[] = u"true";
-constexpr char16_t kFalseText[] = u"false";
 constexpr char16_t kNullText[] = u"null";
+
+// Texts of no heap, laid out as the heap's texts are (JsonTextLength).
+struct StaticText {
+    std::uint32_t length;
+    char16_t units[6];
+};
+constexpr StaticText kTrue{4, u"true"};
+constexpr StaticText kFalse{5, u"false"};
+constexpr StaticText kEmpty{0, u""};
 
 bool IsStaticText(const char16_t* text)
 {
-    return text == kTrueText || text == kFalseText;
+    return text == kTrue.units || text == kFalse.units || text == kEmpty.units;
 }
 
 std::size_t BucketOf(std::int32_t hash, std::int32_t buckets)
@@ -59,47 +66,11 @@ JsonValue** NewBuckets(JsonHeap* heap, std::int64_t count)
     return buckets;
 }
 
-// A member name with its length in front (JsonKeyLength), or null.
-char16_t* NewKey(JsonHeap* heap, std::u16string_view key)
-{
-    // A block holds fewer units than the length field can count.
-    auto length = static_cast<std::uint32_t>(key.size());
-    auto bytes = BlockBytes(static_cast<std::int64_t>(key.size()) + 1, sizeof(char16_t), sizeof length);
-    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
-    if (!block)
-        return nullptr;
-    std::memcpy(block, &length, sizeof length);
-    auto* units = reinterpret_cast<char16_t*>(block + sizeof length);
-    if (length)
-        std::memcpy(units, key.data(), key.size() * sizeof(char16_t));
-    units[length] = 0;
-    return units;
-}
-
-void FreeKey(JsonHeap* heap, const char16_t* key)
-{
-    if (key)
-        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(key)) - sizeof(std::uint32_t),
-                   sizeof(std::uint32_t) + (JsonKeyLength(key) + 1) * sizeof(char16_t));
-}
-
-void FreeOwnText(JsonValue* value)
-{
-    if (value->text && !IsStaticText(value->text))
-        JsonFreeText(value->heap, value->text, value->length);
-    value->text = nullptr;
-}
-
 // Frees what `value` owns besides its container's children, which go onto `pending` (linked
 // through their chain field, which is free now that their map is gone).
-void ReleaseContent(JsonValue* value, JsonValue*& pending)
+void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
 {
-    JsonHeap* heap = value->heap;
     switch (value->type) {
-    case JsonType::String:
-        if (value->payload.string)
-            JsonFreeText(heap, value->payload.string, value->length);
-        break;
     case JsonType::Array:
         if (PtrArray* elements = value->payload.elements) {
             for (std::int32_t i = 0; i < elements->count; ++i) {
@@ -123,19 +94,17 @@ void ReleaseContent(JsonValue* value, JsonValue*& pending)
         break;
     }
     value->payload = {};
-    if (value->type != JsonType::String)
-        FreeOwnText(value);
+    JsonFreeText(heap, value->text);
     value->text = nullptr;
-    value->length = 0;
 }
 
-void FreeAll(JsonValue* pending)
+void FreeAll(JsonValue* pending, JsonHeap* heap)
 {
     while (pending) {
         JsonValue* value = pending;
         pending = value->next;
-        ReleaseContent(value, pending);
-        value->heap->Destroy(value);
+        ReleaseContent(value, pending, heap);
+        heap->Destroy(value);
     }
 }
 
@@ -145,7 +114,7 @@ JsonValue* NewRecord(JsonHeap* heap, JsonType type)
         return nullptr;
     JsonValue* value = heap->Make<JsonValue>();
     if (value) {
-        value->heap = heap;
+        value->parent = JsonOwner(heap);
         value->type = type;
     }
     return value;
@@ -165,13 +134,12 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
         return JsonNewBool(heap, value->payload.boolean != 0);
     case JsonType::String: {
         JsonValue* copy = NewRecord(heap, JsonType::String);
-        if (copy && value->payload.string) {
-            copy->payload.string = JsonCopyText(heap, value->String());
-            if (!copy->payload.string) {
+        if (copy && value->text) {
+            copy->text = JsonCopyText(heap, value->String());
+            if (!copy->text) {
                 heap->Destroy(copy);
                 return nullptr;
             }
-            copy->length = value->length;
         }
         return copy;
     }
@@ -184,41 +152,45 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
 }
 
 // Replaces the text-carrying content of a scalar: the new text is had before anything is freed.
+// `text` is the value's new text itself when it is a static one, else it is copied.
 bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view text, bool ownText)
 {
-    char16_t* copy = nullptr;
-    if (ownText) {
-        copy = JsonCopyText(value->heap, text);
-        if (!copy)
-            return false;
-    }
+    const char16_t* copy = ownText ? JsonCopyText(value->Heap(), text) : text.data();
+    if (!copy)
+        return false;
     JsonNodeClear(value);
     value->type = type;
     value->payload = payload;
-    value->text = ownText ? copy : const_cast<char16_t*>(text.data());
-    value->length = static_cast<std::uint32_t>(text.size());
+    value->text = copy;
     return true;
 }
 
 }  // namespace
 
-char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text)
+const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text)
 {
-    if (!heap || text.size() >= 0xFFFFFFFFu)
+    if (!heap)
         return nullptr;
-    auto* copy = static_cast<char16_t*>(heap->Allocate((text.size() + 1) * sizeof(char16_t)));
-    if (!copy)
+    if (text.empty())
+        return kEmpty.units;
+    // A block holds fewer units than the length field can count.
+    auto length = static_cast<std::uint32_t>(text.size());
+    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), sizeof length);
+    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
+    if (!block)
         return nullptr;
-    if (!text.empty())
-        std::memcpy(copy, text.data(), text.size() * sizeof(char16_t));
-    copy[text.size()] = 0;
-    return copy;
+    std::memcpy(block, &length, sizeof length);
+    auto* units = reinterpret_cast<char16_t*>(block + sizeof length);
+    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
+    units[length] = 0;
+    return units;
 }
 
-void JsonFreeText(JsonHeap* heap, char16_t* text, std::size_t length)
+void JsonFreeText(JsonHeap* heap, const char16_t* text)
 {
-    if (text)
-        heap->Free(text, (length + 1) * sizeof(char16_t));
+    if (text && !IsStaticText(text))
+        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - sizeof(std::uint32_t),
+                   sizeof(std::uint32_t) + (JsonTextLength(text) + 1) * sizeof(char16_t));
 }
 
 std::int32_t JsonKeyHash(std::u16string_view key)
@@ -327,7 +299,7 @@ void JsonFreeMap(JsonMap* map)
     JsonHeap* heap = map->heap;
     for (std::int32_t i = 0; i < map->order.count; ++i) {
         JsonValue* member = map->order.items[i];
-        FreeKey(heap, member->key);
+        JsonFreeText(heap, member->key);
         member->key = nullptr;
         member->keyHash = 0;
         member->position = -1;
@@ -425,7 +397,7 @@ JsonValue* ReplaceAt(JsonMap* map, JsonValue** link, JsonValue* value)
     old->keyHash = 0;
     old->position = -1;
     old->next = nullptr;
-    old->parent = nullptr;
+    old->parent = JsonOwner(map->heap);
     return old;
 }
 
@@ -441,12 +413,14 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
         hash = MapHash(map, key);
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
-    char16_t* copy = NewKey(map->heap, key);
+    if (map->memberCount >= kJsonMostMembers)
+        return -1;
+    const char16_t* copy = JsonCopyText(map->heap, key);
     if (!copy)
         return -1;
     std::int32_t placed = position ? PtrArrayInsertAt(&map->order, *position, value) : PtrArrayAppend(&map->order, value);
     if (placed < 0) {
-        FreeKey(map->heap, copy);
+        JsonFreeText(map->heap, copy);
         return -1;
     }
     value->keyHash = hash;
@@ -517,11 +491,12 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
     std::int32_t at = member->position;
     PtrArrayRemoveAt(&map->order, at);
     JsonMapRenumber(map, at);
-    FreeKey(map->heap, member->key);
+    JsonFreeText(map->heap, member->key);
     member->key = nullptr;
     member->keyHash = 0;
     member->position = -1;
     member->next = nullptr;
+    member->parent = JsonOwner(map->heap);
     return 1;
 }
 
@@ -663,18 +638,17 @@ bool JsonSetBool(JsonValue* value, bool truth)
 {
     JsonValue::Payload payload{};
     payload.boolean = truth ? 1 : 0;
-    return SetScalar(value, JsonType::Bool, payload, truth ? kTrueText : kFalseText, false);
+    return SetScalar(value, JsonType::Bool, payload, JsonTextView(truth ? kTrue.units : kFalse.units), false);
 }
 
 bool JsonSetString(JsonValue* value, std::u16string_view text)
 {
-    char16_t* copy = JsonCopyText(value->heap, text);
+    const char16_t* copy = JsonCopyText(value->Heap(), text);
     if (!copy)
         return false;
     JsonNodeClear(value);
     value->type = JsonType::String;
-    value->payload.string = copy;
-    value->length = static_cast<std::uint32_t>(text.size());
+    value->text = copy;
     return true;
 }
 
@@ -684,7 +658,6 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
     target->type = source->type;
     target->payload = source->payload;
     target->text = source->text;
-    target->length = source->length;
     if (source->type == JsonType::Array && source->payload.elements) {
         PtrArray* elements = source->payload.elements;
         for (std::int32_t i = 0; i < elements->count; ++i)
@@ -696,15 +669,14 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
     }
     source->payload = {};
     source->text = nullptr;
-    source->length = 0;
-    source->heap->Destroy(source);
+    source->Heap()->Destroy(source);
 }
 
 bool JsonMakeObject(JsonValue* value, std::int32_t bucketCount)
 {
     if (!value || (bucketCount > 0 && !FitsBlock(bucketCount, sizeof(JsonValue*))))
         return false;
-    JsonMap* map = JsonNewMap(value->heap, bucketCount > 0 ? bucketCount : kJsonDefaultBuckets);
+    JsonMap* map = JsonNewMap(value->Heap(), bucketCount > 0 ? bucketCount : kJsonDefaultBuckets);
     JsonNodeClear(value);
     value->type = JsonType::Object;
     value->payload.members = map;
@@ -715,7 +687,7 @@ bool JsonMakeArray(JsonValue* value, std::int32_t capacity)
 {
     if (!value || (capacity > 0 && !FitsBlock(capacity, sizeof(JsonValue*))))
         return false;
-    PtrArray* elements = JsonNewPtrArray(value->heap, capacity > 0 ? capacity : kJsonDefaultCapacity);
+    PtrArray* elements = JsonNewPtrArray(value->Heap(), capacity > 0 ? capacity : kJsonDefaultCapacity);
     JsonNodeClear(value);
     value->type = JsonType::Array;
     value->payload.elements = elements;
@@ -727,9 +699,10 @@ void JsonNodeClear(JsonValue* value)
     // A null without text (every new record) owns nothing.
     if (!value || (value->type == JsonType::Null && !value->text))
         return;
+    JsonHeap* heap = value->Heap();
     JsonValue* pending = nullptr;
-    ReleaseContent(value, pending);
-    FreeAll(pending);
+    ReleaseContent(value, pending, heap);
+    FreeAll(pending, heap);
 }
 
 void JsonFreeNode(JsonValue* value)
@@ -737,7 +710,7 @@ void JsonFreeNode(JsonValue* value)
     if (!value)
         return;
     value->next = nullptr;
-    FreeAll(value);
+    FreeAll(value, value->Heap());
 }
 
 JsonValue* JsonCloneNode(const JsonValue* value, JsonHeap* heap)
@@ -745,7 +718,7 @@ JsonValue* JsonCloneNode(const JsonValue* value, JsonHeap* heap)
     if (!value)
         return nullptr;
     if (!heap)
-        heap = value->heap;
+        heap = value->Heap();
     JsonValue* root = CloneShell(value, heap);
     if (!root)
         return nullptr;
@@ -799,12 +772,12 @@ bool JsonEnsureContainer(JsonValue* value)
 {
     if (value->type == JsonType::Array) {
         if (!value->payload.elements)
-            value->payload.elements = JsonNewPtrArray(value->heap);
+            value->payload.elements = JsonNewPtrArray(value->Heap());
         return value->payload.elements != nullptr;
     }
     if (value->type == JsonType::Object) {
         if (!value->payload.members)
-            value->payload.members = JsonNewMap(value->heap);
+            value->payload.members = JsonNewMap(value->Heap());
         return value->payload.members != nullptr;
     }
     return false;
@@ -835,7 +808,7 @@ bool JsonPadArray(JsonValue* array, std::int64_t count)
     if (count - array->payload.elements->count > kJsonLongestPadding)
         return false;
     while (array->payload.elements->count < count) {
-        JsonValue* element = JsonNewValue(array->heap, JsonType::Null);
+        JsonValue* element = JsonNewValue(array->Heap(), JsonType::Null);
         if (!element || !JsonAppendElement(array, element))
             return false;
     }

@@ -8,6 +8,7 @@
 
 #include "json/JsonHeap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -50,58 +51,105 @@ struct JsonMap {
     PtrArray order;
 };
 
+// Where a value hangs: the array or object that holds it, or, for a root or a detached value,
+// the heap of its tree. So the heap is kept once per tree instead of once per value.
+class JsonOwner {
+public:
+    JsonOwner() = default;
+    explicit JsonOwner(JsonHeap* heap) : bits_(reinterpret_cast<std::uintptr_t>(heap) | kHeapTag) {}
+    JsonOwner& operator=(JsonValue* parent)
+    {
+        bits_ = reinterpret_cast<std::uintptr_t>(parent);
+        return *this;
+    }
+    // A value leaves its container only for a heap (JsonOwner(heap)).
+    JsonOwner& operator=(std::nullptr_t) = delete;
+    // The holding container; null for a root or a detached value.
+    operator JsonValue*() const { return bits_ & kHeapTag ? nullptr : reinterpret_cast<JsonValue*>(bits_); }
+    JsonValue* operator->() const { return *this; }
+    // The heap of a root or a detached value; null for a value in a container.
+    JsonHeap* Heap() const { return bits_ & kHeapTag ? reinterpret_cast<JsonHeap*>(bits_ & ~kHeapTag) : nullptr; }
+
+private:
+    static constexpr std::uintptr_t kHeapTag = 1;  // records are aligned, so the low bit is free
+    std::uintptr_t bits_ = 0;
+};
+
+// One value of a tree: 48 bytes on the 64-bit build, 32 on the 32-bit one.
 struct JsonValue {
-    JsonHeap* heap = nullptr;
-    JsonValue* parent = nullptr;      // the array or object holding this value
-    JsonValue* next = nullptr;        // the next member in the same bucket chain
-    // The member name while a member (owned by the map), its length kept in front of it
-    // (JsonKeyLength), so that a member record takes 64 bytes on the 64-bit build.
-    const char16_t* key = nullptr;
-    std::int32_t keyHash = 0;         // the map's hash of the key
-    std::int32_t position = -1;       // the member's index in its map's order
-    JsonType type = JsonType::Null;
-    // Units of the string payload (strings) or of the source text (numbers, longs, bools).
-    std::uint32_t length = 0;
     union Payload {
         double number;
         std::int64_t integer;
         std::int32_t boolean;
-        char16_t* string;   // null for an empty string made without text
         PtrArray* elements;
         JsonMap* members;   // null after Clear: reads as empty
     } payload{};
-    char16_t* text = nullptr;  // source text of a number, long or bool
+    JsonOwner parent;
+    JsonValue* next = nullptr;        // the next member in the same bucket chain
+    const char16_t* key = nullptr;    // the member name while a member (a text of the map's)
+    // The content of a string (null for an empty string made without text), or the source text
+    // of a number, long or bool.
+    const char16_t* text = nullptr;
+    std::int32_t keyHash = 0;         // the map's hash of the key
+    JsonType type : 4 = JsonType::Null;
+    std::int32_t position : 28 = -1;  // the member's index in its map's order
 
+    // The heap of the value's tree (kept by its topmost value).
+    JsonHeap* Heap() const;
     std::u16string_view Key() const;
-    std::u16string_view String() const
-    {
-        return type == JsonType::String && payload.string ? std::u16string_view(payload.string, length)
-                                                          : std::u16string_view();
-    }
-    std::u16string_view Text() const { return text ? std::u16string_view(text, length) : std::u16string_view(); }
+    std::u16string_view String() const;
+    std::u16string_view Text() const;
     bool IsContainer() const { return type == JsonType::Array || type == JsonType::Object; }
 };
 
-// The units of a member name, kept in the four bytes before it.
-inline std::uint32_t JsonKeyLength(const char16_t* key)
+// The most members an object holds: positions take 28 bits of a value record.
+constexpr std::int32_t kJsonMostMembers = (1 << 27) - 1;
+
+// Texts of the module (member names, strings, source texts): NUL-terminated UTF-16 units whose
+// count is kept in the four bytes before them.
+inline std::uint32_t JsonTextLength(const char16_t* text)
 {
     std::uint32_t length;
-    std::memcpy(&length, reinterpret_cast<const char*>(key) - sizeof length, sizeof length);
+    std::memcpy(&length, reinterpret_cast<const char*>(text) - sizeof length, sizeof length);
     return length;
+}
+
+inline std::u16string_view JsonTextView(const char16_t* text)
+{
+    return text ? std::u16string_view(text, JsonTextLength(text)) : std::u16string_view();
+}
+
+inline JsonHeap* JsonValue::Heap() const
+{
+    const JsonValue* top = this;
+    while (!top->parent.Heap())
+        top = top->parent;
+    return top->parent.Heap();
 }
 
 inline std::u16string_view JsonValue::Key() const
 {
-    return key ? std::u16string_view(key, JsonKeyLength(key)) : std::u16string_view();
+    return JsonTextView(key);
+}
+
+inline std::u16string_view JsonValue::String() const
+{
+    return type == JsonType::String ? JsonTextView(text) : std::u16string_view();
+}
+
+inline std::u16string_view JsonValue::Text() const
+{
+    return type != JsonType::String ? JsonTextView(text) : std::u16string_view();
 }
 
 constexpr std::int32_t kJsonDefaultBuckets = 11;
 constexpr std::int32_t kJsonDefaultCapacity = 8;
 constexpr std::int32_t kJsonLongChain = 16;
 
-// Texts: a NUL-terminated copy of length + 1 units on the heap, or null.
-char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text);
-void JsonFreeText(JsonHeap* heap, char16_t* text, std::size_t length);
+// A text of the module holding a copy of `text`, or null when it cannot be had. Empty texts
+// share one block of no heap.
+const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text);
+void JsonFreeText(JsonHeap* heap, const char16_t* text);
 
 // h = h * 31 + byte over the key's UTF-16 bytes from the last to the first.
 std::int32_t JsonKeyHash(std::u16string_view key);

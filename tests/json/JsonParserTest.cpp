@@ -167,7 +167,7 @@ TEST(JsonParse, TopLevelScalarIsReadOnceOnALongText)
     JsonDocument doc;
     doc.Load();
     ASSERT_EQ(JsonParse(doc.GetRoot(), W(text), kDefault), R::Success);
-    EXPECT_EQ(doc.GetRoot()->length, 400000u);
+    EXPECT_EQ(doc.GetRoot()->String().size(), 400000u);
 }
 
 TEST(JsonParse, NumbersReadAsTheLibraryReadsThem)

@@ -211,7 +211,7 @@ TEST(JsonCloneNode, MakesNumberTextsAnewAndKeepsTheRest)
     JsonHeap other;
     JsonValue* copy = JsonCloneNode(doc.GetRoot(), &other);
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->heap, &other);
+    EXPECT_EQ(copy->Heap(), &other);
     EXPECT_EQ(copy->parent, nullptr);
     EXPECT_EQ(Dump(copy), "{n:D1.5,l:L7,b:true,s:\"x\",a:[D1.0,{z:null}],o:{}}");
     EXPECT_EQ(JsonChildAt(JsonChildAt(copy, 4), 1)->parent, JsonChildAt(copy, 4));
