@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,8 @@ public:
     {
     }
     ~Parser() { heap_->Free(stack_, capacity_ * sizeof(Entry)); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     JsonParseResult Run(std::int32_t* stopPosition);
 
@@ -97,17 +100,22 @@ private:
     struct Entry {
         JsonValue* container;
         int state;
+        std::size_t first;  // where the container's children start in `children_`
     };
 
     // The stack grows here only, so its block and its capacity always go together.
     bool Reserve(std::size_t entries);
     bool Push(JsonValue* container, int state);
-    void Pop()
-    {
-        --count_;
-        if (count_ > 0)
-            stack_[count_ - 1].state = kNestedClosed;
-    }
+    // Closes the top container: its children move into it, in a block of just their number
+    // when it had none.
+    bool Pop();
+    bool FillArray(JsonValue* array, std::size_t first);
+    bool FillObject(JsonValue* object, std::size_t first);
+    // Keeps `value` (with its member name, in an object) for the open container until it
+    // closes; frees it and answers false when memory runs out.
+    bool Keep(JsonValue* container, JsonValue* value, std::u16string_view name);
+    // The children of a failed parse that no container took.
+    void FreeChildren();
 
     // The main loop over the text.
     JsonParseResult ReadAll();
@@ -191,6 +199,10 @@ private:
     // Decoded escapes of a string value and of a member name, which are needed at once.
     std::u16string scratch_;
     std::u16string nameScratch_;
+
+    // The children read so far of every open container, the innermost last; null where a
+    // container took one already.
+    std::vector<JsonValue*> children_;
 };
 
 bool Parser::Reserve(std::size_t entries)
@@ -207,8 +219,88 @@ bool Parser::Push(JsonValue* container, int state)
 {
     if (count_ == capacity_ && !Reserve(capacity_ * 2))
         return false;
-    stack_[count_++] = {container, state};
+    stack_[count_++] = {container, state, children_.size()};
     return true;
+}
+
+bool Parser::Pop()
+{
+    const Entry& top = stack_[count_ - 1];
+    bool filled = top.container->type == JsonType::Array ? FillArray(top.container, top.first)
+                                                        : FillObject(top.container, top.first);
+    if (!filled)
+        return false;
+    children_.resize(top.first);
+    --count_;
+    if (count_ > 0)
+        stack_[count_ - 1].state = kNestedClosed;
+    return true;
+}
+
+bool Parser::FillArray(JsonValue* array, std::size_t first)
+{
+    if (!FitsBlock(static_cast<std::int64_t>(children_.size() - first), sizeof(JsonValue*)))
+        return false;
+    auto n = static_cast<std::int32_t>(children_.size() - first);
+    if (!array->payload.elements)
+        array->payload.elements = JsonNewPtrArray(heap_, n);
+    PtrArray* elements = array->payload.elements;
+    if (!elements || !PtrArrayReserve(elements, static_cast<std::int64_t>(elements->count) + n))
+        return false;
+    for (std::size_t k = first; k < children_.size(); ++k) {
+        elements->items[elements->count++] = children_[k];
+        children_[k] = nullptr;
+    }
+    return true;
+}
+
+bool Parser::FillObject(JsonValue* object, std::size_t first)
+{
+    if (!FitsBlock(static_cast<std::int64_t>(children_.size() - first), sizeof(JsonValue*)))
+        return false;
+    auto n = static_cast<std::int32_t>(children_.size() - first);
+    if (!object->payload.members)
+        object->payload.members = JsonNewMap(heap_, kJsonDefaultBuckets, 0.75f, n);
+    JsonMap* map = object->payload.members;
+    if (!map || !PtrArrayReserve(&map->order, static_cast<std::int64_t>(map->order.count) + n))
+        return false;
+    // Members are put in the order they were read: a repeated name keeps its first place and
+    // takes the last value.
+    for (std::size_t k = first; k < children_.size(); ++k) {
+        JsonValue* replaced = nullptr;
+        int put = JsonMapAdopt(map, children_[k], &replaced);
+        JsonFreeNode(replaced);
+        if (put < 0)
+            return false;
+        children_[k] = nullptr;
+    }
+    return true;
+}
+
+bool Parser::Keep(JsonValue* container, JsonValue* value, std::u16string_view name)
+{
+    if (container->type == JsonType::Object && !(value->key = JsonCopyText(heap_, name))) {
+        JsonFreeNode(value);
+        return false;
+    }
+    value->parent = container;
+    children_.back() = value;
+    return true;
+}
+
+void Parser::FreeChildren()
+{
+    // The innermost first, so that every child still finds its heap through its container.
+    for (std::size_t k = children_.size(); k-- > 0;) {
+        if (JsonValue* child = children_[k]) {
+            JsonFreeText(heap_, child->key);
+            child->key = nullptr;
+            // Detached first, so that it does not look for its heap through every container.
+            child->parent = JsonOwner(heap_);
+            JsonFreeNode(child);
+        }
+    }
+    children_.clear();
 }
 
 JsonParseResult Parser::Run(std::int32_t* stopPosition)
@@ -224,6 +316,7 @@ JsonParseResult Parser::Run(std::int32_t* stopPosition)
     // cannot be had does.
     JsonParseResult result = RefuseOnExhaustion([this] { return ReadAll(); }, JsonParseResult::NoMemory);
     if (result != JsonParseResult::Success) {
+        FreeChildren();
         JsonNodeClear(target_);
         if (stopPosition)
             *stopPosition = static_cast<std::int32_t>(stop_ >= 0 ? stop_ : static_cast<std::int64_t>(i_));
@@ -277,19 +370,22 @@ JsonParseResult Parser::Open(JsonType kind)
     Entry top = stack_[count_ - 1];
     if (top.state != kExpectValue)
         return JsonParseResult::BadName;
-    JsonValue* child = nullptr;
-    if (top.container->type == JsonType::Array) {
-        child = JsonNewValue(heap_, kind);
-        if (!child || !JsonAppendElement(top.container, child))
-            return JsonParseResult::NoMemory;
-    } else {
-        if (nameLength_ == 0)
-            return JsonParseResult::BadName;
-        // The name first: a container made before it would be lost if the name cannot be had.
-        std::u16string_view name = PendingName();
-        child = JsonNewValue(heap_, kind);
-        if (!child || !JsonStoreMember(top.container, name, child))
-            return JsonParseResult::NoMemory;
+    bool member = top.container->type == JsonType::Object;
+    if (member && nameLength_ == 0)
+        return JsonParseResult::BadName;
+    // The name and the room for the child first: a container made before them would be lost.
+    std::u16string_view name = member ? PendingName() : std::u16string_view();
+    children_.push_back(nullptr);
+    // Its container comes when it closes, at the size of its children.
+    JsonValue* child = JsonNewValue(heap_, JsonType::Null);
+    if (!child) {
+        children_.pop_back();
+        return JsonParseResult::NoMemory;
+    }
+    child->type = kind;
+    if (!Keep(top.container, child, name)) {
+        children_.pop_back();
+        return JsonParseResult::NoMemory;
     }
     return Push(child, state) ? JsonParseResult::Success : JsonParseResult::NoMemory;
 }
@@ -322,6 +418,7 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
     std::size_t counted = 0;
     char16_t quote = 0;
     bool escaped = false;
+    bool closed = false;
     std::size_t j = i_;
     for (; j < n_; ++j) {
         char16_t c = s_[j];
@@ -356,11 +453,7 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
             return Open(c == u'{' ? JsonType::Object : JsonType::Array);
         }
         if (c == u']') {
-            Pop();
-            if (counted == 0) {
-                i_ = j;
-                return JsonParseResult::Success;
-            }
+            closed = true;
             break;
         }
         if (c == u',')
@@ -372,16 +465,19 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
     i_ = j;
     if (quote)
         return Fail(JsonParseResult::OpenQuote, start);
-    if (counted == 0)
-        return JsonParseResult::Success;
-    Scalar scalar;
-    JsonParseResult classified = Classify(start, counted, escaped, scalar);
-    if (classified != JsonParseResult::Success)
-        return classified;
-    JsonValue* value = MakeValue(scalar);
-    if (!value || !JsonAppendElement(array, value))
-        return Fail(JsonParseResult::NoMemory, start);
-    return JsonParseResult::Success;
+    if (counted > 0) {
+        Scalar scalar;
+        JsonParseResult classified = Classify(start, counted, escaped, scalar);
+        if (classified != JsonParseResult::Success)
+            return classified;
+        children_.push_back(nullptr);
+        JsonValue* value = MakeValue(scalar);
+        if (!value || !Keep(array, value, {})) {
+            children_.pop_back();
+            return Fail(JsonParseResult::NoMemory, start);
+        }
+    }
+    return !closed || Pop() ? JsonParseResult::Success : JsonParseResult::NoMemory;
 }
 
 JsonParseResult Parser::ReadMember(std::size_t entry)
@@ -461,10 +557,9 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             return Open(c == u'{' ? JsonType::Object : JsonType::Array);
         }
         if (c == u'}') {
-            Pop();
             if (nameLength_ == 0) {
                 i_ = j;
-                return JsonParseResult::Success;
+                return Pop() ? JsonParseResult::Success : JsonParseResult::NoMemory;
             }
             closedByBrace = true;
             break;
@@ -493,13 +588,16 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
     JsonParseResult classified = Classify(valueStart, valueLength, valueEscaped, scalar);
     if (classified != JsonParseResult::Success)
         return classified;
-    // The name first: a value made before it would be lost if the name cannot be had.
+    // The name and the room first: a value made before them would be lost.
     std::u16string_view name = PendingName();
+    children_.push_back(nullptr);
     JsonValue* value = MakeValue(scalar);
-    if (!value || !JsonStoreMember(object, name, value))
+    if (!value || !Keep(object, value, name)) {
+        children_.pop_back();
         return Fail(JsonParseResult::NoMemory, valueStart);
+    }
     nameLength_ = 0;
-    return JsonParseResult::Success;
+    return !closedByBrace || Pop() ? JsonParseResult::Success : JsonParseResult::NoMemory;
 }
 
 JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool escaped, Scalar& out)

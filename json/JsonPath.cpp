@@ -87,6 +87,7 @@ JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path)
     if (!value || path.empty())
         return value;
     JsonPath parsed(path);
+    JsonHeap* heap = value->Heap();
     bool first = true;
     for (const JsonPathStep& step : parsed.Steps()) {
         if (step.kind == JsonPathStep::Key) {
@@ -96,7 +97,7 @@ JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path)
                 return nullptr;
             JsonValue* member = JsonLookupMember(value->payload.members, step.key);
             if (!member) {
-                member = JsonNewValue(value->Heap(), JsonType::Null);
+                member = JsonNewValue(heap, JsonType::Null);
                 if (!member || !JsonStoreMember(value, step.key, member))
                     return nullptr;
             }

@@ -102,6 +102,8 @@ Merge MergeObjects(JsonValue* target, const JsonValue* source, bool addNew)
         std::int32_t next;
     };
     std::vector<Frame> frames{{target, source, 0}};
+    // Found once: every frame's target is in the one tree.
+    JsonHeap* heap = target->Heap();
     bool changed = false;
     while (!frames.empty()) {
         Frame& frame = frames.back();
@@ -119,7 +121,7 @@ Merge MergeObjects(JsonValue* target, const JsonValue* source, bool addNew)
         }
         if (!existing && !addNew)
             continue;
-        JsonValue* copy = JsonCloneNode(member, into->Heap());
+        JsonValue* copy = JsonCloneNode(member, heap);
         if (!copy || !JsonStoreMember(into, member->Key(), copy))
             return Merge::Failed;
         changed = true;

@@ -41,9 +41,8 @@ std::int32_t ThresholdOf(std::int32_t buckets, float loadFactor)
     return t >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(t);
 }
 
-bool Grow(PtrArray* array)
+bool Resize(PtrArray* array, std::int64_t wanted)
 {
-    std::int64_t wanted = 2 * static_cast<std::int64_t>(array->capacity) + 1;
     auto bytes = BlockBytes(wanted, sizeof(JsonValue*));
     if (!bytes)
         return false;
@@ -54,6 +53,11 @@ bool Grow(PtrArray* array)
     array->items = items;
     array->capacity = static_cast<std::int32_t>(wanted);
     return true;
+}
+
+bool Grow(PtrArray* array)
+{
+    return Resize(array, 2 * static_cast<std::int64_t>(array->capacity) + 1);
 }
 
 // A zero-filled block of `count` bucket heads, or null.
@@ -262,6 +266,11 @@ bool PtrArrayRemoveAt(PtrArray* array, std::int32_t index)
     return true;
 }
 
+bool PtrArrayReserve(PtrArray* array, std::int64_t capacity)
+{
+    return capacity <= array->capacity || Resize(array, capacity);
+}
+
 JsonValue* PtrArrayAt(const PtrArray* array, std::int32_t index)
 {
     if (!array || index < 0 || index >= array->count)
@@ -269,23 +278,26 @@ JsonValue* PtrArrayAt(const PtrArray* array, std::int32_t index)
     return array->items[index];
 }
 
-JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor)
+JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor, std::int32_t orderCapacity)
 {
     if (!heap || bucketCount < 0 || !(loadFactor > 0.0000001f))
         return nullptr;
     if (bucketCount == 0)
         bucketCount = kJsonDefaultBuckets;
-    JsonMap* map = FitsBlock(bucketCount, sizeof(JsonValue*)) ? heap->Make<JsonMap>() : nullptr;
+    if (orderCapacity <= 0)
+        orderCapacity = kJsonDefaultCapacity;
+    auto orderBytes = BlockBytes(orderCapacity, sizeof(JsonValue*));
+    JsonMap* map = orderBytes && FitsBlock(bucketCount, sizeof(JsonValue*)) ? heap->Make<JsonMap>() : nullptr;
     if (!map)
         return nullptr;
     map->heap = heap;
     map->order.heap = heap;
-    map->order.items = static_cast<JsonValue**>(heap->Allocate(sizeof(JsonValue*) * kJsonDefaultCapacity));
+    map->order.items = static_cast<JsonValue**>(heap->Allocate(*orderBytes));
     if (!map->order.items) {
         heap->Destroy(map);
         return nullptr;
     }
-    map->order.capacity = kJsonDefaultCapacity;
+    map->order.capacity = orderCapacity;
     map->bucketCount = bucketCount;
     map->loadFactor = loadFactor;
     map->threshold = ThresholdOf(bucketCount, loadFactor);
@@ -404,7 +416,7 @@ JsonValue* ReplaceAt(JsonMap* map, JsonValue** link, JsonValue* value)
 // Adds a member of a key that the map does not hold, last or at `position` of the order;
 // `walked` is the length of its chain.
 int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t hash, std::u16string_view key,
-              JsonValue* value, std::int32_t walked)
+              JsonValue* value, std::int32_t walked, const char16_t* carried)
 {
     if (position && (*position < 0 || *position > map->memberCount))
         return -1;
@@ -415,12 +427,13 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
         return -1;
     if (map->memberCount >= kJsonMostMembers)
         return -1;
-    const char16_t* copy = JsonCopyText(map->heap, key);
+    const char16_t* copy = carried ? carried : JsonCopyText(map->heap, key);
     if (!copy)
         return -1;
     std::int32_t placed = position ? PtrArrayInsertAt(&map->order, *position, value) : PtrArrayAppend(&map->order, value);
     if (placed < 0) {
-        JsonFreeText(map->heap, copy);
+        if (!carried)
+            JsonFreeText(map->heap, copy);
         return -1;
     }
     value->keyHash = hash;
@@ -436,8 +449,9 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     return 0;
 }
 
+// `carried`: the key text the value brings along for a new member (else the key is copied).
 int PutMember(JsonMap* map, std::optional<std::int32_t> position, std::u16string_view key, JsonValue* value,
-              JsonValue** replaced)
+              JsonValue** replaced, const char16_t* carried = nullptr)
 {
     if (replaced)
         *replaced = nullptr;
@@ -454,7 +468,7 @@ int PutMember(JsonMap* map, std::optional<std::int32_t> position, std::u16string
             *replaced = old;
         return 1;
     }
-    return AddMember(map, position, hash, key, value, walked);
+    return AddMember(map, position, hash, key, value, walked, carried);
 }
 
 }  // namespace
@@ -470,6 +484,16 @@ JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key)
 int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value, JsonValue** replaced)
 {
     return PutMember(map, std::nullopt, key, value, replaced);
+}
+
+int JsonMapAdopt(JsonMap* map, JsonValue* member, JsonValue** replaced)
+{
+    const char16_t* carried = member->key;
+    member->key = nullptr;
+    int put = PutMember(map, std::nullopt, JsonTextView(carried), member, replaced, carried);
+    if (put != 0 && map)
+        JsonFreeText(map->heap, carried);
+    return put;
 }
 
 int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key, JsonValue* value)
@@ -807,8 +831,9 @@ bool JsonPadArray(JsonValue* array, std::int64_t count)
 {
     if (count - array->payload.elements->count > kJsonLongestPadding)
         return false;
+    JsonHeap* heap = array->Heap();
     while (array->payload.elements->count < count) {
-        JsonValue* element = JsonNewValue(array->Heap(), JsonType::Null);
+        JsonValue* element = JsonNewValue(heap, JsonType::Null);
         if (!element || !JsonAppendElement(array, element))
             return false;
     }

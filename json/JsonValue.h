@@ -162,17 +162,25 @@ std::int32_t PtrArrayAppend(PtrArray* array, JsonValue* item);
 // `position` from 0 to count; answers it, or -1.
 std::int32_t PtrArrayInsertAt(PtrArray* array, std::int32_t position, JsonValue* item);
 bool PtrArrayRemoveAt(PtrArray* array, std::int32_t index);
+// Makes room for `capacity` items in all (a block of exactly that many when it must move);
+// false, with the array unchanged, when the block cannot be had.
+bool PtrArrayReserve(PtrArray* array, std::int64_t capacity);
 JsonValue* PtrArrayAt(const PtrArray* array, std::int32_t index);
 
 // Null for a negative bucket count, one whose bucket block would not fit a block, or a load
 // factor not above 1e-7; 0 buckets take the default.
-JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount = kJsonDefaultBuckets, float loadFactor = 0.75f);
+// The member order starts with room for `orderCapacity` members.
+JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount = kJsonDefaultBuckets, float loadFactor = 0.75f,
+                    std::int32_t orderCapacity = kJsonDefaultCapacity);
 // Frees the buckets, the member order and the key texts; not the member values.
 void JsonFreeMap(JsonMap* map);
 JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key);
 // 1 when a member of that key was replaced (the old value is unlinked, not freed, and given in
 // `replaced`), 0 when a new member was added last, -1 on failure.
 int JsonMapPut(JsonMap* map, std::u16string_view key, JsonValue* value, JsonValue** replaced = nullptr);
+// As JsonMapPut for a member that carries its key (a text of the map's heap, in `key`), which
+// the map takes: kept for a new member, freed when a member is replaced or on failure.
+int JsonMapAdopt(JsonMap* map, JsonValue* member, JsonValue** replaced);
 // As JsonMapPut, but a new key goes to `position` (0 to the member count) of the member order.
 int JsonMapInsertAt(JsonMap* map, std::int32_t position, std::u16string_view key, JsonValue* value);
 // 1 when the member was unlinked (its key text freed, the value left to the caller), else 0.
