@@ -5,6 +5,7 @@
 #include "core/Exhaustion.h"
 #include "core/TextConvert.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -261,20 +262,12 @@ bool Parser::FillObject(JsonValue* object, std::size_t first)
     auto n = static_cast<std::int32_t>(children_.size() - first);
     if (!object->payload.members)
         object->payload.members = JsonNewMap(heap_, kJsonDefaultBuckets, 0.75f, n);
-    JsonMap* map = object->payload.members;
-    if (!map || !PtrArrayReserve(&map->order, static_cast<std::int64_t>(map->order.count) + n))
-        return false;
     // Members are put in the order they were read: a repeated name keeps its first place and
     // takes the last value.
-    for (std::size_t k = first; k < children_.size(); ++k) {
-        JsonValue* replaced = nullptr;
-        int put = JsonMapAdopt(map, children_[k], &replaced);
-        JsonFreeNode(replaced);
-        if (put < 0)
-            return false;
-        children_[k] = nullptr;
-    }
-    return true;
+    std::size_t stored = 0;
+    bool filled = object->payload.members && JsonStoreMembers(object, children_.data() + first, n, &stored);
+    std::fill_n(children_.begin() + static_cast<std::ptrdiff_t>(first), stored, nullptr);
+    return filled;
 }
 
 bool Parser::Keep(JsonValue* container, JsonValue* value, std::u16string_view name)

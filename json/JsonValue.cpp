@@ -827,6 +827,69 @@ bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* chil
     return true;
 }
 
+namespace {
+
+// JsonStoreMembers into a map without members whose members will not need chains: the member
+// order is searched for each key, as such a map's lookups do.
+void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members, std::size_t count)
+{
+    JsonValue** items = map->order.items;
+    std::int32_t held = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        JsonValue* member = members[k];
+        std::u16string_view key = member->Key();
+        std::int32_t hash = JsonKeyHash(key);
+        std::int32_t at = 0;
+        while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
+            ++at;
+        member->keyHash = hash;
+        member->position = at;
+        member->parent = object;
+        if (at == held) {
+            items[held++] = member;
+            continue;
+        }
+        JsonValue* old = items[at];
+        JsonFreeText(map->heap, member->key);
+        member->key = old->key;
+        items[at] = member;
+        old->key = nullptr;
+        old->position = -1;
+        old->parent = JsonOwner(map->heap);
+        JsonFreeNode(old);
+    }
+    map->order.count = held;
+    map->memberCount = held;
+}
+
+}  // namespace
+
+bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t count, std::size_t* stored)
+{
+    *stored = 0;
+    JsonMap* map = object->type == JsonType::Object ? object->payload.members : nullptr;
+    if (!map || !PtrArrayReserve(&map->order, static_cast<std::int64_t>(map->order.count) + static_cast<std::int64_t>(count)))
+        return false;
+    if (map->memberCount == 0 && !map->buckets && !map->keyed && count < static_cast<std::size_t>(kJsonLongChain)) {
+        StoreFewMembers(map, object, members, count);
+        *stored = count;
+        // The bucket count and threshold those keys would have grown the map to, one by one.
+        while (map->threshold < map->memberCount)
+            JsonMapRehash(map);
+        return true;
+    }
+    for (; *stored < count; ++*stored) {
+        JsonValue* member = members[*stored];
+        member->parent = object;
+        JsonValue* replaced = nullptr;
+        int put = JsonMapAdopt(map, member, &replaced);
+        JsonFreeNode(replaced);
+        if (put < 0)
+            return false;
+    }
+    return true;
+}
+
 bool JsonPadArray(JsonValue* array, std::int64_t count)
 {
     if (count - array->payload.elements->count > kJsonLongestPadding)

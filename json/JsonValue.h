@@ -229,6 +229,12 @@ bool JsonEnsureContainer(JsonValue* value);
 // Stores `child` under `key` in `object` (made an object first when it is not one): a member
 // of that key is replaced in its place and freed. On failure the child is freed too.
 bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* child);
+// Stores `count` detached members that carry their keys (as JsonMapAdopt) into the map of
+// `object`, in order, as JsonStoreMember would one after the other: a repeated key replaces
+// the member before it in its place, which is freed. False on failure, when the members from
+// the one that failed on (answered in `stored`) are left to the caller, the failed one without
+// its key.
+bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t count, std::size_t* stored);
 // Appends `child` to `array` (made an array first when it is not one); on failure the child
 // is freed too.
 bool JsonAppendElement(JsonValue* array, JsonValue* child);
