@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 48 : 32), "a value record takes 48 bytes (32 on the 32-bit build)");
+static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 40 : 32), "a value record takes 40 bytes (32 on the 32-bit build)");
 
 namespace {
 
@@ -25,14 +25,43 @@ constexpr StaticText kTrue{4, u"true"};
 constexpr StaticText kFalse{5, u"false"};
 constexpr StaticText kEmpty{0, u""};
 
+// Every text of one ASCII unit, so that names such as "o" and numbers such as 0 take no block.
+struct UnitText {
+    std::uint32_t length;
+    char16_t units[2];
+};
+struct UnitTexts {
+    UnitText texts[128] = {};
+    constexpr UnitTexts()
+    {
+        for (int c = 0; c < 128; ++c)
+            texts[c] = {1, {static_cast<char16_t>(c), 0}};
+    }
+};
+constexpr UnitTexts kUnitTexts;
+
 bool IsStaticText(const char16_t* text)
 {
-    return text == kTrue.units || text == kFalse.units || text == kEmpty.units;
+    auto at = reinterpret_cast<std::uintptr_t>(text);
+    auto units = reinterpret_cast<std::uintptr_t>(&kUnitTexts.texts[0]);
+    return text == kTrue.units || text == kFalse.units || text == kEmpty.units ||
+           (at >= units && at < units + sizeof kUnitTexts.texts);
 }
 
-std::size_t BucketOf(std::int32_t hash, std::int32_t buckets)
+// The first slot of a hash in an index of `slots` slots (a power of two).
+std::size_t HomeOf(std::int32_t hash, std::int32_t slots)
 {
-    return static_cast<std::size_t>(static_cast<std::uint32_t>(hash) & 0x7FFFFFFFu) % static_cast<std::size_t>(buckets);
+    std::uint32_t x = static_cast<std::uint32_t>(hash) * 0x9E3779B1u;
+    return (x ^ (x >> 16)) & static_cast<std::uint32_t>(slots - 1);
+}
+
+// The slots of an index for `members` members: at least twice as many, from 64.
+std::int64_t SlotsFor(std::int64_t members)
+{
+    std::int64_t slots = 64;
+    while (slots < 2 * members)
+        slots *= 2;
+    return slots;
 }
 
 std::int32_t ThresholdOf(std::int32_t buckets, float loadFactor)
@@ -60,25 +89,25 @@ bool Grow(PtrArray* array)
     return Resize(array, 2 * static_cast<std::int64_t>(array->capacity) + 1);
 }
 
-// A zero-filled block of `count` bucket heads, or null.
-JsonValue** NewBuckets(JsonHeap* heap, std::int64_t count)
+// A zero-filled block of `count` index slots, or null.
+JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
 {
     auto bytes = BlockBytes(count, sizeof(JsonValue*));
-    auto* buckets = bytes ? static_cast<JsonValue**>(heap->Allocate(*bytes)) : nullptr;
-    if (buckets)
-        std::memset(buckets, 0, *bytes);
-    return buckets;
+    auto* slots = bytes ? static_cast<JsonValue**>(heap->Allocate(*bytes)) : nullptr;
+    if (slots)
+        std::memset(slots, 0, *bytes);
+    return slots;
 }
 
 // Frees what `value` owns besides its container's children, which go onto `pending` (linked
-// through their chain field, which is free now that their map is gone).
+// through their parent field, since their container goes).
 void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
 {
     switch (value->type) {
     case JsonType::Array:
         if (PtrArray* elements = value->payload.elements) {
             for (std::int32_t i = 0; i < elements->count; ++i) {
-                elements->items[i]->next = pending;
+                elements->items[i]->parent = pending;
                 pending = elements->items[i];
             }
             JsonFreePtrArray(elements);
@@ -88,7 +117,7 @@ void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
         if (JsonMap* map = value->payload.members) {
             for (std::int32_t i = 0; i < map->order.count; ++i) {
                 JsonValue* member = map->order.items[i];
-                member->next = pending;
+                member->parent = pending;
                 pending = member;
             }
             JsonFreeMap(map);
@@ -106,7 +135,7 @@ void FreeAll(JsonValue* pending, JsonHeap* heap)
 {
     while (pending) {
         JsonValue* value = pending;
-        pending = value->next;
+        pending = value->parent;
         ReleaseContent(value, pending, heap);
         heap->Destroy(value);
     }
@@ -177,6 +206,8 @@ const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text)
         return nullptr;
     if (text.empty())
         return kEmpty.units;
+    if (text.size() == 1 && text[0] < 128)
+        return kUnitTexts.texts[text[0]].units;
     // A block holds fewer units than the length field can count.
     auto length = static_cast<std::uint32_t>(text.size());
     auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), sizeof length);
@@ -290,7 +321,6 @@ JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount, float loadFactor, 
     JsonMap* map = orderBytes && FitsBlock(bucketCount, sizeof(JsonValue*)) ? heap->Make<JsonMap>() : nullptr;
     if (!map)
         return nullptr;
-    map->heap = heap;
     map->order.heap = heap;
     map->order.items = static_cast<JsonValue**>(heap->Allocate(*orderBytes));
     if (!map->order.items) {
@@ -308,7 +338,7 @@ void JsonFreeMap(JsonMap* map)
 {
     if (!map)
         return;
-    JsonHeap* heap = map->heap;
+    JsonHeap* heap = map->order.heap;
     for (std::int32_t i = 0; i < map->order.count; ++i) {
         JsonValue* member = map->order.items[i];
         JsonFreeText(heap, member->key);
@@ -316,8 +346,8 @@ void JsonFreeMap(JsonMap* map)
         member->keyHash = 0;
         member->position = -1;
     }
-    if (map->buckets)
-        heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
+    if (map->slots)
+        heap->Free(map->slots, sizeof(JsonValue*) * map->slotCount);
     heap->Free(map->order.items, sizeof(JsonValue*) * map->order.capacity);
     heap->Destroy(map);
 }
@@ -331,67 +361,83 @@ std::int32_t MapHash(const JsonMap* map, std::u16string_view key)
     return static_cast<std::int32_t>(KeyedHash(key.data(), key.size() * sizeof(char16_t)));
 }
 
-// The link that holds the member of `key`, or null: its chain link, or its place in the order
-// while the map has no bucket block. `walked` counts the members of the chain passed.
+// The link that holds the member of `key`, or null: its index slot, or its place in the order
+// while the map has no index. `walked` counts the members passed in the index.
 JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view key, std::int32_t* walked = nullptr)
 {
-    if (!map->buckets) {
+    if (!map->slots) {
         JsonValue** items = map->order.items;
         for (std::int32_t i = 0; i < map->order.count; ++i)
             if (items[i]->keyHash == hash && items[i]->Key() == key)
                 return &items[i];
         return nullptr;
     }
-    JsonValue** link = &map->buckets[BucketOf(hash, map->bucketCount)];
-    for (; *link; link = &(*link)->next) {
-        if ((*link)->keyHash == hash && (*link)->Key() == key)
-            return link;
+    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
+    for (std::size_t at = HomeOf(hash, map->slotCount); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
+        if (member->keyHash == hash && member->Key() == key)
+            return &map->slots[at];
         if (walked)
             ++*walked;
     }
     return nullptr;
 }
 
-// Links `member` at the head of its chain in `buckets` of `count`.
-void Chain(JsonValue** buckets, std::int32_t count, JsonValue* member)
+// Puts `member` into the first free slot from its home on.
+void Place(JsonMap* map, JsonValue* member)
 {
-    JsonValue** head = &buckets[BucketOf(member->keyHash, count)];
-    member->next = *head;
-    *head = member;
+    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
+    std::size_t at = HomeOf(member->keyHash, map->slotCount);
+    while (map->slots[at])
+        at = (at + 1) & mask;
+    map->slots[at] = member;
 }
 
-// Moves every member into a new block of `count` buckets, hashing the keys anew with the
-// keyed hash when `keyed`; false, with nothing changed, when the block cannot be had. A map
-// without a bucket block gets one only when `chained`: until a chain could grow long, the
-// member order is searched instead, which needs no block and costs no more for so few keys.
-bool Rebucket(JsonMap* map, std::int64_t count, bool keyed, bool chained)
+// Empties the slot `link` and moves up the members after it that their homes let move, so
+// that no lookup stops early at the hole.
+void Unslot(JsonMap* map, JsonValue** link)
 {
-    auto n = static_cast<std::int32_t>(count);
-    if (!map->buckets && !chained) {
-        if (!FitsBlock(count, sizeof(JsonValue*)))
-            return false;
-        map->keyed = map->keyed || keyed;
-        for (std::int32_t i = 0; keyed && i < map->order.count; ++i)
-            map->order.items[i]->keyHash = MapHash(map, map->order.items[i]->Key());
-        map->bucketCount = n;
-        map->threshold = ThresholdOf(n, map->loadFactor);
-        return true;
+    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
+    auto hole = static_cast<std::size_t>(link - map->slots);
+    map->slots[hole] = nullptr;
+    for (std::size_t at = (hole + 1) & mask; map->slots[at]; at = (at + 1) & mask) {
+        std::size_t home = HomeOf(map->slots[at]->keyHash, map->slotCount);
+        if (((at - home) & mask) >= ((at - hole) & mask)) {
+            map->slots[hole] = map->slots[at];
+            map->slots[at] = nullptr;
+            hole = at;
+        }
     }
-    JsonValue** buckets = NewBuckets(map->heap, count);
-    if (!buckets)
+}
+
+// Gives the map an index of `slots` slots over its members, hashing their keys anew with the
+// keyed hash when `keyed`; false, with nothing changed, when the block cannot be had.
+bool Reindex(JsonMap* map, std::int64_t slots, bool keyed)
+{
+    JsonValue** block = NewSlots(map->order.heap, slots);
+    if (!block)
         return false;
     map->keyed = map->keyed || keyed;
+    if (map->slots)
+        map->order.heap->Free(map->slots, sizeof(JsonValue*) * map->slotCount);
+    map->slots = block;
+    map->slotCount = static_cast<std::int32_t>(slots);
     for (std::int32_t i = 0; i < map->order.count; ++i) {
         JsonValue* member = map->order.items[i];
         if (keyed)
             member->keyHash = MapHash(map, member->Key());
-        Chain(buckets, n, member);
+        Place(map, member);
     }
-    if (map->buckets)
-        map->heap->Free(map->buckets, sizeof(JsonValue*) * map->bucketCount);
-    map->buckets = buckets;
-    map->bucketCount = n;
-    map->threshold = ThresholdOf(n, map->loadFactor);
+    return true;
+}
+
+// Sets the bucket count to `count` (and the threshold with it); false, with nothing changed,
+// for a count whose bucket block would not fit a block.
+bool Rebucket(JsonMap* map, std::int64_t count)
+{
+    if (!FitsBlock(count, sizeof(JsonValue*)))
+        return false;
+    map->bucketCount = static_cast<std::int32_t>(count);
+    map->threshold = ThresholdOf(map->bucketCount, map->loadFactor);
     return true;
 }
 
@@ -402,38 +448,39 @@ JsonValue* ReplaceAt(JsonMap* map, JsonValue** link, JsonValue* value)
     value->keyHash = old->keyHash;
     value->key = old->key;
     value->position = old->position;
-    value->next = old->next;
     *link = value;
     map->order.items[old->position] = value;
     old->key = nullptr;
     old->keyHash = 0;
     old->position = -1;
-    old->next = nullptr;
-    old->parent = JsonOwner(map->heap);
+    old->parent = JsonOwner(map->order.heap);
     return old;
 }
 
 // Adds a member of a key that the map does not hold, last or at `position` of the order;
-// `walked` is the length of its chain.
+// `walked` is the number of members its lookup passed.
 int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t hash, std::u16string_view key,
               JsonValue* value, std::int32_t walked, const char16_t* carried)
 {
     if (position && (*position < 0 || *position > map->memberCount))
         return -1;
-    // Only keys chosen to collide make such a chain; from now on nobody can choose them.
-    if (!map->keyed && walked >= kJsonLongChain && Rebucket(map, map->bucketCount, true, true))
+    // Only keys chosen to collide make so long a run; from now on nobody can choose them.
+    if (!map->keyed && walked >= kJsonLongChain && Reindex(map, map->slotCount, true))
         hash = MapHash(map, key);
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
     if (map->memberCount >= kJsonMostMembers)
         return -1;
-    const char16_t* copy = carried ? carried : JsonCopyText(map->heap, key);
+    if (map->slots && 2 * (static_cast<std::int64_t>(map->memberCount) + 1) > map->slotCount &&
+        !Reindex(map, 2 * static_cast<std::int64_t>(map->slotCount), false))
+        return -1;
+    const char16_t* copy = carried ? carried : JsonCopyText(map->order.heap, key);
     if (!copy)
         return -1;
     std::int32_t placed = position ? PtrArrayInsertAt(&map->order, *position, value) : PtrArrayAppend(&map->order, value);
     if (placed < 0) {
         if (!carried)
-            JsonFreeText(map->heap, copy);
+            JsonFreeText(map->order.heap, copy);
         return -1;
     }
     value->keyHash = hash;
@@ -443,8 +490,8 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
         value->position = placed;
     else
         JsonMapRenumber(map, placed);
-    if (map->buckets)
-        Chain(map->buckets, map->bucketCount, value);
+    if (map->slots)
+        Place(map, value);
     ++map->memberCount;
     return 0;
 }
@@ -457,8 +504,8 @@ int PutMember(JsonMap* map, std::optional<std::int32_t> position, std::u16string
         *replaced = nullptr;
     if (!map || !value)
         return -1;
-    // From this many members on, a new key's chain may be long enough to tell (AddMember).
-    if (!map->buckets && map->memberCount >= kJsonLongChain && !Rebucket(map, map->bucketCount, false, true))
+    // From this many members on, a new key's lookup may pass enough of them to tell (AddMember).
+    if (!map->slots && map->memberCount >= kJsonLongChain && !Reindex(map, SlotsFor(map->memberCount + 1), false))
         return -1;
     std::int32_t hash = MapHash(map, key);
     std::int32_t walked = 0;
@@ -492,7 +539,7 @@ int JsonMapAdopt(JsonMap* map, JsonValue* member, JsonValue** replaced)
     member->key = nullptr;
     int put = PutMember(map, std::nullopt, JsonTextView(carried), member, replaced, carried);
     if (put != 0 && map)
-        JsonFreeText(map->heap, carried);
+        JsonFreeText(map->order.heap, carried);
     return put;
 }
 
@@ -509,24 +556,23 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
     if (!link)
         return 0;
     JsonValue* member = *link;
-    if (map->buckets)
-        *link = member->next;
+    if (map->slots)
+        Unslot(map, link);
     --map->memberCount;
     std::int32_t at = member->position;
     PtrArrayRemoveAt(&map->order, at);
     JsonMapRenumber(map, at);
-    JsonFreeText(map->heap, member->key);
+    JsonFreeText(map->order.heap, member->key);
     member->key = nullptr;
     member->keyHash = 0;
     member->position = -1;
-    member->next = nullptr;
-    member->parent = JsonOwner(map->heap);
+    member->parent = JsonOwner(map->order.heap);
     return 1;
 }
 
 bool JsonMapRehash(JsonMap* map)
 {
-    return Rebucket(map, 2 * static_cast<std::int64_t>(map->bucketCount) + 1, false, false);
+    return Rebucket(map, 2 * static_cast<std::int64_t>(map->bucketCount) + 1);
 }
 
 void JsonMapRenumber(JsonMap* map, std::int32_t from)
@@ -733,8 +779,10 @@ void JsonFreeNode(JsonValue* value)
 {
     if (!value)
         return;
-    value->next = nullptr;
-    FreeAll(value, value->Heap());
+    JsonHeap* heap = value->Heap();
+    // The end of the list of values to free (FreeAll).
+    value->parent = JsonOwner(heap);
+    FreeAll(value, heap);
 }
 
 JsonValue* JsonCloneNode(const JsonValue* value, JsonHeap* heap)
@@ -850,12 +898,12 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
             continue;
         }
         JsonValue* old = items[at];
-        JsonFreeText(map->heap, member->key);
+        JsonFreeText(map->order.heap, member->key);
         member->key = old->key;
         items[at] = member;
         old->key = nullptr;
         old->position = -1;
-        old->parent = JsonOwner(map->heap);
+        old->parent = JsonOwner(map->order.heap);
         JsonFreeNode(old);
     }
     map->order.count = held;
@@ -870,7 +918,7 @@ bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t 
     JsonMap* map = object->type == JsonType::Object ? object->payload.members : nullptr;
     if (!map || !PtrArrayReserve(&map->order, static_cast<std::int64_t>(map->order.count) + static_cast<std::int64_t>(count)))
         return false;
-    if (map->memberCount == 0 && !map->buckets && !map->keyed && count < static_cast<std::size_t>(kJsonLongChain)) {
+    if (map->memberCount == 0 && !map->slots && !map->keyed && count < static_cast<std::size_t>(kJsonLongChain)) {
         StoreFewMembers(map, object, members, count);
         *stored = count;
         // The bucket count and threshold those keys would have grown the map to, one by one.

@@ -34,21 +34,23 @@ struct PtrArray {
     JsonValue** items = nullptr;
 };
 
-// An object's members: hash chains for lookup, `order` for insertion order. Members hash with
-// JsonKeyHash until a chain grows past kJsonLongChain, which only keys chosen to collide do;
-// then the map hashes them with the process's keyed hash (KeyedHash.h) for good. The chains
-// decide nothing that can be seen: order and output follow `order`. A map of fewer than
-// kJsonLongChain members has no bucket block (`buckets` null) and is searched in its order;
-// its bucket count and threshold still grow as the chains' would.
+// An object's members: an index for lookup, `order` for insertion order. The index is open
+// addressed (linear probing, at most half full), so a member needs no chain link. Members hash
+// with JsonKeyHash until a lookup passes kJsonLongChain members, which only keys chosen to
+// collide make it do; then the map hashes them with the process's keyed hash (KeyedHash.h) for
+// good. The index decides nothing that can be seen: order and output follow `order`. A map of
+// fewer than kJsonLongChain members has no index (`slots` null) and is searched in its order.
+// The bucket count and threshold are those of the chained table the map stands for: they grow
+// as its chains would.
 struct JsonMap {
-    JsonHeap* heap = nullptr;
-    JsonValue** buckets = nullptr;
+    JsonValue** slots = nullptr;
+    std::int32_t slotCount = 0;  // a power of two
     std::int32_t bucketCount = 0;
     std::int32_t memberCount = 0;
     std::int32_t threshold = 0;  // the member count at which the next new key grows the table
     float loadFactor = 0.75f;
     bool keyed = false;          // members hash with the keyed hash
-    PtrArray order;
+    PtrArray order;              // its heap is the map's
 };
 
 // Where a value hangs: the array or object that holds it, or, for a root or a detached value,
@@ -75,7 +77,7 @@ private:
     std::uintptr_t bits_ = 0;
 };
 
-// One value of a tree: 48 bytes on the 64-bit build, 32 on the 32-bit one.
+// One value of a tree: 40 bytes on the 64-bit build, 32 on the 32-bit one.
 struct JsonValue {
     union Payload {
         double number;
@@ -85,7 +87,6 @@ struct JsonValue {
         JsonMap* members;   // null after Clear: reads as empty
     } payload{};
     JsonOwner parent;
-    JsonValue* next = nullptr;        // the next member in the same bucket chain
     const char16_t* key = nullptr;    // the member name while a member (a text of the map's)
     // The content of a string (null for an empty string made without text), or the source text
     // of a number, long or bool.
