@@ -1,9 +1,11 @@
-// The allocator of one JSON tree. Records of up to 256 bytes come from free lists by size
+// The allocator of one JSON tree, with the table of its shared member names. Records of up to 256 bytes come from free lists by size
 // class (multiples of 8 bytes, so a short key or number text wastes little), carved out of
 // growing chunks; larger blocks come from the C library. The heap is
 // released whole, so freeing a document never walks its tree. A heap may be given a maximum
 // (as a system heap can), after which allocations fail; 0 means growable.
 #pragma once
+
+#include "json/JsonKeyTable.h"
 
 #include <cstddef>
 #include <new>
@@ -65,6 +67,8 @@ public:
     }
 
     std::size_t MaximumSize() const { return maximum_; }
+    // The member names of the tree, shared.
+    JsonKeyTable& Keys() { return keys_; }
     // Bytes handed out and not yet given back.
     std::size_t BytesInUse() const { return inUse_; }
 
@@ -102,4 +106,5 @@ private:
     LargeBlock* large_ = nullptr;
     std::size_t maximum_;
     std::size_t inUse_ = 0;
+    JsonKeyTable keys_;
 };

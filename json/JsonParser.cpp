@@ -272,9 +272,13 @@ bool Parser::FillObject(JsonValue* object, std::size_t first)
 
 bool Parser::Keep(JsonValue* container, JsonValue* value, std::u16string_view name)
 {
-    if (container->type == JsonType::Object && !(value->key = JsonCopyText(heap_, name))) {
-        JsonFreeNode(value);
-        return false;
+    if (container->type == JsonType::Object) {
+        value->keyHash = JsonKeyHash(name);
+        value->key = JsonShareKey(heap_, name, value->keyHash);
+        if (!value->key) {
+            JsonFreeNode(value);
+            return false;
+        }
     }
     value->parent = container;
     children_.back() = value;
@@ -286,7 +290,7 @@ void Parser::FreeChildren()
     // The innermost first, so that every child still finds its heap through its container.
     for (std::size_t k = children_.size(); k-- > 0;) {
         if (JsonValue* child = children_[k]) {
-            JsonFreeText(heap_, child->key);
+            JsonReleaseKey(heap_, child->key);
             child->key = nullptr;
             // Detached first, so that it does not look for its heap through every container.
             child->parent = JsonOwner(heap_);

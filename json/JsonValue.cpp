@@ -40,7 +40,9 @@ struct UnitTexts {
 };
 constexpr UnitTexts kUnitTexts;
 
-bool IsStaticText(const char16_t* text)
+}  // namespace
+
+bool JsonIsStaticText(const char16_t* text)
 {
     auto at = reinterpret_cast<std::uintptr_t>(text);
     auto units = reinterpret_cast<std::uintptr_t>(&kUnitTexts.texts[0]);
@@ -48,11 +50,13 @@ bool IsStaticText(const char16_t* text)
            (at >= units && at < units + sizeof kUnitTexts.texts);
 }
 
+namespace {
+
 // The first slot of a hash in an index of `slots` slots (a power of two).
-std::size_t HomeOf(std::int32_t hash, std::int32_t slots)
+std::size_t HomeOf(std::int32_t hash, std::size_t slots)
 {
     std::uint32_t x = static_cast<std::uint32_t>(hash) * 0x9E3779B1u;
-    return (x ^ (x >> 16)) & static_cast<std::uint32_t>(slots - 1);
+    return (x ^ (x >> 16)) & (slots - 1);
 }
 
 // The slots of an index for `members` members: at least twice as many, from 64.
@@ -223,9 +227,19 @@ const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text)
 
 void JsonFreeText(JsonHeap* heap, const char16_t* text)
 {
-    if (text && !IsStaticText(text))
+    if (text && !JsonIsStaticText(text))
         heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - sizeof(std::uint32_t),
                    sizeof(std::uint32_t) + (JsonTextLength(text) + 1) * sizeof(char16_t));
+}
+
+const char16_t* JsonShareKey(JsonHeap* heap, std::u16string_view key, std::int32_t hash)
+{
+    return heap->Keys().Share(*heap, key, hash);
+}
+
+void JsonReleaseKey(JsonHeap* heap, const char16_t* key)
+{
+    heap->Keys().Release(*heap, key);
 }
 
 std::int32_t JsonKeyHash(std::u16string_view key)
@@ -341,7 +355,7 @@ void JsonFreeMap(JsonMap* map)
     JsonHeap* heap = map->order.heap;
     for (std::int32_t i = 0; i < map->order.count; ++i) {
         JsonValue* member = map->order.items[i];
-        JsonFreeText(heap, member->key);
+        JsonReleaseKey(heap, member->key);
         member->key = nullptr;
         member->keyHash = 0;
         member->position = -1;
@@ -373,7 +387,7 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
         return nullptr;
     }
     const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
-    for (std::size_t at = HomeOf(hash, map->slotCount); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
+    for (std::size_t at = HomeOf(hash, static_cast<std::size_t>(map->slotCount)); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
         if (member->keyHash == hash && member->Key() == key)
             return &map->slots[at];
         if (walked)
@@ -386,7 +400,7 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
 void Place(JsonMap* map, JsonValue* member)
 {
     const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
-    std::size_t at = HomeOf(member->keyHash, map->slotCount);
+    std::size_t at = HomeOf(member->keyHash, static_cast<std::size_t>(map->slotCount));
     while (map->slots[at])
         at = (at + 1) & mask;
     map->slots[at] = member;
@@ -396,11 +410,12 @@ void Place(JsonMap* map, JsonValue* member)
 // that no lookup stops early at the hole.
 void Unslot(JsonMap* map, JsonValue** link)
 {
-    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
+    auto slots = static_cast<std::size_t>(map->slotCount);
+    const std::size_t mask = slots - 1;
     auto hole = static_cast<std::size_t>(link - map->slots);
     map->slots[hole] = nullptr;
     for (std::size_t at = (hole + 1) & mask; map->slots[at]; at = (at + 1) & mask) {
-        std::size_t home = HomeOf(map->slots[at]->keyHash, map->slotCount);
+        std::size_t home = HomeOf(map->slots[at]->keyHash, slots);
         if (((at - home) & mask) >= ((at - hole) & mask)) {
             map->slots[hole] = map->slots[at];
             map->slots[at] = nullptr;
@@ -474,13 +489,14 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     if (map->slots && 2 * (static_cast<std::int64_t>(map->memberCount) + 1) > map->slotCount &&
         !Reindex(map, 2 * static_cast<std::int64_t>(map->slotCount), false))
         return -1;
-    const char16_t* copy = carried ? carried : JsonCopyText(map->order.heap, key);
+    const char16_t* copy =
+        carried ? carried : JsonShareKey(map->order.heap, key, map->keyed ? JsonKeyHash(key) : hash);
     if (!copy)
         return -1;
     std::int32_t placed = position ? PtrArrayInsertAt(&map->order, *position, value) : PtrArrayAppend(&map->order, value);
     if (placed < 0) {
         if (!carried)
-            JsonFreeText(map->order.heap, copy);
+            JsonReleaseKey(map->order.heap, copy);
         return -1;
     }
     value->keyHash = hash;
@@ -539,7 +555,7 @@ int JsonMapAdopt(JsonMap* map, JsonValue* member, JsonValue** replaced)
     member->key = nullptr;
     int put = PutMember(map, std::nullopt, JsonTextView(carried), member, replaced, carried);
     if (put != 0 && map)
-        JsonFreeText(map->order.heap, carried);
+        JsonReleaseKey(map->order.heap, carried);
     return put;
 }
 
@@ -562,7 +578,7 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
     std::int32_t at = member->position;
     PtrArrayRemoveAt(&map->order, at);
     JsonMapRenumber(map, at);
-    JsonFreeText(map->order.heap, member->key);
+    JsonReleaseKey(map->order.heap, member->key);
     member->key = nullptr;
     member->keyHash = 0;
     member->position = -1;
@@ -886,7 +902,7 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
     for (std::size_t k = 0; k < count; ++k) {
         JsonValue* member = members[k];
         std::u16string_view key = member->Key();
-        std::int32_t hash = JsonKeyHash(key);
+        std::int32_t hash = member->keyHash;
         std::int32_t at = 0;
         while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
             ++at;
@@ -898,7 +914,7 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
             continue;
         }
         JsonValue* old = items[at];
-        JsonFreeText(map->order.heap, member->key);
+        JsonReleaseKey(map->order.heap, member->key);
         member->key = old->key;
         items[at] = member;
         old->key = nullptr;

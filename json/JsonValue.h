@@ -147,13 +147,19 @@ constexpr std::int32_t kJsonDefaultBuckets = 11;
 constexpr std::int32_t kJsonDefaultCapacity = 8;
 constexpr std::int32_t kJsonLongChain = 16;
 
-// A text of the module holding a copy of `text`, or null when it cannot be had. Empty texts
-// share one block of no heap.
+// A text of the module holding a copy of `text`, or null when it cannot be had. The empty text
+// and texts of one ASCII unit are blocks of no heap, which are never freed.
 const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text);
 void JsonFreeText(JsonHeap* heap, const char16_t* text);
+bool JsonIsStaticText(const char16_t* text);
 
 // h = h * 31 + byte over the key's UTF-16 bytes from the last to the first.
 std::int32_t JsonKeyHash(std::u16string_view key);
+
+// Member names, shared by the members of a tree that have the same one (JsonKeyTable); `hash`
+// is JsonKeyHash(key). Null when memory runs out.
+const char16_t* JsonShareKey(JsonHeap* heap, std::u16string_view key, std::int32_t hash);
+void JsonReleaseKey(JsonHeap* heap, const char16_t* key);
 
 // Null also for a capacity whose pointers would not fit a block (BlockSize.h).
 PtrArray* JsonNewPtrArray(JsonHeap* heap, std::int32_t capacity = kJsonDefaultCapacity);
@@ -230,7 +236,8 @@ bool JsonEnsureContainer(JsonValue* value);
 // Stores `child` under `key` in `object` (made an object first when it is not one): a member
 // of that key is replaced in its place and freed. On failure the child is freed too.
 bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* child);
-// Stores `count` detached members that carry their keys (as JsonMapAdopt) into the map of
+// Stores `count` detached members that carry their keys (as JsonMapAdopt, with JsonKeyHash of
+// the key in `keyHash`) into the map of
 // `object`, in order, as JsonStoreMember would one after the other: a repeated key replaces
 // the member before it in its place, which is freed. False on failure, when the members from
 // the one that failed on (answered in `stored`) are left to the caller, the failed one without
