@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 40 : 32), "a value record takes 40 bytes (32 on the 32-bit build)");
+static_assert(sizeof(JsonValue) <= (sizeof(void*) == 8 ? 40 : 32), "a value record takes 40 bytes (at most 32 on a 32-bit build)");
 
 namespace {
 

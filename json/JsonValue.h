@@ -77,7 +77,7 @@ private:
     std::uintptr_t bits_ = 0;
 };
 
-// One value of a tree: 40 bytes on the 64-bit build, 32 on the 32-bit one.
+// One value of a tree: 40 bytes on the 64-bit build, at most 32 on a 32-bit one.
 struct JsonValue {
     union Payload {
         double number;
