@@ -237,13 +237,13 @@ JsonType JsonNode::GetTypeW(const ByteArray& path) const
 JsonNode JsonNode::GetParent(std::string_view path) const
 {
     const JsonValue* value = JsonFindPath(value_, JsonWiden(path));
-    return JsonNode(value ? value->parent : nullptr);
+    return JsonNode(value ? static_cast<JsonValue*>(value->parent) : nullptr);
 }
 
 JsonNode JsonNode::GetParentW(const ByteArray& path) const
 {
     const JsonValue* value = JsonFindPath(value_, WideView(path));
-    return JsonNode(value ? value->parent : nullptr);
+    return JsonNode(value ? static_cast<JsonValue*>(value->parent) : nullptr);
 }
 
 std::int32_t JsonNode::GetCount(std::string_view path) const

@@ -59,14 +59,19 @@ int HexDigit(char16_t c)
     return -1;
 }
 
-// The units before the first NUL unit of `units` units, four units at a time.
+// The units before the first NUL unit of `units` units, eight units at a time: a word holds a
+// NUL unit when subtracting one from each unit borrows into a unit whose high bit was clear.
 std::size_t UnitsBeforeNul(const std::uint8_t* data, std::size_t units)
 {
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+    constexpr std::uint64_t kHighs = 0x8000800080008000ull;
     std::size_t i = 0;
-    for (; i + 4 <= units; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, data + 2 * i, sizeof word);
-        if ((word - 0x0001000100010001ull) & ~word & 0x8000800080008000ull)
+    for (; i + 8 <= units; i += 8) {
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, data + 2 * i, sizeof low);
+        std::memcpy(&high, data + 2 * i + sizeof low, sizeof high);
+        if ((((low - kOnes) & ~low) | ((high - kOnes) & ~high)) & kHighs)
             break;
     }
     for (; i < units; ++i)

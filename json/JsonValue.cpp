@@ -893,7 +893,7 @@ bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* chil
 
 namespace {
 
-// JsonStoreMembers into a map without members whose members will not need chains: the member
+// JsonStoreMembers into a map without members that stays too small for an index: the member
 // order is searched for each key, as such a map's lookups do.
 void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members, std::size_t count)
 {

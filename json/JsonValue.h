@@ -1,9 +1,10 @@
 // The records of a JSON tree and the primitive operations the rest of the module builds on.
 // Every record lives on the JsonHeap of its tree; texts are UTF-16, NUL-terminated.
 //
-// Ownership: a value owns its string payload, its container with every value in it, and its
-// source text. An object's JsonMap owns its bucket block, its member order and the key texts of
-// its members. A detached value (no parent) belongs to whoever made it until it is stored.
+// Ownership: a value owns its text (a string's content or a scalar's source text) and its
+// container with every value in it. An object's JsonMap owns its index, its member order and a
+// hold on the name of each member (names are shared, JsonKeyTable). A detached value (no
+// parent) belongs to whoever made it until it is stored.
 #pragma once
 
 #include "json/JsonHeap.h"
@@ -179,7 +180,7 @@ JsonValue* PtrArrayAt(const PtrArray* array, std::int32_t index);
 // The member order starts with room for `orderCapacity` members.
 JsonMap* JsonNewMap(JsonHeap* heap, std::int32_t bucketCount = kJsonDefaultBuckets, float loadFactor = 0.75f,
                     std::int32_t orderCapacity = kJsonDefaultCapacity);
-// Frees the buckets, the member order and the key texts; not the member values.
+// Frees the index and the member order and lets go of the names; not the member values.
 void JsonFreeMap(JsonMap* map);
 JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key);
 // 1 when a member of that key was replaced (the old value is unlinked, not freed, and given in

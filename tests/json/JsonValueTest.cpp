@@ -194,6 +194,58 @@ TEST(PtrArray, GrowsToTwiceAndOne)
     JsonFreePtrArray(array);
 }
 
+TEST_F(JsonMapTest, RemovingFromALargeMapKeepsEveryOtherMemberFound)
+{
+    // Enough members for the map's index, removed in an order that leaves holes in its runs.
+    constexpr int kMembers = 300;
+    auto name = [](int i) {
+        std::string digits = std::to_string(i);
+        return u"m" + std::u16string(digits.begin(), digits.end());
+    };
+    for (int i = 0; i < kMembers; ++i)
+        Add(name(i), i);
+    for (int i = 0; i < kMembers; i += 3) {
+        JsonValue* member = JsonLookupMember(map(), name(i));
+        ASSERT_EQ(JsonMapRemove(map(), name(i)), 1) << i;
+        JsonFreeNode(member);
+    }
+    for (int i = 0; i < kMembers; ++i) {
+        JsonValue* member = JsonLookupMember(map(), name(i));
+        if (i % 3 == 0) {
+            EXPECT_EQ(member, nullptr) << i;
+            continue;
+        }
+        ASSERT_NE(member, nullptr) << i;
+        EXPECT_EQ(member->payload.integer, i);
+    }
+    EXPECT_EQ(map()->memberCount, kMembers - kMembers / 3);
+    ExpectPositions(object);
+    Add(name(0), 1000);
+    EXPECT_EQ(JsonChildAt(object, JsonChildCount(object) - 1)->payload.integer, 1000);
+}
+
+TEST(JsonMemberNames, ANameSharedByManyMembersGoesWithTheLast)
+{
+    JsonHeap heap;
+    JsonValue* root = JsonNewValue(&heap, JsonType::Object);
+    ASSERT_EQ(JsonParse(root, W(u"{'g1':{'name':1,'size':2},'g2':{'name':3,'size':4},'g3':{'name':5}}"), 1),
+              JsonParseResult::Success);
+    const JsonValue* first = JsonChildAt(root, 0);
+    const JsonValue* third = JsonChildAt(root, 2);
+    EXPECT_EQ(JsonChildAt(first, 0)->key, JsonChildAt(third, 0)->key);
+    JsonValue* g1 = JsonLookupMember(root->payload.members, u"g1");
+    ASSERT_EQ(JsonMapRemove(root->payload.members, u"g1"), 1);
+    JsonFreeNode(g1);
+    EXPECT_EQ(Dump(root), "{g2:{name:L3,size:L4},g3:{name:L5}}");
+    EXPECT_TRUE(JsonStoreMember(JsonChildAt(root, 1), u"size", JsonNewLong(&heap, 6)));
+    EXPECT_EQ(Dump(root), "{g2:{name:L3,size:L4},g3:{name:L5,size:L6}}");
+    JsonNodeClear(root);
+    EXPECT_TRUE(JsonStoreMember(root, u"name", JsonNewLong(&heap, 7)));
+    EXPECT_EQ(Dump(root), "{name:L7}");
+    JsonFreeNode(root);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+}
+
 TEST_F(JsonMapTest, AClearedObjectKeepsItsTypeAndTakesNewMembers)
 {
     Add(u"a", 1);
