@@ -89,7 +89,9 @@ JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path)
     JsonPath parsed(path);
     JsonHeap* heap = value->Heap();
     bool first = true;
-    for (const JsonPathStep& step : parsed.Steps()) {
+    const auto& steps = parsed.Steps();
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const JsonPathStep& step = steps[k];
         if (step.kind == JsonPathStep::Key) {
             if (value->type != JsonType::Object)
                 JsonMakeObject(value);
@@ -97,7 +99,10 @@ JsonValue* JsonMakePath(JsonValue* value, std::u16string_view path)
                 return nullptr;
             JsonValue* member = JsonLookupMember(value->payload.members, step.key);
             if (!member) {
-                member = JsonNewValue(heap, JsonType::Null);
+                // Made an object at once when a name follows, as that step would make it, so
+                // that a long path does not look for the heap through every member made.
+                bool named = k + 1 < steps.size() && steps[k + 1].kind == JsonPathStep::Key;
+                member = JsonNewValue(heap, named ? JsonType::Object : JsonType::Null);
                 if (!member || !JsonStoreMember(value, step.key, member))
                     return nullptr;
             }
