@@ -142,6 +142,18 @@ constexpr Entity kEntities[] = {
 };
 constexpr std::size_t kFivePassEntities = 5;  // all but "&crlf;"
 
+// The first of `entities` written at `at` (an "&"), or null.
+const Entity* EntityAt(std::u16string_view text, std::size_t at, std::span<const Entity> entities)
+{
+    for (const Entity& entity : entities) {
+        const std::size_t length = entity.name.size();
+        if (text.size() - at >= length + 2 && text[at + 1] == entity.name[0] &&
+            text.compare(at + 1, length, entity.name) == 0 && text[at + 1 + length] == u';')
+            return &entity;
+    }
+    return nullptr;
+}
+
 // One pass that replaces each of `entities` where it stands; what a replacement writes is not
 // read again in the same pass. The text only shrinks, so it is rewritten in place; answers its
 // new size.
@@ -153,18 +165,9 @@ std::size_t ReplacePass(char16_t* text, std::size_t size, std::span<const Entity
         return size;
     std::size_t write = read;
     while (read < size) {
-        char16_t c = text[read];
+        const char16_t c = text[read];
         if (c == u'&') {
-            const Entity* found = nullptr;
-            for (const Entity& entity : entities) {
-                std::size_t length = entity.name.size();
-                if (size - read >= length + 2 && all.compare(read + 1, length, entity.name) == 0 &&
-                    text[read + 1 + length] == u';') {
-                    found = &entity;
-                    break;
-                }
-            }
-            if (found) {
+            if (const Entity* found = EntityAt(all, read, entities)) {
                 for (char16_t unit : found->text)
                     text[write++] = unit;
                 read += found->name.size() + 2;
