@@ -431,14 +431,6 @@ public:
                     open_.push_back({element, name});
                 }
                 break;
-            default:  // a quote inside a start tag or an instruction
-                if (!inQuote_) {
-                    inQuote_ = true;
-                    quote_ = t[i];
-                } else if (t[i] == quote_) {
-                    inQuote_ = false;
-                }
-                break;
             }
             ++i;
         }
@@ -455,9 +447,18 @@ private:
             return SkipTo(text_, i, kStopInComment);
         if (inCData_)
             return SkipTo(text_, i, kStopInCData);
-        if (inQuote_)
-            return FindFrom(text_, i, quote_);
-        return SkipTo(text_, i, options_.quotedValues ? kStopInMarkup | kStopAtQuote : kStopInMarkup);
+        if (!options_.quotedValues)
+            return SkipTo(text_, i, kStopInMarkup);
+        // A quoted value in a tag or instruction is passed whole; one left open runs to the end.
+        for (;;) {
+            i = SkipTo(text_, i, kStopInMarkup | kStopAtQuote);
+            if (i == text_.size() || !IsQuote(text_[i]))
+                return i;
+            i = FindFrom(text_, i + 1, text_[i]);
+            if (i == text_.size())
+                return i;
+            ++i;
+        }
     }
 
     // The end of a lossless parse: markup still open loses what it holds; text after the last
@@ -606,8 +607,6 @@ private:
     std::size_t textStart_ = 0;
     bool inComment_ = false;
     bool inCData_ = false;
-    bool inQuote_ = false;
-    Unit quote_ = 0;
 };
 
 template <class Unit>
