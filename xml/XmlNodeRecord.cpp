@@ -38,19 +38,6 @@ XmlNodeRecord* NewRecord(const XmlNodeRecord* owner, XmlNodeType type)
     return node;
 }
 
-// An attribute record with its name, in the node's arena; null for an empty name.
-template <class Text>
-XmlAttributeRecord* NewAttribute(const XmlNodeRecord* node, Text name)
-{
-    if (name.empty() || !node)
-        return nullptr;
-    void* room = node->arena->Allocate(sizeof(XmlAttributeRecord));
-    if (!room)
-        return nullptr;
-    auto* attribute = new (room) XmlAttributeRecord(node->arena);
-    return XmlStoreText(attribute->arena, attribute->name, name) ? attribute : nullptr;
-}
-
 // Lets go of what a free node keeps; the node's own memory may go with it.
 void DropKeeps(XmlNodeRecord* node)
 {
@@ -204,15 +191,27 @@ XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16s
 XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_view name,
                                     std::optional<std::u16string_view> value)
 {
-    XmlAttributeRecord* attribute = NewAttribute(node, name);
+    if (name.empty() || !node)
+        return nullptr;
+    XmlText stored;
+    if (!XmlStoreText(node->arena, stored, name))
+        return nullptr;
+    XmlAttributeRecord* attribute = XmlNewAttribute(node, stored);
     if (!attribute || (value && !XmlStoreText(attribute->arena, attribute->value, *value)))
         return nullptr;
     return attribute;
 }
 
-XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::string_view utf8Name)
+XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, const XmlText& storedName)
 {
-    return NewAttribute(node, utf8Name);
+    if (storedName.empty() || !node)
+        return nullptr;
+    void* room = node->arena->Allocate(sizeof(XmlAttributeRecord));
+    if (!room)
+        return nullptr;
+    auto* attribute = new (room) XmlAttributeRecord(node->arena);
+    attribute->name = storedName;
+    return attribute;
 }
 
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type)

@@ -128,8 +128,8 @@ XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16s
 // In the arena of the node it is made for; null for an empty name.
 XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_view name,
                                     std::optional<std::u16string_view> value);
-// The same with a name in well-formed UTF-8 and no value.
-XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::string_view utf8Name);
+// The same with a name already stored in the node's arena, and no value.
+XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, const XmlText& storedName);
 // A node of type 1 to 5 in the owner's arena, free and keeping that arena; null for any other
 // type or when there is no memory.
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type);

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -205,14 +204,56 @@ bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDeco
     return true;
 }
 
+// The element and attribute names of one parse, each stored once: a document repeats a few
+// names many times, and records may share a text, which is never written in place. A small
+// table of the names seen last, by length and first, middle and last unit.
 template <class Unit>
-XmlAttributeRecord* NewAttribute(const XmlNodeRecord* node, View<Unit> name)
-{
-    if constexpr (std::is_same_v<Unit, char>)
-        return XmlNewAttribute(node, name);
-    else
-        return XmlNewAttribute(node, name, std::nullopt);
-}
+class SharedNames {
+public:
+    // Stores `name` in `field` in the arena, or shares the text of the same name stored there.
+    bool Store(XmlArena* arena, XmlText& field, View<Unit> name)
+    {
+        Entry& entry = entries_[Slot(name)];
+        if (entry.arena == arena && Equal(entry.raw, name)) {
+            field = entry.text;
+            return true;
+        }
+        if (!XmlStoreText(arena, field, name))
+            return false;
+        entry = {arena, name, field};
+        return true;
+    }
+
+private:
+    struct Entry {
+        XmlArena* arena = nullptr;
+        View<Unit> raw;
+        XmlText text;
+    };
+
+    static std::size_t Slot(View<Unit> name)
+    {
+        if (name.empty())
+            return 0;
+        auto code = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::make_unsigned_t<Unit>>(name[at])); };
+        const std::size_t hash = name.size() * 8 + code(0) + code(name.size() / 2) * 5 + code(name.size() - 1) * 3;
+        return hash & (kSlots - 1);
+    }
+
+    // Names are short: compared unit by unit rather than through a call.
+    static bool Equal(View<Unit> a, View<Unit> b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+
+    static constexpr std::size_t kSlots = 64;
+    std::array<Entry, kSlots> entries_{};
+};
 
 // The inside of one start tag or processing instruction: the node's name up to the first
 // white space, then name="value" pairs. A lossless scan stops at the first part it would drop:
@@ -222,8 +263,9 @@ template <class Unit>
 class MarkupScanner {
 public:
     // The node is made in the owner's arena when none is given.
-    MarkupScanner(XmlNodeType kind, const XmlNodeRecord* owner, XmlNodeRecord* node, const XmlParseOptions& options)
-        : kind_(kind), owner_(owner), node_(node), options_(options), tokenStart_(node ? 0 : kNone)
+    MarkupScanner(XmlNodeType kind, const XmlNodeRecord* owner, XmlNodeRecord* node, const XmlParseOptions& options,
+                  SharedNames<Unit>& names)
+        : kind_(kind), owner_(owner), node_(node), options_(options), names_(names), tokenStart_(node ? 0 : kNone)
     {
     }
 
@@ -297,9 +339,17 @@ private:
         if (element && name.empty() && !options_.emptyElementNames)
             return true;
         name_ = name;
-        node_ = XmlNewWithText(owner_, element ? XmlNodeType::Element : XmlNodeType::ProcessingInstruction,
-                               &XmlNodeRecord::name, name);
-        if (node_ && !element) {
+        if (element) {
+            XmlText stored;
+            if (!names_.Store(owner_->arena, stored, name))
+                return false;
+            node_ = XmlNewNode(owner_, XmlNodeType::Element);
+            if (node_)
+                node_->name = stored;
+            return node_ != nullptr;
+        }
+        node_ = XmlNewWithText(owner_, XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, name);
+        if (node_) {
             const std::u16string_view trimmed = XmlTrimSpaces(node_->name);
             node_->name = XmlText(trimmed.data(), trimmed.size());
         }
@@ -308,7 +358,8 @@ private:
 
     bool StartAttribute(View<Unit> name)
     {
-        current_ = NewAttribute(node_, name);
+        XmlText stored;
+        current_ = !name.empty() && names_.Store(node_->arena, stored, name) ? XmlNewAttribute(node_, stored) : nullptr;
         if (!current_)
             return false;
         XmlAppendAttribute(node_, current_);
@@ -330,6 +381,7 @@ private:
     const XmlNodeRecord* owner_;
     XmlNodeRecord* node_;
     const XmlParseOptions& options_;
+    SharedNames<Unit>& names_;
     std::size_t tokenStart_;
     View<Unit> name_;
     XmlAttributeRecord* current_ = nullptr;
@@ -573,7 +625,7 @@ private:
             node = XmlNewWithText(Receiving(), kind_, &XmlNodeRecord::value, units);
             break;
         default: {
-            MarkupScanner<Unit> scanner(kind_, Receiving(), nullptr, options_);
+            MarkupScanner<Unit> scanner(kind_, Receiving(), nullptr, options_, names_);
             int result;
             try {
                 result = scanner.Scan(units);
@@ -601,6 +653,7 @@ private:
 
     View<Unit> text_;
     const XmlParseOptions& options_;
+    SharedNames<Unit> names_;
     std::vector<Open> open_;
     std::size_t markupStart_ = kNone;
     XmlNodeType kind_ = XmlNodeType::Document;
@@ -650,7 +703,8 @@ int XmlParseAttributes(XmlNodeRecord* node, std::u16string_view text)
         return kXmlNodeFailure;
     try {
         static const XmlParseOptions kModuleRules;
-        return MarkupScanner<char16_t>(node->type, node, node, kModuleRules).Scan(text);
+        SharedNames<char16_t> names;
+        return MarkupScanner<char16_t>(node->type, node, node, kModuleRules, names).Scan(text);
     } catch (const std::bad_alloc&) {
         return kXmlNodeFailure;
     }
