@@ -25,7 +25,8 @@ enum class XmlNodeType : std::int32_t {
 };
 
 // A text of a record, in an arena the record's tree keeps. A value may be none, which is not
-// the empty text; a name is never none, only empty.
+// the empty text; a name is never none, only empty. Records may share a text (a parse stores
+// each name once): a stored text is never written in place, only replaced.
 class XmlText {
 public:
     XmlText() = default;
