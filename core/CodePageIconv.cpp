@@ -1,5 +1,7 @@
 #include "core/CodePage.h"
 
+#include "core/Utf8.h"
+
 #include <iconv.h>
 
 #include <atomic>
@@ -109,68 +111,12 @@ void Convert(iconv_t cd, const char* data, std::size_t inLeft, std::size_t inUni
     out.resize(used);
 }
 
-// UTF-8 is the common case and simple enough to convert here, faster than iconv's two
-// steps through UCS-4. Each byte that does not begin a well-formed sequence becomes one
-// U+FFFD, as it does through iconv.
-std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t left)
-{
-    const unsigned char lead = p[0];
-    auto trail = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
-        return i < left && p[i] >= low && p[i] <= high;
-    };
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return trail(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-        return trail(1, low, high) && trail(2) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-        return trail(1, low, high) && trail(2) && trail(3) ? 4 : 0;
-    }
-    return 0;
-}
-
+// UTF-8 is the common case and simple enough to convert by our own code, faster than iconv's
+// two steps through UCS-4, with the same U+FFFD for each byte that begins no sequence.
 void Utf8ToUtf16(const char* data, std::size_t size, std::u16string& out)
 {
     out.resize(size);  // never more units than bytes
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    char16_t* o = out.data();
-    for (std::size_t i = 0; i < size;) {
-        // Runs of ASCII, most of a markup text, eight bytes a step.
-        for (std::uint64_t eight; size - i >= 8; i += 8) {
-            std::memcpy(&eight, p + i, sizeof eight);
-            if (eight & 0x8080808080808080u)
-                break;
-            for (int k = 0; k < 8; ++k)
-                *o++ = p[i + k];
-        }
-        if (i < size && p[i] < 0x80) {
-            *o++ = p[i++];
-            continue;
-        }
-        if (i == size)
-            break;
-        const std::size_t length = Utf8SequenceLength(p + i, size - i);
-        char32_t c = p[i];
-        switch (length) {
-        case 0: c = 0xFFFD; break;
-        case 2: c = (c & 0x1F) << 6 | (p[i + 1] & 0x3F); break;
-        case 3: c = (c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F); break;
-        case 4: c = (c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 | (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F); break;
-        default: break;
-        }
-        i += length ? length : 1;
-        if (c >= 0x10000) {
-            *o++ = static_cast<char16_t>(0xD7C0 + (c >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
-        } else {
-            *o++ = static_cast<char16_t>(c);
-        }
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    out.resize(utf8::ToUtf16(data, size, out.data()));
 }
 
 // The code point at `i`, moving `i` past a surrogate pair; a unit that is not part of one

@@ -24,24 +24,6 @@ void XmlArena::Release()
         delete this;
 }
 
-char16_t* XmlArena::AllocateUnits(std::size_t count)
-{
-    if (count > SIZE_MAX / sizeof(char16_t))
-        return nullptr;
-    return static_cast<char16_t*>(Take(count * sizeof(char16_t), alignof(char16_t)));
-}
-
-void* XmlArena::Take(std::size_t bytes, std::size_t alignment)
-{
-    void* at = next_;
-    std::size_t room = static_cast<std::size_t>(end_ - next_);
-    if (next_ && std::align(alignment, bytes, at, room)) {
-        next_ = static_cast<char*>(at) + bytes;
-        return at;
-    }
-    return AllocateFromNewBlock(bytes);
-}
-
 void* XmlArena::AllocateFromNewBlock(std::size_t bytes)
 {
     // A request larger than half a block gets a block of its own behind the current one, so

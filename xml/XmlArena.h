@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class XmlArena {
@@ -24,7 +25,20 @@ public:
     // be had.
     void* Allocate(std::size_t bytes) { return Take(bytes, alignof(void*)); }
     // Room for `count` units; null when no block can be had.
-    char16_t* AllocateUnits(std::size_t count);
+    char16_t* AllocateUnits(std::size_t count)
+    {
+        if (count > SIZE_MAX / sizeof(char16_t))
+            return nullptr;
+        return static_cast<char16_t*>(Take(count * sizeof(char16_t), alignof(char16_t)));
+    }
+    // Takes back the last `bytes` of the room handed out last, from `from` on, so that a text
+    // that came out shorter than its room leaves no gap; elsewhere they stay unused.
+    void GiveBack(const void* from, std::size_t bytes)
+    {
+        const char* at = static_cast<const char*>(from);
+        if (at + bytes == next_)
+            next_ -= bytes;
+    }
 
 private:
     struct Block {
@@ -37,7 +51,17 @@ private:
     // A block with room for at least `bytes`, becoming the current one unless it is a large
     // one of its own.
     void* AllocateFromNewBlock(std::size_t bytes);
-    void* Take(std::size_t bytes, std::size_t alignment);
+    // The room from the current block when it has it, else from a new one.
+    void* Take(std::size_t bytes, std::size_t alignment)
+    {
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1);
+        if (next_ && at <= reinterpret_cast<std::uintptr_t>(end_) &&
+            bytes <= reinterpret_cast<std::uintptr_t>(end_) - at) {
+            next_ = reinterpret_cast<char*>(at + bytes);
+            return reinterpret_cast<void*>(at);
+        }
+        return AllocateFromNewBlock(bytes);
+    }
 
     std::atomic<long> refs_{1};
     Block* blocks_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "core/TextConvert.h"
+#include "core/Utf8.h"
 #include "xml/XmlEncoding.h"
 #include "xml/XmlParser.h"
 #include "xml/XmlResult.h"
@@ -102,6 +103,10 @@ int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path)
 
 int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage)
 {
+    // Well-formed UTF-8 converts exactly, so it is read as it stands; any other text takes the
+    // conversion, which decides whether it reads at all.
+    if (static_cast<unsigned>(codePage) == codepage::kUtf8 && utf8::IsWellFormed(text.data(), text.size()))
+        return XmlParseUtf8(document, text);
     std::u16string units;
     try {
         if (!ConvertExactly(text, codePage, units))

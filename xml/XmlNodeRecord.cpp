@@ -1,5 +1,6 @@
 #include "xml/XmlNodeRecord.h"
 
+#include "core/Utf8.h"
 #include "xml/XmlLimits.h"
 #include "xml/XmlParser.h"
 #include "xml/XmlStrings.h"
@@ -37,18 +38,6 @@ XmlNodeRecord* NewRecord(const XmlNodeRecord* owner, XmlNodeType type)
     return node;
 }
 
-// A new record with `text` stored in its `field` (its name or its value).
-XmlNodeRecord* NewWithText(const XmlNodeRecord* owner, XmlNodeType type, XmlText XmlNodeRecord::*field,
-                           std::u16string_view text)
-{
-    XmlNodeRecord* node = NewRecord(owner, type);
-    if (node && !XmlStoreText(node->arena, node->*field, text)) {
-        XmlReleaseNode(node);
-        return nullptr;
-    }
-    return node;
-}
-
 // Lets go of what a free node keeps; the node's own memory may go with it.
 void DropKeeps(XmlNodeRecord* node)
 {
@@ -76,6 +65,25 @@ bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text)
     if (!text.empty())
         std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
     field = stored;
+    return true;
+}
+
+bool XmlStoreText(XmlArena* arena, XmlText& field, std::string_view utf8)
+{
+    // Never more units than bytes: the room is the byte count, and what the text leaves of it
+    // goes back. Only a text too long to hold by its bytes is counted first.
+    const std::size_t room = utf8.size() > kXmlMaxTextUnits ? utf8::Utf16Length(utf8.data(), utf8.size()) : utf8.size();
+    XmlText stored;
+    char16_t* units = XmlStoreRoom(arena, stored, room);
+    if (!units)
+        return false;
+    if (room == 0) {
+        field = stored;
+        return true;
+    }
+    const std::size_t size = utf8::ToUtf16(utf8.data(), utf8.size(), units);
+    arena->GiveBack(units + size, (room - size) * sizeof(char16_t));
+    field = XmlText(units, size);
     return true;
 }
 
@@ -144,7 +152,7 @@ XmlNodeRecord* XmlNewNode(const XmlNodeRecord* owner, XmlNodeType type)
 XmlNodeRecord* XmlNewElement(const XmlNodeRecord* owner, std::u16string_view name,
                              std::optional<std::u16string_view> text)
 {
-    XmlNodeRecord* element = NewWithText(owner, XmlNodeType::Element, &XmlNodeRecord::name, name);
+    XmlNodeRecord* element = XmlNewWithText(owner, XmlNodeType::Element, &XmlNodeRecord::name, name);
     if (element && text) {
         XmlNodeRecord* child = XmlNewText(element, *text);
         if (!child) {
@@ -158,23 +166,23 @@ XmlNodeRecord* XmlNewElement(const XmlNodeRecord* owner, std::u16string_view nam
 
 XmlNodeRecord* XmlNewText(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewWithText(owner, XmlNodeType::Text, &XmlNodeRecord::value, text);
+    return XmlNewWithText(owner, XmlNodeType::Text, &XmlNodeRecord::value, text);
 }
 
 XmlNodeRecord* XmlNewCData(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewWithText(owner, XmlNodeType::CData, &XmlNodeRecord::value, text);
+    return XmlNewWithText(owner, XmlNodeType::CData, &XmlNodeRecord::value, text);
 }
 
 XmlNodeRecord* XmlNewComment(const XmlNodeRecord* owner, std::u16string_view text)
 {
-    return NewWithText(owner, XmlNodeType::Comment, &XmlNodeRecord::value, text);
+    return XmlNewWithText(owner, XmlNodeType::Comment, &XmlNodeRecord::value, text);
 }
 
 XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16string_view name,
                                            std::u16string_view attributes)
 {
-    XmlNodeRecord* node = NewWithText(owner, XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, XmlTrimSpaces(name));
+    XmlNodeRecord* node = XmlNewWithText(owner, XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, XmlTrimSpaces(name));
     if (node && !attributes.empty())
         XmlParseAttributes(node, attributes);
     return node;
@@ -185,13 +193,24 @@ XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_vi
 {
     if (name.empty() || !node)
         return nullptr;
+    XmlText stored;
+    if (!XmlStoreText(node->arena, stored, name))
+        return nullptr;
+    XmlAttributeRecord* attribute = XmlNewAttribute(node, stored);
+    if (!attribute || (value && !XmlStoreText(attribute->arena, attribute->value, *value)))
+        return nullptr;
+    return attribute;
+}
+
+XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, const XmlText& storedName)
+{
+    if (storedName.empty() || !node)
+        return nullptr;
     void* room = node->arena->Allocate(sizeof(XmlAttributeRecord));
     if (!room)
         return nullptr;
     auto* attribute = new (room) XmlAttributeRecord(node->arena);
-    if (!XmlStoreText(attribute->arena, attribute->name, name) ||
-        (value && !XmlStoreText(attribute->arena, attribute->value, *value)))
-        return nullptr;
+    attribute->name = storedName;
     return attribute;
 }
 

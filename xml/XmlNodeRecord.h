@@ -25,7 +25,8 @@ enum class XmlNodeType : std::int32_t {
 };
 
 // A text of a record, in an arena the record's tree keeps. A value may be none, which is not
-// the empty text; a name is never none, only empty.
+// the empty text; a name is never none, only empty. Records may share a text (a parse stores
+// each name once): a stored text is never written in place, only replaced.
 class XmlText {
 public:
     XmlText() = default;
@@ -103,6 +104,8 @@ private:
 // cannot be held (no memory, or more units than the module holds). A text it replaces stays in
 // the arena until the arena goes.
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text);
+// The same for well-formed UTF-8, converted straight into the arena.
+bool XmlStoreText(XmlArena* arena, XmlText& field, std::string_view utf8);
 // Room for a text of `size` units in the arena, stored in `field` before the caller fills it;
 // null, the field as it was, when it cannot be held.
 char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size);
@@ -126,6 +129,8 @@ XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16s
 // In the arena of the node it is made for; null for an empty name.
 XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_view name,
                                     std::optional<std::u16string_view> value);
+// The same with a name already stored in the node's arena, and no value.
+XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, const XmlText& storedName);
 // A node of type 1 to 5 in the owner's arena, free and keeping that arena; null for any other
 // type or when there is no memory.
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type);
@@ -162,6 +167,18 @@ bool XmlKeepAlong(XmlNodeRecord* parent, const XmlNodeRecord* node);
 // Unlinks a node record with its subtree and attributes; a free node lets go of what it keeps
 // (a document of its count).
 void XmlReleaseNode(XmlNodeRecord* node);
+// A node of type 1 to 5 with `text` (UTF-16, or well-formed UTF-8) stored in `field`, its
+// name or its value; null as XmlNewNode, or when the text cannot be held.
+template <class Text>
+XmlNodeRecord* XmlNewWithText(const XmlNodeRecord* owner, XmlNodeType type, XmlText XmlNodeRecord::*field, Text text)
+{
+    XmlNodeRecord* node = XmlNewNode(owner, type);
+    if (node && !XmlStoreText(node->arena, node->*field, text)) {
+        XmlReleaseNode(node);
+        return nullptr;
+    }
+    return node;
+}
 // Lets every child and its subtree go at once.
 void XmlReleaseChildren(XmlNodeRecord* node);
 // Lets every attribute go; false only for null.

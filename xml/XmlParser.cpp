@@ -1,27 +1,117 @@
 #include "xml/XmlParser.h"
 
+#include "xml/XmlStrings.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kNone = SIZE_MAX;
 
-bool IsMarkupSpace(char16_t unit)
+// The parser reads UTF-16 units or the bytes of well-formed UTF-8 alike: every unit it acts on
+// is ASCII, no byte of a multibyte sequence is, and each such byte is above U+0020 as the
+// character it belongs to is. Texts are converted only as they are stored.
+template <class Unit>
+using View = std::basic_string_view<Unit>;
+
+template <class Unit>
+bool IsAboveBlank(Unit unit)
+{
+    return static_cast<std::make_unsigned_t<Unit>>(unit) > u' ';
+}
+
+template <class Unit>
+bool HasNonBlank(View<Unit> units)
+{
+    for (Unit unit : units)
+        if (IsAboveBlank(unit))
+            return true;
+    return false;
+}
+
+template <class Unit>
+bool IsMarkupSpace(Unit unit)
 {
     return unit == u' ' || unit == u'\r' || unit == u'\n' || unit == u'\t';
 }
 
-bool IsQuote(char16_t unit)
+template <class Unit>
+bool IsQuote(Unit unit)
 {
     return unit == u'"' || unit == u'\'';
 }
 
-std::u16string_view TrimMarkupSpace(std::u16string_view text)
+// What each state of a scan stops at, as bits over the ASCII units; the others pass in runs.
+enum StopBits : std::uint8_t {
+    kStopInText = 1,      // "<" and "?"
+    kStopInComment = 2,   // "-"
+    kStopInCData = 4,     // "]"
+    kStopInMarkup = 8,    // "<", "?", "/" and ">"
+    kStopAtQuote = 16,    // the two quotes
+    kStopInTag = 32,      // white space and "=" (with kStopAtQuote, what a tag's scan acts on)
+};
+
+// Over every byte, so that a byte needs no range check.
+constexpr std::array<std::uint8_t, 256> kStops = [] {
+    std::array<std::uint8_t, 256> stops{};
+    auto add = [&](std::string_view units, StopBits bits) {
+        for (char c : units)
+            stops[static_cast<unsigned char>(c)] |= bits;
+    };
+    add("<?", kStopInText);
+    add("-", kStopInComment);
+    add("]", kStopInCData);
+    add("<?/>", kStopInMarkup);
+    add("\"'", kStopAtQuote);
+    add(" \r\n\t=", kStopInTag);
+    return stops;
+}();
+
+template <class Unit>
+bool Stops(Unit unit, unsigned bits)
+{
+    const auto code = static_cast<std::make_unsigned_t<Unit>>(unit);
+    return code < kStops.size() && (kStops[code] & bits) != 0;
+}
+
+// The index of the first unit from `i` on that one of `bits` stops at, or the size; four units
+// a step, as most runs between stops are a few units long.
+template <class Unit>
+std::size_t SkipTo(View<Unit> text, std::size_t i, unsigned bits)
+{
+    const Unit* t = text.data();
+    const std::size_t n = text.size();
+    for (; n - i >= 4; i += 4) {
+        if (Stops(t[i], bits))
+            return i;
+        if (Stops(t[i + 1], bits))
+            return i + 1;
+        if (Stops(t[i + 2], bits))
+            return i + 2;
+        if (Stops(t[i + 3], bits))
+            return i + 3;
+    }
+    while (i < n && !Stops(t[i], bits))
+        ++i;
+    return i;
+}
+
+// The index of the next `unit` from `i` on, or the size.
+template <class Unit>
+std::size_t FindFrom(View<Unit> text, std::size_t i, Unit unit)
+{
+    const std::size_t at = text.find(unit, i);
+    return at == View<Unit>::npos ? text.size() : at;
+}
+
+template <class Unit>
+View<Unit> TrimMarkupSpace(View<Unit> text)
 {
     while (!text.empty() && IsMarkupSpace(text.front()))
         text.remove_prefix(1);
@@ -30,9 +120,15 @@ std::u16string_view TrimMarkupSpace(std::u16string_view text)
     return text;
 }
 
-bool StartsWith(std::u16string_view text, std::size_t at, std::u16string_view prefix)
+template <class Unit>
+bool StartsWith(View<Unit> text, std::size_t at, std::string_view ascii)
 {
-    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+    if (text.size() - at < ascii.size())
+        return false;
+    for (std::size_t k = 0; k < ascii.size(); ++k)
+        if (text[at + k] != static_cast<Unit>(ascii[k]))
+            return false;
+    return true;
 }
 
 struct Entity {
@@ -45,6 +141,18 @@ constexpr Entity kEntities[] = {
 };
 constexpr std::size_t kFivePassEntities = 5;  // all but "&crlf;"
 
+// The first of `entities` written at `at` (an "&"), or null.
+const Entity* EntityAt(std::u16string_view text, std::size_t at, std::span<const Entity> entities)
+{
+    for (const Entity& entity : entities) {
+        const std::size_t length = entity.name.size();
+        if (text.size() - at >= length + 2 && text[at + 1] == entity.name[0] &&
+            text.compare(at + 1, length, entity.name) == 0 && text[at + 1 + length] == u';')
+            return &entity;
+    }
+    return nullptr;
+}
+
 // One pass that replaces each of `entities` where it stands; what a replacement writes is not
 // read again in the same pass. The text only shrinks, so it is rewritten in place; answers its
 // new size.
@@ -56,18 +164,9 @@ std::size_t ReplacePass(char16_t* text, std::size_t size, std::span<const Entity
         return size;
     std::size_t write = read;
     while (read < size) {
-        char16_t c = text[read];
+        const char16_t c = text[read];
         if (c == u'&') {
-            const Entity* found = nullptr;
-            for (const Entity& entity : entities) {
-                std::size_t length = entity.name.size();
-                if (size - read >= length + 2 && all.compare(read + 1, length, entity.name) == 0 &&
-                    text[read + 1 + length] == u';') {
-                    found = &entity;
-                    break;
-                }
-            }
-            if (found) {
+            if (const Entity* found = EntityAt(all, read, entities)) {
                 for (char16_t unit : found->text)
                     text[write++] = unit;
                 read += found->name.size() + 2;
@@ -89,42 +188,102 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
     return size;
 }
 
-bool StoreDecoded(XmlArena* arena, XmlText& field, std::u16string_view raw, XmlEntityDecoding decoding)
+template <class Unit>
+bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDecoding decoding)
 {
-    XmlText room;
-    char16_t* units = XmlStoreRoom(arena, room, raw.size());
-    if (!units)
+    if (raw.find(static_cast<Unit>('&')) == View<Unit>::npos)
+        return XmlStoreText(arena, field, raw);
+    XmlText stored;
+    if (!XmlStoreText(arena, stored, raw))
         return false;
-    std::copy(raw.begin(), raw.end(), units);
-    field = XmlText(units, DecodeInPlace(units, raw.size(), decoding));
+    // Just stored, so still this parse's to rewrite; what the decoding frees goes back.
+    auto* units = const_cast<char16_t*>(stored.begin());
+    const std::size_t size = DecodeInPlace(units, stored.size(), decoding);
+    arena->GiveBack(units + size, (stored.size() - size) * sizeof(char16_t));
+    field = XmlText(units, size);
     return true;
 }
+
+// The element and attribute names of one parse, each stored once: a document repeats a few
+// names many times, and records may share a text, which is never written in place. A small
+// table of the names seen last, by length and first, middle and last unit.
+template <class Unit>
+class SharedNames {
+public:
+    // Stores `name` in `field` in the arena, or shares the text of the same name stored there.
+    bool Store(XmlArena* arena, XmlText& field, View<Unit> name)
+    {
+        Entry& entry = entries_[Slot(name)];
+        if (entry.arena == arena && Equal(entry.raw, name)) {
+            field = entry.text;
+            return true;
+        }
+        if (!XmlStoreText(arena, field, name))
+            return false;
+        entry = {arena, name, field};
+        return true;
+    }
+
+private:
+    struct Entry {
+        XmlArena* arena = nullptr;
+        View<Unit> raw;
+        XmlText text;
+    };
+
+    static std::size_t Slot(View<Unit> name)
+    {
+        if (name.empty())
+            return 0;
+        auto code = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::make_unsigned_t<Unit>>(name[at])); };
+        const std::size_t hash = name.size() * 8 + code(0) + code(name.size() / 2) * 5 + code(name.size() - 1) * 3;
+        return hash & (kSlots - 1);
+    }
+
+    // Names are short: compared unit by unit rather than through a call.
+    static bool Equal(View<Unit> a, View<Unit> b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+
+    static constexpr std::size_t kSlots = 64;
+    std::array<Entry, kSlots> entries_{};
+};
 
 // The inside of one start tag or processing instruction: the node's name up to the first
 // white space, then name="value" pairs. A lossless scan stops at the first part it would drop:
 // an attribute that cannot be made, a value with no attribute, an unclosed or unquoted value;
 // otherwise such parts are skipped.
+template <class Unit>
 class MarkupScanner {
 public:
     // The node is made in the owner's arena when none is given.
-    MarkupScanner(XmlNodeType kind, const XmlNodeRecord* owner, XmlNodeRecord* node, const XmlParseOptions& options)
-        : kind_(kind), owner_(owner), node_(node), options_(options), tokenStart_(node ? 0 : kNone)
+    MarkupScanner(XmlNodeType kind, const XmlNodeRecord* owner, XmlNodeRecord* node, const XmlParseOptions& options,
+                  SharedNames<Unit>& names)
+        : kind_(kind), owner_(owner), node_(node), options_(options), names_(names), tokenStart_(node ? 0 : kNone)
     {
     }
 
     // The node (made here when none was given); null with a failure when it cannot be made.
-    int Scan(std::u16string_view units)
+    int Scan(View<Unit> units)
     {
         const bool lossless = options_.lossless;
         for (std::size_t j = 0; j < units.size(); ++j) {
-            char16_t u = units[j];
-            if (quote_ && u != quote_)
-                continue;  // inside a value only its closing quote acts
+            // Inside a value only its closing quote acts; elsewhere blanks, "=" and quotes.
+            j = quote_ ? FindFrom(units, j, quote_) : SkipTo(units, j, kStopInTag | kStopAtQuote);
+            if (j == units.size())
+                break;
+            Unit u = units[j];
             if (IsMarkupSpace(u) && !afterEquals_) {
                 if (!node_) {
                     if (!MakeNode(units.substr(0, j)))
                         return kXmlNodeFailure;
-                } else if (j > 0 && units[j - 1] > u' ' && j - 1 != lastQuoteClose_) {
+                } else if (j > 0 && IsAboveBlank(units[j - 1]) && j - 1 != lastQuoteClose_) {
                     if (!StartAttribute(units.substr(tokenStart_, j - tokenStart_)) && lossless)
                         return kXmlNodeFailure;
                 }
@@ -134,8 +293,8 @@ public:
                 // A name before the "=" starts a new attribute even when a valueless one is
                 // current, so that one keeps no value that is not its own.
                 if (node_) {
-                    std::u16string_view token = units.substr(tokenStart_, j - tokenStart_);
-                    if ((!current_ || XmlHasNonBlank(token)) && !StartAttribute(TrimMarkupSpace(token)) && lossless)
+                    View<Unit> token = units.substr(tokenStart_, j - tokenStart_);
+                    if ((!current_ || HasNonBlank(token)) && !StartAttribute(TrimMarkupSpace(token)) && lossless)
                         return kXmlNodeFailure;
                 }
                 tokenStart_ = j + 1;
@@ -145,7 +304,7 @@ public:
                     quoteStart_ = j;
                 } else {
                     if (current_) {
-                        std::u16string_view value = units.substr(quoteStart_ + 1, j - quoteStart_ - 1);
+                        View<Unit> value = units.substr(quoteStart_ + 1, j - quoteStart_ - 1);
                         if (!StoreDecoded(current_->arena, current_->value, value, options_.entities))
                             return kXmlNodeFailure;
                     } else if (node_ && lossless) {
@@ -167,22 +326,40 @@ public:
     }
 
     XmlNodeRecord* Node() const { return node_; }
+    // The units the node's name was made of, untrimmed.
+    View<Unit> Name() const { return name_; }
 
 private:
     // False only when a node could not be allocated; an element without a name, where names
-    // may not be empty, is simply not made yet.
-    bool MakeNode(std::u16string_view name)
+    // may not be empty, is simply not made yet. An instruction's name is kept without the
+    // blanks at its ends.
+    bool MakeNode(View<Unit> name)
     {
         const bool element = kind_ == XmlNodeType::Element;
         if (element && name.empty() && !options_.emptyElementNames)
             return true;
-        node_ = element ? XmlNewElement(owner_, name) : XmlNewProcessingInstruction(owner_, name);
+        name_ = name;
+        if (element) {
+            XmlText stored;
+            if (!names_.Store(owner_->arena, stored, name))
+                return false;
+            node_ = XmlNewNode(owner_, XmlNodeType::Element);
+            if (node_)
+                node_->name = stored;
+            return node_ != nullptr;
+        }
+        node_ = XmlNewWithText(owner_, XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, name);
+        if (node_) {
+            const std::u16string_view trimmed = XmlTrimSpaces(node_->name);
+            node_->name = XmlText(trimmed.data(), trimmed.size());
+        }
         return node_ != nullptr;
     }
 
-    bool StartAttribute(std::u16string_view name)
+    bool StartAttribute(View<Unit> name)
     {
-        current_ = XmlNewAttribute(node_, name, std::nullopt);
+        XmlText stored;
+        current_ = !name.empty() && names_.Store(node_->arena, stored, name) ? XmlNewAttribute(node_, stored) : nullptr;
         if (!current_)
             return false;
         XmlAppendAttribute(node_, current_);
@@ -191,11 +368,11 @@ private:
 
     // What stands after the last white space, "=" or value: a bare name becomes an attribute;
     // an unclosed value, or one without quotes, cannot be kept.
-    bool KeepRest(std::u16string_view rest)
+    bool KeepRest(View<Unit> rest)
     {
         if (quote_)
             return false;
-        if (!XmlHasNonBlank(rest))
+        if (!HasNonBlank(rest))
             return true;
         return !afterEquals_ && StartAttribute(TrimMarkupSpace(rest));
     }
@@ -204,22 +381,25 @@ private:
     const XmlNodeRecord* owner_;
     XmlNodeRecord* node_;
     const XmlParseOptions& options_;
+    SharedNames<Unit>& names_;
     std::size_t tokenStart_;
+    View<Unit> name_;
     XmlAttributeRecord* current_ = nullptr;
     bool afterEquals_ = false;
-    char16_t quote_ = 0;
+    Unit quote_ = 0;
     std::size_t quoteStart_ = 0;
     std::size_t lastQuoteClose_ = kNone;
 };
 
 // The units of a "<!" declaration that is neither a comment nor a CDATA section end at the
 // first ">" outside quotes and brackets; kNone when none closes it.
-std::size_t DeclarationEnd(std::u16string_view text, std::size_t from, bool quotedValues)
+template <class Unit>
+std::size_t DeclarationEnd(View<Unit> text, std::size_t from, bool quotedValues)
 {
-    char16_t quote = 0;
+    Unit quote = 0;
     int depth = 0;
     for (std::size_t i = from; i < text.size(); ++i) {
-        char16_t c = text[i];
+        Unit c = text[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
@@ -236,18 +416,19 @@ std::size_t DeclarationEnd(std::u16string_view text, std::size_t from, bool quot
     return kNone;
 }
 
+template <class Unit>
 class Parser {
 public:
-    Parser(XmlNodeRecord* receiving, std::u16string_view text, const XmlParseOptions& options)
+    Parser(XmlNodeRecord* receiving, View<Unit> text, const XmlParseOptions& options)
         : text_(text), options_(options)
     {
         open_.reserve(64);
-        open_.push_back(receiving);
+        open_.push_back({receiving, {}});
     }
 
     int Run()
     {
-        const char16_t* t = text_.data();
+        const Unit* t = text_.data();
         const std::size_t n = text_.size();
         std::size_t i = 0;
         while (i < n) {
@@ -294,19 +475,12 @@ public:
                 break;
             case u'>':
                 if (kind_ == XmlNodeType::Element) {
-                    XmlNodeRecord* element = AddMarkupNode(i);
+                    View<Unit> name;
+                    XmlNodeRecord* element = AddMarkupNode(i, &name);
                     if (!element)
                         return kXmlNodeFailure;
                     Close(i);
-                    open_.push_back(element);
-                }
-                break;
-            default:  // a quote inside a start tag or an instruction
-                if (!inQuote_) {
-                    inQuote_ = true;
-                    quote_ = t[i];
-                } else if (t[i] == quote_) {
-                    inQuote_ = false;
+                    open_.push_back({element, name});
                 }
                 break;
             }
@@ -319,29 +493,24 @@ private:
     // `i` itself when the unit there may act; otherwise the next unit that may.
     std::size_t SkipInert(std::size_t i) const
     {
-        const char16_t* t = text_.data();
-        const std::size_t n = text_.size();
-        if (markupStart_ == kNone) {
-            while (i < n && t[i] != u'<' && t[i] != u'?')
-                ++i;
-        } else if (inComment_) {
-            while (i < n && t[i] != u'-')
-                ++i;
-        } else if (inCData_) {
-            while (i < n && t[i] != u']')
-                ++i;
-        } else if (inQuote_) {
-            while (i < n && t[i] != quote_)
-                ++i;
-        } else {
-            while (i < n) {
-                char16_t c = t[i];
-                if (c == u'<' || c == u'?' || c == u'/' || c == u'>' || (IsQuote(c) && options_.quotedValues))
-                    break;
-                ++i;
-            }
+        if (markupStart_ == kNone)
+            return SkipTo(text_, i, kStopInText);
+        if (inComment_)
+            return SkipTo(text_, i, kStopInComment);
+        if (inCData_)
+            return SkipTo(text_, i, kStopInCData);
+        if (!options_.quotedValues)
+            return SkipTo(text_, i, kStopInMarkup);
+        // A quoted value in a tag or instruction is passed whole; one left open runs to the end.
+        for (;;) {
+            i = SkipTo(text_, i, kStopInMarkup | kStopAtQuote);
+            if (i == text_.size() || !IsQuote(text_[i]))
+                return i;
+            i = FindFrom(text_, i + 1, text_[i]);
+            if (i == text_.size())
+                return i;
+            ++i;
         }
-        return i;
     }
 
     // The end of a lossless parse: markup still open loses what it holds; text after the last
@@ -350,8 +519,8 @@ private:
     {
         if (markupStart_ != kNone)
             return kXmlUnclosedMarkup;
-        std::u16string_view rest = text_.substr(textStart_ < text_.size() ? textStart_ : text_.size());
-        if (XmlHasNonBlank(rest) && !AddText(rest))
+        View<Unit> rest = text_.substr(textStart_ < text_.size() ? textStart_ : text_.size());
+        if (HasNonBlank(rest) && !AddText(rest))
             return kXmlNodeFailure;
         return kXmlOk;
     }
@@ -359,10 +528,10 @@ private:
     // A "<" outside quotes, comments and CDATA: text before it, then what kind of markup.
     int OpenMarkup(std::size_t& i)
     {
-        const char16_t* t = text_.data();
+        const Unit* t = text_.data();
         const std::size_t remaining = text_.size() - i;
         markupStart_ = i;
-        if (i > textStart_ && XmlHasNonBlank(text_.substr(textStart_, i - textStart_))) {
+        if (i > textStart_ && HasNonBlank(text_.substr(textStart_, i - textStart_))) {
             if (!AddText(text_.substr(textStart_, i - textStart_)))
                 return kXmlNodeFailure;
         }
@@ -371,11 +540,11 @@ private:
         if (remaining >= 2 && t[i + 1] == u'?') {
             kind_ = XmlNodeType::ProcessingInstruction;
             markupStart_ = ++i;
-        } else if (StartsWith(text_, i + 1, u"!--")) {
+        } else if (StartsWith(text_, i + 1, "!--")) {
             inComment_ = true;
             kind_ = XmlNodeType::Comment;
             markupStart_ = i += 3;
-        } else if (StartsWith(text_, i + 1, u"![CDATA[")) {
+        } else if (StartsWith(text_, i + 1, "![CDATA[")) {
             inCData_ = true;
             kind_ = XmlNodeType::CData;
             markupStart_ = i += 8;
@@ -400,10 +569,9 @@ private:
 
     int CloseElement(std::size_t& i)
     {
-        XmlNodeRecord* element = open_.back();
         if (open_.size() == 1)
             return kXmlUnopenedEnd;
-        const std::u16string_view name = element->name;
+        const View<Unit> name = open_.back().name;
         const std::size_t remaining = text_.size() - i;
         if (remaining < name.size() + 3 || text_.compare(i + 2, name.size(), name) != 0 ||
             text_[i + 2 + name.size()] != u'>')
@@ -425,13 +593,13 @@ private:
 
     bool Link(XmlNodeRecord* node)
     {
-        if (XmlAppendChild(open_.back(), node))
+        if (XmlAppendChild(open_.back().node, node))
             return true;
         XmlReleaseNode(node);
         return false;
     }
 
-    bool AddText(std::u16string_view units)
+    bool AddText(View<Unit> units)
     {
         XmlNodeRecord* node = XmlNewNode(Receiving(), XmlNodeType::Text);
         if (!node)
@@ -443,22 +611,21 @@ private:
         return Link(node);
     }
 
-    const XmlNodeRecord* Receiving() const { return open_.front(); }
+    const XmlNodeRecord* Receiving() const { return open_.front().node; }
 
-    // The node of the markup that ends before `end`, linked below the innermost open element.
-    XmlNodeRecord* AddMarkupNode(std::size_t end)
+    // The node of the markup that ends before `end`, linked below the innermost open element;
+    // `name` gets the units of an element's name.
+    XmlNodeRecord* AddMarkupNode(std::size_t end, View<Unit>* name = nullptr)
     {
-        std::u16string_view units = text_.substr(markupStart_ + 1, end - markupStart_ - 1);
+        View<Unit> units = text_.substr(markupStart_ + 1, end - markupStart_ - 1);
         XmlNodeRecord* node = nullptr;
         switch (kind_) {
         case XmlNodeType::CData:
-            node = XmlNewCData(Receiving(), units);
-            break;
         case XmlNodeType::Comment:
-            node = XmlNewComment(Receiving(), units);
+            node = XmlNewWithText(Receiving(), kind_, &XmlNodeRecord::value, units);
             break;
         default: {
-            MarkupScanner scanner(kind_, Receiving(), nullptr, options_);
+            MarkupScanner<Unit> scanner(kind_, Receiving(), nullptr, options_, names_);
             int result;
             try {
                 result = scanner.Scan(units);
@@ -466,6 +633,8 @@ private:
                 result = kXmlNodeFailure;
             }
             node = scanner.Node();
+            if (name)
+                *name = scanner.Name();
             if (result != kXmlOk) {
                 XmlReleaseNode(node);
                 return nullptr;
@@ -476,33 +645,49 @@ private:
         return node && Link(node) ? node : nullptr;
     }
 
-    std::u16string_view text_;
+    // An open element with the units its name was read from, which its end tag repeats.
+    struct Open {
+        XmlNodeRecord* node;
+        View<Unit> name;
+    };
+
+    View<Unit> text_;
     const XmlParseOptions& options_;
-    std::vector<XmlNodeRecord*> open_;
+    SharedNames<Unit> names_;
+    std::vector<Open> open_;
     std::size_t markupStart_ = kNone;
     XmlNodeType kind_ = XmlNodeType::Document;
     std::size_t textStart_ = 0;
     bool inComment_ = false;
     bool inCData_ = false;
-    bool inQuote_ = false;
-    char16_t quote_ = 0;
 };
 
-}  // namespace
-
-int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, const XmlParseOptions& options)
+template <class Unit>
+int Parse(XmlNodeRecord* receiving, View<Unit> text, const XmlParseOptions& options)
 {
     if (!receiving)
         return kXmlNoDocument;
     int result;
     try {
-        result = Parser(receiving, text, options).Run();
+        result = Parser<Unit>(receiving, text, options).Run();
     } catch (const std::bad_alloc&) {
         result = kXmlNodeFailure;
     }
     if (result != kXmlOk)
         XmlReleaseChildren(receiving);
     return result;
+}
+
+}  // namespace
+
+int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, const XmlParseOptions& options)
+{
+    return Parse(receiving, text, options);
+}
+
+int XmlParseUtf8(XmlNodeRecord* receiving, std::string_view text, const XmlParseOptions& options)
+{
+    return Parse(receiving, text, options);
 }
 
 int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, bool skipProcessingInstructions)
@@ -518,7 +703,8 @@ int XmlParseAttributes(XmlNodeRecord* node, std::u16string_view text)
         return kXmlNodeFailure;
     try {
         static const XmlParseOptions kModuleRules;
-        return MarkupScanner(node->type, node, node, kModuleRules).Scan(text);
+        SharedNames<char16_t> names;
+        return MarkupScanner<char16_t>(node->type, node, node, kModuleRules, names).Scan(text);
     } catch (const std::bad_alloc&) {
         return kXmlNodeFailure;
     }
@@ -531,8 +717,5 @@ void XmlDecodeEntities(std::u16string& text, XmlEntityDecoding decoding)
 
 bool XmlHasNonBlank(std::u16string_view units)
 {
-    for (char16_t unit : units)
-        if (unit > u' ')
-            return true;
-    return false;
+    return HasNonBlank(units);
 }

@@ -34,6 +34,10 @@ struct XmlParseOptions {
 // Parses `text` into new children of `receiving`, whose old children the caller has released.
 // On any result but kXmlOk every child of `receiving` is released again.
 int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, const XmlParseOptions& options);
+// The same for text in well-formed UTF-8 (the caller checks it), read as its bytes and
+// converted text by text as the nodes are made: the tree and the result are those of its
+// UTF-16 form.
+int XmlParseUtf8(XmlNodeRecord* receiving, std::string_view text, const XmlParseOptions& options = {});
 // With the module's rules; with `skipProcessingInstructions` they are checked but not kept.
 int XmlParse(XmlNodeRecord* receiving, std::u16string_view text, bool skipProcessingInstructions = false);
 

@@ -210,7 +210,7 @@ void WriteUtf8Pugi(benchmark::State& state)
 BENCHMARK(ParseUtf16Xml)->Apply(bench::AtEveryScale);
 BENCHMARK(ParseUtf16Pugi)->Apply(bench::AtEveryScale);
 BENCHMARK(ParseUtf8Xml)->Apply(bench::AtEveryScale);
-BENCHMARK(ParseUtf8Pugi)->Apply(bench::AtBaseScale);
+BENCHMARK(ParseUtf8Pugi)->Apply(bench::AtEveryScale);
 BENCHMARK(ParseUtf8RapidXml)->Apply(bench::AtBaseScale);
 BENCHMARK(QueryXml)->Apply(bench::AtBaseScale);
 BENCHMARK(QueryPugi)->Apply(bench::AtBaseScale);

@@ -314,6 +314,40 @@ TEST(ParseText, BytesThatDoNotReadInTheCodePageFail)
     EXPECT_EQ(document.GetDocumentElement().GetValueW(), W("\xEF\xBF\xBD"));
 }
 
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    int result;
+};
+
+class Utf8Table : public ::testing::TestWithParam<Utf8Case> {};
+
+// Bytes that are not well-formed UTF-8 fail the conversion wherever they stand, before any
+// structural error after or before them counts, and leave the document empty.
+TEST_P(Utf8Table, FailsOnBytesThatAreNoCharacter)
+{
+    const Utf8Case& c = GetParam();
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    EXPECT_EQ(XmlParseEightBit(document.GetRecord(), c.bytes, codepage::kUtf8), c.result);
+    if (c.result != kXmlOk)
+        EXPECT_EQ(Dump(document.GetRecord()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParseText, Utf8Table,
+    ::testing::Values(Utf8Case{"strayTrailByte", "<r>\x80</r>", kXmlConversionFailure},
+                      Utf8Case{"encodedSurrogate", "<r>\xED\xA0\x80</r>", kXmlConversionFailure},
+                      Utf8Case{"aboveTheLastCodePoint", "<r>\xF4\x90\x80\x80</r>", kXmlConversionFailure},
+                      Utf8Case{"overlongSlash", "<r a=\"\xC0\xAF\"/>", kXmlConversionFailure},
+                      Utf8Case{"cutAtTheEnd", "<r/>\xE4\xB8", kXmlConversionFailure},
+                      Utf8Case{"inAnUnclosedComment", "<r><!--\xFE", kXmlConversionFailure},
+                      Utf8Case{"afterAnEndTagMismatch", "<r></s>\xFF", kXmlConversionFailure},
+                      Utf8Case{"beforeAnEndTagMismatch", "<r>\xFF</s>", kXmlConversionFailure},
+                      Utf8Case{"wellFormedMismatch", "<\xE4\xB8\xAD></\xE4\xB8\xAE>", kXmlEndMismatch},
+                      Utf8Case{"fourBytes", "<r>\xF0\x9F\x98\x80</r>", kXmlOk}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+
 TEST(ParseText, UnconvertibleTextIsAFailure)
 {
     XmlDocument document;

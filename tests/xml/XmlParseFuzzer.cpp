@@ -1,8 +1,11 @@
 // Parses the input, writes the tree, parses what was written and writes it again. The first
 // byte chooses UTF-16 or 8-bit input and indentation. Flat output of a tree whose names the
 // writer cannot misplace must read back into the same output. 8-bit input is also read by the
-// framework reader, with a query from its document element.
+// framework reader, with a query from its document element, and, when it is well-formed UTF-8,
+// read as bytes against its UTF-16 form.
+#include "core/CodePage.h"
 #include "core/TextConvert.h"
+#include "core/Utf8.h"
 #include "xml/FrameworkXmlReader.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlParser.h"
@@ -67,6 +70,56 @@ bool ReadsBackTheSame(const XmlDocumentRecord* document)
     return true;
 }
 
+bool SameText(const XmlText& a, const XmlText& b)
+{
+    return a.has_value() == b.has_value() && *a == *b;
+}
+
+bool SameAttributes(const XmlNodeRecord* a, const XmlNodeRecord* b)
+{
+    if (XmlAttributeCount(a) != XmlAttributeCount(b))
+        return false;
+    const XmlAttributeRecord* x = a->firstAttribute;
+    const XmlAttributeRecord* y = b->firstAttribute;
+    for (std::int32_t k = XmlAttributeCount(a); k > 0; --k, x = x->next, y = y->next)
+        if (!SameText(x->name, y->name) || !SameText(x->value, y->value))
+            return false;
+    return true;
+}
+
+bool SameTree(const XmlNodeRecord* a, const XmlNodeRecord* b)
+{
+    const XmlNodeRecord* x = a->firstChild;
+    const XmlNodeRecord* y = b->firstChild;
+    while (x && y) {
+        if (x->type != y->type || !SameText(x->name, y->name) || !SameText(x->value, y->value) ||
+            !SameAttributes(x, y) || XmlChildCount(x) != XmlChildCount(y))
+            return false;
+        x = XmlNextInSubtree(x, a);
+        y = XmlNextInSubtree(y, b);
+    }
+    return !x && !y;
+}
+
+// Well-formed UTF-8 read as bytes gives the tree and the result of its UTF-16 form, with the
+// module's rules and with the skip flag.
+void ReadsUtf8AsItsUtf16(std::string_view input)
+{
+    if (!utf8::IsWellFormed(input.data(), input.size()))
+        return;
+    const std::u16string units = codepage::ToUtf16(input, codepage::kUtf8);
+    for (bool skip : {false, true}) {
+        XmlDocument direct, converted;
+        if (!direct.New() || !converted.New())
+            return;
+        XmlParseOptions options;
+        options.skipProcessingInstructions = skip;
+        if (XmlParseUtf8(direct.GetRecord(), input, options) != XmlParse(converted.GetRecord(), units, skip) ||
+            !SameTree(direct.GetRecord(), converted.GetRecord()))
+            std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -85,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         document.ParseTextW(text);
     } else {
         document.ParseText(input);
+        ReadsUtf8AsItsUtf16(input);
         XmlDocumentRecord* copy = FrameworkXmlReader::XmlNewDocument();
         FrameworkXmlReader::XmlLoadText(copy, input);
         XmlNodeRecord* element = FrameworkXmlReader::XmlDocumentElement(copy);

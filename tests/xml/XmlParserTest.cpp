@@ -35,6 +35,15 @@ TEST_P(ParseTable, BuildsTheTreeOrReportsTheError)
     EXPECT_EQ(Dump(document.record), c.tree);
 }
 
+// Read as the bytes of its UTF-8, a text gives the same tree and the same result.
+TEST_P(ParseTable, ReadsUtf8BytesAlike)
+{
+    const ParseCase& c = GetParam();
+    Owned document;
+    EXPECT_EQ(XmlParseUtf8(document.record, c.input), c.result);
+    EXPECT_EQ(Dump(document.record), c.tree);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Parser, ParseTable,
     ::testing::Values(
@@ -89,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"unterminatedDoctype", "<r/><!DOCTYPE x", kXmlNodeFailure, ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
+// Characters of two, three and four bytes (the last a surrogate pair in UTF-16) in every place
+// a text is stored, and in the end tags that repeat a name.
+INSTANTIATE_TEST_SUITE_P(
+    Multibyte, ParseTable,
+    ::testing::Values(
+        ParseCase{"names", "<\xE5\x90\x8D \xC3\xA9=\"1\"></\xE5\x90\x8D>", 0, "\xE5\x90\x8D[\xC3\xA9=1]"},
+        ParseCase{"fourBytesInNameAndText", "<a\xF0\x9F\x98\x80>x\xF0\x9F\x98\x80y</a\xF0\x9F\x98\x80>", 0,
+                  "a\xF0\x9F\x98\x80(\"x\xF0\x9F\x98\x80y\")"},
+        ParseCase{"entitiesAmongThem", "<a b=\"\xE4\xB8\xAD&amp;\xE6\x96\x87\">\xE4\xB8\xAD&lt;\xC3\xA9&gt;</a>", 0,
+                  "a[b=\xE4\xB8\xAD&\xE6\x96\x87](\"\xE4\xB8\xAD<\xC3\xA9>\")"},
+        ParseCase{"commentCdataAndInstruction",
+                  "<?\xE6\x8C\x87 k=\"\xE5\x80\xBC\"?><!--\xE6\xB3\xA8--><r><![CDATA[\xE5\x8E\x9F&amp;]]></r>", 0,
+                  "?\xE6\x8C\x87[k=\xE5\x80\xBC] !\"\xE6\xB3\xA8\" r(#\"\xE5\x8E\x9F&amp;\")"},
+        ParseCase{"longTextsOfBoth", "<a>0123456789abcdef0123456789\xE4\xB8\xAD" "0123456789abcdef</a>", 0,
+                  "a(\"0123456789abcdef0123456789\xE4\xB8\xAD" "0123456789abcdef\")"},
+        ParseCase{"endTagOnlyStartsLikeTheName", "<\xE4\xB8\xAD\xE6\x96\x87></\xE4\xB8\xAD>", kXmlEndMismatch, ""},
+        ParseCase{"endTagOfAnotherCharacter", "<\xE4\xB8\xAD></\xE4\xB8\xAE>", kXmlEndMismatch, ""},
+        ParseCase{"replacementCharacterIsText", "<a>\xEF\xBF\xBD</a>", 0, "a(\"\xEF\xBF\xBD\")"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
 struct EntityCase {
     const char* name;
     const char* encoded;
@@ -126,6 +155,10 @@ TEST(Parser, SkipsInstructionsWhenAsked)
     Owned document;
     EXPECT_EQ(XmlParse(document.record, u"<?xml version=\"1.0\"?><r/>", true), 0);
     EXPECT_EQ(Dump(document.record), "r");
+    XmlParseOptions options;
+    options.skipProcessingInstructions = true;
+    EXPECT_EQ(XmlParseUtf8(document.record, "<?xml version=\"1.0\"?><s/>", options), 0);
+    EXPECT_EQ(Dump(document.record), "r s");
 }
 
 TEST(Parser, ReceivingNodeThatTakesNoChildrenFailsWithoutLeaking)
