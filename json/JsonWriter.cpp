@@ -147,15 +147,9 @@ bool JsonTextBuffer::Grow(std::size_t count)
 void* JsonTextBuffer::Move(std::size_t bytes)
 {
     std::size_t old = capacity_ * sizeof(char16_t);
-    if (heap_->MaximumSize() || bytes < kLargeBlockBytes)
+    if (heap_->MaximumSize())
         return heap_->Reallocate(units_, old, bytes);
-    void* fresh = heap_->Allocate(bytes);
-    if (!fresh)
-        return nullptr;
-    AdviseLargePages(fresh, bytes);
-    std::memcpy(fresh, units_, length_ * sizeof(char16_t));
-    heap_->Free(units_, old);
-    return fresh;
+    return GrowBlock(*heap_, units_, old, length_ * sizeof(char16_t), bytes);
 }
 
 void JsonTextBuffer::Append(const char16_t* units, std::size_t count)

@@ -44,8 +44,7 @@ private:
     bool Grow(std::size_t count);
     // Moves the text to a block of `bytes`; null on failure, the text where it was. On a heap
     // with a maximum the block grows in place where it can, so the text counts once against
-    // the maximum; otherwise a large text moves to a fresh block that asks for large pages
-    // before it is touched (core/LargePages.h), as growing in place would split them.
+    // the maximum; otherwise a large text moves to fresh large pages (GrowBlock, LargePages.h).
     void* Move(std::size_t bytes);
 
     JsonHeap* heap_;

@@ -2,11 +2,13 @@
 
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
+#include "core/LargePages.h"
 #include "xml/XmlEncoding.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -71,17 +73,16 @@ constexpr auto kAsciiEscapes = [] {
     return escapes;
 }();
 
-// Writes UTF-8, escaping as it converts, into a string that doubles as it fills (a count first
-// would walk the tree twice), and counts the UTF-16 units the text would have, which may be no
+// Writes UTF-8, escaping as it converts, into a block that doubles as it fills (a count first
+// would walk the tree twice) and then into the string in one copy, and counts the UTF-16 units the text would have, which may be no
 // more than kXmlMaxTextUnits. A pair may span two runs. A surrogate outside a pair, a text past
 // the limit or one that cannot get its memory fails the text.
 class Utf8Sink {
 public:
-    explicit Utf8Sink(std::string& text) : text_(text)
-    {
-        text_.clear();
-        at_ = end_ = text_.data();
-    }
+    explicit Utf8Sink(std::string& text) : text_(text) { text_.clear(); }
+    ~Utf8Sink() { std::free(block_); }
+    Utf8Sink(const Utf8Sink&) = delete;
+    Utf8Sink& operator=(const Utf8Sink&) = delete;
 
     bool Append(std::u16string_view units) { return Write<false>(units); }
     bool AppendEscaped(std::u16string_view units) { return Write<true>(units); }
@@ -99,15 +100,20 @@ public:
         at_ += count;
         return true;
     }
-    // Cuts the string to the text written; false, and the string empty, when the text failed.
+    // The text written into the string; false, and the string empty, when the text failed.
     bool Finish()
     {
-        if (failed_ || high_) {
-            text_.clear();
-            return false;
+        std::size_t used = static_cast<std::size_t>(at_ - block_);
+        if (!failed_ && !high_) {
+            try {
+                ReserveForWriting(text_, used);
+                text_.append(block_ ? block_ : "", used);
+                return true;
+            } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
+            }
         }
-        text_.resize(static_cast<std::size_t>(at_ - text_.data()));
-        return true;
+        text_.clear();
+        return false;
     }
 
 private:
@@ -150,28 +156,30 @@ private:
         return Grow(bytes);
     }
 
+    // The C library's heap, as GrowBlock takes it.
+    struct LibraryHeap {
+        void* Allocate(std::size_t bytes) { return std::malloc(bytes); }
+        void Free(void* block, std::size_t) { std::free(block); }
+        void* Reallocate(void* block, std::size_t, std::size_t bytes) { return std::realloc(block, bytes); }
+    };
+
     // Counted in 64 bits, so no size wraps on the 32-bit build. Kept out of line, so the room
     // check inlines where it is made.
     [[gnu::noinline]] bool Grow(std::uint64_t bytes)
     {
-        std::size_t used = static_cast<std::size_t>(at_ - text_.data());
-        std::uint64_t capacity = std::max({std::uint64_t{used} + bytes, std::uint64_t{2} * text_.size(), std::uint64_t{1024}});
-        if (capacity > text_.max_size()) {
+        std::size_t used = static_cast<std::size_t>(at_ - block_);
+        std::size_t old = static_cast<std::size_t>(end_ - block_);
+        std::uint64_t capacity = std::max({std::uint64_t{used} + bytes, std::uint64_t{2} * old, std::uint64_t{1024}});
+        LibraryHeap heap;
+        void* grown = capacity > text_.max_size() ? nullptr
+                                                  : GrowBlock(heap, block_, old, used, static_cast<std::size_t>(capacity));
+        if (!grown) {
             failed_ = true;
             return false;
         }
-        try {
-            // A fresh string sized before it is touched, so a large one gets large pages.
-            std::string grown;
-            ResizeForWriting(grown, static_cast<std::size_t>(capacity));
-            std::memcpy(grown.data(), text_.data(), used);
-            text_.swap(grown);
-        } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
-            failed_ = true;
-            return false;
-        }
-        at_ = text_.data() + used;
-        end_ = text_.data() + text_.size();
+        block_ = static_cast<char*>(grown);
+        at_ = block_ + used;
+        end_ = block_ + capacity;
         return true;
     }
 
@@ -206,9 +214,10 @@ private:
         }
     }
 
-    std::string& text_;  // the text, then room to grow into
-    char* at_;
-    char* end_;
+    std::string& text_;
+    char* block_ = nullptr;  // the text, then room to grow into
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     std::size_t units_ = 0;
     char16_t high_ = 0;
     bool failed_ = false;
