@@ -1,6 +1,7 @@
 #include "json/JsonWriter.h"
 
 #include "core/BlockSize.h"
+#include "core/LargePages.h"
 
 #include <cstring>
 #include <vector>
@@ -119,8 +120,11 @@ bool JsonTextBuffer::Room(std::size_t count)
 {
     if (failed_)
         return false;
-    if (length_ + count < capacity_)
-        return true;
+    return length_ + count < capacity_ || Grow(count);
+}
+
+bool JsonTextBuffer::Grow(std::size_t count)
+{
     // Twice the room, but no more than a text can have.
     std::uint64_t needed = static_cast<std::uint64_t>(length_) + count + 1;
     std::uint64_t wanted = 2 * static_cast<std::uint64_t>(capacity_) + count;
@@ -130,8 +134,7 @@ bool JsonTextBuffer::Room(std::size_t count)
         failed_ = true;
         return false;
     }
-    auto* grown = static_cast<char16_t*>(
-        heap_->Reallocate(units_, capacity_ * sizeof(char16_t), static_cast<std::size_t>(wanted) * sizeof(char16_t)));
+    auto* grown = static_cast<char16_t*>(Move(static_cast<std::size_t>(wanted) * sizeof(char16_t)));
     if (!grown) {
         failed_ = true;
         return false;
@@ -139,6 +142,14 @@ bool JsonTextBuffer::Room(std::size_t count)
     units_ = grown;
     capacity_ = static_cast<std::size_t>(wanted);
     return true;
+}
+
+void* JsonTextBuffer::Move(std::size_t bytes)
+{
+    std::size_t old = capacity_ * sizeof(char16_t);
+    if (heap_->MaximumSize())
+        return heap_->Reallocate(units_, old, bytes);
+    return GrowBlock(*heap_, units_, old, length_ * sizeof(char16_t), bytes);
 }
 
 void JsonTextBuffer::Append(const char16_t* units, std::size_t count)

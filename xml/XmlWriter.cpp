@@ -2,11 +2,17 @@
 
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
+#include "core/LargePages.h"
 #include "xml/XmlEncoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -27,31 +33,9 @@ struct UnitCounter {
     }
 };
 
-// Counts the UTF-8 bytes a run would append, and its UTF-16 units, which the text may hold no
-// more of than a UTF-16 one. Each unit of a surrogate pair is two of the pair's four bytes.
-struct Utf8Counter {
-    UnitCounter units;
-    std::size_t bytes = 0;
-    bool Append(std::u16string_view text)
-    {
-        units.Append(text);
-        std::size_t count = 0;
-        for (char16_t unit : text)  // without branches, so it runs many units a step
-            count += 1 + (unit >= 0x80) + (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF));
-        bytes += count;
-        return true;
-    }
-    bool AppendSpaces(std::size_t count)
-    {
-        units.AppendSpaces(count);
-        bytes += count;
-        return true;
-    }
-};
-
-// The counters only measure: a text's escapes are counted, not written.
+// The counter only measures: a text's escapes are counted, not written.
 template <class Sink>
-constexpr bool kMeasures = std::is_same_v<Sink, UnitCounter> || std::is_same_v<Sink, Utf8Counter>;
+constexpr bool kMeasures = std::is_same_v<Sink, UnitCounter>;
 
 // The units escaping adds to a text: each escape is ASCII and stands for one unit.
 std::size_t EscapeGrowth(std::u16string_view text)
@@ -72,49 +56,131 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Writes UTF-8 into room the counter measured. A pair may span two runs; a surrogate outside
-// a pair fails the text.
+// The escape of each ASCII unit, padded to 8 bytes so it is copied in one store; none for a
+// unit that has no escape.
+struct AsciiEscape {
+    char text[8];
+    std::uint8_t length;
+};
+
+constexpr auto kAsciiEscapes = [] {
+    std::array<AsciiEscape, 0x80> escapes{};
+    escapes[u'&'] = {"&amp;", 5};
+    escapes[u'<'] = {"&lt;", 4};
+    escapes[u'>'] = {"&gt;", 4};
+    escapes[u'\''] = {"&apos;", 6};
+    escapes[u'"'] = {"&quot;", 6};
+    return escapes;
+}();
+
+// Writes UTF-8, escaping as it converts, into a block that doubles as it fills (a count first
+// would walk the tree twice) and then into the string in one copy, and counts the UTF-16 units the text would have, which may be no
+// more than kXmlMaxTextUnits. A pair may span two runs. A surrogate outside a pair, a text past
+// the limit or one that cannot get its memory fails the text.
 class Utf8Sink {
 public:
-    explicit Utf8Sink(char* out) : out_(out) {}
+    explicit Utf8Sink(std::string& text) : text_(text) { text_.clear(); }
+    ~Utf8Sink() { std::free(block_); }
+    Utf8Sink(const Utf8Sink&) = delete;
+    Utf8Sink& operator=(const Utf8Sink&) = delete;
 
-    bool Append(std::u16string_view text)
-    {
-        const char16_t* at = text.data();
-        const char16_t* const end = at + text.size();
-        while (at != end) {
-            if (!high_)
-                at = CopyAscii(at, end);
-            if (at != end)
-                Put(*at++);
-        }
-        return true;
-    }
+    bool Append(std::u16string_view units) { return Write<false>(units); }
+    bool AppendEscaped(std::u16string_view units) { return Write<true>(units); }
     bool AppendSpaces(std::size_t count)
     {
-        std::memset(out_, ' ', count);
-        out_ += count;
+        // An indent of a few levels is one store of a fixed run.
+        static constexpr char kRun[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        if (!Room(count, std::max(count, sizeof kRun)))
+            return false;
+        if (count <= sizeof kRun)
+            std::memcpy(at_, kRun, sizeof kRun);
+        else
+            std::memset(at_, ' ', count);
+        at_ += count;
         return true;
     }
-    // The end of the text written; null when it failed.
-    char* Finish() const { return failed_ || high_ ? nullptr : out_; }
+    // The text written into the string; false, and the string empty, when the text failed.
+    bool Finish()
+    {
+        std::size_t used = static_cast<std::size_t>(at_ - block_);
+        if (!failed_ && !high_) {
+            try {
+                ReserveForWriting(text_, used);
+                text_.append(block_ ? block_ : "", used);
+                return true;
+            } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
+            }
+        }
+        text_.clear();
+        return false;
+    }
 
 private:
-    // Copies the units below U+0080 from `at` on, four at a time while it can; answers where
-    // the first other unit stands.
-    const char16_t* CopyAscii(const char16_t* at, const char16_t* end)
+    // The room one unit may take: the 8-byte store of an escape.
+    static constexpr std::size_t kWidest = sizeof(AsciiEscape::text);
+
+    template <bool kEscape>
+    bool Write(std::u16string_view units)
     {
-        constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80u;
-        for (std::uint64_t four; end - at >= 4; at += 4, out_ += 4) {
-            std::memcpy(&four, at, sizeof four);
-            if (four & kHighBits)
-                break;
-            for (int i = 0; i < 4; ++i)
-                out_[i] = static_cast<char>(at[i]);
+        if (!Room(units.size(), std::uint64_t{units.size()} * kWidest))
+            return false;
+        for (char16_t unit : units) {
+            if (unit >= 0x80 || high_) {
+                Put(unit);
+            } else if (kEscape && kAsciiEscapes[unit].length) {
+                const AsciiEscape& escape = kAsciiEscapes[unit];
+                std::memcpy(at_, escape.text, sizeof escape.text);
+                at_ += escape.length;
+                units_ += escape.length - 1u;
+            } else {
+                *at_++ = static_cast<char>(unit);
+            }
         }
-        for (; at != end && *at < 0x80; ++at)
-            *out_++ = static_cast<char>(*at);
-        return at;
+        return true;
+    }
+
+    // Room for `bytes` more bytes, and `units` more units counted; false, and the text failed,
+    // when the limit or the memory runs out.
+    bool Room(std::size_t units, std::uint64_t bytes)
+    {
+        if (failed_)
+            return false;
+        units_ += units;
+        if (units_ > kXmlMaxTextUnits) {
+            failed_ = true;
+            return false;
+        }
+        if (bytes <= static_cast<std::size_t>(end_ - at_))
+            return true;
+        return Grow(bytes);
+    }
+
+    // The C library's heap, as GrowBlock takes it.
+    struct LibraryHeap {
+        void* Allocate(std::size_t bytes) { return std::malloc(bytes); }
+        void Free(void* block, std::size_t) { std::free(block); }
+        void* Reallocate(void* block, std::size_t, std::size_t bytes) { return std::realloc(block, bytes); }
+    };
+
+    // Counted in 64 bits, so no size wraps on the 32-bit build. Kept out of line, so the room
+    // check inlines where it is made.
+    [[gnu::noinline]] bool Grow(std::uint64_t bytes)
+    {
+        std::size_t used = static_cast<std::size_t>(at_ - block_);
+        std::size_t old = static_cast<std::size_t>(end_ - block_);
+        std::uint64_t capacity = std::max({std::uint64_t{used} + bytes, std::uint64_t{2} * old, std::uint64_t{1024}});
+        LibraryHeap heap;
+        void* grown = capacity > text_.max_size() ? nullptr
+                                                  : GrowBlock(heap, block_, old, used, static_cast<std::size_t>(capacity));
+        if (!grown) {
+            failed_ = true;
+            return false;
+        }
+        block_ = static_cast<char*>(grown);
+        at_ = block_ + used;
+        end_ = block_ + capacity;
+        return true;
     }
 
     void Put(char16_t unit)
@@ -122,10 +188,10 @@ private:
         if (high_) {
             if (IsLowSurrogate(unit)) {
                 char32_t point = 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00);
-                *out_++ = static_cast<char>(0xF0 | (point >> 18));
-                *out_++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-                *out_++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-                *out_++ = static_cast<char>(0x80 | (point & 0x3F));
+                *at_++ = static_cast<char>(0xF0 | (point >> 18));
+                *at_++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+                *at_++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+                *at_++ = static_cast<char>(0x80 | (point & 0x3F));
                 high_ = 0;
                 return;
             }
@@ -133,22 +199,26 @@ private:
             high_ = 0;
         }
         if (unit < 0x80) {
-            *out_++ = static_cast<char>(unit);
+            *at_++ = static_cast<char>(unit);
         } else if (unit < 0x800) {
-            *out_++ = static_cast<char>(0xC0 | (unit >> 6));
-            *out_++ = static_cast<char>(0x80 | (unit & 0x3F));
+            *at_++ = static_cast<char>(0xC0 | (unit >> 6));
+            *at_++ = static_cast<char>(0x80 | (unit & 0x3F));
         } else if (IsHighSurrogate(unit)) {
             high_ = unit;
         } else if (IsLowSurrogate(unit)) {
             failed_ = true;
         } else {
-            *out_++ = static_cast<char>(0xE0 | (unit >> 12));
-            *out_++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            *out_++ = static_cast<char>(0x80 | (unit & 0x3F));
+            *at_++ = static_cast<char>(0xE0 | (unit >> 12));
+            *at_++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            *at_++ = static_cast<char>(0x80 | (unit & 0x3F));
         }
     }
 
-    char* out_;
+    std::string& text_;
+    char* block_ = nullptr;  // the text, then room to grow into
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t units_ = 0;
     char16_t high_ = 0;
     bool failed_ = false;
 };
@@ -276,24 +346,26 @@ private:
         if constexpr (kMeasures<Sink>) {
             out_.Append(text);
             out_.AppendSpaces(EscapeGrowth(text));  // as many ASCII units as the escapes add
-            return;
-        }
-        std::size_t plain = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            std::u16string_view escape;
-            switch (text[i]) {
-            case u'&': escape = u"&amp;"; break;
-            case u'<': escape = u"&lt;"; break;
-            case u'>': escape = u"&gt;"; break;
-            case u'\'': escape = u"&apos;"; break;
-            case u'"': escape = u"&quot;"; break;
-            default: continue;
+        } else if constexpr (std::is_same_v<Sink, Utf8Sink>) {
+            out_.AppendEscaped(text);
+        } else {
+            std::size_t plain = 0;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                std::u16string_view escape;
+                switch (text[i]) {
+                case u'&': escape = u"&amp;"; break;
+                case u'<': escape = u"&lt;"; break;
+                case u'>': escape = u"&gt;"; break;
+                case u'\'': escape = u"&apos;"; break;
+                case u'"': escape = u"&quot;"; break;
+                default: continue;
+                }
+                out_.Append(text.substr(plain, i - plain));
+                out_.Append(escape);
+                plain = i + 1;
             }
-            out_.Append(text.substr(plain, i - plain));
-            out_.Append(escape);
-            plain = i + 1;
+            out_.Append(text.substr(plain));
         }
-        out_.Append(text.substr(plain));
     }
 
     // A "]]>" inside the content would end the section early: it ends one section after "]]"
@@ -369,24 +441,9 @@ bool XmlSerializeToUtf8(const XmlNodeRecord* node, bool indent, std::string& tex
     text.clear();
     if (!node)
         return false;
-    Utf8Counter counter;
-    Writer<Utf8Counter>(counter, indent).Run(node);
-    if (counter.units.units > kXmlMaxTextUnits)
-        return false;
-    try {
-        text.resize(counter.bytes);
-    } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
-        return false;
-    }
-    Utf8Sink sink(text.data());
+    Utf8Sink sink(text);
     Writer<Utf8Sink>(sink, indent).Run(node);
-    char* end = sink.Finish();
-    if (!end) {
-        text.clear();
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(end - text.data()));
-    return true;
+    return sink.Finish();
 }
 
 bool XmlConvertLosslessly(std::u16string_view units, std::int32_t codePage, std::string& text)

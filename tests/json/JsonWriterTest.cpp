@@ -1,6 +1,7 @@
 #include "json/JsonWriter.h"
 
 #include "JsonTestSupport.h"
+#include "core/LargePages.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,21 @@ TEST(JsonWriter, GrowsPastTheInitialSize)
         expected += i ? ",\"\xD6\xD0\xCE\xC4\"" : "\"\xD6\xD0\xCE\xC4\"";
     }
     EXPECT_EQ(doc.ToText("", false, true, 1), expected + "]");
+}
+
+// Past the size from which the text moves to fresh blocks in large pages: written whole.
+TEST(JsonWriter, ATextOfManyMegabytesIsWrittenWhole)
+{
+    JsonDocument doc;
+    ASSERT_TRUE(doc.Load());
+    const std::size_t length = kLargeBlockBytes / 2;  // units, so as many bytes
+    ASSERT_TRUE(doc.SetText("a", std::string(length, 'x')));
+    ASSERT_TRUE(doc.SetText("b", "\"end\""));
+    std::u16string expected = u"{\"a\":\"" + std::u16string(length, u'x') + u"\",\"b\":\"\\\"end\\\"\"}";
+    bool failed = true;
+    ByteArray text = doc.ToTextW(W(u""), false, true, 1024, &failed);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(U(text) == expected);  // not EXPECT_EQ: a failure would print megabytes
 }
 
 TEST(JsonWriter, AFailedGrowthFailsTheWrite)

@@ -216,8 +216,8 @@ BENCHMARK(QueryXml)->Apply(bench::AtBaseScale);
 BENCHMARK(QueryPugi)->Apply(bench::AtBaseScale);
 BENCHMARK(WriteUtf16Xml)->Apply(bench::AtEveryScale);
 BENCHMARK(WriteUtf16Pugi)->Apply(bench::AtEveryScale);
-BENCHMARK(WriteUtf8Xml)->Apply(bench::AtBaseScale);
-BENCHMARK(WriteUtf8Pugi)->Apply(bench::AtBaseScale);
+BENCHMARK(WriteUtf8Xml)->Apply(bench::AtEveryScale);
+BENCHMARK(WriteUtf8Pugi)->Apply(bench::AtEveryScale);
 
 }  // namespace
 
