@@ -74,8 +74,8 @@ constexpr auto kAsciiEscapes = [] {
 }();
 
 // Writes UTF-8, escaping as it converts, into a block that doubles as it fills (a count first
-// would walk the tree twice) and then into the string in one copy, and counts the UTF-16 units the text would have, which may be no
-// more than kXmlMaxTextUnits. A pair may span two runs. A surrogate outside a pair, a text past
+// would walk the tree twice) and then into the string in one copy, and counts the UTF-16 units
+// the text would have, which may be no more than kXmlMaxTextUnits. A pair may span two runs. A surrogate outside a pair, a text past
 // the limit or one that cannot get its memory fails the text.
 class Utf8Sink {
 public:
