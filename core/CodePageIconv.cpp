@@ -130,32 +130,16 @@ char32_t CodePointAt(const char16_t* data, std::size_t size, std::size_t& i)
     return paired ? 0x10000 + ((c - 0xD800) << 10) + (data[++i] - 0xDC00) : 0xFFFD;
 }
 
-std::size_t Utf8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
 // Sized exactly first: the text may be most of a large document.
 void Utf16ToUtf8(const char16_t* data, std::size_t size, std::string& out)
 {
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < size; ++i)
-        bytes += Utf8Length(CodePointAt(data, size, i));
+        bytes += utf8::PointLength(CodePointAt(data, size, i));
     out.resize(bytes);
     char* o = out.data();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char32_t c = CodePointAt(data, size, i);
-        const std::size_t length = Utf8Length(c);
-        if (length == 1) {
-            *o++ = static_cast<char>(c);
-            continue;
-        }
-        static constexpr unsigned char kLeads[] = {0, 0, 0xC0, 0xE0, 0xF0};
-        for (std::size_t k = length - 1; k > 0; --k)
-            o[k] = static_cast<char>(0x80 | (c >> (6 * (length - 1 - k)) & 0x3F));
-        o[0] = static_cast<char>(kLeads[length] | c >> (6 * (length - 1)));
-        o += length;
-    }
+    for (std::size_t i = 0; i < size; ++i)
+        o += utf8::PutPoint(CodePointAt(data, size, i), o);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "core/LargePages.h"
+#include "core/Utf8.h"
 #include "xml/XmlEncoding.h"
 
 #include <algorithm>
@@ -188,30 +189,19 @@ private:
         if (high_) {
             if (IsLowSurrogate(unit)) {
                 char32_t point = 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00);
-                *at_++ = static_cast<char>(0xF0 | (point >> 18));
-                *at_++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-                *at_++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-                *at_++ = static_cast<char>(0x80 | (point & 0x3F));
+                at_ += utf8::PutPoint(point, at_);
                 high_ = 0;
                 return;
             }
             failed_ = true;
             high_ = 0;
         }
-        if (unit < 0x80) {
-            *at_++ = static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            *at_++ = static_cast<char>(0xC0 | (unit >> 6));
-            *at_++ = static_cast<char>(0x80 | (unit & 0x3F));
-        } else if (IsHighSurrogate(unit)) {
+        if (IsHighSurrogate(unit))
             high_ = unit;
-        } else if (IsLowSurrogate(unit)) {
+        else if (IsLowSurrogate(unit))
             failed_ = true;
-        } else {
-            *at_++ = static_cast<char>(0xE0 | (unit >> 12));
-            *at_++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            *at_++ = static_cast<char>(0x80 | (unit & 0x3F));
-        }
+        else
+            at_ += utf8::PutPoint(unit, at_);
     }
 
     std::string& text_;
