@@ -6,6 +6,7 @@
 #include "core/TextConvert.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,25 +60,62 @@ int HexDigit(char16_t c)
     return -1;
 }
 
-// The units before the first NUL unit of `units` units, eight units at a time: a word holds a
-// NUL unit when subtracting one from each unit borrows into a unit whose high bit was clear.
+// Four UTF-16 units in a word, the first in the lowest bits: the units that are zero are
+// flagged in their high bits, the lowest flag exactly (those above it may be wrong after a
+// borrow).
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
+constexpr std::uint64_t kUnitBackslashes = kUnitOnes * u'\\';
+constexpr std::uint64_t ZeroUnits(std::uint64_t word)
+{
+    return (word - kUnitOnes) & ~word & 0x8000800080008000ull;
+}
+
+// The units before the first NUL unit of `units` units, eight units at a time.
 std::size_t UnitsBeforeNul(const std::uint8_t* data, std::size_t units)
 {
-    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
-    constexpr std::uint64_t kHighs = 0x8000800080008000ull;
     std::size_t i = 0;
     for (; i + 8 <= units; i += 8) {
         std::uint64_t low;
         std::uint64_t high;
         std::memcpy(&low, data + 2 * i, sizeof low);
         std::memcpy(&high, data + 2 * i + sizeof low, sizeof high);
-        if ((((low - kOnes) & ~low) | ((high - kOnes) & ~high)) & kHighs)
+        if (ZeroUnits(low) | ZeroUnits(high))
             break;
     }
     for (; i < units; ++i)
         if (data[2 * i] == 0 && data[2 * i + 1] == 0)
             break;
     return i;
+}
+
+// Copies the units before the first backslash of the `count` units at `from` to `to` (which
+// has room for `count` units), four a step where they fit; answers how many, also added to `o`.
+std::size_t CopyToBackslash(const char16_t* from, std::size_t count, char16_t* to, std::size_t& o)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, from + i, sizeof word);
+        std::memcpy(to + i, &word, sizeof word);
+        if (std::uint64_t hit = ZeroUnits(word ^ kUnitBackslashes)) {
+            i += static_cast<std::size_t>(std::countr_zero(hit)) / 16;
+            o += i;
+            return i;
+        }
+    }
+    for (; i < count && from[i] != u'\\'; ++i)
+        to[i] = from[i];
+    o += i;
+    return i;
+}
+
+// Room for `units` units in `buffer`, which only grows, so that it is not filled every time.
+char16_t* Room(std::u16string& buffer, std::size_t units)
+{
+    if (buffer.size() < units)
+        buffer.resize(units);
+    return buffer.data();
 }
 
 // What one token reads as.
@@ -129,6 +167,21 @@ private:
     JsonParseResult ReadTopLevel();
     JsonParseResult ReadElement(std::size_t entry);
     JsonParseResult ReadMember(std::size_t entry);
+    // What one member scan read: the value token, and whether a "}" ended it.
+    struct MemberScan {
+        std::size_t valueStart = 0;
+        std::size_t valueLength = 0;
+        bool valueEscaped = false;
+        bool closedByBrace = false;
+    };
+    enum class CommonScan { Other, Value, Opens };
+    // The common member: a quoted name without escapes, a colon right after it, and a value
+    // that a comma or "}" ends at once (or a container that opens there). Reads it as the general
+    // scan would, or answers Other having changed nothing.
+    CommonScan ScanCommonMember(std::size_t entry, MemberScan& scan);
+    // The general scan of one member; `store` tells that it read one to store.
+    JsonParseResult ScanAnyMember(std::size_t entry, MemberScan& scan, bool& store);
+    JsonParseResult StoreMember(std::size_t entry, const MemberScan& scan);
     JsonParseResult Classify(std::size_t start, std::size_t length, bool escaped, Scalar& out);
     JsonValue* MakeValue(const Scalar& scalar);
     bool StoreInto(JsonValue* value, const Scalar& scalar);
@@ -484,31 +537,97 @@ JsonParseResult Parser::ReadElement(std::size_t entry)
 
 JsonParseResult Parser::ReadMember(std::size_t entry)
 {
-    JsonValue* object = stack_[entry].container;
     if (stack_[entry].state == kNestedClosed) {
         stack_[entry].state = kExpectName;
         if (s_[i_] == u',')
             return JsonParseResult::Success;
     }
-    if (stack_[entry].state != kExpectName)
-        return JsonParseResult::BadName;
+    // Members that follow one another (a comma, then the quote of the next name, also after a
+    // nested object closed) are read here as the main loop would hand them over.
+    for (;;) {
+        if (stack_[entry].state != kExpectName)
+            return JsonParseResult::BadName;
+        MemberScan scan;
+        CommonScan common = ScanCommonMember(entry, scan);
+        if (common == CommonScan::Opens)
+            return Open(s_[i_] == u'{' ? JsonType::Object : JsonType::Array);
+        if (common == CommonScan::Other) {
+            bool store = false;
+            JsonParseResult result = ScanAnyMember(entry, scan, store);
+            if (!store)
+                return result;
+        }
+        JsonParseResult result = StoreMember(entry, scan);
+        if (result != JsonParseResult::Success || i_ + 2 >= n_)
+            return result;
+        if (!scan.closedByBrace && IsQuote(s_[i_ + 1])) {
+            ++i_;
+            continue;
+        }
+        if (scan.closedByBrace && count_ > 0 && stack_[count_ - 1].container->type == JsonType::Object &&
+            s_[i_ + 1] == u',' && IsQuote(s_[i_ + 2])) {
+            entry = count_ - 1;
+            stack_[entry].state = kExpectName;
+            i_ += 2;
+            continue;
+        }
+        return result;
+    }
+}
+
+Parser::CommonScan Parser::ScanCommonMember(std::size_t entry, MemberScan& scan)
+{
+    const std::size_t j = i_;
+    const char16_t quote = s_[j];
+    if (!IsQuote(quote))
+        return CommonScan::Other;
+    const std::size_t close = QuotedRunEnd(j + 1, quote);
+    if (close == j + 1 || close + 2 >= n_ || s_[close] != quote || s_[close + 1] != u':')
+        return CommonScan::Other;
+    const std::size_t v = close + 2;
+    const char16_t c = s_[v];
+    std::size_t end;
+    if (IsQuote(c)) {
+        std::size_t counted = 0;
+        end = PassQuoted(v, counted, scan.valueEscaped) + 1;
+    } else if (c == u'{' || c == u'[') {
+        end = v;
+    } else if (c < 0x80 && (kRunEnds.flags[c] & kEndsMemberRun)) {
+        return CommonScan::Other;
+    } else {
+        end = PlainRunEnd(v + 1, kEndsMemberRun);
+    }
+    if (end >= n_ || (end > v && s_[end] != u',' && s_[end] != u'}'))
+        return CommonScan::Other;
+    nameStart_ = j + 1;
+    nameLength_ = close - j - 1;
+    nameEscaped_ = false;
+    stack_[entry].state = kExpectValue;
+    i_ = end;
+    if (end == v)
+        return CommonScan::Opens;
+    scan.valueStart = v;
+    scan.valueLength = end - v;
+    scan.closedByBrace = s_[end] == u'}';
+    return CommonScan::Value;
+}
+
+JsonParseResult Parser::ScanAnyMember(std::size_t entry, MemberScan& scan, bool& store)
+{
+    scan = MemberScan();
     nameStart_ = i_;
     nameLength_ = 0;
-    std::size_t valueStart = 0;
-    std::size_t valueLength = 0;
+    nameEscaped_ = false;
     bool colon = false;
     bool nameClosed = false;
-    bool closedByBrace = false;
-    bool valueEscaped = false;
     char16_t quote = 0;
     std::size_t j = i_;
-    nameEscaped_ = false;
     for (; j < n_; ++j) {
         char16_t c = s_[j];
-        std::size_t& counted = colon ? valueLength : nameLength_;
+        std::size_t& counted = colon ? scan.valueLength : nameLength_;
         if (IsBlank(c)) {
             if (counted == 0)
-                (colon ? valueStart : nameStart_) = j + 1;
+                (colon ? scan.valueStart : nameStart_) = j + 1;
             continue;
         }
         if (IsQuote(c)) {
@@ -520,9 +639,9 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
                 }
                 nameStart_ = j + 1;
             } else {
-                ++valueLength;
+                ++scan.valueLength;
             }
-            std::size_t close = PassQuoted(j, counted, colon ? valueEscaped : nameEscaped_);
+            std::size_t close = PassQuoted(j, counted, colon ? scan.valueEscaped : nameEscaped_);
             if (close >= n_) {
                 quote = c;
                 j = n_ - 1;
@@ -531,7 +650,7 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             if (!colon)
                 nameClosed = true;
             else
-                ++valueLength;
+                ++scan.valueLength;
             j = close;
             continue;
         }
@@ -539,7 +658,7 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
             std::size_t k = EscapeLength(j);
             counted += k;
             j += k - 1;
-            (colon ? valueEscaped : nameEscaped_) = true;
+            (colon ? scan.valueEscaped : nameEscaped_) = true;
             continue;
         }
         if (c == u':' && !colon) {
@@ -548,13 +667,13 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
                 return JsonParseResult::BadName;
             }
             colon = true;
-            valueStart = j + 1;
+            scan.valueStart = j + 1;
             stack_[entry].state = kExpectValue;
             continue;
         }
         if (c == u'{' || c == u'[') {
-            if (valueLength > 0)
-                return Fail(JsonParseResult::Unexpected, valueStart);
+            if (scan.valueLength > 0)
+                return Fail(JsonParseResult::Unexpected, scan.valueStart);
             i_ = j;
             return Open(c == u'{' ? JsonType::Object : JsonType::Array);
         }
@@ -563,7 +682,7 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
                 i_ = j;
                 return Pop() ? JsonParseResult::Success : JsonParseResult::NoMemory;
             }
-            closedByBrace = true;
+            scan.closedByBrace = true;
             break;
         }
         if (c == u',')
@@ -578,28 +697,34 @@ JsonParseResult Parser::ReadMember(std::size_t entry)
         j = end - 1;
     }
     i_ = j;
-    if (valueLength > 0 && nameLength_ == 0)
+    if (scan.valueLength > 0 && nameLength_ == 0)
         return Fail(JsonParseResult::BadName, nameStart_);
-    if (nameLength_ > 0 && valueLength == 0)
-        return Fail(JsonParseResult::Unexpected, colon ? valueStart : 0);
+    if (nameLength_ > 0 && scan.valueLength == 0)
+        return Fail(JsonParseResult::Unexpected, colon ? scan.valueStart : 0);
     if (quote)
-        return Fail(JsonParseResult::OpenQuote, nameLength_ > 0 ? nameStart_ : valueStart);
-    if (!closedByBrace)
+        return Fail(JsonParseResult::OpenQuote, nameLength_ > 0 ? nameStart_ : scan.valueStart);
+    store = true;
+    return JsonParseResult::Success;
+}
+
+JsonParseResult Parser::StoreMember(std::size_t entry, const MemberScan& scan)
+{
+    if (!scan.closedByBrace)
         stack_[entry].state = kExpectName;
     Scalar scalar;
-    JsonParseResult classified = Classify(valueStart, valueLength, valueEscaped, scalar);
+    JsonParseResult classified = Classify(scan.valueStart, scan.valueLength, scan.valueEscaped, scalar);
     if (classified != JsonParseResult::Success)
         return classified;
     // The name and the room first: a value made before them would be lost.
     std::u16string_view name = PendingName();
     children_.push_back(nullptr);
     JsonValue* value = MakeValue(scalar);
-    if (!value || !Keep(object, value, name)) {
+    if (!value || !Keep(stack_[entry].container, value, name)) {
         children_.pop_back();
-        return Fail(JsonParseResult::NoMemory, valueStart);
+        return Fail(JsonParseResult::NoMemory, scan.valueStart);
     }
     nameLength_ = 0;
-    return !closedByBrace || Pop() ? JsonParseResult::Success : JsonParseResult::NoMemory;
+    return !scan.closedByBrace || Pop() ? JsonParseResult::Success : JsonParseResult::NoMemory;
 }
 
 JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool escaped, Scalar& out)
@@ -628,13 +753,20 @@ JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool esc
     int dots = 0;
     int exponents = 0;
     int signs = 0;
+    // The value of a long that is only digits, after a sign at most, read on the way.
+    std::uint64_t digits = 0;
+    bool onlyDigits = true;
     for (std::size_t k = 0; k < length; ++k) {
         char16_t c = token[k];
-        if (c <= 0x20)
+        if (c <= 0x20) {
+            onlyDigits = false;
             continue;
+        }
         any = true;
-        if (c >= u'0' && c <= u'9')
+        if (c >= u'0' && c <= u'9') {
+            digits = digits * 10 + (c - u'0');
             continue;
+        }
         if (c == u'.') {
             if (++dots > 1)
                 return Fail(JsonParseResult::Unexpected, start);
@@ -657,7 +789,10 @@ JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool esc
         out.number = JsonReadDouble(token);
     } else {
         out.type = JsonType::Long;
-        out.integer = JsonReadInt64(token);
+        // Up to 18 digits cannot overflow; others read as _wtoi64 would.
+        bool plain = onlyDigits && length <= (token[0] == u'+' || token[0] == u'-' ? 19u : 18u);
+        auto value = static_cast<std::int64_t>(digits);
+        out.integer = !plain ? JsonReadInt64(token) : token[0] == u'-' ? -value : value;
     }
     return JsonParseResult::Success;
 }
@@ -668,9 +803,9 @@ std::u16string_view Parser::StringContent(const Scalar& scalar)
     if (!scalar.escaped)
         return token.substr(1, token.size() - 2);
     // Escapes are decoded over the whole token, quotes included, then the quotes are dropped.
-    scratch_.resize(token.size());
-    std::size_t n = JsonDecodeEscapes(token, scratch_.data(), options_);
-    return n >= 2 ? std::u16string_view(scratch_.data() + 1, n - 2) : std::u16string_view();
+    char16_t* out = Room(scratch_, token.size());
+    std::size_t n = JsonDecodeEscapes(token, out, options_);
+    return n >= 2 ? std::u16string_view(out + 1, n - 2) : std::u16string_view();
 }
 
 std::u16string_view Parser::PendingName()
@@ -678,8 +813,8 @@ std::u16string_view Parser::PendingName()
     std::u16string_view name(s_ + nameStart_, nameLength_);
     if (!nameEscaped_)
         return name;
-    nameScratch_.resize(name.size());
-    return {nameScratch_.data(), JsonDecodeEscapes(name, nameScratch_.data(), options_)};
+    char16_t* out = Room(nameScratch_, name.size());
+    return {out, JsonDecodeEscapes(name, out, options_)};
 }
 
 JsonValue* Parser::MakeValue(const Scalar& scalar)
@@ -721,12 +856,14 @@ std::size_t JsonDecodeEscapes(std::u16string_view source, char16_t* out, int opt
     std::size_t o = 0;
     std::size_t k = 0;
     const std::size_t n = source.size();
-    while (k < n) {
-        char16_t c = source[k];
-        if (c != u'\\' || k + 1 >= n) {
+    for (;;) {
+        k += CopyToBackslash(source.data() + k, n - k, out + o, o);
+        if (k >= n)
+            break;
+        const char16_t c = source[k];
+        if (k + 1 == n) {
             out[o++] = c;
-            ++k;
-            continue;
+            break;
         }
         char16_t next = source[k + 1];
         char16_t single = 0;

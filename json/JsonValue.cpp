@@ -685,8 +685,9 @@ JsonValue* JsonNewBool(JsonHeap* heap, bool value)
 
 JsonValue* JsonNewString(JsonHeap* heap, std::u16string_view text)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record && !JsonSetString(record, text)) {
+    // The text goes straight into the fresh record: there is no old content to free.
+    JsonValue* record = NewRecord(heap, JsonType::String);
+    if (record && !(record->text = JsonCopyText(heap, text))) {
         heap->Destroy(record);
         return nullptr;
     }
