@@ -173,6 +173,7 @@ private:
         std::size_t valueLength = 0;
         bool valueEscaped = false;
         bool closedByBrace = false;
+        bool quoted = false;  // the value is one quoted section, so a string
     };
     enum class CommonScan { Other, Value, Opens };
     // The common member: a quoted name without escapes, a colon right after it, and a value
@@ -186,7 +187,15 @@ private:
     JsonValue* MakeValue(const Scalar& scalar);
     bool StoreInto(JsonValue* value, const Scalar& scalar);
     std::u16string_view StringContent(const Scalar& scalar);
-    std::u16string_view PendingName();
+    std::u16string_view PendingName()
+    {
+        return nameEscaped_ ? DecodedName() : std::u16string_view(s_ + nameStart_, nameLength_);
+    }
+    std::u16string_view DecodedName()
+    {
+        char16_t* out = Room(nameScratch_, nameLength_);
+        return {out, JsonDecodeEscapes({s_ + nameStart_, nameLength_}, out, options_)};
+    }
     std::size_t EscapeLength(std::size_t j) const
     {
         std::size_t k = j + 1 < n_ && s_[j + 1] == u'u' ? 6 : 2;
@@ -590,6 +599,7 @@ Parser::CommonScan Parser::ScanCommonMember(std::size_t entry, MemberScan& scan)
     if (IsQuote(c)) {
         std::size_t counted = 0;
         end = PassQuoted(v, counted, scan.valueEscaped) + 1;
+        scan.quoted = true;
     } else if (c == u'{' || c == u'[') {
         end = v;
     } else if (c < 0x80 && (kRunEnds.flags[c] & kEndsMemberRun)) {
@@ -712,9 +722,14 @@ JsonParseResult Parser::StoreMember(std::size_t entry, const MemberScan& scan)
     if (!scan.closedByBrace)
         stack_[entry].state = kExpectName;
     Scalar scalar;
-    JsonParseResult classified = Classify(scan.valueStart, scan.valueLength, scan.valueEscaped, scalar);
-    if (classified != JsonParseResult::Success)
+    if (scan.quoted) {
+        scalar.type = JsonType::String;
+        scalar.token = {s_ + scan.valueStart, scan.valueLength};
+        scalar.escaped = scan.valueEscaped;
+    } else if (JsonParseResult classified = Classify(scan.valueStart, scan.valueLength, scan.valueEscaped, scalar);
+               classified != JsonParseResult::Success) {
         return classified;
+    }
     // The name and the room first: a value made before them would be lost.
     std::u16string_view name = PendingName();
     children_.push_back(nullptr);
@@ -749,24 +764,28 @@ JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool esc
         out.truth = token[0] == u't';
         return JsonParseResult::Success;
     }
+    // The common long, digits after a sign at most: up to 18 digits cannot overflow.
+    const std::size_t first = length > 0 && (token[0] == u'+' || token[0] == u'-') ? 1 : 0;
+    std::uint64_t digits = 0;
+    std::size_t k = first;
+    for (; k < length && token[k] >= u'0' && token[k] <= u'9'; ++k)
+        digits = digits * 10 + (token[k] - u'0');
+    if (k == length && k > first && k - first <= 18) {
+        out.type = JsonType::Long;
+        out.integer = token[0] == u'-' ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
+        return JsonParseResult::Success;
+    }
     bool any = false;
     int dots = 0;
     int exponents = 0;
     int signs = 0;
-    // The value of a long that is only digits, after a sign at most, read on the way.
-    std::uint64_t digits = 0;
-    bool onlyDigits = true;
-    for (std::size_t k = 0; k < length; ++k) {
+    for (k = 0; k < length; ++k) {
         char16_t c = token[k];
-        if (c <= 0x20) {
-            onlyDigits = false;
+        if (c <= 0x20)
             continue;
-        }
         any = true;
-        if (c >= u'0' && c <= u'9') {
-            digits = digits * 10 + (c - u'0');
+        if (c >= u'0' && c <= u'9')
             continue;
-        }
         if (c == u'.') {
             if (++dots > 1)
                 return Fail(JsonParseResult::Unexpected, start);
@@ -789,10 +808,7 @@ JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool esc
         out.number = JsonReadDouble(token);
     } else {
         out.type = JsonType::Long;
-        // Up to 18 digits cannot overflow; others read as _wtoi64 would.
-        bool plain = onlyDigits && length <= (token[0] == u'+' || token[0] == u'-' ? 19u : 18u);
-        auto value = static_cast<std::int64_t>(digits);
-        out.integer = !plain ? JsonReadInt64(token) : token[0] == u'-' ? -value : value;
+        out.integer = JsonReadInt64(token);
     }
     return JsonParseResult::Success;
 }
@@ -806,15 +822,6 @@ std::u16string_view Parser::StringContent(const Scalar& scalar)
     char16_t* out = Room(scratch_, token.size());
     std::size_t n = JsonDecodeEscapes(token, out, options_);
     return n >= 2 ? std::u16string_view(out + 1, n - 2) : std::u16string_view();
-}
-
-std::u16string_view Parser::PendingName()
-{
-    std::u16string_view name(s_ + nameStart_, nameLength_);
-    if (!nameEscaped_)
-        return name;
-    char16_t* out = Room(nameScratch_, name.size());
-    return {out, JsonDecodeEscapes(name, out, options_)};
 }
 
 JsonValue* Parser::MakeValue(const Scalar& scalar)
