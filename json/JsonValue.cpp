@@ -900,11 +900,15 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
 {
     JsonValue** items = map->order.items;
     std::int32_t held = 0;
+    // One bit for each low six bits of a held hash: a key whose bit is clear is new.
+    std::uint64_t seen = 0;
     for (std::size_t k = 0; k < count; ++k) {
         JsonValue* member = members[k];
         std::u16string_view key = member->Key();
         std::int32_t hash = member->keyHash;
-        std::int32_t at = 0;
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::uint32_t>(hash) & 63);
+        std::int32_t at = seen & bit ? 0 : held;
+        seen |= bit;
         while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
             ++at;
         member->keyHash = hash;
