@@ -42,9 +42,9 @@ struct RunEnds {
     {
         for (char c : {' ', '\t', '\r', '\n', '\'', '"', '\\', '{', '[', ','})
             flags[static_cast<unsigned char>(c)] = kEndsAnyRun | kEndsMemberRun | kEndsElementRun;
-        flags[':'] = kEndsMemberRun;
-        flags['}'] = kEndsMemberRun;
-        flags[']'] = kEndsElementRun;
+        flags[u':'] = kEndsMemberRun;
+        flags[u'}'] = kEndsMemberRun;
+        flags[u']'] = kEndsElementRun;
     }
 };
 constexpr RunEnds kRunEnds;
@@ -186,12 +186,18 @@ private:
     JsonParseResult Classify(std::size_t start, std::size_t length, bool escaped, Scalar& out);
     JsonValue* MakeValue(const Scalar& scalar);
     bool StoreInto(JsonValue* value, const Scalar& scalar);
-    std::u16string_view StringContent(const Scalar& scalar);
+    std::u16string_view StringContent(const Scalar& scalar)
+    {
+        const std::u16string_view token = scalar.token;
+        return scalar.escaped ? DecodedString(token) : std::u16string_view(token.data() + 1, token.size() - 2);
+    }
+    // The decoding paths stay out of line, so that the common cases above inline.
+    [[gnu::noinline]] std::u16string_view DecodedString(std::u16string_view token);
     std::u16string_view PendingName()
     {
         return nameEscaped_ ? DecodedName() : std::u16string_view(s_ + nameStart_, nameLength_);
     }
-    std::u16string_view DecodedName()
+    [[gnu::noinline]] std::u16string_view DecodedName()
     {
         char16_t* out = Room(nameScratch_, nameLength_);
         return {out, JsonDecodeEscapes({s_ + nameStart_, nameLength_}, out, options_)};
@@ -813,11 +819,8 @@ JsonParseResult Parser::Classify(std::size_t start, std::size_t length, bool esc
     return JsonParseResult::Success;
 }
 
-std::u16string_view Parser::StringContent(const Scalar& scalar)
+std::u16string_view Parser::DecodedString(std::u16string_view token)
 {
-    std::u16string_view token = scalar.token;
-    if (!scalar.escaped)
-        return token.substr(1, token.size() - 2);
     // Escapes are decoded over the whole token, quotes included, then the quotes are dropped.
     char16_t* out = Room(scratch_, token.size());
     std::size_t n = JsonDecodeEscapes(token, out, options_);
