@@ -113,7 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"byte_order_mark", u"\uFEFF{}", kDefault, R::Unexpected, 0, "{}"},
         ParseCase{"byte_order_mark_skipped", u"\uFEFF{'a':1}", kSkip, R::Success, 0, "{a:L1}"},
         ParseCase{"chinese_text", u"{'名称':'记事本'}", kDefault, R::Success, 0, "{\\u540D\\u79F0:\"\\u8BB0\\u4E8B\\u672C\"}"},
-        ParseCase{"backslash_at_end", u"['a\\", kDefault, R::OpenQuote, 1, "[]"}),
+        ParseCase{"backslash_at_end", u"['a\\", kDefault, R::OpenQuote, 1, "[]"},
+        // Members read in one step hand over to the general scan wherever it reads more.
+        ParseCase{"blank_after_quoted_value", u"{\"a\":\"x\" }", kDefault, R::Success, 0, "{a:\"x\"}"},
+        ParseCase{"text_after_quoted_value", u"{\"a\":\"x\"y}", kDefault, R::Unexpected, 5, "{}"},
+        ParseCase{"colon_inside_value", u"{\"a\":1:2}", kDefault, R::Unexpected, 5, "{}"},
+        ParseCase{"escaped_quote_in_value", u"{\"a\":1,\"b\":\"y\\\"z\"}", kDefault, R::Success, 0,
+                  "{a:L1,b:\"y\"z\"}"},
+        ParseCase{"member_after_nested_object", u"{\"a\":{\"b\":1},\"c\":{\"d\":2}}", kDefault, R::Success, 0,
+                  "{a:{b:L1},c:{d:L2}}"},
+        ParseCase{"value_at_the_end", u"{\"a\":1", kDefault, R::OpenContainers, 7, "{}"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonParse, NoBytesAndNoTargetLeaveTheTargetAlone)
@@ -332,6 +341,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<CollidingUnits, int>>& info) {
         return std::string(std::get<0>(info.param).name) + std::to_string(std::get<1>(info.param));
     });
+
+TEST(JsonParse, LongsAtTheDigitLimit)
+{
+    JsonDocument doc = Doc("[123456789012345678, -123456789012345678, 1234567890123456789, +9223372036854775807, "
+                           "-9223372036854775808, -9223372036854775809, 9223372036854775808]");
+    EXPECT_EQ(doc.GetLong("[0]"), 123456789012345678);
+    EXPECT_EQ(doc.GetLong("[1]"), -123456789012345678);
+    EXPECT_EQ(doc.GetLong("[2]"), 1234567890123456789);
+    EXPECT_EQ(doc.GetLong("[3]"), INT64_MAX);
+    EXPECT_EQ(doc.GetLong("[4]"), INT64_MIN);
+    EXPECT_EQ(doc.GetLong("[5]"), INT64_MIN);
+    EXPECT_EQ(doc.GetLong("[6]"), INT64_MAX);
+}
+
+TEST(JsonDecodeEscapes, FindsTheEscapeAtEveryPlace)
+{
+    // Units are copied a word at a time: an escape at each place of a word, and a run that ends
+    // within one.
+    char16_t out[32];
+    for (std::size_t before = 0; before < 10; ++before) {
+        std::u16string head(before, u'x');
+        std::u16string tail(9 - before, u'y');
+        std::u16string in = head + u"\\t" + tail + u"\\\\";
+        EXPECT_EQ(std::u16string(out, JsonDecodeEscapes(in, out, kDefault)), head + u"\t" + tail + u"\\")
+            << before;
+    }
+}
 
 TEST(JsonDecodeEscapes, HandlesTheEndOfTheText)
 {
