@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,6 @@
 #include <type_traits>
 
 namespace {
-
-constexpr std::u16string_view kLineBreak = u"\r\n";
 
 // Counts the units a run would append, so the buffer is sized once: a text that grows by
 // doubling touches twice the memory, and fresh memory is what a large text costs most. The
@@ -74,25 +73,85 @@ constexpr auto kAsciiEscapes = [] {
     return escapes;
 }();
 
-// Writes UTF-8, escaping as it converts, into a block that doubles as it fills (a count first
-// would walk the tree twice) and then into the string in one copy, and counts the UTF-16 units
-// the text would have, which may be no more than kXmlMaxTextUnits. A pair may span two runs. A surrogate outside a pair, a text past
-// the limit or one that cannot get its memory fails the text.
+// Units are converted several at a time in a 64-bit word: four units, or eight bytes.
+static_assert(std::endian::native == std::endian::little, "units are loaded as little-endian words");
+constexpr std::uint64_t kEachUnit = 0x0001000100010001;
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+std::uint64_t LoadUnits(const char16_t* units)
+{
+    std::uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
+
+// Four units as four bytes, exact for those below 0x100 and for every unit before the first
+// one above: a byte takes in nothing from a later unit.
+std::uint32_t PackUnits(std::uint64_t word)
+{
+    word = (word | (word >> 8)) & 0x0000FFFF0000FFFF;
+    return static_cast<std::uint32_t>(word | (word >> 16));
+}
+
+// The top bit of each byte set where the four units hold one that is not ASCII.
+std::uint64_t NonAsciiBytes(std::uint64_t word)
+{
+    std::uint64_t high = (word & (kEachUnit * 0xFF80)) >> 7;  // no bit crosses into the next unit
+    return PackUnits(((high + kEachUnit * 0x7FFF) & (kEachUnit * 0x8000)) >> 8);
+}
+
+// The top bit of each byte set where it is zero; exact for every byte before the first one
+// above 0x7F, as a carry only moves on to later bytes.
+std::uint64_t ZeroBytes(std::uint64_t bytes)
+{
+    return ~(bytes + kEachByte * 0x7F) & (kEachByte * 0x80);
+}
+
+// The top bit of each byte set where it takes an escape: '"', '&' or '\'' (0x26 and 0x27 with
+// the low bit set), '<' or '>' (0x3C and 0x3E with bit 1 set).
+std::uint64_t EscapeBytes(std::uint64_t bytes)
+{
+    return ZeroBytes(bytes ^ (kEachByte * '"')) | ZeroBytes((bytes | kEachByte * 0x01) ^ (kEachByte * '\'')) |
+           ZeroBytes((bytes | kEachByte * 0x02) ^ (kEachByte * '>'));
+}
+
+// Writes UTF-8, escaping as it converts, into blocks that together double as they fill (a
+// count first would walk the tree twice, and a block moved as it grows is copied each time),
+// then into the string in one copy. A pair may span two runs. A surrogate outside a pair, a
+// text of more UTF-16 units than kXmlMaxTextUnits or one that cannot get its memory fails the
+// text; the units are counted from the bytes, each of which is at least one unit's.
 class Utf8Sink {
 public:
     explicit Utf8Sink(std::string& text) : text_(text) { text_.clear(); }
-    ~Utf8Sink() { std::free(block_); }
+    ~Utf8Sink()
+    {
+        for (std::size_t k = 0; k < count_; ++k)
+            std::free(blocks_[k].bytes);
+    }
     Utf8Sink(const Utf8Sink&) = delete;
     Utf8Sink& operator=(const Utf8Sink&) = delete;
 
     bool Append(std::u16string_view units) { return Write<false>(units); }
     bool AppendEscaped(std::u16string_view units) { return Write<true>(units); }
+    // A fixed piece of ASCII markup, written in a store or two.
+    template <std::size_t N>
+    bool AppendAscii(const char16_t (&units)[N])
+    {
+        if (high_) [[unlikely]]
+            Unpaired();
+        if (!Room(N - 1))
+            return false;
+        for (std::size_t k = 0; k + 1 < N; ++k)
+            at_[k] = static_cast<char>(units[k]);
+        at_ += N - 1;
+        return true;
+    }
     bool AppendSpaces(std::size_t count)
     {
         // An indent of a few levels is one store of a fixed run.
         static constexpr char kRun[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        if (!Room(count, std::max(count, sizeof kRun)))
+        if (!Room(std::max(count, sizeof kRun)))
             return false;
         if (count <= sizeof kRun)
             std::memcpy(at_, kRun, sizeof kRun);
@@ -104,11 +163,12 @@ public:
     // The text written into the string; false, and the string empty, when the text failed.
     bool Finish()
     {
-        std::size_t used = static_cast<std::size_t>(at_ - block_);
-        if (!failed_ && !high_) {
+        Seal();
+        if (!failed_ && !high_ && WithinLimit()) {
             try {
-                ReserveForWriting(text_, used);
-                text_.append(block_ ? block_ : "", used);
+                ReserveForWriting(text_, written_);
+                for (std::size_t k = 0; k < count_; ++k)
+                    text_.append(blocks_[k].bytes, blocks_[k].used);
                 return true;
             } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
             }
@@ -118,70 +178,118 @@ public:
     }
 
 private:
-    // The room one unit may take: the 8-byte store of an escape.
+    // The room one unit may take: the 8-byte store of an escape or of a run.
     static constexpr std::size_t kWidest = sizeof(AsciiEscape::text);
 
+    struct Block {
+        char* bytes;
+        std::size_t used;
+    };
+
     template <bool kEscape>
-    bool Write(std::u16string_view units)
+    bool Write(std::u16string_view text)
     {
-        if (!Room(units.size(), std::uint64_t{units.size()} * kWidest))
+        if (!Room(std::uint64_t{text.size()} * kWidest))
             return false;
-        for (char16_t unit : units) {
-            if (unit >= 0x80 || high_) {
-                Put(unit);
-            } else if (kEscape && kAsciiEscapes[unit].length) {
-                const AsciiEscape& escape = kAsciiEscapes[unit];
-                std::memcpy(at_, escape.text, sizeof escape.text);
-                at_ += escape.length;
-                units_ += escape.length - 1u;
-            } else {
-                *at_++ = static_cast<char>(unit);
+        const char16_t* units = text.data();
+        const char16_t* end = units + text.size();
+        while (units != end) {
+            std::size_t left = static_cast<std::size_t>(end - units);
+            if (!high_ && left >= 4) {
+                bool wide = left >= 8;
+                std::size_t plain = wide ? PlainRun<kEscape, 8>(units) : PlainRun<kEscape, 4>(units);
+                units += plain;
+                if (plain == (wide ? 8u : 4u))
+                    continue;
             }
+            Unit<kEscape>(*units++);
         }
         return true;
     }
 
-    // Room for `bytes` more bytes, and `units` more units counted; false, and the text failed,
-    // when the limit or the memory runs out.
-    bool Room(std::size_t units, std::uint64_t bytes)
+    // Stores the next `kUnits` (4 or 8) units as bytes and takes on as many of them as lead
+    // plainly (ASCII, and none that takes an escape), which it answers.
+    template <bool kEscape, std::size_t kUnits>
+    std::size_t PlainRun(const char16_t* units)
     {
-        if (failed_)
-            return false;
-        units_ += units;
-        if (units_ > kXmlMaxTextUnits) {
-            failed_ = true;
-            return false;
+        std::uint64_t low = LoadUnits(units);
+        std::uint64_t high = kUnits == 8 ? LoadUnits(units + 4) : 0;
+        std::uint64_t bytes = PackUnits(low) | std::uint64_t{PackUnits(high)} << 32;
+        std::uint64_t stops = kEscape ? EscapeBytes(bytes) : 0;
+        if ((low | high) & (kEachUnit * 0xFF80))
+            stops |= NonAsciiBytes(low) | NonAsciiBytes(high) << 32;
+        std::memcpy(at_, &bytes, kUnits);
+        std::size_t plain = stops ? std::min<std::size_t>(std::countr_zero(stops) / 8, kUnits) : kUnits;
+        at_ += plain;
+        return plain;
+    }
+
+    template <bool kEscape>
+    void Unit(char16_t unit)
+    {
+        if (unit >= 0x80 || high_) {
+            Put(unit);
+        } else if (kEscape && kAsciiEscapes[unit].length) {
+            const AsciiEscape& escape = kAsciiEscapes[unit];
+            std::memcpy(at_, escape.text, sizeof escape.text);
+            at_ += escape.length;
+        } else {
+            *at_++ = static_cast<char>(unit);
         }
-        if (bytes <= static_cast<std::size_t>(end_ - at_))
+    }
+
+    // Room for `bytes` more bytes in one block; false, and the text failed, when the memory
+    // runs out.
+    bool Room(std::uint64_t bytes)
+    {
+        if (bytes <= static_cast<std::size_t>(end_ - at_)) [[likely]]
             return true;
         return Grow(bytes);
     }
 
-    // The C library's heap, as GrowBlock takes it.
-    struct LibraryHeap {
-        void* Allocate(std::size_t bytes) { return std::malloc(bytes); }
-        void Free(void* block, std::size_t) { std::free(block); }
-        void* Reallocate(void* block, std::size_t, std::size_t bytes) { return std::realloc(block, bytes); }
-    };
-
     // Counted in 64 bits, so no size wraps on the 32-bit build. Kept out of line, so the room
-    // check inlines where it is made.
+    // check inlines where it is made. A text past the limit stops here, before it takes more.
     [[gnu::noinline]] bool Grow(std::uint64_t bytes)
     {
-        std::size_t used = static_cast<std::size_t>(at_ - block_);
-        std::size_t old = static_cast<std::size_t>(end_ - block_);
-        std::uint64_t capacity = std::max({std::uint64_t{used} + bytes, std::uint64_t{2} * old, std::uint64_t{1024}});
-        LibraryHeap heap;
-        void* grown = capacity > text_.max_size() ? nullptr
-                                                  : GrowBlock(heap, block_, old, used, static_cast<std::size_t>(capacity));
-        if (!grown) {
+        Seal();
+        std::uint64_t size = std::max({bytes, std::uint64_t{capacity_}, std::uint64_t{1024}});
+        void* block = nullptr;
+        if (!failed_ && WithinLimit() && count_ < blocks_.size() && capacity_ + size <= text_.max_size())
+            block = std::malloc(static_cast<std::size_t>(size));
+        if (!block) {
             failed_ = true;
             return false;
         }
-        block_ = static_cast<char*>(grown);
-        at_ = block_ + used;
-        end_ = block_ + capacity;
+        if (size >= kLargeBlockBytes)
+            AdviseLargePages(block, static_cast<std::size_t>(size));
+        blocks_[count_++] = {static_cast<char*>(block), 0};
+        capacity_ += static_cast<std::size_t>(size);
+        at_ = static_cast<char*>(block);
+        end_ = at_ + size;
         return true;
+    }
+
+    // Counts the current block's bytes as written.
+    void Seal()
+    {
+        if (!count_)
+            return;
+        Block& last = blocks_[count_ - 1];
+        std::size_t used = static_cast<std::size_t>(at_ - last.bytes);
+        written_ += used - last.used;
+        last.used = used;
+    }
+
+    // Whether the sealed bytes stand for no more than kXmlMaxTextUnits UTF-16 units, counted
+    // only for a text that has more bytes. A sequence never spans two blocks.
+    bool WithinLimit() const
+    {
+        if (written_ <= kXmlMaxTextUnits)
+            return true;
+        std::uint64_t units = 0;
+        for (std::size_t k = 0; k < count_; ++k)
+            units += utf8::Utf16Length(blocks_[k].bytes, blocks_[k].used);
+        return units <= kXmlMaxTextUnits;
     }
 
     void Put(char16_t unit)
@@ -193,8 +301,7 @@ private:
                 high_ = 0;
                 return;
             }
-            failed_ = true;
-            high_ = 0;
+            Unpaired();
         }
         if (IsHighSurrogate(unit))
             high_ = unit;
@@ -204,11 +311,21 @@ private:
             at_ += utf8::PutPoint(unit, at_);
     }
 
+    // The high surrogate waiting is not followed by its low one.
+    void Unpaired()
+    {
+        failed_ = true;
+        high_ = 0;
+    }
+
     std::string& text_;
-    char* block_ = nullptr;  // the text, then room to grow into
-    char* at_ = nullptr;
+    // Enough for every size: each block is as large as all before it.
+    std::array<Block, 64> blocks_;
+    std::size_t count_ = 0;
+    std::size_t capacity_ = 0;  // of every block
+    std::size_t written_ = 0;   // the bytes of every block but the current one's, up to Seal
+    char* at_ = nullptr;        // in the last block
     char* end_ = nullptr;
-    std::size_t units_ = 0;
     char16_t high_ = 0;
     bool failed_ = false;
 };
@@ -259,14 +376,17 @@ private:
             if (node->value) {
                 Escaped(*node->value);
                 if (indent_)
-                    out_.Append(kLineBreak);
+                    Literal(u"\r\n");
             }
             break;
         case XmlNodeType::Element:
-            out_.Append(u"<");
+            Literal(u"<");
             out_.Append(node->name);
             Attributes(node);
-            out_.Append(node->firstChild ? u">" : u"/>");
+            if (node->firstChild)
+                Literal(u">");
+            else
+                Literal(u"/>");
             break;
         case XmlNodeType::CData:
             CData(node->value ? std::u16string_view(*node->value) : std::u16string_view());
@@ -275,10 +395,10 @@ private:
             Comment(node->value ? std::u16string_view(*node->value) : std::u16string_view());
             break;
         case XmlNodeType::ProcessingInstruction:
-            out_.Append(u"<?");
+            Literal(u"<?");
             out_.Append(node->name);
             Attributes(node);
-            out_.Append(u"?>");
+            Literal(u"?>");
             break;
         case XmlNodeType::Text:
             if (node->value)
@@ -290,25 +410,25 @@ private:
     void BeforeChild(const XmlNodeRecord* child)
     {
         if (indent_ && child->parent->type == XmlNodeType::Element && child->type != XmlNodeType::Text)
-            out_.Append(kLineBreak);
+            Literal(u"\r\n");
     }
 
     void AfterChild(const XmlNodeRecord* parent)
     {
         if (indent_ && parent->type == XmlNodeType::Document)
-            out_.Append(kLineBreak);
+            Literal(u"\r\n");
     }
 
     void Close(const XmlNodeRecord* element, int depth)
     {
         const XmlNodeRecord* last = element->LastChild();
         if (indent_ && (last != element->firstChild || last->type != XmlNodeType::Text)) {
-            out_.Append(kLineBreak);
+            Literal(u"\r\n");
             Spaces(depth);
         }
-        out_.Append(u"</");
+        Literal(u"</");
         out_.Append(element->name);
-        out_.Append(u">");
+        Literal(u">");
     }
 
     void Attributes(const XmlNodeRecord* node)
@@ -318,14 +438,24 @@ private:
             return;
         const XmlAttributeRecord* attribute = first;
         do {
-            out_.Append(u" ");
+            Literal(u" ");
             out_.Append(attribute->name);
-            out_.Append(u"=\"");
+            Literal(u"=\"");
             if (attribute->value)
                 Escaped(*attribute->value);
-            out_.Append(u"\"");
+            Literal(u"\"");
             attribute = attribute->next;
         } while (attribute != first);
+    }
+
+    // A fixed piece of ASCII markup.
+    template <std::size_t N>
+    void Literal(const char16_t (&units)[N])
+    {
+        if constexpr (std::is_same_v<Sink, Utf8Sink>)
+            out_.AppendAscii(units);
+        else
+            out_.Append(std::u16string_view(units, N - 1));
     }
 
     // One run per line, counted in one step: deep trees cost the spaces they write, nothing more.
@@ -362,27 +492,27 @@ private:
     // and starts the next with ">", so the content reads back whole.
     void CData(std::u16string_view text)
     {
-        out_.Append(u"<![CDATA[");
+        Literal(u"<![CDATA[");
         for (std::size_t end; (end = text.find(u"]]>")) != std::u16string_view::npos;) {
             out_.Append(text.substr(0, end + 2));
-            out_.Append(u"]]><![CDATA[");
+            Literal(u"]]><![CDATA[");
             text.remove_prefix(end + 2);
         }
         out_.Append(text);
-        out_.Append(u"]]>");
+        Literal(u"]]>");
     }
 
     // A comment has no escapes; a "-->" inside it is written "-- >" so it cannot end it early.
     void Comment(std::u16string_view text)
     {
-        out_.Append(u"<!--");
+        Literal(u"<!--");
         for (std::size_t end; (end = text.find(u"-->")) != std::u16string_view::npos;) {
             out_.Append(text.substr(0, end + 2));
-            out_.Append(u" ");
+            Literal(u" ");
             text.remove_prefix(end + 2);
         }
         out_.Append(text);
-        out_.Append(u"-->");
+        Literal(u"-->");
     }
 
     Sink& out_;
