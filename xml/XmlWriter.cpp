@@ -115,11 +115,115 @@ std::uint64_t EscapeBytes(std::uint64_t bytes)
            ZeroBytes((bytes | kEachByte * 0x02) ^ (kEachByte * '>'));
 }
 
+// Where UTF-8 is being written, and the high surrogate that waits for its low one; passed and
+// answered by value, so it stays in registers while a piece is converted.
+struct Utf8Cursor {
+    char* at;
+    char16_t high;
+    bool failed;  // a surrogate outside a pair
+};
+
+// The waiting high surrogate is not followed by its low one.
+Utf8Cursor Unpaired(Utf8Cursor cursor)
+{
+    cursor.failed = true;
+    cursor.high = 0;
+    return cursor;
+}
+
+// A unit that is not plain ASCII, or one after a high surrogate.
+Utf8Cursor PutWide(Utf8Cursor cursor, char16_t unit)
+{
+    if (cursor.high) {
+        if (IsLowSurrogate(unit)) {
+            char32_t point = 0x10000 + ((char32_t(cursor.high) - 0xD800) << 10) + (unit - 0xDC00);
+            cursor.at += utf8::PutPoint(point, cursor.at);
+            cursor.high = 0;
+            return cursor;
+        }
+        cursor = Unpaired(cursor);
+    }
+    if (IsHighSurrogate(unit))
+        cursor.high = unit;
+    else if (IsLowSurrogate(unit))
+        cursor.failed = true;
+    else
+        cursor.at += utf8::PutPoint(unit, cursor.at);
+    return cursor;
+}
+
+template <std::size_t N>
+Utf8Cursor PutAscii(Utf8Cursor cursor, const char16_t (&units)[N])
+{
+    if (cursor.high) [[unlikely]]
+        cursor = Unpaired(cursor);
+    for (std::size_t k = 0; k + 1 < N; ++k)
+        cursor.at[k] = static_cast<char>(units[k]);
+    cursor.at += N - 1;
+    return cursor;
+}
+
+// Stores the next `kUnits` (4 or 8) units as bytes and takes on as many of them as lead
+// plainly (ASCII, and none that takes an escape), which it answers.
+template <bool kEscape, std::size_t kUnits>
+std::size_t PutPlainRun(char*& at, const char16_t* units)
+{
+    std::uint64_t low = LoadUnits(units);
+    std::uint64_t high = kUnits == 8 ? LoadUnits(units + 4) : 0;
+    std::uint64_t bytes = PackUnits(low) | std::uint64_t{PackUnits(high)} << 32;
+    std::uint64_t stops = kEscape ? EscapeBytes(bytes) : 0;
+    if ((low | high) & (kEachUnit * 0xFF80))
+        stops |= NonAsciiBytes(low) | NonAsciiBytes(high) << 32;
+    std::memcpy(at, &bytes, kUnits);
+    std::size_t plain = stops ? std::min<std::size_t>(std::countr_zero(stops) / 8, kUnits) : kUnits;
+    at += plain;
+    return plain;
+}
+
+// Converts units, escaping the five when asked, into room made for them (RoomFor).
+template <bool kEscape>
+Utf8Cursor PutUnits(Utf8Cursor cursor, std::u16string_view text)
+{
+    const char16_t* units = text.data();
+    const char16_t* end = units + text.size();
+    while (units != end) {
+        std::size_t left = static_cast<std::size_t>(end - units);
+        if (!cursor.high && left >= 4) {
+            bool wide = left >= 8;
+            std::size_t plain = wide ? PutPlainRun<kEscape, 8>(cursor.at, units)
+                                     : PutPlainRun<kEscape, 4>(cursor.at, units);
+            units += plain;
+            if (plain == (wide ? 8u : 4u))
+                continue;
+        }
+        char16_t unit = *units++;
+        if (unit >= 0x80 || cursor.high) {
+            cursor = PutWide(cursor, unit);
+        } else if (kEscape && kAsciiEscapes[unit].length) {
+            const AsciiEscape& escape = kAsciiEscapes[unit];
+            std::memcpy(cursor.at, escape.text, sizeof escape.text);
+            cursor.at += escape.length;
+        } else {
+            *cursor.at++ = static_cast<char>(unit);
+        }
+    }
+    return cursor;
+}
+
+// The room PutUnits may write into: a unit takes at most 6 bytes (an escape), or 3 unescaped
+// (two units of a pair take 4), and a step stores up to 8 at once.
+template <bool kEscape>
+std::uint64_t RoomFor(std::size_t units)
+{
+    return std::uint64_t{units} * (kEscape ? 6 : 3) + 8;
+}
+
 // Writes UTF-8, escaping as it converts, into blocks that together double as they fill (a
 // count first would walk the tree twice, and a block moved as it grows is copied each time),
-// then into the string in one copy. A pair may span two runs. A surrogate outside a pair, a
-// text of more UTF-16 units than kXmlMaxTextUnits or one that cannot get its memory fails the
-// text; the units are counted from the bytes, each of which is at least one unit's.
+// then into the string in one copy. A tag is written in one step. A pair may span two runs. A
+// surrogate outside a pair, a text of more UTF-16 units than kXmlMaxTextUnits or one that
+// cannot get its memory fails the text; the units are counted from the bytes, each of which is
+// at least one unit's.
 class Utf8Sink {
 public:
     explicit Utf8Sink(std::string& text) : text_(text) { text_.clear(); }
@@ -133,38 +237,52 @@ public:
 
     bool Append(std::u16string_view units) { return Write<false>(units); }
     bool AppendEscaped(std::u16string_view units) { return Write<true>(units); }
-    // A fixed piece of ASCII markup, written in a store or two.
+    // A fixed piece of ASCII markup.
     template <std::size_t N>
     bool AppendAscii(const char16_t (&units)[N])
     {
-        if (high_) [[unlikely]]
-            Unpaired();
         if (!Room(N - 1))
             return false;
-        for (std::size_t k = 0; k + 1 < N; ++k)
-            at_[k] = static_cast<char>(units[k]);
-        at_ += N - 1;
+        cursor_ = PutAscii(cursor_, units);
         return true;
     }
-    bool AppendSpaces(std::size_t count)
+    // A line break and the indent of the next line.
+    bool AppendLine(std::size_t spaces)
     {
-        // An indent of a few levels is one store of a fixed run.
-        static constexpr char kRun[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        if (!Room(std::max(count, sizeof kRun)))
+        if (!Room(2 + SpacesRoom(spaces)))
             return false;
-        if (count <= sizeof kRun)
-            std::memcpy(at_, kRun, sizeof kRun);
-        else
-            std::memset(at_, ' ', count);
-        at_ += count;
+        Utf8Cursor cursor = PutAscii(cursor_, u"\r\n");
+        cursor.at = PutSpaces(cursor.at, spaces);
+        cursor_ = cursor;
+        return true;
+    }
+    // `open`, the name and the attributes with their values escaped, then `close`.
+    template <std::size_t N, std::size_t M>
+    bool AppendTag(const char16_t (&open)[N], std::u16string_view name, const XmlAttributeRecord* first,
+                   const char16_t (&close)[M])
+    {
+        std::uint64_t room = N + M + RoomFor<false>(name.size());
+        ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
+            room += 4 + RoomFor<false>(attribute->name.size()) + RoomFor<true>(attribute->value.size());
+        });
+        if (!Room(room))
+            return false;
+        Utf8Cursor cursor = PutUnits<false>(PutAscii(cursor_, open), name);
+        ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
+            cursor = PutUnits<false>(PutAscii(cursor, u" "), attribute->name);
+            cursor = PutAscii(cursor, u"=\"");
+            if (attribute->value)
+                cursor = PutUnits<true>(cursor, *attribute->value);
+            cursor = PutAscii(cursor, u"\"");
+        });
+        cursor_ = PutAscii(cursor, close);
         return true;
     }
     // The text written into the string; false, and the string empty, when the text failed.
     bool Finish()
     {
         Seal();
-        if (!failed_ && !high_ && WithinLimit()) {
+        if (!failed_ && !cursor_.failed && !cursor_.high && WithinLimit()) {
             try {
                 ReserveForWriting(text_, written_);
                 for (std::size_t k = 0; k < count_; ++k)
@@ -178,71 +296,51 @@ public:
     }
 
 private:
-    // The room one unit may take: the 8-byte store of an escape or of a run.
-    static constexpr std::size_t kWidest = sizeof(AsciiEscape::text);
-
     struct Block {
         char* bytes;
         std::size_t used;
     };
 
-    template <bool kEscape>
-    bool Write(std::u16string_view text)
+    template <class Visit>
+    static void ForEachAttribute(const XmlAttributeRecord* first, Visit visit)
     {
-        if (!Room(std::uint64_t{text.size()} * kWidest))
+        if (const XmlAttributeRecord* attribute = first) {
+            do {
+                visit(attribute);
+                attribute = attribute->next;
+            } while (attribute != first);
+        }
+    }
+
+    // An indent of a few levels is one store of a fixed run.
+    static constexpr char kSpaceRun[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+    static std::size_t SpacesRoom(std::size_t count) { return std::max(count, sizeof kSpaceRun); }
+
+    static char* PutSpaces(char* at, std::size_t count)
+    {
+        if (count <= sizeof kSpaceRun)
+            std::memcpy(at, kSpaceRun, sizeof kSpaceRun);
+        else
+            std::memset(at, ' ', count);
+        return at + count;
+    }
+
+    template <bool kEscape>
+    bool Write(std::u16string_view units)
+    {
+        if (!Room(RoomFor<kEscape>(units.size())))
             return false;
-        const char16_t* units = text.data();
-        const char16_t* end = units + text.size();
-        while (units != end) {
-            std::size_t left = static_cast<std::size_t>(end - units);
-            if (!high_ && left >= 4) {
-                bool wide = left >= 8;
-                std::size_t plain = wide ? PlainRun<kEscape, 8>(units) : PlainRun<kEscape, 4>(units);
-                units += plain;
-                if (plain == (wide ? 8u : 4u))
-                    continue;
-            }
-            Unit<kEscape>(*units++);
-        }
+        cursor_ = PutUnits<kEscape>(cursor_, units);
         return true;
-    }
-
-    // Stores the next `kUnits` (4 or 8) units as bytes and takes on as many of them as lead
-    // plainly (ASCII, and none that takes an escape), which it answers.
-    template <bool kEscape, std::size_t kUnits>
-    std::size_t PlainRun(const char16_t* units)
-    {
-        std::uint64_t low = LoadUnits(units);
-        std::uint64_t high = kUnits == 8 ? LoadUnits(units + 4) : 0;
-        std::uint64_t bytes = PackUnits(low) | std::uint64_t{PackUnits(high)} << 32;
-        std::uint64_t stops = kEscape ? EscapeBytes(bytes) : 0;
-        if ((low | high) & (kEachUnit * 0xFF80))
-            stops |= NonAsciiBytes(low) | NonAsciiBytes(high) << 32;
-        std::memcpy(at_, &bytes, kUnits);
-        std::size_t plain = stops ? std::min<std::size_t>(std::countr_zero(stops) / 8, kUnits) : kUnits;
-        at_ += plain;
-        return plain;
-    }
-
-    template <bool kEscape>
-    void Unit(char16_t unit)
-    {
-        if (unit >= 0x80 || high_) {
-            Put(unit);
-        } else if (kEscape && kAsciiEscapes[unit].length) {
-            const AsciiEscape& escape = kAsciiEscapes[unit];
-            std::memcpy(at_, escape.text, sizeof escape.text);
-            at_ += escape.length;
-        } else {
-            *at_++ = static_cast<char>(unit);
-        }
     }
 
     // Room for `bytes` more bytes in one block; false, and the text failed, when the memory
     // runs out.
     bool Room(std::uint64_t bytes)
     {
-        if (bytes <= static_cast<std::size_t>(end_ - at_)) [[likely]]
+        if (bytes <= static_cast<std::size_t>(end_ - cursor_.at)) [[likely]]
             return true;
         return Grow(bytes);
     }
@@ -254,7 +352,8 @@ private:
         Seal();
         std::uint64_t size = std::max({bytes, std::uint64_t{capacity_}, std::uint64_t{1024}});
         void* block = nullptr;
-        if (!failed_ && WithinLimit() && count_ < blocks_.size() && capacity_ + size <= text_.max_size())
+        if (!failed_ && !cursor_.failed && WithinLimit() && count_ < blocks_.size() &&
+            capacity_ + size <= text_.max_size())
             block = std::malloc(static_cast<std::size_t>(size));
         if (!block) {
             failed_ = true;
@@ -264,8 +363,8 @@ private:
             AdviseLargePages(block, static_cast<std::size_t>(size));
         blocks_[count_++] = {static_cast<char*>(block), 0};
         capacity_ += static_cast<std::size_t>(size);
-        at_ = static_cast<char*>(block);
-        end_ = at_ + size;
+        cursor_.at = static_cast<char*>(block);
+        end_ = cursor_.at + size;
         return true;
     }
 
@@ -275,7 +374,7 @@ private:
         if (!count_)
             return;
         Block& last = blocks_[count_ - 1];
-        std::size_t used = static_cast<std::size_t>(at_ - last.bytes);
+        std::size_t used = static_cast<std::size_t>(cursor_.at - last.bytes);
         written_ += used - last.used;
         last.used = used;
     }
@@ -292,43 +391,19 @@ private:
         return units <= kXmlMaxTextUnits;
     }
 
-    void Put(char16_t unit)
-    {
-        if (high_) {
-            if (IsLowSurrogate(unit)) {
-                char32_t point = 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00);
-                at_ += utf8::PutPoint(point, at_);
-                high_ = 0;
-                return;
-            }
-            Unpaired();
-        }
-        if (IsHighSurrogate(unit))
-            high_ = unit;
-        else if (IsLowSurrogate(unit))
-            failed_ = true;
-        else
-            at_ += utf8::PutPoint(unit, at_);
-    }
-
-    // The high surrogate waiting is not followed by its low one.
-    void Unpaired()
-    {
-        failed_ = true;
-        high_ = 0;
-    }
-
     std::string& text_;
     // Enough for every size: each block is as large as all before it.
     std::array<Block, 64> blocks_;
     std::size_t count_ = 0;
     std::size_t capacity_ = 0;  // of every block
-    std::size_t written_ = 0;   // the bytes of every block but the current one's, up to Seal
-    char* at_ = nullptr;        // in the last block
+    std::size_t written_ = 0;   // of every block, as of the last Seal
+    Utf8Cursor cursor_{nullptr, 0, false};  // in the last block
     char* end_ = nullptr;
-    char16_t high_ = 0;
-    bool failed_ = false;
+    bool failed_ = false;  // out of memory, or past the limit
 };
+
+template <class Sink>
+constexpr bool kUtf8 = std::is_same_v<Sink, Utf8Sink>;
 
 template <class Sink>
 class Writer {
@@ -340,12 +415,12 @@ public:
         int depth = 0;
         const XmlNodeRecord* node = root;
         while (true) {
-            Open(node, depth);
+            Open(node);
             if (node->TakesChildren() && node->firstChild) {
                 if (node->type == XmlNodeType::Element)
                     ++depth;
                 node = node->firstChild;
-                BeforeChild(node);
+                BeforeChild(node, depth);
                 continue;
             }
             // The node is complete: on to its next sibling, closing each parent it ends.
@@ -356,7 +431,7 @@ public:
                 AfterChild(parent);
                 if (!node->IsLastChild()) {
                     node = node->nextSibling;
-                    BeforeChild(node);
+                    BeforeChild(node, depth);
                     break;
                 }
                 node = parent;
@@ -367,10 +442,8 @@ public:
     }
 
 private:
-    void Open(const XmlNodeRecord* node, int depth)
+    void Open(const XmlNodeRecord* node)
     {
-        if (indent_ && depth != 0 && node->type != XmlNodeType::Text)
-            Spaces(depth);
         switch (node->type) {
         case XmlNodeType::Document:
             if (node->value) {
@@ -380,13 +453,10 @@ private:
             }
             break;
         case XmlNodeType::Element:
-            Literal(u"<");
-            out_.Append(node->name);
-            Attributes(node);
             if (node->firstChild)
-                Literal(u">");
+                Tag(u"<", node, u">");
             else
-                Literal(u"/>");
+                Tag(u"<", node, u"/>");
             break;
         case XmlNodeType::CData:
             CData(node->value ? std::u16string_view(*node->value) : std::u16string_view());
@@ -395,10 +465,7 @@ private:
             Comment(node->value ? std::u16string_view(*node->value) : std::u16string_view());
             break;
         case XmlNodeType::ProcessingInstruction:
-            Literal(u"<?");
-            out_.Append(node->name);
-            Attributes(node);
-            Literal(u"?>");
+            Tag(u"<?", node, u"?>");
             break;
         case XmlNodeType::Text:
             if (node->value)
@@ -407,10 +474,11 @@ private:
         }
     }
 
-    void BeforeChild(const XmlNodeRecord* child)
+    // In an element, every child but a text starts a line of its own, indented to its depth.
+    void BeforeChild(const XmlNodeRecord* child, int depth)
     {
         if (indent_ && child->parent->type == XmlNodeType::Element && child->type != XmlNodeType::Text)
-            Literal(u"\r\n");
+            Line(depth);
     }
 
     void AfterChild(const XmlNodeRecord* parent)
@@ -422,13 +490,29 @@ private:
     void Close(const XmlNodeRecord* element, int depth)
     {
         const XmlNodeRecord* last = element->LastChild();
-        if (indent_ && (last != element->firstChild || last->type != XmlNodeType::Text)) {
-            Literal(u"\r\n");
-            Spaces(depth);
+        if (indent_ && (last != element->firstChild || last->type != XmlNodeType::Text))
+            Line(depth);
+        if constexpr (kUtf8<Sink>) {
+            out_.AppendTag(u"</", element->name, nullptr, u">");
+        } else {
+            Literal(u"</");
+            out_.Append(element->name);
+            Literal(u">");
         }
-        Literal(u"</");
-        out_.Append(element->name);
-        Literal(u">");
+    }
+
+    // A start tag: `open`, the node's name and attributes, `close`. UTF-8 is written in one step.
+    template <std::size_t N, std::size_t M>
+    void Tag(const char16_t (&open)[N], const XmlNodeRecord* node, const char16_t (&close)[M])
+    {
+        if constexpr (kUtf8<Sink>) {
+            out_.AppendTag(open, node->name, node->firstAttribute, close);
+        } else {
+            Literal(open);
+            out_.Append(node->name);
+            Attributes(node);
+            Literal(close);
+        }
     }
 
     void Attributes(const XmlNodeRecord* node)
@@ -452,21 +536,31 @@ private:
     template <std::size_t N>
     void Literal(const char16_t (&units)[N])
     {
-        if constexpr (std::is_same_v<Sink, Utf8Sink>)
+        if constexpr (kUtf8<Sink>)
             out_.AppendAscii(units);
         else
             out_.Append(std::u16string_view(units, N - 1));
     }
 
-    // One run per line, counted in one step: deep trees cost the spaces they write, nothing more.
-    void Spaces(int depth) { out_.AppendSpaces(static_cast<std::size_t>(depth) * 2); }
+    // A line break and the indent of a line at `depth`, in one run: deep trees cost the spaces
+    // they write, nothing more.
+    void Line(int depth)
+    {
+        std::size_t spaces = static_cast<std::size_t>(depth) * 2;
+        if constexpr (kUtf8<Sink>) {
+            out_.AppendLine(spaces);
+        } else {
+            Literal(u"\r\n");
+            out_.AppendSpaces(spaces);
+        }
+    }
 
     void Escaped(std::u16string_view text)
     {
         if constexpr (kMeasures<Sink>) {
             out_.Append(text);
             out_.AppendSpaces(EscapeGrowth(text));  // as many ASCII units as the escapes add
-        } else if constexpr (std::is_same_v<Sink, Utf8Sink>) {
+        } else if constexpr (kUtf8<Sink>) {
             out_.AppendEscaped(text);
         } else {
             std::size_t plain = 0;
