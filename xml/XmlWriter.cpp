@@ -261,15 +261,15 @@ public:
     bool AppendTag(const char16_t (&open)[N], std::u16string_view name, const XmlAttributeRecord* first,
                    const char16_t (&close)[M])
     {
-        std::uint64_t room = N + M + RoomFor<false>(name.size());
+        std::uint64_t room = N + M + NameRoom(name.size());
         ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
-            room += 4 + RoomFor<false>(attribute->name.size()) + RoomFor<true>(attribute->value.size());
+            room += 4 + NameRoom(attribute->name.size()) + RoomFor<true>(attribute->value.size());
         });
         if (!Room(room))
             return false;
-        Utf8Cursor cursor = PutUnits<false>(PutAscii(cursor_, open), name);
+        Utf8Cursor cursor = PutName(PutAscii(cursor_, open), name);
         ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
-            cursor = PutUnits<false>(PutAscii(cursor, u" "), attribute->name);
+            cursor = PutName(PutAscii(cursor, u" "), attribute->name);
             cursor = PutAscii(cursor, u"=\"");
             if (attribute->value)
                 cursor = PutUnits<true>(cursor, *attribute->value);
@@ -310,6 +310,38 @@ private:
                 attribute = attribute->next;
             } while (attribute != first);
         }
+    }
+
+    // The UTF-8 form of a name met before in this write, found by where its units lie: a parse
+    // stores each name once, so the same few come back at every node, and no text of a tree
+    // changes while it is written.
+    struct KnownName {
+        const char16_t* units;
+        std::size_t size;
+        std::size_t length;
+        char bytes[16];  // copied whole
+    };
+
+    static std::size_t NameRoom(std::size_t units) { return std::max<std::size_t>(RoomFor<false>(units), sizeof KnownName::bytes); }
+
+    Utf8Cursor PutName(Utf8Cursor cursor, std::u16string_view name)
+    {
+        auto at = reinterpret_cast<std::uintptr_t>(name.data());
+        KnownName& known = knownNames_[(at >> 3 ^ at >> 9) % knownNames_.size()];
+        if (known.units == name.data() && known.size == name.size() && !cursor.high) {
+            std::memcpy(cursor.at, known.bytes, sizeof known.bytes);
+            cursor.at += known.length;
+            return cursor;
+        }
+        char* start = cursor.at;
+        bool plain = !cursor.high;
+        cursor = PutUnits<false>(cursor, name);
+        std::size_t length = static_cast<std::size_t>(cursor.at - start);
+        if (plain && !cursor.high && !cursor.failed && length <= sizeof known.bytes) {
+            known = {name.data(), name.size(), length, {}};
+            std::memcpy(known.bytes, start, length);
+        }
+        return cursor;
     }
 
     // An indent of a few levels is one store of a fixed run.
@@ -391,6 +423,7 @@ private:
         return units <= kXmlMaxTextUnits;
     }
 
+    std::array<KnownName, 64> knownNames_{};
     std::string& text_;
     // Enough for every size: each block is as large as all before it.
     std::array<Block, 64> blocks_;
