@@ -56,6 +56,11 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+bool IsSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 // The escape of each ASCII unit, padded to 8 bytes so it is copied in one store; none for a
 // unit that has no escape.
 struct AsciiEscape {
@@ -131,8 +136,8 @@ Utf8Cursor Unpaired(Utf8Cursor cursor)
     return cursor;
 }
 
-// A unit that is not plain ASCII, or one after a high surrogate.
-Utf8Cursor PutWide(Utf8Cursor cursor, char16_t unit)
+// A surrogate, or any unit after a high surrogate.
+Utf8Cursor PutPaired(Utf8Cursor cursor, char16_t unit)
 {
     if (cursor.high) {
         if (IsLowSurrogate(unit)) {
@@ -188,7 +193,7 @@ Utf8Cursor PutUnits(Utf8Cursor cursor, std::u16string_view text)
     const char16_t* end = units + text.size();
     while (units != end) {
         std::size_t left = static_cast<std::size_t>(end - units);
-        if (!cursor.high && left >= 4) {
+        if (!cursor.high && left >= 4 && *units < 0x80) {
             bool wide = left >= 8;
             std::size_t plain = wide ? PutPlainRun<kEscape, 8>(cursor.at, units)
                                      : PutPlainRun<kEscape, 4>(cursor.at, units);
@@ -197,8 +202,15 @@ Utf8Cursor PutUnits(Utf8Cursor cursor, std::u16string_view text)
                 continue;
         }
         char16_t unit = *units++;
-        if (unit >= 0x80 || cursor.high) {
-            cursor = PutWide(cursor, unit);
+        if (cursor.high || IsSurrogate(unit)) {
+            cursor = PutPaired(cursor, unit);
+        } else if (unit >= 0x80) {
+            while (true) {  // the rest of a run of such units, as CJK text has
+                cursor.at += utf8::PutPoint(unit, cursor.at);
+                if (units == end || (unit = *units) < 0x80 || IsSurrogate(unit))
+                    break;
+                ++units;
+            }
         } else if (kEscape && kAsciiEscapes[unit].length) {
             const AsciiEscape& escape = kAsciiEscapes[unit];
             std::memcpy(cursor.at, escape.text, sizeof escape.text);
