@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,6 @@
 #include <type_traits>
 
 namespace {
-
-constexpr std::u16string_view kLineBreak = u"\r\n";
 
 // Counts the units a run would append, so the buffer is sized once: a text that grows by
 // doubling touches twice the memory, and fresh memory is what a large text costs most. The
@@ -57,6 +56,11 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+bool IsSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 // The escape of each ASCII unit, padded to 8 bytes so it is copied in one store; none for a
 // unit that has no escape.
 struct AsciiEscape {
@@ -74,41 +78,227 @@ constexpr auto kAsciiEscapes = [] {
     return escapes;
 }();
 
-// Writes UTF-8, escaping as it converts, into a block that doubles as it fills (a count first
-// would walk the tree twice) and then into the string in one copy, and counts the UTF-16 units
-// the text would have, which may be no more than kXmlMaxTextUnits. A pair may span two runs. A surrogate outside a pair, a text past
-// the limit or one that cannot get its memory fails the text.
+// Units are converted several at a time in a 64-bit word: four units, or eight bytes.
+static_assert(std::endian::native == std::endian::little, "units are loaded as little-endian words");
+constexpr std::uint64_t kEachUnit = 0x0001000100010001;
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+std::uint64_t LoadUnits(const char16_t* units)
+{
+    std::uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
+
+// Four units as four bytes, exact for those below 0x100 and for every unit before the first
+// one above: a byte takes in nothing from a later unit.
+std::uint32_t PackUnits(std::uint64_t word)
+{
+    word = (word | (word >> 8)) & 0x0000FFFF0000FFFF;
+    return static_cast<std::uint32_t>(word | (word >> 16));
+}
+
+// The top bit of each byte set where the four units hold one that is not ASCII.
+std::uint64_t NonAsciiBytes(std::uint64_t word)
+{
+    std::uint64_t high = (word & (kEachUnit * 0xFF80)) >> 7;  // no bit crosses into the next unit
+    return PackUnits(((high + kEachUnit * 0x7FFF) & (kEachUnit * 0x8000)) >> 8);
+}
+
+// The top bit of each byte set where it is zero; exact for every byte before the first one
+// above 0x7F, as a carry only moves on to later bytes.
+std::uint64_t ZeroBytes(std::uint64_t bytes)
+{
+    return ~(bytes + kEachByte * 0x7F) & (kEachByte * 0x80);
+}
+
+// The top bit of each byte set where it takes an escape: '"', '&' or '\'' (0x26 and 0x27 with
+// the low bit set), '<' or '>' (0x3C and 0x3E with bit 1 set).
+std::uint64_t EscapeBytes(std::uint64_t bytes)
+{
+    return ZeroBytes(bytes ^ (kEachByte * '"')) | ZeroBytes((bytes | kEachByte * 0x01) ^ (kEachByte * '\'')) |
+           ZeroBytes((bytes | kEachByte * 0x02) ^ (kEachByte * '>'));
+}
+
+// Where UTF-8 is being written, and the high surrogate that waits for its low one; passed and
+// answered by value, so it stays in registers while a piece is converted.
+struct Utf8Cursor {
+    char* at;
+    char16_t high;
+    bool failed;  // a surrogate outside a pair
+};
+
+// The waiting high surrogate is not followed by its low one.
+Utf8Cursor Unpaired(Utf8Cursor cursor)
+{
+    cursor.failed = true;
+    cursor.high = 0;
+    return cursor;
+}
+
+// A surrogate, or any unit after a high surrogate.
+Utf8Cursor PutPaired(Utf8Cursor cursor, char16_t unit)
+{
+    if (cursor.high) {
+        if (IsLowSurrogate(unit)) {
+            char32_t point = 0x10000 + ((char32_t(cursor.high) - 0xD800) << 10) + (unit - 0xDC00);
+            cursor.at += utf8::PutPoint(point, cursor.at);
+            cursor.high = 0;
+            return cursor;
+        }
+        cursor = Unpaired(cursor);
+    }
+    if (IsHighSurrogate(unit))
+        cursor.high = unit;
+    else if (IsLowSurrogate(unit))
+        cursor.failed = true;
+    else
+        cursor.at += utf8::PutPoint(unit, cursor.at);
+    return cursor;
+}
+
+template <std::size_t N>
+Utf8Cursor PutAscii(Utf8Cursor cursor, const char16_t (&units)[N])
+{
+    if (cursor.high) [[unlikely]]
+        cursor = Unpaired(cursor);
+    for (std::size_t k = 0; k + 1 < N; ++k)
+        cursor.at[k] = static_cast<char>(units[k]);
+    cursor.at += N - 1;
+    return cursor;
+}
+
+// Stores the next `kUnits` (4 or 8) units as bytes and takes on as many of them as lead
+// plainly (ASCII, and none that takes an escape), which it answers.
+template <bool kEscape, std::size_t kUnits>
+std::size_t PutPlainRun(char*& at, const char16_t* units)
+{
+    std::uint64_t low = LoadUnits(units);
+    std::uint64_t high = kUnits == 8 ? LoadUnits(units + 4) : 0;
+    std::uint64_t bytes = PackUnits(low) | std::uint64_t{PackUnits(high)} << 32;
+    std::uint64_t stops = kEscape ? EscapeBytes(bytes) : 0;
+    if ((low | high) & (kEachUnit * 0xFF80))
+        stops |= NonAsciiBytes(low) | NonAsciiBytes(high) << 32;
+    std::memcpy(at, &bytes, kUnits);
+    std::size_t plain = stops ? std::min<std::size_t>(std::countr_zero(stops) / 8, kUnits) : kUnits;
+    at += plain;
+    return plain;
+}
+
+// Converts units, escaping the five when asked, into room made for them (RoomFor).
+template <bool kEscape>
+Utf8Cursor PutUnits(Utf8Cursor cursor, std::u16string_view text)
+{
+    const char16_t* units = text.data();
+    const char16_t* end = units + text.size();
+    while (units != end) {
+        std::size_t left = static_cast<std::size_t>(end - units);
+        if (!cursor.high && left >= 4 && *units < 0x80) {
+            bool wide = left >= 8;
+            std::size_t plain = wide ? PutPlainRun<kEscape, 8>(cursor.at, units)
+                                     : PutPlainRun<kEscape, 4>(cursor.at, units);
+            units += plain;
+            if (plain == (wide ? 8u : 4u))
+                continue;
+        }
+        char16_t unit = *units++;
+        if (cursor.high || IsSurrogate(unit)) {
+            cursor = PutPaired(cursor, unit);
+        } else if (unit >= 0x80) {
+            while (true) {  // the rest of a run of such units, as CJK text has
+                cursor.at += utf8::PutPoint(unit, cursor.at);
+                if (units == end || (unit = *units) < 0x80 || IsSurrogate(unit))
+                    break;
+                ++units;
+            }
+        } else if (kEscape && kAsciiEscapes[unit].length) {
+            const AsciiEscape& escape = kAsciiEscapes[unit];
+            std::memcpy(cursor.at, escape.text, sizeof escape.text);
+            cursor.at += escape.length;
+        } else {
+            *cursor.at++ = static_cast<char>(unit);
+        }
+    }
+    return cursor;
+}
+
+// The room PutUnits may write into: a unit takes at most 6 bytes (an escape), or 3 unescaped
+// (two units of a pair take 4), and a step stores up to 8 at once.
+template <bool kEscape>
+std::uint64_t RoomFor(std::size_t units)
+{
+    return std::uint64_t{units} * (kEscape ? 6 : 3) + 8;
+}
+
+// Writes UTF-8, escaping as it converts, into blocks that together double as they fill (a
+// count first would walk the tree twice, and a block moved as it grows is copied each time),
+// then into the string in one copy. A tag is written in one step. A pair may span two runs. A
+// surrogate outside a pair, a text of more UTF-16 units than kXmlMaxTextUnits or one that
+// cannot get its memory fails the text; the units are counted from the bytes, each of which is
+// at least one unit's.
 class Utf8Sink {
 public:
     explicit Utf8Sink(std::string& text) : text_(text) { text_.clear(); }
-    ~Utf8Sink() { std::free(block_); }
+    ~Utf8Sink()
+    {
+        for (std::size_t k = 0; k < count_; ++k)
+            std::free(blocks_[k].bytes);
+    }
     Utf8Sink(const Utf8Sink&) = delete;
     Utf8Sink& operator=(const Utf8Sink&) = delete;
 
     bool Append(std::u16string_view units) { return Write<false>(units); }
     bool AppendEscaped(std::u16string_view units) { return Write<true>(units); }
-    bool AppendSpaces(std::size_t count)
+    // A fixed piece of ASCII markup.
+    template <std::size_t N>
+    bool AppendAscii(const char16_t (&units)[N])
     {
-        // An indent of a few levels is one store of a fixed run.
-        static constexpr char kRun[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                          ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        if (!Room(count, std::max(count, sizeof kRun)))
+        if (!Room(N - 1))
             return false;
-        if (count <= sizeof kRun)
-            std::memcpy(at_, kRun, sizeof kRun);
-        else
-            std::memset(at_, ' ', count);
-        at_ += count;
+        cursor_ = PutAscii(cursor_, units);
+        return true;
+    }
+    // A line break and the indent of the next line.
+    bool AppendLine(std::size_t spaces)
+    {
+        if (!Room(2 + SpacesRoom(spaces)))
+            return false;
+        Utf8Cursor cursor = PutAscii(cursor_, u"\r\n");
+        cursor.at = PutSpaces(cursor.at, spaces);
+        cursor_ = cursor;
+        return true;
+    }
+    // `open`, the name and the attributes with their values escaped, then `close`.
+    template <std::size_t N, std::size_t M>
+    bool AppendTag(const char16_t (&open)[N], std::u16string_view name, const XmlAttributeRecord* first,
+                   const char16_t (&close)[M])
+    {
+        std::uint64_t room = N + M + NameRoom(name.size());
+        ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
+            room += 4 + NameRoom(attribute->name.size()) + RoomFor<true>(attribute->value.size());
+        });
+        if (!Room(room))
+            return false;
+        Utf8Cursor cursor = PutName(PutAscii(cursor_, open), name);
+        ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
+            cursor = PutName(PutAscii(cursor, u" "), attribute->name);
+            cursor = PutAscii(cursor, u"=\"");
+            if (attribute->value)
+                cursor = PutUnits<true>(cursor, *attribute->value);
+            cursor = PutAscii(cursor, u"\"");
+        });
+        cursor_ = PutAscii(cursor, close);
         return true;
     }
     // The text written into the string; false, and the string empty, when the text failed.
     bool Finish()
     {
-        std::size_t used = static_cast<std::size_t>(at_ - block_);
-        if (!failed_ && !high_) {
+        Seal();
+        if (!failed_ && !cursor_.failed && !cursor_.high && WithinLimit()) {
             try {
-                ReserveForWriting(text_, used);
-                text_.append(block_ ? block_ : "", used);
+                ReserveForWriting(text_, written_);
+                for (std::size_t k = 0; k < count_; ++k)
+                    text_.append(blocks_[k].bytes, blocks_[k].used);
                 return true;
             } catch (const std::exception&) {  // bad_alloc, or length_error past the largest string
             }
@@ -118,100 +308,147 @@ public:
     }
 
 private:
-    // The room one unit may take: the 8-byte store of an escape.
-    static constexpr std::size_t kWidest = sizeof(AsciiEscape::text);
+    struct Block {
+        char* bytes;
+        std::size_t used;
+    };
+
+    template <class Visit>
+    static void ForEachAttribute(const XmlAttributeRecord* first, Visit visit)
+    {
+        if (const XmlAttributeRecord* attribute = first) {
+            do {
+                visit(attribute);
+                attribute = attribute->next;
+            } while (attribute != first);
+        }
+    }
+
+    // The UTF-8 form of a name met before in this write, found by where its units lie: a parse
+    // stores each name once, so the same few come back at every node, and no text of a tree
+    // changes while it is written.
+    struct KnownName {
+        const char16_t* units;
+        std::size_t size;
+        std::size_t length;
+        char bytes[16];  // copied whole
+    };
+
+    static std::size_t NameRoom(std::size_t units) { return std::max<std::size_t>(RoomFor<false>(units), sizeof KnownName::bytes); }
+
+    Utf8Cursor PutName(Utf8Cursor cursor, std::u16string_view name)
+    {
+        auto at = reinterpret_cast<std::uintptr_t>(name.data());
+        KnownName& known = knownNames_[(at >> 3 ^ at >> 9) % knownNames_.size()];
+        if (known.units == name.data() && known.size == name.size() && !cursor.high) {
+            std::memcpy(cursor.at, known.bytes, sizeof known.bytes);
+            cursor.at += known.length;
+            return cursor;
+        }
+        char* start = cursor.at;
+        bool plain = !cursor.high;
+        cursor = PutUnits<false>(cursor, name);
+        std::size_t length = static_cast<std::size_t>(cursor.at - start);
+        if (plain && !cursor.high && !cursor.failed && length <= sizeof known.bytes) {
+            known = {name.data(), name.size(), length, {}};
+            std::memcpy(known.bytes, start, length);
+        }
+        return cursor;
+    }
+
+    // An indent of a few levels is one store of a fixed run.
+    static constexpr char kSpaceRun[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+    static std::size_t SpacesRoom(std::size_t count) { return std::max(count, sizeof kSpaceRun); }
+
+    static char* PutSpaces(char* at, std::size_t count)
+    {
+        if (count <= sizeof kSpaceRun)
+            std::memcpy(at, kSpaceRun, sizeof kSpaceRun);
+        else
+            std::memset(at, ' ', count);
+        return at + count;
+    }
 
     template <bool kEscape>
     bool Write(std::u16string_view units)
     {
-        if (!Room(units.size(), std::uint64_t{units.size()} * kWidest))
+        if (!Room(RoomFor<kEscape>(units.size())))
             return false;
-        for (char16_t unit : units) {
-            if (unit >= 0x80 || high_) {
-                Put(unit);
-            } else if (kEscape && kAsciiEscapes[unit].length) {
-                const AsciiEscape& escape = kAsciiEscapes[unit];
-                std::memcpy(at_, escape.text, sizeof escape.text);
-                at_ += escape.length;
-                units_ += escape.length - 1u;
-            } else {
-                *at_++ = static_cast<char>(unit);
-            }
-        }
+        cursor_ = PutUnits<kEscape>(cursor_, units);
         return true;
     }
 
-    // Room for `bytes` more bytes, and `units` more units counted; false, and the text failed,
-    // when the limit or the memory runs out.
-    bool Room(std::size_t units, std::uint64_t bytes)
+    // Room for `bytes` more bytes in one block; false, and the text failed, when the memory
+    // runs out.
+    bool Room(std::uint64_t bytes)
     {
-        if (failed_)
-            return false;
-        units_ += units;
-        if (units_ > kXmlMaxTextUnits) {
-            failed_ = true;
-            return false;
-        }
-        if (bytes <= static_cast<std::size_t>(end_ - at_))
+        if (bytes <= static_cast<std::size_t>(end_ - cursor_.at)) [[likely]]
             return true;
         return Grow(bytes);
     }
 
-    // The C library's heap, as GrowBlock takes it.
-    struct LibraryHeap {
-        void* Allocate(std::size_t bytes) { return std::malloc(bytes); }
-        void Free(void* block, std::size_t) { std::free(block); }
-        void* Reallocate(void* block, std::size_t, std::size_t bytes) { return std::realloc(block, bytes); }
-    };
-
     // Counted in 64 bits, so no size wraps on the 32-bit build. Kept out of line, so the room
-    // check inlines where it is made.
+    // check inlines where it is made. A text past the limit stops here, before it takes more.
     [[gnu::noinline]] bool Grow(std::uint64_t bytes)
     {
-        std::size_t used = static_cast<std::size_t>(at_ - block_);
-        std::size_t old = static_cast<std::size_t>(end_ - block_);
-        std::uint64_t capacity = std::max({std::uint64_t{used} + bytes, std::uint64_t{2} * old, std::uint64_t{1024}});
-        LibraryHeap heap;
-        void* grown = capacity > text_.max_size() ? nullptr
-                                                  : GrowBlock(heap, block_, old, used, static_cast<std::size_t>(capacity));
-        if (!grown) {
+        Seal();
+        std::uint64_t size = std::max({bytes, std::uint64_t{capacity_}, std::uint64_t{1024}});
+        void* block = nullptr;
+        if (!failed_ && !cursor_.failed && WithinLimit() && count_ < blocks_.size() &&
+            capacity_ + size <= text_.max_size())
+            block = std::malloc(static_cast<std::size_t>(size));
+        if (!block) {
             failed_ = true;
             return false;
         }
-        block_ = static_cast<char*>(grown);
-        at_ = block_ + used;
-        end_ = block_ + capacity;
+        if (size >= kLargeBlockBytes)
+            AdviseLargePages(block, static_cast<std::size_t>(size));
+        blocks_[count_++] = {static_cast<char*>(block), 0};
+        capacity_ += static_cast<std::size_t>(size);
+        cursor_.at = static_cast<char*>(block);
+        end_ = cursor_.at + size;
         return true;
     }
 
-    void Put(char16_t unit)
+    // Counts the current block's bytes as written.
+    void Seal()
     {
-        if (high_) {
-            if (IsLowSurrogate(unit)) {
-                char32_t point = 0x10000 + ((char32_t(high_) - 0xD800) << 10) + (unit - 0xDC00);
-                at_ += utf8::PutPoint(point, at_);
-                high_ = 0;
-                return;
-            }
-            failed_ = true;
-            high_ = 0;
-        }
-        if (IsHighSurrogate(unit))
-            high_ = unit;
-        else if (IsLowSurrogate(unit))
-            failed_ = true;
-        else
-            at_ += utf8::PutPoint(unit, at_);
+        if (!count_)
+            return;
+        Block& last = blocks_[count_ - 1];
+        std::size_t used = static_cast<std::size_t>(cursor_.at - last.bytes);
+        written_ += used - last.used;
+        last.used = used;
     }
 
+    // Whether the sealed bytes stand for no more than kXmlMaxTextUnits UTF-16 units, counted
+    // only for a text that has more bytes. A sequence never spans two blocks.
+    bool WithinLimit() const
+    {
+        if (written_ <= kXmlMaxTextUnits)
+            return true;
+        std::uint64_t units = 0;
+        for (std::size_t k = 0; k < count_; ++k)
+            units += utf8::Utf16Length(blocks_[k].bytes, blocks_[k].used);
+        return units <= kXmlMaxTextUnits;
+    }
+
+    std::array<KnownName, 64> knownNames_{};
     std::string& text_;
-    char* block_ = nullptr;  // the text, then room to grow into
-    char* at_ = nullptr;
+    // Enough for every size: each block is as large as all before it.
+    std::array<Block, 64> blocks_;
+    std::size_t count_ = 0;
+    std::size_t capacity_ = 0;  // of every block
+    std::size_t written_ = 0;   // of every block, as of the last Seal
+    Utf8Cursor cursor_{nullptr, 0, false};  // in the last block
     char* end_ = nullptr;
-    std::size_t units_ = 0;
-    char16_t high_ = 0;
-    bool failed_ = false;
+    bool failed_ = false;  // out of memory, or past the limit
 };
+
+template <class Sink>
+constexpr bool kUtf8 = std::is_same_v<Sink, Utf8Sink>;
 
 template <class Sink>
 class Writer {
@@ -223,12 +460,12 @@ public:
         int depth = 0;
         const XmlNodeRecord* node = root;
         while (true) {
-            Open(node, depth);
+            Open(node);
             if (node->TakesChildren() && node->firstChild) {
                 if (node->type == XmlNodeType::Element)
                     ++depth;
                 node = node->firstChild;
-                BeforeChild(node);
+                BeforeChild(node, depth);
                 continue;
             }
             // The node is complete: on to its next sibling, closing each parent it ends.
@@ -239,7 +476,7 @@ public:
                 AfterChild(parent);
                 if (!node->IsLastChild()) {
                     node = node->nextSibling;
-                    BeforeChild(node);
+                    BeforeChild(node, depth);
                     break;
                 }
                 node = parent;
@@ -250,23 +487,21 @@ public:
     }
 
 private:
-    void Open(const XmlNodeRecord* node, int depth)
+    void Open(const XmlNodeRecord* node)
     {
-        if (indent_ && depth != 0 && node->type != XmlNodeType::Text)
-            Spaces(depth);
         switch (node->type) {
         case XmlNodeType::Document:
             if (node->value) {
                 Escaped(*node->value);
                 if (indent_)
-                    out_.Append(kLineBreak);
+                    Literal(u"\r\n");
             }
             break;
         case XmlNodeType::Element:
-            out_.Append(u"<");
-            out_.Append(node->name);
-            Attributes(node);
-            out_.Append(node->firstChild ? u">" : u"/>");
+            if (node->firstChild)
+                Tag(u"<", node, u">");
+            else
+                Tag(u"<", node, u"/>");
             break;
         case XmlNodeType::CData:
             CData(node->value ? std::u16string_view(*node->value) : std::u16string_view());
@@ -275,10 +510,7 @@ private:
             Comment(node->value ? std::u16string_view(*node->value) : std::u16string_view());
             break;
         case XmlNodeType::ProcessingInstruction:
-            out_.Append(u"<?");
-            out_.Append(node->name);
-            Attributes(node);
-            out_.Append(u"?>");
+            Tag(u"<?", node, u"?>");
             break;
         case XmlNodeType::Text:
             if (node->value)
@@ -287,28 +519,45 @@ private:
         }
     }
 
-    void BeforeChild(const XmlNodeRecord* child)
+    // In an element, every child but a text starts a line of its own, indented to its depth.
+    void BeforeChild(const XmlNodeRecord* child, int depth)
     {
         if (indent_ && child->parent->type == XmlNodeType::Element && child->type != XmlNodeType::Text)
-            out_.Append(kLineBreak);
+            Line(depth);
     }
 
     void AfterChild(const XmlNodeRecord* parent)
     {
         if (indent_ && parent->type == XmlNodeType::Document)
-            out_.Append(kLineBreak);
+            Literal(u"\r\n");
     }
 
     void Close(const XmlNodeRecord* element, int depth)
     {
         const XmlNodeRecord* last = element->LastChild();
-        if (indent_ && (last != element->firstChild || last->type != XmlNodeType::Text)) {
-            out_.Append(kLineBreak);
-            Spaces(depth);
+        if (indent_ && (last != element->firstChild || last->type != XmlNodeType::Text))
+            Line(depth);
+        if constexpr (kUtf8<Sink>) {
+            out_.AppendTag(u"</", element->name, nullptr, u">");
+        } else {
+            Literal(u"</");
+            out_.Append(element->name);
+            Literal(u">");
         }
-        out_.Append(u"</");
-        out_.Append(element->name);
-        out_.Append(u">");
+    }
+
+    // A start tag: `open`, the node's name and attributes, `close`. UTF-8 is written in one step.
+    template <std::size_t N, std::size_t M>
+    void Tag(const char16_t (&open)[N], const XmlNodeRecord* node, const char16_t (&close)[M])
+    {
+        if constexpr (kUtf8<Sink>) {
+            out_.AppendTag(open, node->name, node->firstAttribute, close);
+        } else {
+            Literal(open);
+            out_.Append(node->name);
+            Attributes(node);
+            Literal(close);
+        }
     }
 
     void Attributes(const XmlNodeRecord* node)
@@ -318,25 +567,45 @@ private:
             return;
         const XmlAttributeRecord* attribute = first;
         do {
-            out_.Append(u" ");
+            Literal(u" ");
             out_.Append(attribute->name);
-            out_.Append(u"=\"");
+            Literal(u"=\"");
             if (attribute->value)
                 Escaped(*attribute->value);
-            out_.Append(u"\"");
+            Literal(u"\"");
             attribute = attribute->next;
         } while (attribute != first);
     }
 
-    // One run per line, counted in one step: deep trees cost the spaces they write, nothing more.
-    void Spaces(int depth) { out_.AppendSpaces(static_cast<std::size_t>(depth) * 2); }
+    // A fixed piece of ASCII markup.
+    template <std::size_t N>
+    void Literal(const char16_t (&units)[N])
+    {
+        if constexpr (kUtf8<Sink>)
+            out_.AppendAscii(units);
+        else
+            out_.Append(std::u16string_view(units, N - 1));
+    }
+
+    // A line break and the indent of a line at `depth`, in one run: deep trees cost the spaces
+    // they write, nothing more.
+    void Line(int depth)
+    {
+        std::size_t spaces = static_cast<std::size_t>(depth) * 2;
+        if constexpr (kUtf8<Sink>) {
+            out_.AppendLine(spaces);
+        } else {
+            Literal(u"\r\n");
+            out_.AppendSpaces(spaces);
+        }
+    }
 
     void Escaped(std::u16string_view text)
     {
         if constexpr (kMeasures<Sink>) {
             out_.Append(text);
             out_.AppendSpaces(EscapeGrowth(text));  // as many ASCII units as the escapes add
-        } else if constexpr (std::is_same_v<Sink, Utf8Sink>) {
+        } else if constexpr (kUtf8<Sink>) {
             out_.AppendEscaped(text);
         } else {
             std::size_t plain = 0;
@@ -362,27 +631,27 @@ private:
     // and starts the next with ">", so the content reads back whole.
     void CData(std::u16string_view text)
     {
-        out_.Append(u"<![CDATA[");
+        Literal(u"<![CDATA[");
         for (std::size_t end; (end = text.find(u"]]>")) != std::u16string_view::npos;) {
             out_.Append(text.substr(0, end + 2));
-            out_.Append(u"]]><![CDATA[");
+            Literal(u"]]><![CDATA[");
             text.remove_prefix(end + 2);
         }
         out_.Append(text);
-        out_.Append(u"]]>");
+        Literal(u"]]>");
     }
 
     // A comment has no escapes; a "-->" inside it is written "-- >" so it cannot end it early.
     void Comment(std::u16string_view text)
     {
-        out_.Append(u"<!--");
+        Literal(u"<!--");
         for (std::size_t end; (end = text.find(u"-->")) != std::u16string_view::npos;) {
             out_.Append(text.substr(0, end + 2));
-            out_.Append(u" ");
+            Literal(u" ");
             text.remove_prefix(end + 2);
         }
         out_.Append(text);
-        out_.Append(u"-->");
+        Literal(u"-->");
     }
 
     Sink& out_;

@@ -200,5 +200,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8WriteCase{"pairAcrossNodes", u"x\xD83D", u"\xDE00", true},
                       Utf8WriteCase{"loneHigh", u"\xD83D", u"x", false},
                       Utf8WriteCase{"loneLow", u"x", u"\xDE00", false},
-                      Utf8WriteCase{"highAtTheEnd", u"x", u"\xD83D", false}),
+                      Utf8WriteCase{"highAtTheEnd", u"x", u"\xD83D", false},
+                      // Runs of eight and four units, with escapes and wider characters at
+                      // every place in them.
+                      Utf8WriteCase{"escapesInRuns", u"abcdefgh<ijklmnop&qrst\"uvwxyz'abc>", u"defg>hij", true},
+                      Utf8WriteCase{"wideInRuns", u"abc\u00E9defghij\u4E2D\u4E2D\u4E2Dklmnopq\u07FF",
+                                    u"rs\U0001F600tuvwxyz\u0080", true},
+                      Utf8WriteCase{"loneHighInARun", u"abcdefg\xD83Dhijklmno", u"x", false},
+                      Utf8WriteCase{"loneLowInARun", u"abcdefghijk\xDE00lmnop", u"x", false}),
     [](const ::testing::TestParamInfo<Utf8WriteCase>& info) { return std::string(info.param.name); });
+
+// A parsed document shares its names between nodes; a large one is written in several blocks.
+TEST(Utf8Write, LargeParsedDocumentMatchesTheConvertedText)
+{
+    std::string input = "<list>";
+    for (int k = 0; k < 4000; ++k)
+        input += "<item id=\"" + std::to_string(k) + "\" path=\"C:\\App &amp; " + std::to_string(k) +
+                 "\"><name>\xE5\xBA\x94\xE7\x94\xA8 " + std::to_string(k) + " &lt;b&gt;</name></item>";
+    input += "</list>";
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    ASSERT_TRUE(document.ParseText(input));
+    ASSERT_TRUE(document.SetCodePage(65001));
+    for (bool indent : {false, true}) {
+        std::string text;
+        ASSERT_TRUE(document.ToText(indent, text));
+        std::string converted;
+        ASSERT_TRUE(XmlConvertLosslessly(WideView(document.ToTextW(indent)), 65001, converted));
+        EXPECT_EQ(text, converted);
+    }
+}
