@@ -1,5 +1,7 @@
 #include "xml/XmlParser.h"
 
+#include "core/Utf8.h"
+#include "xml/XmlLimits.h"
 #include "xml/XmlStrings.h"
 
 #include <algorithm>
@@ -55,6 +57,7 @@ enum StopBits : std::uint8_t {
     kStopInMarkup = 8,    // "<", "?", "/" and ">"
     kStopAtQuote = 16,    // the two quotes
     kStopInTag = 32,      // white space and "=" (with kStopAtQuote, what a tag's scan acts on)
+    kStopInName = kStopInMarkup | kStopAtQuote | kStopInTag,  // what ends a name in a tag
 };
 
 // Over every byte, so that a byte needs no range check.
@@ -142,12 +145,15 @@ constexpr Entity kEntities[] = {
 constexpr std::size_t kFivePassEntities = 5;  // all but "&crlf;"
 
 // The first of `entities` written at `at` (an "&"), or null.
-const Entity* EntityAt(std::u16string_view text, std::size_t at, std::span<const Entity> entities)
+template <class Unit>
+const Entity* EntityAt(View<Unit> text, std::size_t at, std::span<const Entity> entities)
 {
     for (const Entity& entity : entities) {
         const std::size_t length = entity.name.size();
-        if (text.size() - at >= length + 2 && text[at + 1] == entity.name[0] &&
-            text.compare(at + 1, length, entity.name) == 0 && text[at + 1 + length] == u';')
+        if (text.size() - at >= length + 2 && text[at + 1] == static_cast<Unit>(entity.name[0]) &&
+            std::equal(entity.name.begin(), entity.name.end(), text.begin() + at + 1,
+                       [](char16_t a, Unit b) { return a == static_cast<char16_t>(b); }) &&
+            text[at + 1 + length] == static_cast<Unit>(';'))
             return &entity;
     }
     return nullptr;
@@ -188,9 +194,42 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
     return size;
 }
 
+// Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
+// for a unit per byte. The entities are ASCII, and an ASCII byte converts to the same unit
+// whatever stands beside it, so this is the one pass of decoding over the converted text.
+// Answers the units written.
+std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
+{
+    char16_t* o = out;
+    for (std::size_t from = 0;;) {
+        const std::size_t amp = FindFrom(raw, from, '&');
+        o += utf8::ToUtf16(raw.data() + from, amp - from, o);
+        if (amp == raw.size())
+            return static_cast<std::size_t>(o - out);
+        const Entity* found = EntityAt(raw, amp, kEntities);
+        if (found)
+            o = std::copy(found->text.begin(), found->text.end(), o);
+        else
+            *o++ = u'&';
+        from = amp + (found ? found->name.size() + 2 : 1);
+    }
+}
+
 template <class Unit>
 bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDecoding decoding)
 {
+    if constexpr (std::is_same_v<Unit, char>) {
+        if (decoding == XmlEntityDecoding::OnePass && raw.size() <= kXmlMaxTextUnits) {
+            XmlText stored;
+            char16_t* units = XmlStoreRoom(arena, stored, raw.size());
+            if (!units)
+                return false;
+            const std::size_t size = ConvertDecoding(raw, units);
+            arena->GiveBack(units + size, (raw.size() - size) * sizeof(char16_t));
+            field = XmlText(units, size);
+            return true;
+        }
+    }
     if (raw.find(static_cast<Unit>('&')) == View<Unit>::npos)
         return XmlStoreText(arena, field, raw);
     XmlText stored;
@@ -562,9 +601,78 @@ private:
             Close(i = end);
         } else {
             kind_ = XmlNodeType::Element;
+            if (const TagRead read = ReadPlainStartTag(i); read != TagRead::Other)
+                return read == TagRead::Made ? kXmlOk : kXmlNodeFailure;
         }
         ++i;
         return kXmlOk;
+    }
+
+    enum class TagRead { Made, Failed, Other };
+
+    // A start tag of the plainest form made in one pass: a name, then name="value" pairs each
+    // after white space, up to ">" or "/>". The general scan reads such a tag the same way and
+    // takes every other form (Other), which may leave a record made here unused.
+    TagRead ReadPlainStartTag(std::size_t& i)
+    {
+        if (!options_.lossless || !options_.quotedValues)
+            return TagRead::Other;
+        const Unit* t = text_.data();
+        const std::size_t n = text_.size();
+        std::size_t j = SkipTo(text_, i + 1, kStopInName);
+        if (j == i + 1 || j == n)
+            return TagRead::Other;
+        const View<Unit> name = text_.substr(i + 1, j - i - 1);
+        XmlText stored;
+        if (!names_.Store(Receiving()->arena, stored, name))
+            return TagRead::Failed;
+        XmlNodeRecord* node = XmlNewNode(Receiving(), XmlNodeType::Element);
+        if (!node)
+            return TagRead::Failed;
+        node->name = stored;
+        for (;;) {
+            if (t[j] == u'>' || (t[j] == u'/' && j + 1 < n && t[j + 1] == u'>'))
+                break;
+            if (!IsMarkupSpace(t[j]))
+                return TagRead::Other;
+            while (++j < n && IsMarkupSpace(t[j])) {
+            }
+            if (j == n)
+                return TagRead::Other;
+            if (t[j] == u'>' || t[j] == u'/')
+                continue;
+            const std::size_t equals = SkipTo(text_, j, kStopInName);
+            if (equals == j || n - equals < 3 || t[equals] != u'=' || !IsQuote(t[equals + 1]))
+                return TagRead::Other;
+            const std::size_t close = FindFrom(text_, equals + 2, t[equals + 1]);
+            if (n - close < 2)
+                return TagRead::Other;
+            if (!AddPlainAttribute(node, text_.substr(j, equals - j), text_.substr(equals + 2, close - equals - 2)))
+                return TagRead::Failed;
+            j = close + 1;
+        }
+        if (!Link(node))
+            return TagRead::Failed;
+        if (t[j] == u'/') {
+            Close(++j);
+        } else {
+            Close(j);
+            open_.push_back({node, name});
+        }
+        i = j + 1;
+        return TagRead::Made;
+    }
+
+    bool AddPlainAttribute(XmlNodeRecord* node, View<Unit> name, View<Unit> value)
+    {
+        XmlText stored;
+        if (!names_.Store(node->arena, stored, name))
+            return false;
+        XmlAttributeRecord* attribute = XmlNewAttribute(node, stored);
+        if (!attribute)
+            return false;
+        XmlAppendAttribute(node, attribute);
+        return StoreDecoded(attribute->arena, attribute->value, value, options_.entities);
     }
 
     int CloseElement(std::size_t& i)
