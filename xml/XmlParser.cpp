@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -194,25 +195,50 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
     return size;
 }
 
+// True when one of the eight bytes is "&" or not ASCII.
+bool HasAmpersandOrHigh(std::uint64_t eight)
+{
+    const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const std::uint64_t amps = eight ^ (ones * '&');
+    return (((amps - ones) & ~amps) | eight) & highs;
+}
+
 // Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
 // for a unit per byte. The entities are ASCII, and an ASCII byte converts to the same unit
-// whatever stands beside it, so this is the one pass of decoding over the converted text.
-// Answers the units written.
+// whatever stands beside it, so this is the one pass of decoding over the converted text; runs
+// of multibyte sequences go to the converter. Answers the units written.
 std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const std::size_t n = raw.size();
     char16_t* o = out;
-    for (std::size_t from = 0;;) {
-        const std::size_t amp = FindFrom(raw, from, '&');
-        o += utf8::ToUtf16(raw.data() + from, amp - from, o);
-        if (amp == raw.size())
-            return static_cast<std::size_t>(o - out);
-        const Entity* found = EntityAt(raw, amp, kEntities);
-        if (found)
+    for (std::size_t i = 0; i < n;) {
+        for (std::uint64_t eight; n - i >= 8; i += 8, o += 8) {
+            std::memcpy(&eight, p + i, sizeof eight);
+            if (HasAmpersandOrHigh(eight))
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[i + k];
+        }
+        if (i == n)
+            break;
+        if (p[i] >= 0x80) {
+            std::size_t end = i + 1;
+            while (end < n && p[end] >= 0x80)
+                ++end;
+            o += utf8::ToUtf16(raw.data() + i, end - i, o);
+            i = end;
+        } else if (p[i] != '&') {
+            *o++ = p[i++];
+        } else if (const Entity* found = EntityAt(raw, i, kEntities)) {
             o = std::copy(found->text.begin(), found->text.end(), o);
-        else
+            i += found->name.size() + 2;
+        } else {
             *o++ = u'&';
-        from = amp + (found ? found->name.size() + 2 : 1);
+            ++i;
+        }
     }
+    return static_cast<std::size_t>(o - out);
 }
 
 template <class Unit>
