@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -195,12 +196,16 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
     return size;
 }
 
-// True when one of the eight bytes is "&" or not ASCII.
-bool HasAmpersandOrHigh(std::uint64_t eight)
+// The number of bytes (little-endian order) before the first "&" or byte above ASCII among
+// eight, 8 when there is none. A borrow only runs upwards from a flagged byte, so the lowest
+// flag is exact.
+unsigned PlainBytes(std::uint64_t eight)
 {
+    static_assert(std::endian::native == std::endian::little);
     const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
     const std::uint64_t amps = eight ^ (ones * '&');
-    return (((amps - ones) & ~amps) | eight) & highs;
+    const std::uint64_t flags = (((amps - ones) & ~amps) | eight) & highs;
+    return flags ? static_cast<unsigned>(std::countr_zero(flags)) / 8 : 8;
 }
 
 // Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
@@ -213,12 +218,17 @@ std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
     const std::size_t n = raw.size();
     char16_t* o = out;
     for (std::size_t i = 0; i < n;) {
-        for (std::uint64_t eight; n - i >= 8; i += 8, o += 8) {
+        // Eight bytes widened at a time, of which those before the first "&" or multibyte
+        // sequence are kept: never more units than bytes are written, so the room holds them.
+        for (std::uint64_t eight; n - i >= 8;) {
             std::memcpy(&eight, p + i, sizeof eight);
-            if (HasAmpersandOrHigh(eight))
-                break;
             for (int k = 0; k < 8; ++k)
                 o[k] = p[i + k];
+            const unsigned plain = PlainBytes(eight);
+            i += plain;
+            o += plain;
+            if (plain < 8)
+                break;
         }
         if (i == n)
             break;
@@ -283,10 +293,7 @@ public:
             field = entry.text;
             return true;
         }
-        if (!XmlStoreText(arena, field, name))
-            return false;
-        entry = {arena, name, field};
-        return true;
+        return StoreNew(entry, arena, field, name);
     }
 
 private:
@@ -295,6 +302,14 @@ private:
         View<Unit> raw;
         XmlText text;
     };
+
+    [[gnu::noinline]] bool StoreNew(Entry& entry, XmlArena* arena, XmlText& field, View<Unit> name)
+    {
+        if (!XmlStoreText(arena, field, name))
+            return false;
+        entry = {arena, name, field};
+        return true;
+    }
 
     static std::size_t Slot(View<Unit> name)
     {
@@ -305,12 +320,29 @@ private:
         return hash & (kSlots - 1);
     }
 
-    // Names are short: compared unit by unit rather than through a call.
+    // Names are short: compared in place rather than through a call, bytes of UTF-8 four at a
+    // time (the first and the last four cover a name of up to eight).
     static bool Equal(View<Unit> a, View<Unit> b)
     {
-        if (a.size() != b.size())
+        const std::size_t size = a.size();
+        if (size != b.size())
             return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
+        std::size_t k = 0;
+        if constexpr (sizeof(Unit) == 1) {
+            if (size >= 4) {
+                auto four = [](const Unit* at) {
+                    std::uint32_t bytes;
+                    std::memcpy(&bytes, at, sizeof bytes);
+                    return bytes;
+                };
+                if (four(a.data()) != four(b.data()) || four(a.data() + size - 4) != four(b.data() + size - 4))
+                    return false;
+                k = std::min<std::size_t>(4, size - 4);
+                if (size <= 8)
+                    return true;
+            }
+        }
+        for (; k < size; ++k)
             if (a[k] != b[k])
                 return false;
         return true;
@@ -600,11 +632,16 @@ private:
             if (!AddText(text_.substr(textStart_, i - textStart_)))
                 return kXmlNodeFailure;
         }
-        if (remaining >= 2 && t[i + 1] == u'/')
+        const Unit next = remaining >= 2 ? t[i + 1] : Unit{};
+        if (next == u'/')
             return CloseElement(i);
-        if (remaining >= 2 && t[i + 1] == u'?') {
+        if (next == u'?') {
             kind_ = XmlNodeType::ProcessingInstruction;
             markupStart_ = ++i;
+        } else if (next != u'!') {
+            kind_ = XmlNodeType::Element;
+            if (const TagRead read = ReadPlainStartTag(i); read != TagRead::Other)
+                return read == TagRead::Made ? kXmlOk : kXmlNodeFailure;
         } else if (StartsWith(text_, i + 1, "!--")) {
             inComment_ = true;
             kind_ = XmlNodeType::Comment;
@@ -613,7 +650,7 @@ private:
             inCData_ = true;
             kind_ = XmlNodeType::CData;
             markupStart_ = i += 8;
-        } else if (remaining >= 2 && t[i + 1] == u'!') {
+        } else {
             // A document type or other declaration: no node of ours stands for it, so a
             // lossless parse cannot keep it.
             if (options_.lossless)
@@ -625,10 +662,6 @@ private:
                 return kXmlOk;
             }
             Close(i = end);
-        } else {
-            kind_ = XmlNodeType::Element;
-            if (const TagRead read = ReadPlainStartTag(i); read != TagRead::Other)
-                return read == TagRead::Made ? kXmlOk : kXmlNodeFailure;
         }
         ++i;
         return kXmlOk;
