@@ -685,7 +685,7 @@ private:
         XmlText stored;
         if (!names_.Store(Receiving()->arena, stored, name))
             return TagRead::Failed;
-        XmlNodeRecord* node = XmlNewNode(Receiving(), XmlNodeType::Element);
+        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Element);
         if (!node)
             return TagRead::Failed;
         node->name = stored;
@@ -768,7 +768,7 @@ private:
 
     bool AddText(View<Unit> units)
     {
-        XmlNodeRecord* node = XmlNewNode(Receiving(), XmlNodeType::Text);
+        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Text);
         if (!node)
             return false;
         if (!StoreDecoded(node->arena, node->value, units, options_.entities)) {
