@@ -11,9 +11,6 @@
 
 namespace {
 
-// What an empty text that is not none points at.
-constexpr char16_t kNoUnits[1] = {};
-
 // A free node's own arena, which only the node keeps.
 XmlArena* OwnArena()
 {
@@ -44,16 +41,6 @@ void DropKeeps(XmlNodeRecord* node)
 }
 
 }  // namespace
-
-char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size)
-{
-    if (size > kXmlMaxTextUnits)
-        return nullptr;
-    char16_t* units = size ? arena->AllocateUnits(size) : const_cast<char16_t*>(kNoUnits);
-    if (units)
-        field = XmlText(units, size);
-    return units;
-}
 
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text)
 {

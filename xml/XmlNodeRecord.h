@@ -8,6 +8,7 @@
 #pragma once
 
 #include "xml/XmlArena.h"
+#include "xml/XmlLimits.h"
 
 #include <atomic>
 #include <cstdint>
@@ -107,9 +108,19 @@ private:
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text);
 // The same for well-formed UTF-8, converted straight into the arena.
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::string_view utf8);
+// What an empty text that is not none points at.
+inline constexpr char16_t kXmlNoUnits[1] = {};
 // Room for a text of `size` units in the arena, stored in `field` before the caller fills it;
 // null, the field as it was, when it cannot be held.
-char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size);
+inline char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size)
+{
+    if (size > kXmlMaxTextUnits)
+        return nullptr;
+    char16_t* units = size ? arena->AllocateUnits(size) : const_cast<char16_t*>(kXmlNoUnits);
+    if (units)
+        field = XmlText(units, size);
+    return units;
+}
 
 // Constructors; each answers null when it cannot allocate or hold a text. Every text is copied.
 XmlDocumentRecord* XmlNewDocumentRecord();

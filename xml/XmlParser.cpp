@@ -14,6 +14,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kNone = SIZE_MAX;
@@ -208,6 +212,17 @@ unsigned PlainBytes(std::uint64_t eight)
     return flags ? static_cast<unsigned>(std::countr_zero(flags)) / 8 : 8;
 }
 
+void WidenEight(const unsigned char* p, char16_t* o)
+{
+#if defined(__SSE2__)
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+#else
+    for (int k = 0; k < 8; ++k)
+        o[k] = p[k];
+#endif
+}
+
 // Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
 // for a unit per byte. The entities are ASCII, and an ASCII byte converts to the same unit
 // whatever stands beside it, so this is the one pass of decoding over the converted text; runs
@@ -222,8 +237,7 @@ std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
         // sequence are kept: never more units than bytes are written, so the room holds them.
         for (std::uint64_t eight; n - i >= 8;) {
             std::memcpy(&eight, p + i, sizeof eight);
-            for (int k = 0; k < 8; ++k)
-                o[k] = p[i + k];
+            WidenEight(p + i, o);
             const unsigned plain = PlainBytes(eight);
             i += plain;
             o += plain;
