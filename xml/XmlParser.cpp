@@ -111,6 +111,28 @@ std::size_t SkipTo(View<Unit> text, std::size_t i, unsigned bits)
     return i;
 }
 
+// SkipTo for a state that stops at two ASCII units only, `first` and `second` (the same one
+// twice when it stops at one): UTF-8 sixteen bytes a step, since such runs are often longer.
+template <class Unit>
+std::size_t SkipToEither(View<Unit> text, std::size_t i, unsigned bits, char first, char second)
+{
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i a = _mm_set1_epi8(first), b = _mm_set1_epi8(second);
+        for (; text.size() - i >= 16; i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, a), _mm_cmpeq_epi8(sixteen, b)));
+            if (hits)
+                return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+        }
+    }
+#else
+    (void)first;
+    (void)second;
+#endif
+    return SkipTo(text, i, bits);
+}
+
 // The index of the next `unit` from `i` on, or the size.
 template <class Unit>
 std::size_t FindFrom(View<Unit> text, std::size_t i, Unit unit)
@@ -605,11 +627,11 @@ private:
     std::size_t SkipInert(std::size_t i) const
     {
         if (markupStart_ == kNone)
-            return SkipTo(text_, i, kStopInText);
+            return SkipToEither(text_, i, kStopInText, '<', '?');
         if (inComment_)
-            return SkipTo(text_, i, kStopInComment);
+            return SkipToEither(text_, i, kStopInComment, '-', '-');
         if (inCData_)
-            return SkipTo(text_, i, kStopInCData);
+            return SkipToEither(text_, i, kStopInCData, ']', ']');
         if (!options_.quotedValues)
             return SkipTo(text_, i, kStopInMarkup);
         // A quoted value in a tag or instruction is passed whole; one left open runs to the end.
