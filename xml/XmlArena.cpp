@@ -3,7 +3,70 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
+
+// Blocks of the largest size that arenas let go, kept for the arenas made after them up to a
+// bound. A process that parses one document after another then reuses memory it has touched:
+// a fresh page costs a fault on its first touch, and a tree's blocks freed all at once are
+// handed straight back to the system by the C library, so each parse would touch fresh pages.
+class XmlArena::SpareBlocks {
+public:
+    static SpareBlocks& Shared()
+    {
+        // Never destroyed: arenas may go after every static object has.
+        static SpareBlocks* const shared = new SpareBlocks;
+        return *shared;
+    }
+
+    void FreeAll()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        while (Block* block = first_) {
+            first_ = block->next;
+            ::operator delete(block);
+        }
+        count_ = 0;
+    }
+
+    // A kept block, or null.
+    Block* Take()
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        Block* block = first_;
+        if (block) {
+            first_ = block->next;
+            --count_;
+        }
+        return block;
+    }
+
+    // Keeps a block of the largest size while there is room; false when the caller frees it.
+    bool Keep(Block* block)
+    {
+        if (block->size != kLargestBlockSize)
+            return false;
+        std::lock_guard<std::mutex> hold(lock_);
+        if (count_ == kKeptBlocks)
+            return false;
+        block->next = first_;
+        first_ = block;
+        ++count_;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kKeptBlocks = (std::size_t{32} << 20) / kLargestBlockSize;
+
+    std::mutex lock_;
+    Block* first_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+void XmlArena::ReleaseSpareBlocks()
+{
+    SpareBlocks::Shared().FreeAll();
+}
 
 XmlArena* XmlArena::Create()
 {
@@ -14,7 +77,8 @@ XmlArena::~XmlArena()
 {
     while (Block* block = blocks_) {
         blocks_ = block->next;
-        ::operator delete(block);
+        if (!SpareBlocks::Shared().Keep(block))
+            ::operator delete(block);
     }
 }
 
@@ -32,7 +96,9 @@ void* XmlArena::AllocateFromNewBlock(std::size_t bytes)
     const std::size_t size = own ? bytes : nextBlockSize_;
     if (size > SIZE_MAX - sizeof(Block))
         return nullptr;
-    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + size, std::nothrow));
+    Block* block = size == kLargestBlockSize ? SpareBlocks::Shared().Take() : nullptr;
+    if (!block)
+        block = static_cast<Block*>(::operator new(sizeof(Block) + size, std::nothrow));
     if (!block)
         return nullptr;
     block->size = size;

@@ -17,6 +17,9 @@ public:
     XmlArena(const XmlArena&) = delete;
     XmlArena& operator=(const XmlArena&) = delete;
 
+    // Frees the blocks kept for the arenas to come, which the process holds beyond its trees.
+    static void ReleaseSpareBlocks();
+
     void AddRef() { ++refs_; }
     // Frees every block once the last reference goes.
     void Release();
@@ -45,6 +48,7 @@ private:
         Block* next;
         std::size_t size;  // usable bytes after the header
     };
+    class SpareBlocks;
 
     XmlArena() = default;
     ~XmlArena();

@@ -11,9 +11,6 @@
 
 namespace {
 
-// What an empty text that is not none points at.
-constexpr char16_t kNoUnits[1] = {};
-
 // A free node's own arena, which only the node keeps.
 XmlArena* OwnArena()
 {
@@ -26,8 +23,7 @@ XmlNodeRecord* NewRecord(const XmlNodeRecord* owner, XmlNodeType type)
     XmlArena* arena = owner ? owner->arena : OwnArena();
     if (!arena)
         return nullptr;
-    void* room = arena->Allocate(sizeof(XmlNodeRecord));
-    XmlNodeRecord* node = room ? new (room) XmlNodeRecord(type, arena) : nullptr;
+    XmlNodeRecord* node = XmlNewNodeIn(arena, type);
     if (!owner) {
         if (node)
             node->keeps = new (std::nothrow) XmlArenaSet(arena);
@@ -45,16 +41,6 @@ void DropKeeps(XmlNodeRecord* node)
 }
 
 }  // namespace
-
-char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size)
-{
-    if (size > kXmlMaxTextUnits)
-        return nullptr;
-    char16_t* units = size ? arena->AllocateUnits(size) : const_cast<char16_t*>(kNoUnits);
-    if (units)
-        field = XmlText(units, size);
-    return units;
-}
 
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text)
 {
@@ -202,18 +188,6 @@ XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_vi
     return attribute;
 }
 
-XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, const XmlText& storedName)
-{
-    if (storedName.empty() || !node)
-        return nullptr;
-    void* room = node->arena->Allocate(sizeof(XmlAttributeRecord));
-    if (!room)
-        return nullptr;
-    auto* attribute = new (room) XmlAttributeRecord(node->arena);
-    attribute->name = storedName;
-    return attribute;
-}
-
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type)
 {
     XmlNodeRecord* node = XmlNewNode(owner, type);
@@ -222,50 +196,12 @@ XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type)
     return node && node->keeps ? node : nullptr;
 }
 
-bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before)
+bool XmlTakeOverKeeps(XmlNodeRecord* parent, XmlNodeRecord* child)
 {
-    if (!parent || !child || !parent->TakesChildren())
+    XmlNodeRecord* top = XmlRootOf(parent);
+    if (!top->keeps || !top->keeps->Merge(*child->keeps))
         return false;
-    if (child->keeps) {
-        XmlNodeRecord* top = XmlRootOf(parent);
-        if (!top->keeps || !top->keeps->Merge(*child->keeps))
-            return false;
-        DropKeeps(child);
-    }
-    child->parent = parent;
-    XmlNodeRecord* first = parent->firstChild;
-    if (!first) {
-        child->nextSibling = child->previousSibling = child;
-        parent->firstChild = child;
-        return true;
-    }
-    XmlNodeRecord* next = before ? before : first;
-    child->nextSibling = next;
-    child->previousSibling = next->previousSibling;
-    next->previousSibling->nextSibling = child;
-    next->previousSibling = child;
-    if (before == first)
-        parent->firstChild = child;
-    return true;
-}
-
-bool XmlLinkAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute, XmlAttributeRecord* before)
-{
-    if (!node || !attribute || !node->TakesAttributes())
-        return false;
-    XmlAttributeRecord* first = node->firstAttribute;
-    if (!first) {
-        attribute->next = attribute->previous = attribute;
-        node->firstAttribute = attribute;
-        return true;
-    }
-    XmlAttributeRecord* next = before ? before : first;
-    attribute->next = next;
-    attribute->previous = next->previous;
-    next->previous->next = attribute;
-    next->previous = attribute;
-    if (before == first)
-        node->firstAttribute = attribute;
+    DropKeeps(child);
     return true;
 }
 

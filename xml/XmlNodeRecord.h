@@ -8,9 +8,11 @@
 #pragma once
 
 #include "xml/XmlArena.h"
+#include "xml/XmlLimits.h"
 
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,9 +108,19 @@ private:
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text);
 // The same for well-formed UTF-8, converted straight into the arena.
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::string_view utf8);
+// What an empty text that is not none points at.
+inline constexpr char16_t kXmlNoUnits[1] = {};
 // Room for a text of `size` units in the arena, stored in `field` before the caller fills it;
 // null, the field as it was, when it cannot be held.
-char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size);
+inline char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size)
+{
+    if (size > kXmlMaxTextUnits)
+        return nullptr;
+    char16_t* units = size ? arena->AllocateUnits(size) : const_cast<char16_t*>(kXmlNoUnits);
+    if (units)
+        field = XmlText(units, size);
+    return units;
+}
 
 // Constructors; each answers null when it cannot allocate or hold a text. Every text is copied.
 XmlDocumentRecord* XmlNewDocumentRecord();
@@ -117,6 +129,12 @@ XmlDocumentRecord* XmlNewDocumentRecord();
 // holds.
 // A node of type 1 to 5 with no name and no value; null for any other type.
 XmlNodeRecord* XmlNewNode(const XmlNodeRecord* owner, XmlNodeType type);
+// The same in a tree's arena, for a type known to be 1 to 5 (a parse makes every node so).
+inline XmlNodeRecord* XmlNewNodeIn(XmlArena* arena, XmlNodeType type)
+{
+    void* room = arena->Allocate(sizeof(XmlNodeRecord));
+    return room ? new (room) XmlNodeRecord(type, arena) : nullptr;
+}
 // An element, with a first text child holding `text` when one is given.
 XmlNodeRecord* XmlNewElement(const XmlNodeRecord* owner, std::u16string_view name,
                              std::optional<std::u16string_view> text = std::nullopt);
@@ -130,7 +148,17 @@ XmlNodeRecord* XmlNewProcessingInstruction(const XmlNodeRecord* owner, std::u16s
 XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_view name,
                                     std::optional<std::u16string_view> value);
 // The same with a name already stored in the node's arena, and no value.
-XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, const XmlText& storedName);
+inline XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, const XmlText& storedName)
+{
+    if (storedName.empty() || !node)
+        return nullptr;
+    void* room = node->arena->Allocate(sizeof(XmlAttributeRecord));
+    if (!room)
+        return nullptr;
+    auto* attribute = new (room) XmlAttributeRecord(node->arena);
+    attribute->name = storedName;
+    return attribute;
+}
 // A node of type 1 to 5 in the owner's arena, free and keeping that arena; null for any other
 // type or when there is no memory.
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type);
@@ -138,17 +166,59 @@ XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type);
 // keeps them.
 void XmlClearDocument(XmlDocumentRecord* document);
 
+// The parent's tree takes over what a free child keeps, before the child is linked; false when
+// there is no memory.
+bool XmlTakeOverKeeps(XmlNodeRecord* parent, XmlNodeRecord* child);
 // Links a free child into the parent's ring before `before`, or as the last child when
 // `before` is null; before the first child it becomes the first. False when the parent takes
 // no children (a document or element does), or when the parent's tree cannot take over what
-// a free node of its own keeps.
-bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before = nullptr);
+// a free node of its own keeps. Inline: a parse links every node it makes.
+inline bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before = nullptr)
+{
+    if (!parent || !child || !parent->TakesChildren())
+        return false;
+    if (child->keeps && !XmlTakeOverKeeps(parent, child))
+        return false;
+    child->parent = parent;
+    XmlNodeRecord* first = parent->firstChild;
+    if (!first) {
+        child->nextSibling = child->previousSibling = child;
+        parent->firstChild = child;
+        return true;
+    }
+    XmlNodeRecord* next = before ? before : first;
+    child->nextSibling = next;
+    child->previousSibling = next->previousSibling;
+    next->previousSibling->nextSibling = child;
+    next->previousSibling = child;
+    if (before == first)
+        parent->firstChild = child;
+    return true;
+}
 inline bool XmlAppendChild(XmlNodeRecord* parent, XmlNodeRecord* child)
 {
     return XmlLinkChild(parent, child, nullptr);
 }
 // The same for attributes; only elements and processing instructions take them.
-bool XmlLinkAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute, XmlAttributeRecord* before = nullptr);
+inline bool XmlLinkAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute, XmlAttributeRecord* before = nullptr)
+{
+    if (!node || !attribute || !node->TakesAttributes())
+        return false;
+    XmlAttributeRecord* first = node->firstAttribute;
+    if (!first) {
+        attribute->next = attribute->previous = attribute;
+        node->firstAttribute = attribute;
+        return true;
+    }
+    XmlAttributeRecord* next = before ? before : first;
+    attribute->next = next;
+    attribute->previous = next->previous;
+    next->previous->next = attribute;
+    next->previous = attribute;
+    if (before == first)
+        node->firstAttribute = attribute;
+    return true;
+}
 inline bool XmlAppendAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute)
 {
     return XmlLinkAttribute(node, attribute, nullptr);

@@ -1,14 +1,22 @@
 #include "xml/XmlParser.h"
 
+#include "core/Utf8.h"
+#include "xml/XmlLimits.h"
 #include "xml/XmlStrings.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <span>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -55,6 +63,7 @@ enum StopBits : std::uint8_t {
     kStopInMarkup = 8,    // "<", "?", "/" and ">"
     kStopAtQuote = 16,    // the two quotes
     kStopInTag = 32,      // white space and "=" (with kStopAtQuote, what a tag's scan acts on)
+    kStopInName = kStopInMarkup | kStopAtQuote | kStopInTag,  // what ends a name in a tag
 };
 
 // Over every byte, so that a byte needs no range check.
@@ -102,6 +111,28 @@ std::size_t SkipTo(View<Unit> text, std::size_t i, unsigned bits)
     return i;
 }
 
+// SkipTo for a state that stops at two ASCII units only, `first` and `second` (the same one
+// twice when it stops at one): UTF-8 sixteen bytes a step, since such runs are often longer.
+template <class Unit>
+std::size_t SkipToEither(View<Unit> text, std::size_t i, unsigned bits, char first, char second)
+{
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i a = _mm_set1_epi8(first), b = _mm_set1_epi8(second);
+        for (; text.size() - i >= 16; i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, a), _mm_cmpeq_epi8(sixteen, b)));
+            if (hits)
+                return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+        }
+    }
+#else
+    (void)first;
+    (void)second;
+#endif
+    return SkipTo(text, i, bits);
+}
+
 // The index of the next `unit` from `i` on, or the size.
 template <class Unit>
 std::size_t FindFrom(View<Unit> text, std::size_t i, Unit unit)
@@ -142,12 +173,15 @@ constexpr Entity kEntities[] = {
 constexpr std::size_t kFivePassEntities = 5;  // all but "&crlf;"
 
 // The first of `entities` written at `at` (an "&"), or null.
-const Entity* EntityAt(std::u16string_view text, std::size_t at, std::span<const Entity> entities)
+template <class Unit>
+const Entity* EntityAt(View<Unit> text, std::size_t at, std::span<const Entity> entities)
 {
     for (const Entity& entity : entities) {
         const std::size_t length = entity.name.size();
-        if (text.size() - at >= length + 2 && text[at + 1] == entity.name[0] &&
-            text.compare(at + 1, length, entity.name) == 0 && text[at + 1 + length] == u';')
+        if (text.size() - at >= length + 2 && text[at + 1] == static_cast<Unit>(entity.name[0]) &&
+            std::equal(entity.name.begin(), entity.name.end(), text.begin() + at + 1,
+                       [](char16_t a, Unit b) { return a == static_cast<char16_t>(b); }) &&
+            text[at + 1 + length] == static_cast<Unit>(';'))
             return &entity;
     }
     return nullptr;
@@ -188,9 +222,86 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
     return size;
 }
 
+// The number of bytes (little-endian order) before the first "&" or byte above ASCII among
+// eight, 8 when there is none. A borrow only runs upwards from a flagged byte, so the lowest
+// flag is exact.
+unsigned PlainBytes(std::uint64_t eight)
+{
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const std::uint64_t amps = eight ^ (ones * '&');
+    const std::uint64_t flags = (((amps - ones) & ~amps) | eight) & highs;
+    return flags ? static_cast<unsigned>(std::countr_zero(flags)) / 8 : 8;
+}
+
+void WidenEight(const unsigned char* p, char16_t* o)
+{
+#if defined(__SSE2__)
+    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+#else
+    for (int k = 0; k < 8; ++k)
+        o[k] = p[k];
+#endif
+}
+
+// Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
+// for a unit per byte. The entities are ASCII, and an ASCII byte converts to the same unit
+// whatever stands beside it, so this is the one pass of decoding over the converted text; runs
+// of multibyte sequences go to the converter. Answers the units written.
+std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const std::size_t n = raw.size();
+    char16_t* o = out;
+    for (std::size_t i = 0; i < n;) {
+        // Eight bytes widened at a time, of which those before the first "&" or multibyte
+        // sequence are kept: never more units than bytes are written, so the room holds them.
+        for (std::uint64_t eight; n - i >= 8;) {
+            std::memcpy(&eight, p + i, sizeof eight);
+            WidenEight(p + i, o);
+            const unsigned plain = PlainBytes(eight);
+            i += plain;
+            o += plain;
+            if (plain < 8)
+                break;
+        }
+        if (i == n)
+            break;
+        if (p[i] >= 0x80) {
+            std::size_t end = i + 1;
+            while (end < n && p[end] >= 0x80)
+                ++end;
+            o += utf8::ToUtf16(raw.data() + i, end - i, o);
+            i = end;
+        } else if (p[i] != '&') {
+            *o++ = p[i++];
+        } else if (const Entity* found = EntityAt(raw, i, kEntities)) {
+            o = std::copy(found->text.begin(), found->text.end(), o);
+            i += found->name.size() + 2;
+        } else {
+            *o++ = u'&';
+            ++i;
+        }
+    }
+    return static_cast<std::size_t>(o - out);
+}
+
 template <class Unit>
 bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDecoding decoding)
 {
+    if constexpr (std::is_same_v<Unit, char>) {
+        if (decoding == XmlEntityDecoding::OnePass && raw.size() <= kXmlMaxTextUnits) {
+            XmlText stored;
+            char16_t* units = XmlStoreRoom(arena, stored, raw.size());
+            if (!units)
+                return false;
+            const std::size_t size = ConvertDecoding(raw, units);
+            arena->GiveBack(units + size, (raw.size() - size) * sizeof(char16_t));
+            field = XmlText(units, size);
+            return true;
+        }
+    }
     if (raw.find(static_cast<Unit>('&')) == View<Unit>::npos)
         return XmlStoreText(arena, field, raw);
     XmlText stored;
@@ -218,10 +329,7 @@ public:
             field = entry.text;
             return true;
         }
-        if (!XmlStoreText(arena, field, name))
-            return false;
-        entry = {arena, name, field};
-        return true;
+        return StoreNew(entry, arena, field, name);
     }
 
 private:
@@ -230,6 +338,14 @@ private:
         View<Unit> raw;
         XmlText text;
     };
+
+    [[gnu::noinline]] bool StoreNew(Entry& entry, XmlArena* arena, XmlText& field, View<Unit> name)
+    {
+        if (!XmlStoreText(arena, field, name))
+            return false;
+        entry = {arena, name, field};
+        return true;
+    }
 
     static std::size_t Slot(View<Unit> name)
     {
@@ -240,12 +356,29 @@ private:
         return hash & (kSlots - 1);
     }
 
-    // Names are short: compared unit by unit rather than through a call.
+    // Names are short: compared in place rather than through a call, bytes of UTF-8 four at a
+    // time (the first and the last four cover a name of up to eight).
     static bool Equal(View<Unit> a, View<Unit> b)
     {
-        if (a.size() != b.size())
+        const std::size_t size = a.size();
+        if (size != b.size())
             return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
+        std::size_t k = 0;
+        if constexpr (sizeof(Unit) == 1) {
+            if (size >= 4) {
+                auto four = [](const Unit* at) {
+                    std::uint32_t bytes;
+                    std::memcpy(&bytes, at, sizeof bytes);
+                    return bytes;
+                };
+                if (four(a.data()) != four(b.data()) || four(a.data() + size - 4) != four(b.data() + size - 4))
+                    return false;
+                k = std::min<std::size_t>(4, size - 4);
+                if (size <= 8)
+                    return true;
+            }
+        }
+        for (; k < size; ++k)
             if (a[k] != b[k])
                 return false;
         return true;
@@ -494,11 +627,11 @@ private:
     std::size_t SkipInert(std::size_t i) const
     {
         if (markupStart_ == kNone)
-            return SkipTo(text_, i, kStopInText);
+            return SkipToEither(text_, i, kStopInText, '<', '?');
         if (inComment_)
-            return SkipTo(text_, i, kStopInComment);
+            return SkipToEither(text_, i, kStopInComment, '-', '-');
         if (inCData_)
-            return SkipTo(text_, i, kStopInCData);
+            return SkipToEither(text_, i, kStopInCData, ']', ']');
         if (!options_.quotedValues)
             return SkipTo(text_, i, kStopInMarkup);
         // A quoted value in a tag or instruction is passed whole; one left open runs to the end.
@@ -535,11 +668,16 @@ private:
             if (!AddText(text_.substr(textStart_, i - textStart_)))
                 return kXmlNodeFailure;
         }
-        if (remaining >= 2 && t[i + 1] == u'/')
+        const Unit next = remaining >= 2 ? t[i + 1] : Unit{};
+        if (next == u'/')
             return CloseElement(i);
-        if (remaining >= 2 && t[i + 1] == u'?') {
+        if (next == u'?') {
             kind_ = XmlNodeType::ProcessingInstruction;
             markupStart_ = ++i;
+        } else if (next != u'!') {
+            kind_ = XmlNodeType::Element;
+            if (const TagRead read = ReadPlainStartTag(i); read != TagRead::Other)
+                return read == TagRead::Made ? kXmlOk : kXmlNodeFailure;
         } else if (StartsWith(text_, i + 1, "!--")) {
             inComment_ = true;
             kind_ = XmlNodeType::Comment;
@@ -548,7 +686,7 @@ private:
             inCData_ = true;
             kind_ = XmlNodeType::CData;
             markupStart_ = i += 8;
-        } else if (remaining >= 2 && t[i + 1] == u'!') {
+        } else {
             // A document type or other declaration: no node of ours stands for it, so a
             // lossless parse cannot keep it.
             if (options_.lossless)
@@ -560,11 +698,76 @@ private:
                 return kXmlOk;
             }
             Close(i = end);
-        } else {
-            kind_ = XmlNodeType::Element;
         }
         ++i;
         return kXmlOk;
+    }
+
+    enum class TagRead { Made, Failed, Other };
+
+    // A start tag of the plainest form made in one pass: a name, then name="value" pairs each
+    // after white space, up to ">" or "/>". The general scan reads such a tag the same way and
+    // takes every other form (Other), which may leave a record made here unused.
+    TagRead ReadPlainStartTag(std::size_t& i)
+    {
+        if (!options_.lossless || !options_.quotedValues)
+            return TagRead::Other;
+        const Unit* t = text_.data();
+        const std::size_t n = text_.size();
+        std::size_t j = SkipTo(text_, i + 1, kStopInName);
+        if (j == i + 1 || j == n)
+            return TagRead::Other;
+        const View<Unit> name = text_.substr(i + 1, j - i - 1);
+        XmlText stored;
+        if (!names_.Store(Receiving()->arena, stored, name))
+            return TagRead::Failed;
+        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Element);
+        if (!node)
+            return TagRead::Failed;
+        node->name = stored;
+        for (;;) {
+            if (t[j] == u'>' || (t[j] == u'/' && j + 1 < n && t[j + 1] == u'>'))
+                break;
+            if (!IsMarkupSpace(t[j]))
+                return TagRead::Other;
+            while (++j < n && IsMarkupSpace(t[j])) {
+            }
+            if (j == n)
+                return TagRead::Other;
+            if (t[j] == u'>' || t[j] == u'/')
+                continue;
+            const std::size_t equals = SkipTo(text_, j, kStopInName);
+            if (equals == j || n - equals < 3 || t[equals] != u'=' || !IsQuote(t[equals + 1]))
+                return TagRead::Other;
+            const std::size_t close = FindFrom(text_, equals + 2, t[equals + 1]);
+            if (n - close < 2)
+                return TagRead::Other;
+            if (!AddPlainAttribute(node, text_.substr(j, equals - j), text_.substr(equals + 2, close - equals - 2)))
+                return TagRead::Failed;
+            j = close + 1;
+        }
+        if (!Link(node))
+            return TagRead::Failed;
+        if (t[j] == u'/') {
+            Close(++j);
+        } else {
+            Close(j);
+            open_.push_back({node, name});
+        }
+        i = j + 1;
+        return TagRead::Made;
+    }
+
+    bool AddPlainAttribute(XmlNodeRecord* node, View<Unit> name, View<Unit> value)
+    {
+        XmlText stored;
+        if (!names_.Store(node->arena, stored, name))
+            return false;
+        XmlAttributeRecord* attribute = XmlNewAttribute(node, stored);
+        if (!attribute)
+            return false;
+        XmlAppendAttribute(node, attribute);
+        return StoreDecoded(attribute->arena, attribute->value, value, options_.entities);
     }
 
     int CloseElement(std::size_t& i)
@@ -601,7 +804,7 @@ private:
 
     bool AddText(View<Unit> units)
     {
-        XmlNodeRecord* node = XmlNewNode(Receiving(), XmlNodeType::Text);
+        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Text);
         if (!node)
             return false;
         if (!StoreDecoded(node->arena, node->value, units, options_.entities)) {

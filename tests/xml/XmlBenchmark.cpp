@@ -68,6 +68,8 @@ template <class Work>
 void Measure(benchmark::State& state, const char* name, Work work)
 {
     const Inputs& data = Data(state);
+    // Blocks kept from earlier runs would hide the memory this run takes.
+    XmlArena::ReleaseSpareBlocks();
     bench::CountPeak(state, name, data.utf8.size(), [&] {
         if (!work(data))
             state.SkipWithError("parse failed");

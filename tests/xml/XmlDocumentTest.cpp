@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -175,6 +176,41 @@ TEST(Document, DeepTreeIsFreedWithoutRecursion)
         at.AddAttribute("k", "v");
     }
     document.Clear();  // ASan reports any leak or stack overflow
+}
+
+// A text of many elements, so that its tree takes many of the largest arena blocks.
+std::string ManyElements(char letter)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 4000; ++i)
+        text += "<e k=\"" + std::string(40, letter) + "\">" + std::to_string(i) + std::string(60, letter) + "</e>";
+    return text + "</r>";
+}
+
+// Blocks freed with one tree serve the trees parsed after it; none is handed out twice.
+TEST(Document, FreedBlocksServeLaterTreesOnce)
+{
+    const std::string a = ManyElements('a'), b = ManyElements('b'), c = ManyElements('c');
+    std::string expectedB, expectedC;
+    for (const auto& [text, expected] : {std::pair{&b, &expectedB}, std::pair{&c, &expectedC}}) {
+        XmlDocument fresh;
+        ASSERT_TRUE(fresh.New());
+        ASSERT_TRUE(fresh.ParseText(*text));
+        *expected = Dump(fresh.GetRecord());
+    }
+    {
+        XmlDocument first;
+        ASSERT_TRUE(first.New());
+        ASSERT_TRUE(first.ParseText(a));
+    }
+    XmlDocument second, third;
+    ASSERT_TRUE(second.New() && third.New());
+    ASSERT_TRUE(second.ParseText(b));
+    ASSERT_TRUE(third.ParseText(c));
+    EXPECT_EQ(Dump(second.GetRecord()), expectedB);
+    second.Clear();
+    XmlArena::ReleaseSpareBlocks();
+    EXPECT_EQ(Dump(third.GetRecord()), expectedC);
 }
 
 }  // namespace
