@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-static_assert(sizeof(JsonValue) <= (sizeof(void*) == 8 ? 40 : 32), "a value record takes 40 bytes (at most 32 on a 32-bit build)");
+static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 32 : 24), "a value record takes 32 bytes (24 on a 32-bit build)");
 
 namespace {
 
@@ -103,11 +103,69 @@ JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
     return slots;
 }
 
+// A kept source text: the value, the length, the units and a NUL in one block (JsonKeptValue).
+constexpr std::size_t kKeptHeader = sizeof(JsonValue::Payload) + sizeof(std::uint32_t);
+
+const char16_t* KeepText(JsonHeap* heap, JsonValue::Payload value, std::u16string_view text)
+{
+    auto length = static_cast<std::uint32_t>(text.size());
+    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), kKeptHeader);
+    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &value, sizeof value);
+    std::memcpy(block + sizeof value, &length, sizeof length);
+    auto* units = reinterpret_cast<char16_t*>(block + kKeptHeader);
+    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
+    units[length] = 0;
+    return units;
+}
+
+void FreeKeptText(JsonHeap* heap, const char16_t* text)
+{
+    if (text)
+        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - kKeptHeader,
+                   kKeptHeader + (JsonTextLength(text) + 1) * sizeof(char16_t));
+}
+
+// Whether `text` is JsonLongText(value): a minus for a negative value, then its digits without
+// a leading zero. Read without making that text, since the parser asks it of every long.
+bool IsLongText(std::u16string_view text, std::int64_t value)
+{
+    bool minus = !text.empty() && text[0] == u'-';
+    std::u16string_view digits = text.substr(minus ? 1 : 0);
+    // 19 digits make at most 10^19 - 1, which does not wrap.
+    if (minus != (value < 0) || digits.empty() || digits.size() > 19 || (digits[0] == u'0' && digits.size() > 1))
+        return false;
+    std::uint64_t magnitude = 0;
+    for (char16_t c : digits) {
+        auto digit = static_cast<std::uint32_t>(c) - u'0';
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    auto wanted = static_cast<std::uint64_t>(value);
+    return magnitude == (minus ? 0 - wanted : wanted);
+}
+
+bool HasSourceText(JsonType type)
+{
+    return type == JsonType::Number || type == JsonType::Long || type == JsonType::Bool;
+}
+
 // Frees what `value` owns besides its container's children, which go onto `pending` (linked
 // through their parent field, since their container goes).
 void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
 {
     switch (value->type) {
+    case JsonType::String:
+        JsonFreeText(heap, value->payload.text);
+        break;
+    case JsonType::Number:
+    case JsonType::Long:
+        if (value->keepsText)
+            FreeKeptText(heap, value->payload.text);
+        break;
     case JsonType::Array:
         if (PtrArray* elements = value->payload.elements) {
             for (std::int32_t i = 0; i < elements->count; ++i) {
@@ -131,8 +189,8 @@ void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
         break;
     }
     value->payload = {};
-    JsonFreeText(heap, value->text);
-    value->text = nullptr;
+    // A scalar keeps its type without a text.
+    value->keepsText = HasSourceText(value->type);
 }
 
 void FreeAll(JsonValue* pending, JsonHeap* heap)
@@ -164,16 +222,16 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
     case JsonType::Null:
         return NewRecord(heap, JsonType::Null);
     case JsonType::Number:
-        return JsonNewNumber(heap, value->payload.number);
+        return JsonNewNumber(heap, value->Number());
     case JsonType::Long:
-        return JsonNewLong(heap, value->payload.integer);
+        return JsonNewLong(heap, value->Integer());
     case JsonType::Bool:
         return JsonNewBool(heap, value->payload.boolean != 0);
     case JsonType::String: {
         JsonValue* copy = NewRecord(heap, JsonType::String);
-        if (copy && value->text) {
-            copy->text = JsonCopyText(heap, value->String());
-            if (!copy->text) {
+        if (copy && value->payload.text) {
+            copy->payload.text = JsonCopyText(heap, value->String());
+            if (!copy->payload.text) {
                 heap->Destroy(copy);
                 return nullptr;
             }
@@ -188,17 +246,20 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
     }
 }
 
-// Replaces the text-carrying content of a scalar: the new text is had before anything is freed.
-// `text` is the value's new text itself when it is a static one, else it is copied.
-bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view text, bool ownText)
+// Replaces the content of a number, long or bool with `payload` and, when one is given, the
+// source text `kept` (which its value does not make): the text is had before anything is freed.
+bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view kept)
 {
-    const char16_t* copy = ownText ? JsonCopyText(value->Heap(), text) : text.data();
-    if (!copy)
+    const char16_t* copy = nullptr;
+    if (!kept.empty() && !(copy = KeepText(value->Heap(), payload, kept)))
         return false;
     JsonNodeClear(value);
     value->type = type;
-    value->payload = payload;
-    value->text = copy;
+    value->keepsText = copy != nullptr;
+    if (copy)
+        value->payload.text = copy;
+    else
+        value->payload = payload;
     return true;
 }
 
@@ -705,26 +766,25 @@ bool JsonSetNumber(JsonValue* value, double number, std::u16string_view text)
     char16_t buffer[32];
     JsonValue::Payload payload{};
     payload.number = number;
-    if (text.empty())
-        text = JsonNumberText(number, buffer);
-    return SetScalar(value, JsonType::Number, payload, text, true);
+    if (!text.empty() && text == JsonNumberText(number, buffer))
+        text = {};
+    return SetScalar(value, JsonType::Number, payload, text);
 }
 
 bool JsonSetLong(JsonValue* value, std::int64_t number, std::u16string_view text)
 {
-    char16_t buffer[32];
     JsonValue::Payload payload{};
     payload.integer = number;
-    if (text.empty())
-        text = JsonLongText(number, buffer);
-    return SetScalar(value, JsonType::Long, payload, text, true);
+    if (IsLongText(text, number))
+        text = {};
+    return SetScalar(value, JsonType::Long, payload, text);
 }
 
 bool JsonSetBool(JsonValue* value, bool truth)
 {
     JsonValue::Payload payload{};
     payload.boolean = truth ? 1 : 0;
-    return SetScalar(value, JsonType::Bool, payload, JsonTextView(truth ? kTrue.units : kFalse.units), false);
+    return SetScalar(value, JsonType::Bool, payload, {});
 }
 
 bool JsonSetString(JsonValue* value, std::u16string_view text)
@@ -734,8 +794,17 @@ bool JsonSetString(JsonValue* value, std::u16string_view text)
         return false;
     JsonNodeClear(value);
     value->type = JsonType::String;
-    value->text = copy;
+    value->payload.text = copy;
     return true;
+}
+
+std::u16string_view JsonValue::Text(char16_t (&buffer)[32]) const
+{
+    if (!HasSourceText(type) || keepsText)
+        return KeptText();
+    if (type == JsonType::Bool)
+        return JsonTextView(payload.boolean ? kTrue.units : kFalse.units);
+    return type == JsonType::Number ? JsonNumberText(payload.number, buffer) : JsonLongText(payload.integer, buffer);
 }
 
 void JsonTakeContent(JsonValue* target, JsonValue* source)
@@ -743,7 +812,7 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
     JsonNodeClear(target);
     target->type = source->type;
     target->payload = source->payload;
-    target->text = source->text;
+    target->keepsText = source->keepsText;
     if (source->type == JsonType::Array && source->payload.elements) {
         PtrArray* elements = source->payload.elements;
         for (std::int32_t i = 0; i < elements->count; ++i)
@@ -754,7 +823,6 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
             order.items[i]->parent = target;
     }
     source->payload = {};
-    source->text = nullptr;
     source->Heap()->Destroy(source);
 }
 
@@ -782,8 +850,8 @@ bool JsonMakeArray(JsonValue* value, std::int32_t capacity)
 
 void JsonNodeClear(JsonValue* value)
 {
-    // A null without text (every new record) owns nothing.
-    if (!value || (value->type == JsonType::Null && !value->text))
+    // A null (every new record) owns nothing.
+    if (!value || value->type == JsonType::Null)
         return;
     JsonHeap* heap = value->Heap();
     JsonValue* pending = nullptr;
