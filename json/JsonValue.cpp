@@ -246,20 +246,54 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
     }
 }
 
-// Replaces the content of a number, long or bool with `payload` and, when one is given, the
-// source text `kept` (which its value does not make): the text is had before anything is freed.
-bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view kept)
+// Whether a number's, long's or bool's `text` is the one its value makes, or none is given.
+bool IsMadeText(JsonType type, JsonValue::Payload value, std::u16string_view text)
 {
-    const char16_t* copy = nullptr;
-    if (!kept.empty() && !(copy = KeepText(value->Heap(), payload, kept)))
-        return false;
-    JsonNodeClear(value);
+    if (text.empty())
+        return true;
+    if (type == JsonType::Long)
+        return IsLongText(text, value.integer);
+    char16_t buffer[32];
+    return type == JsonType::Number && text == JsonNumberText(value.number, buffer);
+}
+
+// Gives a value without content the scalar `payload`, or the kept text that holds it.
+void PutScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, const char16_t* kept)
+{
     value->type = type;
-    value->keepsText = copy != nullptr;
-    if (copy)
-        value->payload.text = copy;
+    value->keepsText = kept != nullptr;
+    if (kept)
+        value->payload.text = kept;
     else
         value->payload = payload;
+}
+
+// A detached number, long or bool of `payload`, keeping `text` when its value makes another.
+JsonValue* NewScalar(JsonHeap* heap, JsonType type, JsonValue::Payload payload, std::u16string_view text)
+{
+    if (!heap)
+        return nullptr;
+    const char16_t* kept = nullptr;
+    if (!IsMadeText(type, payload, text) && !(kept = KeepText(heap, payload, text)))
+        return nullptr;
+    JsonValue* value = NewRecord(heap, type);
+    if (!value) {
+        FreeKeptText(heap, kept);
+        return nullptr;
+    }
+    PutScalar(value, type, payload, kept);
+    return value;
+}
+
+// Replaces the content of a value with a scalar as NewScalar makes it; the kept text is had
+// before anything is freed.
+bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view text)
+{
+    const char16_t* kept = nullptr;
+    if (!IsMadeText(type, payload, text) && !(kept = KeepText(value->Heap(), payload, text)))
+        return false;
+    JsonNodeClear(value);
+    PutScalar(value, type, payload, kept);
     return true;
 }
 
@@ -718,40 +752,37 @@ JsonValue* JsonNewValue(JsonHeap* heap, JsonType type)
 
 JsonValue* JsonNewNumber(JsonHeap* heap, double value, std::u16string_view text)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record && !JsonSetNumber(record, value, text)) {
-        heap->Destroy(record);
-        return nullptr;
-    }
-    return record;
+    JsonValue::Payload payload{};
+    payload.number = value;
+    return NewScalar(heap, JsonType::Number, payload, text);
 }
 
 JsonValue* JsonNewLong(JsonHeap* heap, std::int64_t value, std::u16string_view text)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record && !JsonSetLong(record, value, text)) {
-        heap->Destroy(record);
-        return nullptr;
-    }
-    return record;
+    JsonValue::Payload payload{};
+    payload.integer = value;
+    return NewScalar(heap, JsonType::Long, payload, text);
 }
 
 JsonValue* JsonNewBool(JsonHeap* heap, bool value)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record)
-        JsonSetBool(record, value);
-    return record;
+    JsonValue::Payload payload{};
+    payload.boolean = value ? 1 : 0;
+    return NewScalar(heap, JsonType::Bool, payload, {});
 }
 
 JsonValue* JsonNewString(JsonHeap* heap, std::u16string_view text)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record && !JsonSetString(record, text)) {
-        heap->Destroy(record);
+    const char16_t* copy = JsonCopyText(heap, text);
+    if (!copy)
+        return nullptr;
+    JsonValue* value = NewRecord(heap, JsonType::String);
+    if (!value) {
+        JsonFreeText(heap, copy);
         return nullptr;
     }
-    return record;
+    value->payload.text = copy;
+    return value;
 }
 
 bool JsonSetNull(JsonValue* value)
@@ -763,11 +794,8 @@ bool JsonSetNull(JsonValue* value)
 
 bool JsonSetNumber(JsonValue* value, double number, std::u16string_view text)
 {
-    char16_t buffer[32];
     JsonValue::Payload payload{};
     payload.number = number;
-    if (!text.empty() && text == JsonNumberText(number, buffer))
-        text = {};
     return SetScalar(value, JsonType::Number, payload, text);
 }
 
@@ -775,8 +803,6 @@ bool JsonSetLong(JsonValue* value, std::int64_t number, std::u16string_view text
 {
     JsonValue::Payload payload{};
     payload.integer = number;
-    if (IsLongText(text, number))
-        text = {};
     return SetScalar(value, JsonType::Long, payload, text);
 }
 
@@ -967,13 +993,20 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
 {
     JsonValue** items = map->order.items;
     std::int32_t held = 0;
+    // A bit for each of 64 classes of hashes held: a key of a class not held is new unsearched.
+    std::uint64_t classes = 0;
     for (std::size_t k = 0; k < count; ++k) {
         JsonValue* member = members[k];
         std::u16string_view key = member->Key();
         std::int32_t hash = member->keyHash;
-        std::int32_t at = 0;
-        while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
-            ++at;
+        std::uint64_t bit = std::uint64_t{1} << (static_cast<std::uint32_t>(hash) * 0x9E3779B1u >> 26);
+        std::int32_t at = held;
+        if (classes & bit) {
+            at = 0;
+            while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
+                ++at;
+        }
+        classes |= bit;
         member->keyHash = hash;
         member->position = at;
         member->parent = object;
