@@ -1,7 +1,7 @@
 // The records of a JSON tree and the primitive operations the rest of the module builds on.
 // Every record lives on the JsonHeap of its tree; texts are UTF-16, NUL-terminated.
 //
-// Ownership: a value owns its text (a string's content or a scalar's source text) and its
+// Ownership: a value owns its text (a string's content or a kept source text) and its
 // container with every value in it. An object's JsonMap owns its index, its member order and a
 // hold on the name of each member (names are shared, JsonKeyTable). A detached value (no
 // parent) belongs to whoever made it until it is stored.
@@ -246,8 +246,8 @@ bool JsonSetNumber(JsonValue* value, double number, std::u16string_view text = {
 bool JsonSetLong(JsonValue* value, std::int64_t number, std::u16string_view text = {});
 bool JsonSetBool(JsonValue* value, bool truth);
 bool JsonSetString(JsonValue* value, std::u16string_view text);
-// Moves the content (type, payload, text) of the detached `source` into `target` and frees the
-// source record; the target keeps its place in the tree.
+// Moves the content (type, payload and the text it holds) of the detached `source` into
+// `target` and frees the source record; the target keeps its place in the tree.
 void JsonTakeContent(JsonValue* target, JsonValue* source);
 
 // Frees the content and makes an empty container (11 buckets / capacity 8 unless a positive
