@@ -713,12 +713,30 @@ std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32])
 
 std::u16string_view JsonLongText(std::int64_t value, char16_t (&buffer)[32])
 {
-    char narrow[32];
-    auto result = std::to_chars(narrow, narrow + sizeof narrow, value);
-    std::size_t n = static_cast<std::size_t>(result.ptr - narrow);
-    for (std::size_t i = 0; i < n; ++i)
-        buffer[i] = static_cast<char16_t>(narrow[i]);
-    return {buffer, n};
+    // Made from the last digit on, two at a time: the writer makes one for every long.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    auto magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0)
+        magnitude = 0 - magnitude;
+    char16_t* const end = buffer + 32;
+    char16_t* first = end;
+    while (magnitude >= 100) {
+        std::size_t pair = 2 * (magnitude % 100);
+        magnitude /= 100;
+        *--first = static_cast<char16_t>(kPairs[pair + 1]);
+        *--first = static_cast<char16_t>(kPairs[pair]);
+    }
+    if (magnitude >= 10) {
+        *--first = static_cast<char16_t>(kPairs[2 * magnitude + 1]);
+        *--first = static_cast<char16_t>(kPairs[2 * magnitude]);
+    } else {
+        *--first = static_cast<char16_t>(u'0' + magnitude);
+    }
+    if (value < 0)
+        *--first = u'-';
+    return {first, static_cast<std::size_t>(end - first)};
 }
 
 JsonValue* JsonNewValue(JsonHeap* heap, JsonType type)
