@@ -103,19 +103,17 @@ JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
     return slots;
 }
 
-// A kept source text: the value, the length, the units and a NUL in one block (JsonKeptValue).
-constexpr std::size_t kKeptHeader = sizeof(JsonValue::Payload) + sizeof(std::uint32_t);
-
+// `text` kept with `value` in front of it (kJsonKeptHeader), or null when memory runs out.
 const char16_t* KeepText(JsonHeap* heap, JsonValue::Payload value, std::u16string_view text)
 {
     auto length = static_cast<std::uint32_t>(text.size());
-    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), kKeptHeader);
+    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), kJsonKeptHeader);
     auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
     if (!block)
         return nullptr;
     std::memcpy(block, &value, sizeof value);
     std::memcpy(block + sizeof value, &length, sizeof length);
-    auto* units = reinterpret_cast<char16_t*>(block + kKeptHeader);
+    auto* units = reinterpret_cast<char16_t*>(block + kJsonKeptHeader);
     std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
     units[length] = 0;
     return units;
@@ -124,8 +122,8 @@ const char16_t* KeepText(JsonHeap* heap, JsonValue::Payload value, std::u16strin
 void FreeKeptText(JsonHeap* heap, const char16_t* text)
 {
     if (text)
-        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - kKeptHeader,
-                   kKeptHeader + (JsonTextLength(text) + 1) * sizeof(char16_t));
+        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - kJsonKeptHeader,
+                   kJsonKeptHeader + (JsonTextLength(text) + 1) * sizeof(char16_t));
 }
 
 // Whether `text` is JsonLongText(value): a minus for a negative value, then its digits without

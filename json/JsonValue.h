@@ -156,12 +156,15 @@ inline std::u16string_view JsonValue::KeptText() const
                                                                              : std::u16string_view();
 }
 
+// A kept source text: the value, the length (JsonTextLength), the units and a NUL in one block.
+constexpr std::size_t kJsonKeptHeader = sizeof(JsonValue::Payload) + sizeof(std::uint32_t);
+
 // The value that a kept source text holds in front of it.
 inline JsonValue::Payload JsonKeptValue(const char16_t* text)
 {
     JsonValue::Payload value{};
     if (text)
-        std::memcpy(&value, reinterpret_cast<const char*>(text) - sizeof(std::uint32_t) - sizeof value, sizeof value);
+        std::memcpy(&value, reinterpret_cast<const char*>(text) - kJsonKeptHeader, sizeof value);
     return value;
 }
 
