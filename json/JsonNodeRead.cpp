@@ -14,26 +14,18 @@ namespace {
 
 using View = std::u16string_view;
 
-// The text of a string, or the source text of a number, long or bool.
-View TextOf(const JsonValue* value)
+// The text of a string, or the source text of a number, long or bool (in `buffer` when it is
+// made from the value).
+View TextOf(const JsonValue* value, char16_t (&buffer)[32])
 {
     if (!value)
         return {};
-    switch (value->type) {
-    case JsonType::String:
-        return value->String();
-    case JsonType::Number:
-    case JsonType::Long:
-    case JsonType::Bool:
-        return value->Text();
-    default:
-        return {};
-    }
+    return value->type == JsonType::String ? value->String() : value->Text(buffer);
 }
 
-View RawTextOf(const JsonValue* value)
+View RawTextOf(const JsonValue* value, char16_t (&buffer)[32])
 {
-    return value && value->type != JsonType::String ? TextOf(value) : View();
+    return value && value->type != JsonType::String ? TextOf(value, buffer) : View();
 }
 
 bool BoolOf(const JsonValue* value)
@@ -42,9 +34,9 @@ bool BoolOf(const JsonValue* value)
         return false;
     switch (value->type) {
     case JsonType::Number:
-        return std::fabs(value->payload.number) > 1e-7;
+        return std::fabs(value->Number()) > 1e-7;
     case JsonType::Long:
-        return value->payload.integer != 0;
+        return value->Integer() != 0;
     case JsonType::Bool:
         return value->payload.boolean != 0;
     default:
@@ -58,9 +50,9 @@ double NumberOf(const JsonValue* value)
         return 0;
     switch (value->type) {
     case JsonType::Number:
-        return value->payload.number;
+        return value->Number();
     case JsonType::Long:
-        return static_cast<double>(value->payload.integer);
+        return static_cast<double>(value->Integer());
     case JsonType::Bool:
         return value->payload.boolean ? 1 : 0;
     case JsonType::String:
@@ -76,9 +68,9 @@ std::int64_t LongOf(const JsonValue* value)
         return 0;
     switch (value->type) {
     case JsonType::Number:
-        return JsonDoubleToInt64(value->payload.number);
+        return JsonDoubleToInt64(value->Number());
     case JsonType::Long:
-        return value->payload.integer;
+        return value->Integer();
     case JsonType::Bool:
         return value->payload.boolean ? 1 : 0;
     case JsonType::String:
@@ -172,22 +164,26 @@ bool JsonNode::CopyFromW(const ByteArray& path, const JsonNode& source)
 
 std::string JsonNode::GetRawText(std::string_view path) const
 {
-    return JsonNarrow(RawTextOf(JsonFindPath(value_, JsonWiden(path))));
+    char16_t buffer[32];
+    return JsonNarrow(RawTextOf(JsonFindPath(value_, JsonWiden(path)), buffer));
 }
 
 ByteArray JsonNode::GetRawTextW(const ByteArray& path) const
 {
-    return WideBytes(RawTextOf(JsonFindPath(value_, WideView(path))));
+    char16_t buffer[32];
+    return WideBytes(RawTextOf(JsonFindPath(value_, WideView(path)), buffer));
 }
 
 std::string JsonNode::GetText(std::string_view path) const
 {
-    return JsonNarrow(TextOf(JsonFindPath(value_, JsonWiden(path))));
+    char16_t buffer[32];
+    return JsonNarrow(TextOf(JsonFindPath(value_, JsonWiden(path)), buffer));
 }
 
 ByteArray JsonNode::GetTextW(const ByteArray& path) const
 {
-    return WideBytes(TextOf(JsonFindPath(value_, WideView(path))));
+    char16_t buffer[32];
+    return WideBytes(TextOf(JsonFindPath(value_, WideView(path)), buffer));
 }
 
 bool JsonNode::GetBoolW(const ByteArray& path) const

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-static_assert(sizeof(JsonValue) <= (sizeof(void*) == 8 ? 40 : 32), "a value record takes 40 bytes (at most 32 on a 32-bit build)");
+static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 32 : 24), "a value record takes 32 bytes (24 on a 32-bit build)");
 
 namespace {
 
@@ -103,11 +103,67 @@ JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
     return slots;
 }
 
+// `text` kept with `value` in front of it (kJsonKeptHeader), or null when memory runs out.
+const char16_t* KeepText(JsonHeap* heap, JsonValue::Payload value, std::u16string_view text)
+{
+    auto length = static_cast<std::uint32_t>(text.size());
+    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), kJsonKeptHeader);
+    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &value, sizeof value);
+    std::memcpy(block + sizeof value, &length, sizeof length);
+    auto* units = reinterpret_cast<char16_t*>(block + kJsonKeptHeader);
+    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
+    units[length] = 0;
+    return units;
+}
+
+void FreeKeptText(JsonHeap* heap, const char16_t* text)
+{
+    if (text)
+        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - kJsonKeptHeader,
+                   kJsonKeptHeader + (JsonTextLength(text) + 1) * sizeof(char16_t));
+}
+
+// Whether `text` is JsonLongText(value): a minus for a negative value, then its digits without
+// a leading zero. Read without making that text, since the parser asks it of every long.
+bool IsLongText(std::u16string_view text, std::int64_t value)
+{
+    bool minus = !text.empty() && text[0] == u'-';
+    std::u16string_view digits = text.substr(minus ? 1 : 0);
+    // 19 digits make at most 10^19 - 1, which does not wrap.
+    if (minus != (value < 0) || digits.empty() || digits.size() > 19 || (digits[0] == u'0' && digits.size() > 1))
+        return false;
+    std::uint64_t magnitude = 0;
+    for (char16_t c : digits) {
+        auto digit = static_cast<std::uint32_t>(c) - u'0';
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    auto wanted = static_cast<std::uint64_t>(value);
+    return magnitude == (minus ? 0 - wanted : wanted);
+}
+
+bool HasSourceText(JsonType type)
+{
+    return type == JsonType::Number || type == JsonType::Long || type == JsonType::Bool;
+}
+
 // Frees what `value` owns besides its container's children, which go onto `pending` (linked
 // through their parent field, since their container goes).
 void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
 {
     switch (value->type) {
+    case JsonType::String:
+        JsonFreeText(heap, value->payload.text);
+        break;
+    case JsonType::Number:
+    case JsonType::Long:
+        if (value->keepsText)
+            FreeKeptText(heap, value->payload.text);
+        break;
     case JsonType::Array:
         if (PtrArray* elements = value->payload.elements) {
             for (std::int32_t i = 0; i < elements->count; ++i) {
@@ -131,8 +187,8 @@ void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
         break;
     }
     value->payload = {};
-    JsonFreeText(heap, value->text);
-    value->text = nullptr;
+    // A scalar keeps its type without a text.
+    value->keepsText = HasSourceText(value->type);
 }
 
 void FreeAll(JsonValue* pending, JsonHeap* heap)
@@ -164,16 +220,16 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
     case JsonType::Null:
         return NewRecord(heap, JsonType::Null);
     case JsonType::Number:
-        return JsonNewNumber(heap, value->payload.number);
+        return JsonNewNumber(heap, value->Number());
     case JsonType::Long:
-        return JsonNewLong(heap, value->payload.integer);
+        return JsonNewLong(heap, value->Integer());
     case JsonType::Bool:
         return JsonNewBool(heap, value->payload.boolean != 0);
     case JsonType::String: {
         JsonValue* copy = NewRecord(heap, JsonType::String);
-        if (copy && value->text) {
-            copy->text = JsonCopyText(heap, value->String());
-            if (!copy->text) {
+        if (copy && value->payload.text) {
+            copy->payload.text = JsonCopyText(heap, value->String());
+            if (!copy->payload.text) {
                 heap->Destroy(copy);
                 return nullptr;
             }
@@ -188,17 +244,54 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
     }
 }
 
-// Replaces the text-carrying content of a scalar: the new text is had before anything is freed.
-// `text` is the value's new text itself when it is a static one, else it is copied.
-bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view text, bool ownText)
+// Whether a number's, long's or bool's `text` is the one its value makes, or none is given.
+bool IsMadeText(JsonType type, JsonValue::Payload value, std::u16string_view text)
 {
-    const char16_t* copy = ownText ? JsonCopyText(value->Heap(), text) : text.data();
-    if (!copy)
+    if (text.empty())
+        return true;
+    if (type == JsonType::Long)
+        return IsLongText(text, value.integer);
+    char16_t buffer[32];
+    return type == JsonType::Number && text == JsonNumberText(value.number, buffer);
+}
+
+// Gives a value without content the scalar `payload`, or the kept text that holds it.
+void PutScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, const char16_t* kept)
+{
+    value->type = type;
+    value->keepsText = kept != nullptr;
+    if (kept)
+        value->payload.text = kept;
+    else
+        value->payload = payload;
+}
+
+// A detached number, long or bool of `payload`, keeping `text` when its value makes another.
+JsonValue* NewScalar(JsonHeap* heap, JsonType type, JsonValue::Payload payload, std::u16string_view text)
+{
+    if (!heap)
+        return nullptr;
+    const char16_t* kept = nullptr;
+    if (!IsMadeText(type, payload, text) && !(kept = KeepText(heap, payload, text)))
+        return nullptr;
+    JsonValue* value = NewRecord(heap, type);
+    if (!value) {
+        FreeKeptText(heap, kept);
+        return nullptr;
+    }
+    PutScalar(value, type, payload, kept);
+    return value;
+}
+
+// Replaces the content of a value with a scalar as NewScalar makes it; the kept text is had
+// before anything is freed.
+bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std::u16string_view text)
+{
+    const char16_t* kept = nullptr;
+    if (!IsMadeText(type, payload, text) && !(kept = KeepText(value->Heap(), payload, text)))
         return false;
     JsonNodeClear(value);
-    value->type = type;
-    value->payload = payload;
-    value->text = copy;
+    PutScalar(value, type, payload, kept);
     return true;
 }
 
@@ -618,12 +711,30 @@ std::u16string_view JsonNumberText(double value, char16_t (&buffer)[32])
 
 std::u16string_view JsonLongText(std::int64_t value, char16_t (&buffer)[32])
 {
-    char narrow[32];
-    auto result = std::to_chars(narrow, narrow + sizeof narrow, value);
-    std::size_t n = static_cast<std::size_t>(result.ptr - narrow);
-    for (std::size_t i = 0; i < n; ++i)
-        buffer[i] = static_cast<char16_t>(narrow[i]);
-    return {buffer, n};
+    // Made from the last digit on, two at a time: the writer makes one for every long.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    auto magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0)
+        magnitude = 0 - magnitude;
+    char16_t* const end = buffer + 32;
+    char16_t* first = end;
+    while (magnitude >= 100) {
+        std::size_t pair = 2 * (magnitude % 100);
+        magnitude /= 100;
+        *--first = static_cast<char16_t>(kPairs[pair + 1]);
+        *--first = static_cast<char16_t>(kPairs[pair]);
+    }
+    if (magnitude >= 10) {
+        *--first = static_cast<char16_t>(kPairs[2 * magnitude + 1]);
+        *--first = static_cast<char16_t>(kPairs[2 * magnitude]);
+    } else {
+        *--first = static_cast<char16_t>(u'0' + magnitude);
+    }
+    if (value < 0)
+        *--first = u'-';
+    return {first, static_cast<std::size_t>(end - first)};
 }
 
 JsonValue* JsonNewValue(JsonHeap* heap, JsonType type)
@@ -657,41 +768,37 @@ JsonValue* JsonNewValue(JsonHeap* heap, JsonType type)
 
 JsonValue* JsonNewNumber(JsonHeap* heap, double value, std::u16string_view text)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record && !JsonSetNumber(record, value, text)) {
-        heap->Destroy(record);
-        return nullptr;
-    }
-    return record;
+    JsonValue::Payload payload{};
+    payload.number = value;
+    return NewScalar(heap, JsonType::Number, payload, text);
 }
 
 JsonValue* JsonNewLong(JsonHeap* heap, std::int64_t value, std::u16string_view text)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record && !JsonSetLong(record, value, text)) {
-        heap->Destroy(record);
-        return nullptr;
-    }
-    return record;
+    JsonValue::Payload payload{};
+    payload.integer = value;
+    return NewScalar(heap, JsonType::Long, payload, text);
 }
 
 JsonValue* JsonNewBool(JsonHeap* heap, bool value)
 {
-    JsonValue* record = NewRecord(heap, JsonType::Null);
-    if (record)
-        JsonSetBool(record, value);
-    return record;
+    JsonValue::Payload payload{};
+    payload.boolean = value ? 1 : 0;
+    return NewScalar(heap, JsonType::Bool, payload, {});
 }
 
 JsonValue* JsonNewString(JsonHeap* heap, std::u16string_view text)
 {
-    // The text goes straight into the fresh record: there is no old content to free.
-    JsonValue* record = NewRecord(heap, JsonType::String);
-    if (record && !(record->text = JsonCopyText(heap, text))) {
-        heap->Destroy(record);
+    const char16_t* copy = JsonCopyText(heap, text);
+    if (!copy)
+        return nullptr;
+    JsonValue* value = NewRecord(heap, JsonType::String);
+    if (!value) {
+        JsonFreeText(heap, copy);
         return nullptr;
     }
-    return record;
+    value->payload.text = copy;
+    return value;
 }
 
 bool JsonSetNull(JsonValue* value)
@@ -703,29 +810,23 @@ bool JsonSetNull(JsonValue* value)
 
 bool JsonSetNumber(JsonValue* value, double number, std::u16string_view text)
 {
-    char16_t buffer[32];
     JsonValue::Payload payload{};
     payload.number = number;
-    if (text.empty())
-        text = JsonNumberText(number, buffer);
-    return SetScalar(value, JsonType::Number, payload, text, true);
+    return SetScalar(value, JsonType::Number, payload, text);
 }
 
 bool JsonSetLong(JsonValue* value, std::int64_t number, std::u16string_view text)
 {
-    char16_t buffer[32];
     JsonValue::Payload payload{};
     payload.integer = number;
-    if (text.empty())
-        text = JsonLongText(number, buffer);
-    return SetScalar(value, JsonType::Long, payload, text, true);
+    return SetScalar(value, JsonType::Long, payload, text);
 }
 
 bool JsonSetBool(JsonValue* value, bool truth)
 {
     JsonValue::Payload payload{};
     payload.boolean = truth ? 1 : 0;
-    return SetScalar(value, JsonType::Bool, payload, JsonTextView(truth ? kTrue.units : kFalse.units), false);
+    return SetScalar(value, JsonType::Bool, payload, {});
 }
 
 bool JsonSetString(JsonValue* value, std::u16string_view text)
@@ -735,8 +836,17 @@ bool JsonSetString(JsonValue* value, std::u16string_view text)
         return false;
     JsonNodeClear(value);
     value->type = JsonType::String;
-    value->text = copy;
+    value->payload.text = copy;
     return true;
+}
+
+std::u16string_view JsonValue::Text(char16_t (&buffer)[32]) const
+{
+    if (!HasSourceText(type) || keepsText)
+        return KeptText();
+    if (type == JsonType::Bool)
+        return JsonTextView(payload.boolean ? kTrue.units : kFalse.units);
+    return type == JsonType::Number ? JsonNumberText(payload.number, buffer) : JsonLongText(payload.integer, buffer);
 }
 
 void JsonTakeContent(JsonValue* target, JsonValue* source)
@@ -744,7 +854,7 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
     JsonNodeClear(target);
     target->type = source->type;
     target->payload = source->payload;
-    target->text = source->text;
+    target->keepsText = source->keepsText;
     if (source->type == JsonType::Array && source->payload.elements) {
         PtrArray* elements = source->payload.elements;
         for (std::int32_t i = 0; i < elements->count; ++i)
@@ -755,7 +865,6 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
             order.items[i]->parent = target;
     }
     source->payload = {};
-    source->text = nullptr;
     source->Heap()->Destroy(source);
 }
 
@@ -783,8 +892,8 @@ bool JsonMakeArray(JsonValue* value, std::int32_t capacity)
 
 void JsonNodeClear(JsonValue* value)
 {
-    // A null without text (every new record) owns nothing.
-    if (!value || (value->type == JsonType::Null && !value->text))
+    // A null (every new record) owns nothing.
+    if (!value || value->type == JsonType::Null)
         return;
     JsonHeap* heap = value->Heap();
     JsonValue* pending = nullptr;
@@ -900,17 +1009,20 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
 {
     JsonValue** items = map->order.items;
     std::int32_t held = 0;
-    // One bit for each low six bits of a held hash: a key whose bit is clear is new.
-    std::uint64_t seen = 0;
+    // A bit for each of 64 classes of hashes held: a key of a class not held is new unsearched.
+    std::uint64_t classes = 0;
     for (std::size_t k = 0; k < count; ++k) {
         JsonValue* member = members[k];
         std::u16string_view key = member->Key();
         std::int32_t hash = member->keyHash;
-        const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::uint32_t>(hash) & 63);
-        std::int32_t at = seen & bit ? 0 : held;
-        seen |= bit;
-        while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
-            ++at;
+        std::uint64_t bit = std::uint64_t{1} << (static_cast<std::uint32_t>(hash) * 0x9E3779B1u >> 26);
+        std::int32_t at = held;
+        if (classes & bit) {
+            at = 0;
+            while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
+                ++at;
+        }
+        classes |= bit;
         member->keyHash = hash;
         member->position = at;
         member->parent = object;

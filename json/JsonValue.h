@@ -1,7 +1,7 @@
 // The records of a JSON tree and the primitive operations the rest of the module builds on.
 // Every record lives on the JsonHeap of its tree; texts are UTF-16, NUL-terminated.
 //
-// Ownership: a value owns its text (a string's content or a scalar's source text) and its
+// Ownership: a value owns its text (a string's content or a kept source text) and its
 // container with every value in it. An object's JsonMap owns its index, its member order and a
 // hold on the name of each member (names are shared, JsonKeyTable). A detached value (no
 // parent) belongs to whoever made it until it is stored.
@@ -78,34 +78,45 @@ private:
     std::uintptr_t bits_ = 0;
 };
 
-// One value of a tree: 40 bytes on the 64-bit build, at most 32 on a 32-bit one.
+// One value of a tree: 32 bytes on the 64-bit build, 24 on a 32-bit one.
+//
+// A number's, long's or bool's text is the one its value makes (JsonNumberText, JsonLongText,
+// "true" or "false") and is not kept, unless `keepsText` is set: then a number or long keeps
+// the text it was read or set with in `payload.text`, in a block that holds its value in front
+// (JsonKeptValue), or has none (null: cleared, value 0); a bool has none (cleared).
 struct JsonValue {
     union Payload {
         double number;
         std::int64_t integer;
         std::int32_t boolean;
         PtrArray* elements;
-        JsonMap* members;   // null after Clear: reads as empty
+        JsonMap* members;     // null after Clear: reads as empty
+        const char16_t* text; // a string's content (null: empty), or a kept source text
     } payload{};
     JsonOwner parent;
     const char16_t* key = nullptr;    // the member name while a member (a text of the map's)
-    // The content of a string (null for an empty string made without text), or the source text
-    // of a number, long or bool.
-    const char16_t* text = nullptr;
     std::int32_t keyHash = 0;         // the map's hash of the key
     JsonType type : 4 = JsonType::Null;
-    std::int32_t position : 28 = -1;  // the member's index in its map's order
+    std::uint32_t keepsText : 1 = 0;
+    std::int32_t position : 27 = -1;  // the member's index in its map's order
 
     // The heap of the value's tree (kept by its topmost value).
     JsonHeap* Heap() const;
     std::u16string_view Key() const;
     std::u16string_view String() const;
-    std::u16string_view Text() const;
+    // The source text of a number, long or bool, in `buffer` when it is the one its value
+    // makes; empty for other types and after Clear.
+    std::u16string_view Text(char16_t (&buffer)[32]) const;
+    // The source text that a number or long keeps because its value makes another; else empty.
+    std::u16string_view KeptText() const;
+    // The value of a number or a long (0 for other types).
+    double Number() const;
+    std::int64_t Integer() const;
     bool IsContainer() const { return type == JsonType::Array || type == JsonType::Object; }
 };
 
-// The most members an object holds: positions take 28 bits of a value record.
-constexpr std::int32_t kJsonMostMembers = (1 << 27) - 1;
+// The most members an object holds: positions take 27 bits of a value record.
+constexpr std::int32_t kJsonMostMembers = (1 << 26) - 1;
 
 // Texts of the module (member names, strings, source texts): NUL-terminated UTF-16 units whose
 // count is kept in the four bytes before them.
@@ -136,12 +147,39 @@ inline std::u16string_view JsonValue::Key() const
 
 inline std::u16string_view JsonValue::String() const
 {
-    return type == JsonType::String ? JsonTextView(text) : std::u16string_view();
+    return type == JsonType::String ? JsonTextView(payload.text) : std::u16string_view();
 }
 
-inline std::u16string_view JsonValue::Text() const
+inline std::u16string_view JsonValue::KeptText() const
 {
-    return type != JsonType::String ? JsonTextView(text) : std::u16string_view();
+    return (type == JsonType::Number || type == JsonType::Long) && keepsText ? JsonTextView(payload.text)
+                                                                             : std::u16string_view();
+}
+
+// A kept source text: the value, the length (JsonTextLength), the units and a NUL in one block.
+constexpr std::size_t kJsonKeptHeader = sizeof(JsonValue::Payload) + sizeof(std::uint32_t);
+
+// The value that a kept source text holds in front of it.
+inline JsonValue::Payload JsonKeptValue(const char16_t* text)
+{
+    JsonValue::Payload value{};
+    if (text)
+        std::memcpy(&value, reinterpret_cast<const char*>(text) - kJsonKeptHeader, sizeof value);
+    return value;
+}
+
+inline double JsonValue::Number() const
+{
+    if (type != JsonType::Number)
+        return 0;
+    return keepsText ? JsonKeptValue(payload.text).number : payload.number;
+}
+
+inline std::int64_t JsonValue::Integer() const
+{
+    if (type != JsonType::Long)
+        return 0;
+    return keepsText ? JsonKeptValue(payload.text).integer : payload.integer;
 }
 
 constexpr std::int32_t kJsonDefaultBuckets = 11;
@@ -211,8 +249,8 @@ bool JsonSetNumber(JsonValue* value, double number, std::u16string_view text = {
 bool JsonSetLong(JsonValue* value, std::int64_t number, std::u16string_view text = {});
 bool JsonSetBool(JsonValue* value, bool truth);
 bool JsonSetString(JsonValue* value, std::u16string_view text);
-// Moves the content (type, payload, text) of the detached `source` into `target` and frees the
-// source record; the target keeps its place in the tree.
+// Moves the content (type, payload and the text it holds) of the detached `source` into
+// `target` and frees the source record; the target keeps its place in the tree.
 void JsonTakeContent(JsonValue* target, JsonValue* source);
 
 // Frees the content and makes an empty container (11 buckets / capacity 8 unless a positive

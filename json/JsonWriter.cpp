@@ -67,12 +67,13 @@ void WriteScalar(const JsonValue* value, JsonTextBuffer& out, bool escape)
         break;
     case JsonType::Number:
     case JsonType::Long: {
-        if (IsTokenText(value->Text())) {
-            out.Append(value->Text());
+        // A text that is not kept is the one the value makes.
+        if (IsTokenText(value->KeptText())) {
+            out.Append(value->KeptText());
         } else {
             char16_t buffer[32];
-            out.Append(value->type == JsonType::Number ? JsonNumberText(value->payload.number, buffer)
-                                                       : JsonLongText(value->payload.integer, buffer));
+            out.Append(value->type == JsonType::Number ? JsonNumberText(value->Number(), buffer)
+                                                       : JsonLongText(value->Integer(), buffer));
         }
         break;
     }

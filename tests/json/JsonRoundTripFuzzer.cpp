@@ -30,8 +30,9 @@ bool Comparable(const JsonValue* root)
         pending.pop_back();
         if (hasLoneLf(value->Key()) || hasLoneLf(value->String()))
             return false;
+        char16_t buffer[32];
         if (value->type == JsonType::Number || value->type == JsonType::Long)
-            for (char16_t c : value->Text())
+            for (char16_t c : value->Text(buffer))
                 if (c <= 0x20)
                     return false;
         for (std::int32_t i = 0; i < JsonChildCount(value); ++i)
@@ -55,7 +56,7 @@ bool Equal(const JsonValue* a, const JsonValue* b)
             break;
         case JsonType::Number:
         case JsonType::Long:
-            if (x->Text() != y->Text())
+            if (char16_t bx[32], by[32]; x->Text(bx) != y->Text(by))
                 return false;
             break;
         case JsonType::String:

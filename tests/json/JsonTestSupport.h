@@ -56,9 +56,10 @@ inline std::string Dump(const JsonValue* value)
     case JsonType::Bool:
         return value->payload.boolean ? "true" : "false";
     case JsonType::Long:
-        return "L" + Show(value->Text());
-    case JsonType::Number:
-        return "D" + Show(value->Text());
+    case JsonType::Number: {
+        char16_t buffer[32];
+        return (value->type == JsonType::Long ? "L" : "D") + Show(value->Text(buffer));
+    }
     case JsonType::String:
         return "\"" + Show(value->String()) + "\"";
     case JsonType::Array: {

@@ -272,6 +272,84 @@ TEST(JsonCloneNode, MakesNumberTextsAnewAndKeepsTheRest)
     EXPECT_EQ(JsonCloneNode(nullptr), nullptr);
 }
 
+// A parsed number keeps its source text only when its value makes another one.
+struct SourceTextCase {
+    const char16_t* token;
+    const char* dump;
+    bool kept;
+};
+
+class JsonSourceText : public ::testing::TestWithParam<SourceTextCase> {
+protected:
+    // The bytes a one-element array of `token` holds.
+    std::size_t BytesOf(const char16_t* token)
+    {
+        JsonHeap heap;
+        JsonValue* root = JsonNewValue(&heap, JsonType::Null);
+        EXPECT_EQ(JsonParse(root, W(u"[" + std::u16string(token) + u"]"), 1), JsonParseResult::Success);
+        std::size_t bytes = heap.BytesInUse();
+        JsonFreeNode(root);
+        return bytes;
+    }
+};
+
+TEST_P(JsonSourceText, IsKeptOnlyWhenTheValueMakesAnother)
+{
+    const SourceTextCase& c = GetParam();
+    JsonHeap heap;
+    JsonValue* root = JsonNewValue(&heap, JsonType::Null);
+    ASSERT_EQ(JsonParse(root, W(u"[" + std::u16string(c.token) + u"]"), 1), JsonParseResult::Success);
+    EXPECT_EQ(Dump(root), c.dump);
+    EXPECT_EQ(BytesOf(c.token) > BytesOf(u"0"), c.kept);
+    // Clearing frees the text and leaves none; setting a value gives the one it makes.
+    JsonValue* element = JsonChildAt(root, 0);
+    std::size_t inUse = heap.BytesInUse();
+    JsonNodeClear(element);
+    char16_t buffer[32];
+    EXPECT_EQ(element->Text(buffer), u"");
+    EXPECT_EQ(element->Number(), 0.0);
+    EXPECT_EQ(element->Integer(), 0);
+    EXPECT_EQ(heap.BytesInUse() < inUse, c.kept);
+    ASSERT_TRUE(JsonSetLong(element, -12));
+    EXPECT_EQ(element->Text(buffer), u"-12");
+    JsonFreeNode(root);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, JsonSourceText,
+    ::testing::Values(SourceTextCase{u"1700000001000", "[L1700000001000]", false}, SourceTextCase{u"0", "[L0]", false},
+                      SourceTextCase{u"-9223372036854775808", "[L-9223372036854775808]", false},
+                      SourceTextCase{u"9223372036854775807", "[L9223372036854775807]", false},
+                      SourceTextCase{u"9223372036854775808", "[L9223372036854775808]", true},
+                      SourceTextCase{u"007", "[L007]", true}, SourceTextCase{u"-0", "[L-0]", true},
+                      SourceTextCase{u"+1", "[L+1]", true}, SourceTextCase{u"1.5", "[D1.5]", false},
+                      SourceTextCase{u"12.0", "[D12.0]", false}, SourceTextCase{u"-0.0", "[D-0.0]", false},
+                      SourceTextCase{u"1.50", "[D1.50]", true}, SourceTextCase{u"1e5", "[D1e5]", true},
+                      SourceTextCase{u"3e15", "[D3e15]", true}));
+
+TEST(JsonSourceText, AKeptTextCarriesItsValueAndABoolMakesItsOwn)
+{
+    JsonHeap heap;
+    JsonValue* number = JsonNewNumber(&heap, 2.5, u"two and a half");
+    JsonValue* integer = JsonNewLong(&heap, 5, u"5");
+    JsonValue* truth = JsonNewBool(&heap, true);
+    char16_t buffer[32];
+    EXPECT_EQ(number->Text(buffer), u"two and a half");
+    EXPECT_EQ(number->Number(), 2.5);
+    EXPECT_EQ(integer->KeptText(), u"");
+    EXPECT_EQ(integer->Text(buffer), u"5");
+    EXPECT_EQ(integer->Integer(), 5);
+    EXPECT_EQ(truth->Text(buffer), u"true");
+    JsonNodeClear(truth);
+    EXPECT_EQ(truth->Text(buffer), u"");
+    ASSERT_TRUE(JsonSetBool(truth, false));
+    EXPECT_EQ(truth->Text(buffer), u"false");
+    for (JsonValue* value : {number, integer, truth})
+        JsonFreeNode(value);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+}
+
 TEST(JsonNumberText, GivesAJsonFormOrNull)
 {
     char16_t buffer[32];
