@@ -166,6 +166,24 @@ XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type);
 // keeps them.
 void XmlClearDocument(XmlDocumentRecord* document);
 
+// Children and attributes are rings with a first item: puts item before `before`, or last when it is null.
+template <class Record, Record* Record::*Next, Record* Record::*Previous>
+inline void XmlRingInsert(Record*& first, Record* item, Record* before)
+{
+    if (!first) {
+        item->*Next = item->*Previous = item;
+        first = item;
+        return;
+    }
+    Record* next = before ? before : first;
+    item->*Next = next;
+    item->*Previous = next->*Previous;
+    (next->*Previous)->*Next = item;
+    next->*Previous = item;
+    if (before == first)
+        first = item;
+}
+
 // The parent's tree takes over what a free child keeps, before the child is linked; false when
 // there is no memory.
 bool XmlTakeOverKeeps(XmlNodeRecord* parent, XmlNodeRecord* child);
@@ -180,19 +198,8 @@ inline bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRec
     if (child->keeps && !XmlTakeOverKeeps(parent, child))
         return false;
     child->parent = parent;
-    XmlNodeRecord* first = parent->firstChild;
-    if (!first) {
-        child->nextSibling = child->previousSibling = child;
-        parent->firstChild = child;
-        return true;
-    }
-    XmlNodeRecord* next = before ? before : first;
-    child->nextSibling = next;
-    child->previousSibling = next->previousSibling;
-    next->previousSibling->nextSibling = child;
-    next->previousSibling = child;
-    if (before == first)
-        parent->firstChild = child;
+    XmlRingInsert<XmlNodeRecord, &XmlNodeRecord::nextSibling, &XmlNodeRecord::previousSibling>(
+        parent->firstChild, child, before);
     return true;
 }
 inline bool XmlAppendChild(XmlNodeRecord* parent, XmlNodeRecord* child)
@@ -204,19 +211,8 @@ inline bool XmlLinkAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute,
 {
     if (!node || !attribute || !node->TakesAttributes())
         return false;
-    XmlAttributeRecord* first = node->firstAttribute;
-    if (!first) {
-        attribute->next = attribute->previous = attribute;
-        node->firstAttribute = attribute;
-        return true;
-    }
-    XmlAttributeRecord* next = before ? before : first;
-    attribute->next = next;
-    attribute->previous = next->previous;
-    next->previous->next = attribute;
-    next->previous = attribute;
-    if (before == first)
-        node->firstAttribute = attribute;
+    XmlRingInsert<XmlAttributeRecord, &XmlAttributeRecord::next, &XmlAttributeRecord::previous>(
+        node->firstAttribute, attribute, before);
     return true;
 }
 inline bool XmlAppendAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute)
