@@ -1,6 +1,6 @@
 #include "core/TextConvert.h"
 
-#include <cstring>
+#include "core/UnitWord.h"
 
 namespace {
 
@@ -9,13 +9,10 @@ const ByteArray kEmptyWide{0, 0};
 std::size_t BoundedLength(const char16_t* text, std::size_t maxUnits)
 {
     // Four units at a time: whole documents are measured this way before they are parsed.
-    constexpr std::uint64_t kOnes = 0x0001000100010001, kHighs = 0x8000800080008000;
     std::size_t n = 0;
-    for (std::uint64_t word; n + 4 <= maxUnits; n += 4) {
-        std::memcpy(&word, text + n, sizeof word);
-        if ((word - kOnes) & ~word & kHighs)
+    for (; n + 4 <= maxUnits; n += 4)
+        if (unitword::ZeroUnits(unitword::Load(text + n)))
             break;
-    }
     while (n < maxUnits && text[n] != 0)
         ++n;
     return n;

@@ -4,9 +4,9 @@
 #include "core/BlockSize.h"
 #include "core/Exhaustion.h"
 #include "core/TextConvert.h"
+#include "core/UnitWord.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,29 +60,16 @@ int HexDigit(char16_t c)
     return -1;
 }
 
-// Four UTF-16 units in a word, the first in the lowest bits: the units that are zero are
-// flagged in their high bits, the lowest flag exactly (those above it may be wrong after a
-// borrow).
-static_assert(std::endian::native == std::endian::little);
-constexpr std::uint64_t kUnitOnes = 0x0001000100010001ull;
-constexpr std::uint64_t kUnitBackslashes = kUnitOnes * u'\\';
-constexpr std::uint64_t ZeroUnits(std::uint64_t word)
-{
-    return (word - kUnitOnes) & ~word & 0x8000800080008000ull;
-}
+using unitword::ZeroUnits;
+constexpr std::uint64_t kUnitBackslashes = unitword::kEachUnit * u'\\';
 
 // The units before the first NUL unit of `units` units, eight units at a time.
 std::size_t UnitsBeforeNul(const std::uint8_t* data, std::size_t units)
 {
     std::size_t i = 0;
-    for (; i + 8 <= units; i += 8) {
-        std::uint64_t low;
-        std::uint64_t high;
-        std::memcpy(&low, data + 2 * i, sizeof low);
-        std::memcpy(&high, data + 2 * i + sizeof low, sizeof high);
-        if (ZeroUnits(low) | ZeroUnits(high))
+    for (; i + 8 <= units; i += 8)
+        if (ZeroUnits(unitword::Load(data + 2 * i)) | ZeroUnits(unitword::Load(data + 2 * i + 8)))
             break;
-    }
     for (; i < units; ++i)
         if (data[2 * i] == 0 && data[2 * i + 1] == 0)
             break;
@@ -95,11 +82,10 @@ std::size_t CopyToBackslash(const char16_t* from, std::size_t count, char16_t* t
 {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, from + i, sizeof word);
+        std::uint64_t word = unitword::Load(from + i);
         std::memcpy(to + i, &word, sizeof word);
         if (std::uint64_t hit = ZeroUnits(word ^ kUnitBackslashes)) {
-            i += static_cast<std::size_t>(std::countr_zero(hit)) / 16;
+            i += unitword::FirstFlagged(hit);
             o += i;
             return i;
         }
