@@ -55,15 +55,13 @@ bool XmlTextBuffer::AppendGrowing(std::u16string_view units)
     return MakeRoom(units.size(), false) && Append(units);
 }
 
-bool XmlTextBuffer::AppendSpaces(std::size_t count)
+char16_t* XmlTextBuffer::Extend(std::size_t units)
 {
-    static constexpr std::u16string_view kSpaces =
-        u"                                                                                                ";
-    if (!MakeRoom(count, false))
-        return false;
-    for (; count > kSpaces.size(); count -= kSpaces.size())
-        Append(kSpaces);
-    return Append(kSpaces.substr(0, count));
+    if (!MakeRoom(units, false))
+        return nullptr;
+    auto at = reinterpret_cast<char16_t*>(bytes_.data() + used_);
+    used_ += units * kUnitBytes;
+    return at;
 }
 
 std::u16string_view XmlTextBuffer::View() const

@@ -23,8 +23,9 @@ public:
         used_ += units.size() * kUnitBytes;
         return true;
     }
-    // Appends `count` spaces (an indentation), copied from one shared run.
-    bool AppendSpaces(std::size_t count);
+    // Takes the next `units` units as written, for a writer that then fills every one, and
+    // answers where they start; when they do not fit, the buffer failed and took none.
+    char16_t* Extend(std::size_t units);
     // Room for that many more units and the NUL, so appending them does not grow the text.
     bool Reserve(std::size_t units);
     bool Failed() const { return failed_; }

@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "core/LargePages.h"
+#include "core/UnitWord.h"
 #include "core/Utf8.h"
 #include "xml/XmlEncoding.h"
 
@@ -15,35 +16,21 @@
 #include <exception>
 #include <new>
 #include <string_view>
-#include <type_traits>
 
 namespace {
 
-// Counts the units a run would append, so the buffer is sized once: a text that grows by
-// doubling touches twice the memory, and fresh memory is what a large text costs most. The
-// count stops at the largest size_t rather than wrap, which no buffer takes.
-struct UnitCounter {
-    std::size_t units = 0;
-    bool Append(std::u16string_view text) { return Count(text.size()); }
-    bool AppendSpaces(std::size_t count) { return Count(count); }
-    bool Count(std::size_t count)
-    {
-        units = count > SIZE_MAX - units ? SIZE_MAX : units + count;
-        return true;
-    }
-};
+using unitword::kEachUnit;
+using unitword::ZeroUnits;
 
-// The counter only measures: a text's escapes are counted, not written.
-template <class Sink>
-constexpr bool kMeasures = std::is_same_v<Sink, UnitCounter>;
-
-// The units escaping adds to a text: each escape is ASCII and stands for one unit.
-std::size_t EscapeGrowth(std::u16string_view text)
+template <class Visit>
+void ForEachAttribute(const XmlAttributeRecord* first, Visit visit)
 {
-    std::size_t growth = 0;
-    for (char16_t unit : text)  // without branches, so it runs many units a step
-        growth += (unit == u'&') * 4 + (unit == u'<' || unit == u'>') * 3 + (unit == u'\'' || unit == u'"') * 5;
-    return growth;
+    if (const XmlAttributeRecord* attribute = first) {
+        do {
+            visit(attribute);
+            attribute = attribute->next;
+        } while (attribute != first);
+    }
 }
 
 bool IsHighSurrogate(char16_t unit)
@@ -79,16 +66,7 @@ constexpr auto kAsciiEscapes = [] {
 }();
 
 // Units are converted several at a time in a 64-bit word: four units, or eight bytes.
-static_assert(std::endian::native == std::endian::little, "units are loaded as little-endian words");
-constexpr std::uint64_t kEachUnit = 0x0001000100010001;
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
-
-std::uint64_t LoadUnits(const char16_t* units)
-{
-    std::uint64_t word;
-    std::memcpy(&word, units, sizeof word);
-    return word;
-}
 
 // Four units as four bytes, exact for those below 0x100 and for every unit before the first
 // one above: a byte takes in nothing from a later unit.
@@ -173,8 +151,8 @@ Utf8Cursor PutAscii(Utf8Cursor cursor, const char16_t (&units)[N])
 template <bool kEscape, std::size_t kUnits>
 std::size_t PutPlainRun(char*& at, const char16_t* units)
 {
-    std::uint64_t low = LoadUnits(units);
-    std::uint64_t high = kUnits == 8 ? LoadUnits(units + 4) : 0;
+    std::uint64_t low = unitword::Load(units);
+    std::uint64_t high = kUnits == 8 ? unitword::Load(units + 4) : 0;
     std::uint64_t bytes = PackUnits(low) | std::uint64_t{PackUnits(high)} << 32;
     std::uint64_t stops = kEscape ? EscapeBytes(bytes) : 0;
     if ((low | high) & (kEachUnit * 0xFF80))
@@ -313,17 +291,6 @@ private:
         std::size_t used;
     };
 
-    template <class Visit>
-    static void ForEachAttribute(const XmlAttributeRecord* first, Visit visit)
-    {
-        if (const XmlAttributeRecord* attribute = first) {
-            do {
-                visit(attribute);
-                attribute = attribute->next;
-            } while (attribute != first);
-        }
-    }
-
     // The UTF-8 form of a name met before in this write, found by where its units lie: a parse
     // stores each name once, so the same few come back at every node, and no text of a tree
     // changes while it is written.
@@ -447,8 +414,226 @@ private:
     bool failed_ = false;  // out of memory, or past the limit
 };
 
-template <class Sink>
-constexpr bool kUtf8 = std::is_same_v<Sink, Utf8Sink>;
+// The escapes above as UTF-16, padded to 8 units.
+struct WideEscape {
+    char16_t text[8];
+    std::uint8_t length;
+};
+
+constexpr auto kWideEscapes = [] {
+    std::array<WideEscape, 0x80> escapes{};
+    for (std::size_t unit = 0; unit < escapes.size(); ++unit) {
+        for (std::size_t k = 0; k < std::size(escapes[unit].text); ++k)
+            escapes[unit].text[k] = static_cast<unsigned char>(kAsciiEscapes[unit].text[k]);
+        escapes[unit].length = kAsciiEscapes[unit].length;
+    }
+    return escapes;
+}();
+
+// The high bit of each unit set where it takes an escape, found as EscapeBytes finds it, and
+// exact up to the first.
+std::uint64_t EscapeUnits(std::uint64_t word)
+{
+    return ZeroUnits(word ^ (kEachUnit * u'"')) | ZeroUnits((word | kEachUnit * 0x01) ^ (kEachUnit * u'\'')) |
+           ZeroUnits((word | kEachUnit * 0x02) ^ (kEachUnit * u'>'));
+}
+
+// The units the escapes of four units add, without a branch: each unit is tested exactly (no
+// carry crosses into the next one), and the growth of each is summed into the top unit.
+std::size_t WordGrowth(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow = kEachUnit * 0x7FFF;
+    auto zeros = [](std::uint64_t units) { return ~(((units & kLow) + kLow) | units) & ~kLow; };
+    std::uint64_t amp = zeros(word ^ (kEachUnit * u'&'));
+    std::uint64_t angle = zeros((word | kEachUnit * 0x02) ^ (kEachUnit * u'>'));
+    std::uint64_t quote = zeros(word ^ (kEachUnit * u'"')) | zeros(word ^ (kEachUnit * u'\''));
+    std::uint64_t growth = (amp >> 15) * 4 + (angle >> 15) * 3 + (quote >> 15) * 5;
+    return static_cast<std::size_t>((growth * kEachUnit) >> 48);
+}
+
+// The units escaping adds to a text: each escape is ASCII and stands for one unit. The last
+// units of a text of four or more are taken from the word that ends it, shifted past those
+// already counted.
+std::size_t EscapeGrowth(std::u16string_view text)
+{
+    const char16_t* units = text.data();
+    std::size_t size = text.size();
+    std::size_t growth = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t word = unitword::Load(units + i);
+        if (EscapeUnits(word))
+            growth += WordGrowth(word);
+    }
+    if (i == size)
+        return growth;
+    std::uint64_t last = 0;
+    if (size >= 4) {
+        last = unitword::Load(units + size - 4) >> 16 * (4 - (size - i));
+    } else {
+        for (std::size_t k = 0; k < size; ++k)
+            last |= std::uint64_t{units[k]} << 16 * k;
+    }
+    return growth + WordGrowth(last);
+}
+
+void StoreUnits(char16_t* at, std::uint64_t word)
+{
+    std::memcpy(at, &word, sizeof word);
+}
+
+template <std::size_t N>
+char16_t* PutFixed(char16_t* at, const char16_t (&units)[N])
+{
+    std::memcpy(at, units, (N - 1) * sizeof(char16_t));
+    return at + (N - 1);
+}
+
+// Copies units as they stand, four a store; the last store of a piece overlaps the one before
+// it rather than pass the piece's end.
+char16_t* PutCopy(char16_t* at, std::u16string_view text)
+{
+    const char16_t* units = text.data();
+    std::size_t size = text.size();
+    if (size < 4) {
+        for (std::size_t k = 0; k < size; ++k)
+            at[k] = units[k];
+    } else if (size <= 64) {
+        for (std::size_t k = 0; k + 4 < size; k += 4)
+            StoreUnits(at + k, unitword::Load(units + k));
+        StoreUnits(at + size - 4, unitword::Load(units + size - 4));
+    } else {
+        std::memcpy(at, units, size * sizeof(char16_t));
+    }
+    return at + size;
+}
+
+// An escape of 4 to 6 units in two stores that overlap.
+char16_t* PutEscape(char16_t* at, char16_t unit)
+{
+    const WideEscape& escape = kWideEscapes[unit];
+    StoreUnits(at, unitword::Load(escape.text));
+    StoreUnits(at + escape.length - 4, unitword::Load(escape.text + escape.length - 4));
+    return at + escape.length;
+}
+
+// The units with the five escaped, four a step. A step stores its units before it looks for
+// an escape among them: the rest of the piece takes at least that room.
+char16_t* PutEscaped(char16_t* at, std::u16string_view text)
+{
+    const char16_t* units = text.data();
+    const char16_t* end = units + text.size();
+    while (end - units >= 4) {
+        std::uint64_t word = unitword::Load(units);
+        StoreUnits(at, word);
+        if (std::uint64_t stops = EscapeUnits(word)) {
+            std::size_t plain = unitword::FirstFlagged(stops);
+            at = PutEscape(at + plain, units[plain]);
+            units += plain + 1;
+        } else {
+            at += 4;
+            units += 4;
+        }
+    }
+    for (; units != end; ++units) {
+        if (*units < 0x80 && kWideEscapes[*units].length)
+            at = PutEscape(at, *units);
+        else
+            *at++ = *units;
+    }
+    return at;
+}
+
+// An indent in stores of four spaces, the last overlapping as in PutCopy.
+char16_t* PutSpaces(char16_t* at, std::size_t count)
+{
+    constexpr std::uint64_t kFourSpaces = kEachUnit * u' ';
+    if (count < 4) {
+        for (std::size_t k = 0; k < count; ++k)
+            at[k] = u' ';
+    } else {
+        for (std::size_t k = 0; k + 4 < count; k += 4)
+            StoreUnits(at + k, kFourSpaces);
+        StoreUnits(at + count - 4, kFourSpaces);
+    }
+    return at + count;
+}
+
+// Counts the units a UTF-16 text would take, so its buffer is sized once and written without a
+// check: a text that grows by doubling touches twice the memory, and fresh memory is what a
+// large text costs most. The count stops at the largest size_t rather than wrap, which no
+// buffer takes.
+class UnitCounter {
+public:
+    std::size_t Units() const { return units_; }
+
+    void Append(std::u16string_view text) { Count(text.size()); }
+    void AppendEscaped(std::u16string_view text)
+    {
+        Count(text.size());
+        Count(EscapeGrowth(text));
+    }
+    template <std::size_t N>
+    void AppendAscii(const char16_t (&)[N])
+    {
+        Count(N - 1);
+    }
+    void AppendLine(std::size_t spaces)
+    {
+        Count(2);
+        Count(spaces);
+    }
+    template <std::size_t N, std::size_t M>
+    void AppendTag(const char16_t (&)[N], std::u16string_view name, const XmlAttributeRecord* first,
+                   const char16_t (&)[M])
+    {
+        Count(N - 1 + M - 1);
+        Count(name.size());
+        ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
+            Count(4 + attribute->name.size());  // the space, `="` and `"`
+            if (attribute->value)
+                AppendEscaped(*attribute->value);
+        });
+    }
+
+private:
+    void Count(std::size_t count) { units_ = count > SIZE_MAX - units_ ? SIZE_MAX : units_ + count; }
+
+    std::size_t units_ = 0;
+};
+
+// Writes UTF-16 into room counted beforehand (UnitCounter), so nothing is checked as it is
+// written, and no store passes the units its own piece takes. Each piece is written through a
+// local cursor, which stays in a register.
+class Utf16Sink {
+public:
+    explicit Utf16Sink(char16_t* at) : at_(at) {}
+
+    void Append(std::u16string_view units) { at_ = PutCopy(at_, units); }
+    void AppendEscaped(std::u16string_view units) { at_ = PutEscaped(at_, units); }
+    template <std::size_t N>
+    void AppendAscii(const char16_t (&units)[N])
+    {
+        at_ = PutFixed(at_, units);
+    }
+    void AppendLine(std::size_t spaces) { at_ = PutSpaces(PutFixed(at_, u"\r\n"), spaces); }
+    template <std::size_t N, std::size_t M>
+    void AppendTag(const char16_t (&open)[N], std::u16string_view name, const XmlAttributeRecord* first,
+                   const char16_t (&close)[M])
+    {
+        char16_t* at = PutCopy(PutFixed(at_, open), name);
+        ForEachAttribute(first, [&](const XmlAttributeRecord* attribute) {
+            at = PutFixed(PutCopy(PutFixed(at, u" "), attribute->name), u"=\"");
+            if (attribute->value)
+                at = PutEscaped(at, *attribute->value);
+            at = PutFixed(at, u"\"");
+        });
+        at_ = PutFixed(at, close);
+    }
+
+private:
+    char16_t* at_;
+};
 
 template <class Sink>
 class Writer {
@@ -537,95 +722,28 @@ private:
         const XmlNodeRecord* last = element->LastChild();
         if (indent_ && (last != element->firstChild || last->type != XmlNodeType::Text))
             Line(depth);
-        if constexpr (kUtf8<Sink>) {
-            out_.AppendTag(u"</", element->name, nullptr, u">");
-        } else {
-            Literal(u"</");
-            out_.Append(element->name);
-            Literal(u">");
-        }
+        out_.AppendTag(u"</", element->name, nullptr, u">");
     }
 
-    // A start tag: `open`, the node's name and attributes, `close`. UTF-8 is written in one step.
+    // A start tag: `open`, the node's name and attributes, `close`, written in one step.
     template <std::size_t N, std::size_t M>
     void Tag(const char16_t (&open)[N], const XmlNodeRecord* node, const char16_t (&close)[M])
     {
-        if constexpr (kUtf8<Sink>) {
-            out_.AppendTag(open, node->name, node->firstAttribute, close);
-        } else {
-            Literal(open);
-            out_.Append(node->name);
-            Attributes(node);
-            Literal(close);
-        }
-    }
-
-    void Attributes(const XmlNodeRecord* node)
-    {
-        const XmlAttributeRecord* first = node->firstAttribute;
-        if (!first)
-            return;
-        const XmlAttributeRecord* attribute = first;
-        do {
-            Literal(u" ");
-            out_.Append(attribute->name);
-            Literal(u"=\"");
-            if (attribute->value)
-                Escaped(*attribute->value);
-            Literal(u"\"");
-            attribute = attribute->next;
-        } while (attribute != first);
+        out_.AppendTag(open, node->name, node->firstAttribute, close);
     }
 
     // A fixed piece of ASCII markup.
     template <std::size_t N>
     void Literal(const char16_t (&units)[N])
     {
-        if constexpr (kUtf8<Sink>)
-            out_.AppendAscii(units);
-        else
-            out_.Append(std::u16string_view(units, N - 1));
+        out_.AppendAscii(units);
     }
 
     // A line break and the indent of a line at `depth`, in one run: deep trees cost the spaces
     // they write, nothing more.
-    void Line(int depth)
-    {
-        std::size_t spaces = static_cast<std::size_t>(depth) * 2;
-        if constexpr (kUtf8<Sink>) {
-            out_.AppendLine(spaces);
-        } else {
-            Literal(u"\r\n");
-            out_.AppendSpaces(spaces);
-        }
-    }
+    void Line(int depth) { out_.AppendLine(static_cast<std::size_t>(depth) * 2); }
 
-    void Escaped(std::u16string_view text)
-    {
-        if constexpr (kMeasures<Sink>) {
-            out_.Append(text);
-            out_.AppendSpaces(EscapeGrowth(text));  // as many ASCII units as the escapes add
-        } else if constexpr (kUtf8<Sink>) {
-            out_.AppendEscaped(text);
-        } else {
-            std::size_t plain = 0;
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                std::u16string_view escape;
-                switch (text[i]) {
-                case u'&': escape = u"&amp;"; break;
-                case u'<': escape = u"&lt;"; break;
-                case u'>': escape = u"&gt;"; break;
-                case u'\'': escape = u"&apos;"; break;
-                case u'"': escape = u"&quot;"; break;
-                default: continue;
-                }
-                out_.Append(text.substr(plain, i - plain));
-                out_.Append(escape);
-                plain = i + 1;
-            }
-            out_.Append(text.substr(plain));
-        }
-    }
+    void Escaped(std::u16string_view text) { out_.AppendEscaped(text); }
 
     // A "]]>" inside the content would end the section early: it ends one section after "]]"
     // and starts the next with ">", so the content reads back whole.
@@ -682,8 +800,10 @@ void XmlSerialize(const XmlNodeRecord* node, XmlTextBuffer& buffer, bool indent)
         return;
     UnitCounter counter;
     Writer<UnitCounter>(counter, indent).Run(node);
-    if (buffer.Reserve(counter.units))
-        Writer<XmlTextBuffer>(buffer, indent).Run(node);
+    if (!buffer.Reserve(counter.Units()))
+        return;
+    Utf16Sink sink(buffer.Extend(counter.Units()));
+    Writer<Utf16Sink>(sink, indent).Run(node);
 }
 
 ByteArray XmlSerializeToBytes(const XmlNodeRecord* node, bool indent)

@@ -148,6 +148,83 @@ TEST(Writer, DeepTreeNeedsNoStack)
     EXPECT_EQ(written.substr(written.size() - 8), u"</a></a>");
 }
 
+// The escapes as the text must show them, a unit at a time.
+std::u16string EscapedByUnit(std::u16string_view text)
+{
+    std::u16string out;
+    for (char16_t unit : text) {
+        switch (unit) {
+        case u'&': out += u"&amp;"; break;
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        case u'\'': out += u"&apos;"; break;
+        case u'"': out += u"&quot;"; break;
+        default: out += unit;
+        }
+    }
+    return out;
+}
+
+// Names, values and texts are written four units a step, the last step overlapping the one
+// before: every length around a step, with each escape at every place, comes out exactly.
+TEST(Writer, WritesEveryLengthWithEscapesAtEveryPlace)
+{
+    for (std::size_t length = 1; length <= 13; ++length) {
+        for (std::size_t place = 0; place < length; ++place) {
+            for (char16_t special : std::u16string_view(u"&<>'\"\u4E2D")) {
+                std::u16string text(length, u'x');
+                text[length - 1 - place] = u'&';
+                text[place] = special;
+                std::u16string name(length, u'n');
+                XmlNodeRecord* element = XmlNewElement(nullptr, name, text);
+                ASSERT_TRUE(element);
+                XmlAppendAttribute(element, XmlNewAttribute(element, u"a", text));
+                std::u16string expected = u"<" + name + u" a=\"" + EscapedByUnit(text) + u"\">" +
+                                          EscapedByUnit(text) + u"</" + name + u">";
+                EXPECT_EQ(WideView(XmlSerializeToBytes(element, false)), expected) << length << " " << place;
+                std::string utf8;
+                EXPECT_TRUE(XmlSerializeToUtf8(element, false, utf8));
+                EXPECT_EQ(utf8, xmltest::Utf8(expected));
+                XmlReleaseNode(element);
+            }
+        }
+    }
+}
+
+TEST(Writer, CopiesNamesAndSectionsOfEveryLength)
+{
+    for (std::size_t length : {1, 2, 3, 4, 5, 8, 9, 63, 64, 65, 200}) {
+        std::u16string name;
+        for (std::size_t k = 0; k < length; ++k)
+            name += static_cast<char16_t>(k % 3 ? u'a' + k % 26 : 0x4E00 + k);
+        XmlNodeRecord* element = XmlNewElement(nullptr, name);
+        ASSERT_TRUE(element);
+        ASSERT_TRUE(XmlLinkChild(element, XmlNewCData(element, name)));
+        ASSERT_TRUE(XmlLinkChild(element, XmlNewComment(element, name)));
+        EXPECT_EQ(WideView(XmlSerializeToBytes(element, false)),
+                  u"<" + name + u"><![CDATA[" + name + u"]]><!--" + name + u"--></" + name + u">")
+            << length;
+        XmlReleaseNode(element);
+    }
+}
+
+TEST(Writer, IndentsEveryDepth)
+{
+    constexpr int kDepth = 14;
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    XmlNodeRef at = document.GetDocumentNode();
+    for (int i = 0; i < kDepth; ++i)
+        at = at.AppendElement("a");
+    std::string expected;
+    for (int i = 0; i < kDepth - 1; ++i)
+        expected += std::string(2 * i, ' ') + "<a>\r\n";
+    expected += std::string(2 * (kDepth - 1), ' ') + "<a/>\r\n";
+    for (int i = kDepth - 2; i >= 0; --i)
+        expected += std::string(2 * i, ' ') + "</a>\r\n";
+    EXPECT_EQ(FromW(document.ToTextW(true)), expected);
+}
+
 TEST(EncodeFile, RefusesWhatTheCodePageCannotHold)
 {
     ByteArray bytes;
