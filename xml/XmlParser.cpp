@@ -34,9 +34,38 @@ bool IsAboveBlank(Unit unit)
     return static_cast<std::make_unsigned_t<Unit>>(unit) > u' ';
 }
 
+// Bytes of UTF-8 eight or four at a time: a byte is above U+0020 when its low seven bits
+// carry into its top bit on adding 0x5F, or the top bit is set. The masked add never carries
+// into the next byte.
+template <class Word>
+bool AnyAboveBlank(Word word)
+{
+    constexpr Word lows = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu), highs = static_cast<Word>(0x8080808080808080u);
+    constexpr Word add = static_cast<Word>(0x5F5F5F5F5F5F5F5Fu);
+    return ((((word & lows) + add) | word) & highs) != 0;
+}
+
+template <class Word>
+Word LoadWord(const void* at)
+{
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 template <class Unit>
 bool HasNonBlank(View<Unit> units)
 {
+    if constexpr (sizeof(Unit) == 1) {
+        const char* p = units.data();
+        std::size_t n = units.size();
+        for (; n >= 8; n -= 8, p += 8)
+            if (AnyAboveBlank(LoadWord<std::uint64_t>(p)))
+                return true;
+        if (n >= 4)  // the first and the last four overlap
+            return AnyAboveBlank(LoadWord<std::uint32_t>(p)) || AnyAboveBlank(LoadWord<std::uint32_t>(p + n - 4));
+        units = View<Unit>(p, n);
+    }
     for (Unit unit : units)
         if (IsAboveBlank(unit))
             return true;
@@ -82,6 +111,13 @@ constexpr std::array<std::uint8_t, 256> kStops = [] {
     return stops;
 }();
 
+static_assert([] {
+    for (std::size_t code = 0x40; code < kStops.size(); ++code)
+        if ((kStops[code] & ~kStopInCData) != 0)
+            return false;
+    return true;
+}());
+
 template <class Unit>
 bool Stops(Unit unit, unsigned bits)
 {
@@ -92,10 +128,28 @@ bool Stops(Unit unit, unsigned bits)
 // The index of the first unit from `i` on that one of `bits` stops at, or the size; four units
 // a step, as most runs between stops are a few units long.
 template <class Unit>
-std::size_t SkipTo(View<Unit> text, std::size_t i, unsigned bits)
+[[gnu::always_inline]] inline std::size_t SkipTo(View<Unit> text, std::size_t i, unsigned bits)
 {
     const Unit* t = text.data();
     const std::size_t n = text.size();
+#if defined(__SSE2__)
+    // Every stop but "]" is below "@", which most bytes of names and values are not: UTF-8
+    // sixteen bytes a step, the table asked only of the bytes below it.
+    if constexpr (sizeof(Unit) == 1) {
+        if ((bits & kStopInCData) == 0) {
+            const __m128i top = _mm_set1_epi8(0x3F);
+            for (; n - i >= 16; i += 16) {
+                const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+                auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(sixteen, top), top)));
+                for (; low; low &= low - 1) {
+                    const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low));
+                    if (Stops(t[at], bits))
+                        return at;
+                }
+            }
+        }
+    }
+#endif
     for (; n - i >= 4; i += 4) {
         if (Stops(t[i], bits))
             return i;
@@ -137,6 +191,17 @@ std::size_t SkipToEither(View<Unit> text, std::size_t i, unsigned bits, char fir
 template <class Unit>
 std::size_t FindFrom(View<Unit> text, std::size_t i, Unit unit)
 {
+#if defined(__SSE2__)
+    // Values are mostly short: sixteen bytes in place of a call.
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i wanted = _mm_set1_epi8(unit);
+        for (; text.size() - i >= 16; i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)))
+                return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+        }
+    }
+#endif
     const std::size_t at = text.find(unit, i);
     return at == View<Unit>::npos ? text.size() : at;
 }
@@ -315,6 +380,31 @@ bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDeco
     return true;
 }
 
+// Names are short: compared in place rather than through a call, bytes of UTF-8 four at a
+// time (the first and the last four cover a name of up to eight).
+template <class Unit>
+bool SameName(View<Unit> a, View<Unit> b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    std::size_t k = 0;
+    if constexpr (sizeof(Unit) == 1) {
+        if (size >= 4) {
+            auto four = [](const Unit* at) { return LoadWord<std::uint32_t>(at); };
+            if (four(a.data()) != four(b.data()) || four(a.data() + size - 4) != four(b.data() + size - 4))
+                return false;
+            k = std::min<std::size_t>(4, size - 4);
+            if (size <= 8)
+                return true;
+        }
+    }
+    for (; k < size; ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
 // The element and attribute names of one parse, each stored once: a document repeats a few
 // names many times, and records may share a text, which is never written in place. A small
 // table of the names seen last, by length and first, middle and last unit.
@@ -324,68 +414,57 @@ public:
     // Stores `name` in `field` in the arena, or shares the text of the same name stored there.
     bool Store(XmlArena* arena, XmlText& field, View<Unit> name)
     {
-        Entry& entry = entries_[Slot(name)];
-        if (entry.arena == arena && Equal(entry.raw, name)) {
+        const std::uint64_t key = Key(name);
+        Entry& entry = entries_[Slot(key, name.size())];
+        if (entry.arena == arena && entry.key == key && entry.raw.size() == name.size() &&
+            (name.size() <= kWholeInKey || SameName(entry.raw, name))) {
             field = entry.text;
             return true;
         }
-        return StoreNew(entry, arena, field, name);
+        return StoreNew(entry, arena, field, name, key);
     }
 
 private:
     struct Entry {
         XmlArena* arena = nullptr;
+        std::uint64_t key = 0;
         View<Unit> raw;
         XmlText text;
     };
 
-    [[gnu::noinline]] bool StoreNew(Entry& entry, XmlArena* arena, XmlText& field, View<Unit> name)
+    [[gnu::noinline]] bool StoreNew(Entry& entry, XmlArena* arena, XmlText& field, View<Unit> name, std::uint64_t key)
     {
         if (!XmlStoreText(arena, field, name))
             return false;
-        entry = {arena, name, field};
+        entry = {arena, key, name, field};
         return true;
     }
 
-    static std::size_t Slot(View<Unit> name)
+    // Names up to this size are wholly in their key, so equal keys of equal sizes are equal
+    // names: the first and the last four bytes of UTF-8, or the first, middle and last units.
+    static constexpr std::size_t kWholeInKey = sizeof(Unit) == 1 ? 8 : 3;
+
+    static std::uint64_t Key(View<Unit> name)
     {
-        if (name.empty())
+        const std::size_t size = name.size();
+        if (size == 0)
             return 0;
-        auto code = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::make_unsigned_t<Unit>>(name[at])); };
-        const std::size_t hash = name.size() * 8 + code(0) + code(name.size() / 2) * 5 + code(name.size() - 1) * 3;
-        return hash & (kSlots - 1);
-    }
-
-    // Names are short: compared in place rather than through a call, bytes of UTF-8 four at a
-    // time (the first and the last four cover a name of up to eight).
-    static bool Equal(View<Unit> a, View<Unit> b)
-    {
-        const std::size_t size = a.size();
-        if (size != b.size())
-            return false;
-        std::size_t k = 0;
         if constexpr (sizeof(Unit) == 1) {
-            if (size >= 4) {
-                auto four = [](const Unit* at) {
-                    std::uint32_t bytes;
-                    std::memcpy(&bytes, at, sizeof bytes);
-                    return bytes;
-                };
-                if (four(a.data()) != four(b.data()) || four(a.data() + size - 4) != four(b.data() + size - 4))
-                    return false;
-                k = std::min<std::size_t>(4, size - 4);
-                if (size <= 8)
-                    return true;
-            }
+            if (size >= 4)
+                return LoadWord<std::uint32_t>(name.data()) |
+                       std::uint64_t{LoadWord<std::uint32_t>(name.data() + size - 4)} << 32;
         }
-        for (; k < size; ++k)
-            if (a[k] != b[k])
-                return false;
-        return true;
+        auto code = [&](std::size_t at) { return std::uint64_t{static_cast<std::make_unsigned_t<Unit>>(name[at])}; };
+        return code(0) | code(size / 2) << 16 | code(size - 1) << 32;
     }
 
-    static constexpr std::size_t kSlots = 64;
-    std::array<Entry, kSlots> entries_{};
+    static std::size_t Slot(std::uint64_t key, std::size_t size)
+    {
+        return static_cast<std::size_t>(((key + size) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    }
+
+    static constexpr int kSlotBits = 6;
+    std::array<Entry, std::size_t{1} << kSlotBits> entries_{};
 };
 
 // The inside of one start tag or processing instruction: the node's name up to the first
@@ -776,7 +855,7 @@ private:
             return kXmlUnopenedEnd;
         const View<Unit> name = open_.back().name;
         const std::size_t remaining = text_.size() - i;
-        if (remaining < name.size() + 3 || text_.compare(i + 2, name.size(), name) != 0 ||
+        if (remaining < name.size() + 3 || !SameName(text_.substr(i + 2, name.size()), name) ||
             text_[i + 2 + name.size()] != u'>')
             return kXmlEndMismatch;
         open_.pop_back();
@@ -825,7 +904,11 @@ private:
         switch (kind_) {
         case XmlNodeType::CData:
         case XmlNodeType::Comment:
-            node = XmlNewWithText(Receiving(), kind_, &XmlNodeRecord::value, units);
+            node = XmlNewNodeIn(Receiving()->arena, kind_);
+            if (node && !XmlStoreText(node->arena, node->value, units)) {
+                XmlReleaseNode(node);
+                return nullptr;
+            }
             break;
         default: {
             MarkupScanner<Unit> scanner(kind_, Receiving(), nullptr, options_, names_);
