@@ -206,6 +206,31 @@ std::size_t FindFrom(View<Unit> text, std::size_t i, Unit unit)
     return at == View<Unit>::npos ? text.size() : at;
 }
 
+// FindFrom for the closing quote of a value, telling also whether the value is plain: ASCII
+// without "&", which converts and decodes to its bytes widened. Only UTF-8 is told so.
+template <class Unit>
+std::size_t FindValueEnd(View<Unit> text, std::size_t i, Unit quote, bool& plain)
+{
+    plain = false;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i wanted = _mm_set1_epi8(quote), amp = _mm_set1_epi8('&');
+        bool clean = true;  // no byte above ASCII and no "&" before this step
+        for (; text.size() - i >= 16; i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+            const auto others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(sixteen, _mm_cmpeq_epi8(sixteen, amp))));
+            if (hits) {
+                plain = clean && (others & ((hits & (0u - hits)) - 1)) == 0;
+                return i + static_cast<std::size_t>(std::countr_zero(hits));
+            }
+            clean = clean && others == 0;
+        }
+    }
+#endif
+    return FindFrom(text, i, quote);
+}
+
 template <class Unit>
 View<Unit> TrimMarkupSpace(View<Unit> text)
 {
@@ -402,6 +427,35 @@ bool SameName(View<Unit> a, View<Unit> b)
     for (; k < size; ++k)
         if (a[k] != b[k])
             return false;
+    return true;
+}
+
+// A plain value (see FindValueEnd): its bytes widened to units.
+bool StorePlain(XmlArena* arena, XmlText& field, std::string_view raw)
+{
+    XmlText stored;
+    char16_t* units = XmlStoreRoom(arena, stored, raw.size());
+    if (!units)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const std::size_t n = raw.size();
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Eight at a time, the last eight overlapping the ones before.
+    auto eight = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    };
+    if (n >= 8) {
+        for (; n - k > 8; k += 8)
+            eight(k);
+        eight(n - 8);
+        k = n;
+    }
+#endif
+    for (; k < n; ++k)
+        units[k] = p[k];
+    field = stored;
     return true;
 }
 
@@ -818,10 +872,11 @@ private:
             const std::size_t equals = SkipTo(text_, j, kStopInName);
             if (equals == j || n - equals < 3 || t[equals] != u'=' || !IsQuote(t[equals + 1]))
                 return TagRead::Other;
-            const std::size_t close = FindFrom(text_, equals + 2, t[equals + 1]);
+            bool plain;
+            const std::size_t close = FindValueEnd(text_, equals + 2, t[equals + 1], plain);
             if (n - close < 2)
                 return TagRead::Other;
-            if (!AddPlainAttribute(node, text_.substr(j, equals - j), text_.substr(equals + 2, close - equals - 2)))
+            if (!AddPlainAttribute(node, text_.substr(j, equals - j), text_.substr(equals + 2, close - equals - 2), plain))
                 return TagRead::Failed;
             j = close + 1;
         }
@@ -837,7 +892,7 @@ private:
         return TagRead::Made;
     }
 
-    bool AddPlainAttribute(XmlNodeRecord* node, View<Unit> name, View<Unit> value)
+    bool AddPlainAttribute(XmlNodeRecord* node, View<Unit> name, View<Unit> value, bool plain)
     {
         XmlText stored;
         if (!names_.Store(node->arena, stored, name))
@@ -846,6 +901,10 @@ private:
         if (!attribute)
             return false;
         XmlAppendAttribute(node, attribute);
+        if constexpr (sizeof(Unit) == 1) {
+            if (plain)
+                return StorePlain(attribute->arena, attribute->value, value);
+        }
         return StoreDecoded(attribute->arena, attribute->value, value, options_.entities);
     }
 
