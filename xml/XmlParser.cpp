@@ -466,7 +466,7 @@ template <class Unit>
 class SharedNames {
 public:
     // Stores `name` in `field` in the arena, or shares the text of the same name stored there.
-    bool Store(XmlArena* arena, XmlText& field, View<Unit> name)
+    [[gnu::always_inline]] bool Store(XmlArena* arena, XmlText& field, View<Unit> name)
     {
         const std::uint64_t key = Key(name);
         Entry& entry = entries_[Slot(key, name.size())];
@@ -686,7 +686,7 @@ template <class Unit>
 class Parser {
 public:
     Parser(XmlNodeRecord* receiving, View<Unit> text, const XmlParseOptions& options)
-        : text_(text), options_(options)
+        : text_(text), options_(options), plainTags_(options.lossless && options.quotedValues)
     {
         open_.reserve(64);
         open_.push_back({receiving, {}});
@@ -843,7 +843,7 @@ private:
     // takes every other form (Other), which may leave a record made here unused.
     TagRead ReadPlainStartTag(std::size_t& i)
     {
-        if (!options_.lossless || !options_.quotedValues)
+        if (!plainTags_)
             return TagRead::Other;
         const Unit* t = text_.data();
         const std::size_t n = text_.size();
@@ -998,6 +998,7 @@ private:
 
     View<Unit> text_;
     const XmlParseOptions& options_;
+    const bool plainTags_;  // ReadPlainStartTag reads tags the general scan reads the same way
     SharedNames<Unit> names_;
     std::vector<Open> open_;
     std::size_t markupStart_ = kNone;
