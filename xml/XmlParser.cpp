@@ -441,15 +441,23 @@ bool StorePlain(XmlArena* arena, XmlText& field, std::string_view raw)
     const std::size_t n = raw.size();
     std::size_t k = 0;
 #if defined(__SSE2__)
-    // Eight at a time, the last eight overlapping the ones before.
+    // Eight at a time, the last eight overlapping the ones before; a short value as two fours.
     auto eight = [&](std::size_t at) {
         const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    };
+    auto four = [&](std::size_t at) {
+        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(LoadWord<std::uint32_t>(p + at)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
     };
     if (n >= 8) {
         for (; n - k > 8; k += 8)
             eight(k);
         eight(n - 8);
+        k = n;
+    } else if (n >= 4) {
+        four(0);
+        four(n - 4);
         k = n;
     }
 #endif
@@ -797,8 +805,8 @@ private:
         const Unit* t = text_.data();
         const std::size_t remaining = text_.size() - i;
         markupStart_ = i;
-        if (i > textStart_ && HasNonBlank(text_.substr(textStart_, i - textStart_))) {
-            if (!AddText(text_.substr(textStart_, i - textStart_)))
+        if (i > textStart_ && HasNonBlank(Between(textStart_, i))) {
+            if (!AddText(Between(textStart_, i)))
                 return kXmlNodeFailure;
         }
         const Unit next = remaining >= 2 ? t[i + 1] : Unit{};
@@ -850,7 +858,7 @@ private:
         std::size_t j = SkipTo(text_, i + 1, kStopInName);
         if (j == i + 1 || j == n)
             return TagRead::Other;
-        const View<Unit> name = text_.substr(i + 1, j - i - 1);
+        const View<Unit> name = Between(i + 1, j);
         XmlText stored;
         if (!names_.Store(Receiving()->arena, stored, name))
             return TagRead::Failed;
@@ -876,7 +884,7 @@ private:
             const std::size_t close = FindValueEnd(text_, equals + 2, t[equals + 1], plain);
             if (n - close < 2)
                 return TagRead::Other;
-            if (!AddPlainAttribute(node, text_.substr(j, equals - j), text_.substr(equals + 2, close - equals - 2), plain))
+            if (!AddPlainAttribute(node, Between(j, equals), Between(equals + 2, close), plain))
                 return TagRead::Failed;
             j = close + 1;
         }
@@ -914,7 +922,7 @@ private:
             return kXmlUnopenedEnd;
         const View<Unit> name = open_.back().name;
         const std::size_t remaining = text_.size() - i;
-        if (remaining < name.size() + 3 || !SameName(text_.substr(i + 2, name.size()), name) ||
+        if (remaining < name.size() + 3 || !SameName(Between(i + 2, i + 2 + name.size()), name) ||
             text_[i + 2 + name.size()] != u'>')
             return kXmlEndMismatch;
         open_.pop_back();
@@ -954,11 +962,14 @@ private:
 
     const XmlNodeRecord* Receiving() const { return open_.front().node; }
 
+    // The units from `from` up to `to`, both within the text: no check, unlike substr.
+    View<Unit> Between(std::size_t from, std::size_t to) const { return View<Unit>(text_.data() + from, to - from); }
+
     // The node of the markup that ends before `end`, linked below the innermost open element;
     // `name` gets the units of an element's name.
     XmlNodeRecord* AddMarkupNode(std::size_t end, View<Unit>* name = nullptr)
     {
-        View<Unit> units = text_.substr(markupStart_ + 1, end - markupStart_ - 1);
+        View<Unit> units = Between(markupStart_ + 1, end);
         XmlNodeRecord* node = nullptr;
         switch (kind_) {
         case XmlNodeType::CData:
