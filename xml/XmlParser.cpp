@@ -694,7 +694,7 @@ template <class Unit>
 class Parser {
 public:
     Parser(XmlNodeRecord* receiving, View<Unit> text, const XmlParseOptions& options)
-        : text_(text), options_(options), plainTags_(options.lossless && options.quotedValues)
+        : text_(text), options_(options), plainTags_(options.lossless && options.quotedValues), arena_(receiving->arena)
     {
         open_.reserve(64);
         open_.push_back({receiving, {}});
@@ -860,9 +860,9 @@ private:
             return TagRead::Other;
         const View<Unit> name = Between(i + 1, j);
         XmlText stored;
-        if (!names_.Store(Receiving()->arena, stored, name))
+        if (!names_.Store(arena_, stored, name))
             return TagRead::Failed;
-        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Element);
+        XmlNodeRecord* node = XmlNewNodeIn(arena_, XmlNodeType::Element);
         if (!node)
             return TagRead::Failed;
         node->name = stored;
@@ -950,7 +950,7 @@ private:
 
     bool AddText(View<Unit> units)
     {
-        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Text);
+        XmlNodeRecord* node = XmlNewNodeIn(arena_, XmlNodeType::Text);
         if (!node)
             return false;
         if (!StoreDecoded(node->arena, node->value, units, options_.entities)) {
@@ -974,7 +974,7 @@ private:
         switch (kind_) {
         case XmlNodeType::CData:
         case XmlNodeType::Comment:
-            node = XmlNewNodeIn(Receiving()->arena, kind_);
+            node = XmlNewNodeIn(arena_, kind_);
             if (node && !XmlStoreText(node->arena, node->value, units)) {
                 XmlReleaseNode(node);
                 return nullptr;
@@ -1010,6 +1010,7 @@ private:
     View<Unit> text_;
     const XmlParseOptions& options_;
     const bool plainTags_;  // ReadPlainStartTag reads tags the general scan reads the same way
+    XmlArena* const arena_;  // the receiving node's, where every record and text of the parse goes
     SharedNames<Unit> names_;
     std::vector<Open> open_;
     std::size_t markupStart_ = kNone;
