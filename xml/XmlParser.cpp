@@ -469,7 +469,7 @@ bool StorePlain(XmlArena* arena, XmlText& field, std::string_view raw)
 
 // The element and attribute names of one parse, each stored once: a document repeats a few
 // names many times, and records may share a text, which is never written in place. A small
-// table of the names seen last, by length and first, middle and last unit.
+// table of the names seen last, by length and a key of their ends (see Key).
 template <class Unit>
 class SharedNames {
 public:
