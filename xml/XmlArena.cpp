@@ -88,7 +88,7 @@ void XmlArena::Release()
         delete this;
 }
 
-void* XmlArena::AllocateFromNewBlock(std::size_t bytes)
+void* XmlArena::AllocateFromNewBlock(std::size_t bytes, bool record)
 {
     // A request larger than half a block gets a block of its own behind the current one, so
     // the room left in the current one is not lost.
@@ -103,16 +103,21 @@ void* XmlArena::AllocateFromNewBlock(std::size_t bytes)
         return nullptr;
     block->size = size;
     char* start = reinterpret_cast<char*>(block + 1);
-    if (own && blocks_) {
-        block->next = blocks_->next;
-        blocks_->next = block;
+    // Never the current one: a text given back there would leave room below an unaligned top.
+    if (own) {
+        Block*& before = blocks_ ? blocks_->next : blocks_;
+        block->next = before;
+        before = block;
         return start;
     }
     block->next = blocks_;
     blocks_ = block;
-    next_ = start + bytes;
-    end_ = start + size;
     nextBlockSize_ = std::min(2 * nextBlockSize_, kLargestBlockSize);
+    next_ = start;
+    top_ = start + size;
+    if (record)
+        return top_ -= bytes;
+    next_ += bytes;
     return start;
 }
 

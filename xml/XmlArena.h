@@ -24,17 +24,33 @@ public:
     // Frees every block once the last reference goes.
     void Release();
 
-    // Room for `bytes` aligned for a record of pointers and integers; null when no block can
-    // be had.
-    void* Allocate(std::size_t bytes) { return Take(bytes, alignof(void*)); }
-    // Room for `count` units; null when no block can be had.
+    // Room for a record of `bytes` (above zero) made of pointers and integers; null when no
+    // block can be had. Records are taken from the top of the current block downwards and texts
+    // from its bottom upwards, so that neither needs aligning: blocks start and end aligned for
+    // a pointer, and records are sized in pointers.
+    void* Allocate(std::size_t bytes)
+    {
+        bytes = (bytes + alignof(void*) - 1) & ~(alignof(void*) - 1);
+        if (bytes <= static_cast<std::size_t>(top_ - next_)) {
+            top_ -= bytes;
+            return top_;
+        }
+        return AllocateFromNewBlock(bytes, true);
+    }
+    // Room for `count` units (above zero); null when no block can be had.
     char16_t* AllocateUnits(std::size_t count)
     {
         if (count > SIZE_MAX / sizeof(char16_t))
             return nullptr;
-        return static_cast<char16_t*>(Take(count * sizeof(char16_t), alignof(char16_t)));
+        const std::size_t bytes = count * sizeof(char16_t);
+        if (bytes <= static_cast<std::size_t>(top_ - next_)) {
+            char* at = next_;
+            next_ += bytes;
+            return reinterpret_cast<char16_t*>(at);
+        }
+        return static_cast<char16_t*>(AllocateFromNewBlock(bytes, false));
     }
-    // Takes back the last `bytes` of the room handed out last, from `from` on, so that a text
+    // Takes back the last `bytes` of the units handed out last, from `from` on, so that a text
     // that came out shorter than its room leaves no gap; elsewhere they stay unused.
     void GiveBack(const void* from, std::size_t bytes)
     {
@@ -53,24 +69,13 @@ private:
     XmlArena() = default;
     ~XmlArena();
     // A block with room for at least `bytes`, becoming the current one unless it is a large
-    // one of its own.
-    void* AllocateFromNewBlock(std::size_t bytes);
-    // The room from the current block when it has it, else from a new one.
-    void* Take(std::size_t bytes, std::size_t alignment)
-    {
-        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1);
-        if (next_ && at <= reinterpret_cast<std::uintptr_t>(end_) &&
-            bytes <= reinterpret_cast<std::uintptr_t>(end_) - at) {
-            next_ = reinterpret_cast<char*>(at + bytes);
-            return reinterpret_cast<void*>(at);
-        }
-        return AllocateFromNewBlock(bytes);
-    }
+    // one of its own; the room is taken from its top for a record, else from its bottom.
+    void* AllocateFromNewBlock(std::size_t bytes, bool record);
 
     std::atomic<long> refs_{1};
     Block* blocks_ = nullptr;
-    char* next_ = nullptr;
-    char* end_ = nullptr;
+    char* next_ = nullptr;  // the first byte free for texts
+    char* top_ = nullptr;   // the end of the room free for records
     std::size_t nextBlockSize_ = kFirstBlockSize;
 
     static constexpr std::size_t kFirstBlockSize = 1024;

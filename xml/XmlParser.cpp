@@ -34,9 +34,38 @@ bool IsAboveBlank(Unit unit)
     return static_cast<std::make_unsigned_t<Unit>>(unit) > u' ';
 }
 
+// Bytes of UTF-8 eight or four at a time: a byte is above U+0020 when its low seven bits
+// carry into its top bit on adding 0x5F, or the top bit is set. The masked add never carries
+// into the next byte.
+template <class Word>
+bool AnyAboveBlank(Word word)
+{
+    constexpr Word lows = static_cast<Word>(0x7F7F7F7F7F7F7F7Fu), highs = static_cast<Word>(0x8080808080808080u);
+    constexpr Word add = static_cast<Word>(0x5F5F5F5F5F5F5F5Fu);
+    return ((((word & lows) + add) | word) & highs) != 0;
+}
+
+template <class Word>
+Word LoadWord(const void* at)
+{
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 template <class Unit>
 bool HasNonBlank(View<Unit> units)
 {
+    if constexpr (sizeof(Unit) == 1) {
+        const char* p = units.data();
+        std::size_t n = units.size();
+        for (; n >= 8; n -= 8, p += 8)
+            if (AnyAboveBlank(LoadWord<std::uint64_t>(p)))
+                return true;
+        if (n >= 4)  // the first and the last four overlap
+            return AnyAboveBlank(LoadWord<std::uint32_t>(p)) || AnyAboveBlank(LoadWord<std::uint32_t>(p + n - 4));
+        units = View<Unit>(p, n);
+    }
     for (Unit unit : units)
         if (IsAboveBlank(unit))
             return true;
@@ -82,6 +111,13 @@ constexpr std::array<std::uint8_t, 256> kStops = [] {
     return stops;
 }();
 
+static_assert([] {
+    for (std::size_t code = 0x40; code < kStops.size(); ++code)
+        if ((kStops[code] & ~kStopInCData) != 0)
+            return false;
+    return true;
+}());
+
 template <class Unit>
 bool Stops(Unit unit, unsigned bits)
 {
@@ -92,10 +128,28 @@ bool Stops(Unit unit, unsigned bits)
 // The index of the first unit from `i` on that one of `bits` stops at, or the size; four units
 // a step, as most runs between stops are a few units long.
 template <class Unit>
-std::size_t SkipTo(View<Unit> text, std::size_t i, unsigned bits)
+[[gnu::always_inline]] inline std::size_t SkipTo(View<Unit> text, std::size_t i, unsigned bits)
 {
     const Unit* t = text.data();
     const std::size_t n = text.size();
+#if defined(__SSE2__)
+    // Every stop but "]" is below "@", which most bytes of names and values are not: UTF-8
+    // sixteen bytes a step, the table asked only of the bytes below it.
+    if constexpr (sizeof(Unit) == 1) {
+        if ((bits & kStopInCData) == 0) {
+            const __m128i top = _mm_set1_epi8(0x3F);
+            for (; n - i >= 16; i += 16) {
+                const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+                auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(sixteen, top), top)));
+                for (; low; low &= low - 1) {
+                    const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low));
+                    if (Stops(t[at], bits))
+                        return at;
+                }
+            }
+        }
+    }
+#endif
     for (; n - i >= 4; i += 4) {
         if (Stops(t[i], bits))
             return i;
@@ -137,8 +191,44 @@ std::size_t SkipToEither(View<Unit> text, std::size_t i, unsigned bits, char fir
 template <class Unit>
 std::size_t FindFrom(View<Unit> text, std::size_t i, Unit unit)
 {
+#if defined(__SSE2__)
+    // Values are mostly short: sixteen bytes in place of a call.
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i wanted = _mm_set1_epi8(unit);
+        for (; text.size() - i >= 16; i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)))
+                return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+        }
+    }
+#endif
     const std::size_t at = text.find(unit, i);
     return at == View<Unit>::npos ? text.size() : at;
+}
+
+// FindFrom for the closing quote of a value, telling also whether the value is plain: ASCII
+// without "&", which converts and decodes to its bytes widened. Only UTF-8 is told so.
+template <class Unit>
+std::size_t FindValueEnd(View<Unit> text, std::size_t i, Unit quote, bool& plain)
+{
+    plain = false;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i wanted = _mm_set1_epi8(quote), amp = _mm_set1_epi8('&');
+        bool clean = true;  // no byte above ASCII and no "&" before this step
+        for (; text.size() - i >= 16; i += 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+            const auto others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(sixteen, _mm_cmpeq_epi8(sixteen, amp))));
+            if (hits) {
+                plain = clean && (others & ((hits & (0u - hits)) - 1)) == 0;
+                return i + static_cast<std::size_t>(std::countr_zero(hits));
+            }
+            clean = clean && others == 0;
+        }
+    }
+#endif
+    return FindFrom(text, i, quote);
 }
 
 template <class Unit>
@@ -315,77 +405,128 @@ bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDeco
     return true;
 }
 
+// Names are short: compared in place rather than through a call, bytes of UTF-8 four at a
+// time (the first and the last four cover a name of up to eight).
+template <class Unit>
+bool SameName(View<Unit> a, View<Unit> b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    std::size_t k = 0;
+    if constexpr (sizeof(Unit) == 1) {
+        if (size >= 4) {
+            auto four = [](const Unit* at) { return LoadWord<std::uint32_t>(at); };
+            if (four(a.data()) != four(b.data()) || four(a.data() + size - 4) != four(b.data() + size - 4))
+                return false;
+            k = std::min<std::size_t>(4, size - 4);
+            if (size <= 8)
+                return true;
+        }
+    }
+    for (; k < size; ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+// A plain value (see FindValueEnd): its bytes widened to units.
+bool StorePlain(XmlArena* arena, XmlText& field, std::string_view raw)
+{
+    XmlText stored;
+    char16_t* units = XmlStoreRoom(arena, stored, raw.size());
+    if (!units)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const std::size_t n = raw.size();
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Eight at a time, the last eight overlapping the ones before; a short value as two fours.
+    auto eight = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    };
+    auto four = [&](std::size_t at) {
+        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(LoadWord<std::uint32_t>(p + at)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    };
+    if (n >= 8) {
+        for (; n - k > 8; k += 8)
+            eight(k);
+        eight(n - 8);
+        k = n;
+    } else if (n >= 4) {
+        four(0);
+        four(n - 4);
+        k = n;
+    }
+#endif
+    for (; k < n; ++k)
+        units[k] = p[k];
+    field = stored;
+    return true;
+}
+
 // The element and attribute names of one parse, each stored once: a document repeats a few
 // names many times, and records may share a text, which is never written in place. A small
-// table of the names seen last, by length and first, middle and last unit.
+// table of the names seen last, by length and a key of their ends (see Key).
 template <class Unit>
 class SharedNames {
 public:
     // Stores `name` in `field` in the arena, or shares the text of the same name stored there.
-    bool Store(XmlArena* arena, XmlText& field, View<Unit> name)
+    [[gnu::always_inline]] bool Store(XmlArena* arena, XmlText& field, View<Unit> name)
     {
-        Entry& entry = entries_[Slot(name)];
-        if (entry.arena == arena && Equal(entry.raw, name)) {
+        const std::uint64_t key = Key(name);
+        Entry& entry = entries_[Slot(key, name.size())];
+        if (entry.arena == arena && entry.key == key && entry.raw.size() == name.size() &&
+            (name.size() <= kWholeInKey || SameName(entry.raw, name))) {
             field = entry.text;
             return true;
         }
-        return StoreNew(entry, arena, field, name);
+        return StoreNew(entry, arena, field, name, key);
     }
 
 private:
     struct Entry {
         XmlArena* arena = nullptr;
+        std::uint64_t key = 0;
         View<Unit> raw;
         XmlText text;
     };
 
-    [[gnu::noinline]] bool StoreNew(Entry& entry, XmlArena* arena, XmlText& field, View<Unit> name)
+    [[gnu::noinline]] bool StoreNew(Entry& entry, XmlArena* arena, XmlText& field, View<Unit> name, std::uint64_t key)
     {
         if (!XmlStoreText(arena, field, name))
             return false;
-        entry = {arena, name, field};
+        entry = {arena, key, name, field};
         return true;
     }
 
-    static std::size_t Slot(View<Unit> name)
+    // Names up to this size are wholly in their key, so equal keys of equal sizes are equal
+    // names: the first and the last four bytes of UTF-8, or the first, middle and last units.
+    static constexpr std::size_t kWholeInKey = sizeof(Unit) == 1 ? 8 : 3;
+
+    static std::uint64_t Key(View<Unit> name)
     {
-        if (name.empty())
+        const std::size_t size = name.size();
+        if (size == 0)
             return 0;
-        auto code = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::make_unsigned_t<Unit>>(name[at])); };
-        const std::size_t hash = name.size() * 8 + code(0) + code(name.size() / 2) * 5 + code(name.size() - 1) * 3;
-        return hash & (kSlots - 1);
-    }
-
-    // Names are short: compared in place rather than through a call, bytes of UTF-8 four at a
-    // time (the first and the last four cover a name of up to eight).
-    static bool Equal(View<Unit> a, View<Unit> b)
-    {
-        const std::size_t size = a.size();
-        if (size != b.size())
-            return false;
-        std::size_t k = 0;
         if constexpr (sizeof(Unit) == 1) {
-            if (size >= 4) {
-                auto four = [](const Unit* at) {
-                    std::uint32_t bytes;
-                    std::memcpy(&bytes, at, sizeof bytes);
-                    return bytes;
-                };
-                if (four(a.data()) != four(b.data()) || four(a.data() + size - 4) != four(b.data() + size - 4))
-                    return false;
-                k = std::min<std::size_t>(4, size - 4);
-                if (size <= 8)
-                    return true;
-            }
+            if (size >= 4)
+                return LoadWord<std::uint32_t>(name.data()) |
+                       std::uint64_t{LoadWord<std::uint32_t>(name.data() + size - 4)} << 32;
         }
-        for (; k < size; ++k)
-            if (a[k] != b[k])
-                return false;
-        return true;
+        auto code = [&](std::size_t at) { return std::uint64_t{static_cast<std::make_unsigned_t<Unit>>(name[at])}; };
+        return code(0) | code(size / 2) << 16 | code(size - 1) << 32;
     }
 
-    static constexpr std::size_t kSlots = 64;
-    std::array<Entry, kSlots> entries_{};
+    static std::size_t Slot(std::uint64_t key, std::size_t size)
+    {
+        return static_cast<std::size_t>(((key + size) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    }
+
+    static constexpr int kSlotBits = 6;
+    std::array<Entry, std::size_t{1} << kSlotBits> entries_{};
 };
 
 // The inside of one start tag or processing instruction: the node's name up to the first
@@ -553,7 +694,7 @@ template <class Unit>
 class Parser {
 public:
     Parser(XmlNodeRecord* receiving, View<Unit> text, const XmlParseOptions& options)
-        : text_(text), options_(options)
+        : text_(text), options_(options), plainTags_(options.lossless && options.quotedValues), arena_(receiving->arena)
     {
         open_.reserve(64);
         open_.push_back({receiving, {}});
@@ -664,8 +805,8 @@ private:
         const Unit* t = text_.data();
         const std::size_t remaining = text_.size() - i;
         markupStart_ = i;
-        if (i > textStart_ && HasNonBlank(text_.substr(textStart_, i - textStart_))) {
-            if (!AddText(text_.substr(textStart_, i - textStart_)))
+        if (i > textStart_ && HasNonBlank(Between(textStart_, i))) {
+            if (!AddText(Between(textStart_, i)))
                 return kXmlNodeFailure;
         }
         const Unit next = remaining >= 2 ? t[i + 1] : Unit{};
@@ -710,18 +851,18 @@ private:
     // takes every other form (Other), which may leave a record made here unused.
     TagRead ReadPlainStartTag(std::size_t& i)
     {
-        if (!options_.lossless || !options_.quotedValues)
+        if (!plainTags_)
             return TagRead::Other;
         const Unit* t = text_.data();
         const std::size_t n = text_.size();
         std::size_t j = SkipTo(text_, i + 1, kStopInName);
         if (j == i + 1 || j == n)
             return TagRead::Other;
-        const View<Unit> name = text_.substr(i + 1, j - i - 1);
+        const View<Unit> name = Between(i + 1, j);
         XmlText stored;
-        if (!names_.Store(Receiving()->arena, stored, name))
+        if (!names_.Store(arena_, stored, name))
             return TagRead::Failed;
-        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Element);
+        XmlNodeRecord* node = XmlNewNodeIn(arena_, XmlNodeType::Element);
         if (!node)
             return TagRead::Failed;
         node->name = stored;
@@ -739,10 +880,11 @@ private:
             const std::size_t equals = SkipTo(text_, j, kStopInName);
             if (equals == j || n - equals < 3 || t[equals] != u'=' || !IsQuote(t[equals + 1]))
                 return TagRead::Other;
-            const std::size_t close = FindFrom(text_, equals + 2, t[equals + 1]);
+            bool plain;
+            const std::size_t close = FindValueEnd(text_, equals + 2, t[equals + 1], plain);
             if (n - close < 2)
                 return TagRead::Other;
-            if (!AddPlainAttribute(node, text_.substr(j, equals - j), text_.substr(equals + 2, close - equals - 2)))
+            if (!AddPlainAttribute(node, Between(j, equals), Between(equals + 2, close), plain))
                 return TagRead::Failed;
             j = close + 1;
         }
@@ -758,7 +900,7 @@ private:
         return TagRead::Made;
     }
 
-    bool AddPlainAttribute(XmlNodeRecord* node, View<Unit> name, View<Unit> value)
+    bool AddPlainAttribute(XmlNodeRecord* node, View<Unit> name, View<Unit> value, bool plain)
     {
         XmlText stored;
         if (!names_.Store(node->arena, stored, name))
@@ -767,6 +909,10 @@ private:
         if (!attribute)
             return false;
         XmlAppendAttribute(node, attribute);
+        if constexpr (sizeof(Unit) == 1) {
+            if (plain)
+                return StorePlain(attribute->arena, attribute->value, value);
+        }
         return StoreDecoded(attribute->arena, attribute->value, value, options_.entities);
     }
 
@@ -776,7 +922,7 @@ private:
             return kXmlUnopenedEnd;
         const View<Unit> name = open_.back().name;
         const std::size_t remaining = text_.size() - i;
-        if (remaining < name.size() + 3 || text_.compare(i + 2, name.size(), name) != 0 ||
+        if (remaining < name.size() + 3 || !SameName(Between(i + 2, i + 2 + name.size()), name) ||
             text_[i + 2 + name.size()] != u'>')
             return kXmlEndMismatch;
         open_.pop_back();
@@ -804,7 +950,7 @@ private:
 
     bool AddText(View<Unit> units)
     {
-        XmlNodeRecord* node = XmlNewNodeIn(Receiving()->arena, XmlNodeType::Text);
+        XmlNodeRecord* node = XmlNewNodeIn(arena_, XmlNodeType::Text);
         if (!node)
             return false;
         if (!StoreDecoded(node->arena, node->value, units, options_.entities)) {
@@ -816,16 +962,23 @@ private:
 
     const XmlNodeRecord* Receiving() const { return open_.front().node; }
 
+    // The units from `from` up to `to`, both within the text: no check, unlike substr.
+    View<Unit> Between(std::size_t from, std::size_t to) const { return View<Unit>(text_.data() + from, to - from); }
+
     // The node of the markup that ends before `end`, linked below the innermost open element;
     // `name` gets the units of an element's name.
     XmlNodeRecord* AddMarkupNode(std::size_t end, View<Unit>* name = nullptr)
     {
-        View<Unit> units = text_.substr(markupStart_ + 1, end - markupStart_ - 1);
+        View<Unit> units = Between(markupStart_ + 1, end);
         XmlNodeRecord* node = nullptr;
         switch (kind_) {
         case XmlNodeType::CData:
         case XmlNodeType::Comment:
-            node = XmlNewWithText(Receiving(), kind_, &XmlNodeRecord::value, units);
+            node = XmlNewNodeIn(arena_, kind_);
+            if (node && !XmlStoreText(node->arena, node->value, units)) {
+                XmlReleaseNode(node);
+                return nullptr;
+            }
             break;
         default: {
             MarkupScanner<Unit> scanner(kind_, Receiving(), nullptr, options_, names_);
@@ -856,6 +1009,8 @@ private:
 
     View<Unit> text_;
     const XmlParseOptions& options_;
+    const bool plainTags_;  // ReadPlainStartTag reads tags the general scan reads the same way
+    XmlArena* const arena_;  // the receiving node's, where every record and text of the parse goes
     SharedNames<Unit> names_;
     std::vector<Open> open_;
     std::size_t markupStart_ = kNone;

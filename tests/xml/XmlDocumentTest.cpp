@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -211,6 +214,39 @@ TEST(Document, FreedBlocksServeLaterTreesOnce)
     second.Clear();
     XmlArena::ReleaseSpareBlocks();
     EXPECT_EQ(Dump(third.GetRecord()), expectedC);
+}
+
+// Records are taken from the top of a block and texts from its bottom: every record stays
+// aligned beside texts of any length, also after a first text of a block of its own was
+// shortened, and nothing handed out overlaps anything else.
+TEST(Arena, RecordsAndTextsOfAnyLengthStayApartAndAligned)
+{
+    XmlArena* arena = XmlArena::Create();
+    ASSERT_NE(arena, nullptr);
+    char16_t* first = arena->AllocateUnits(401);
+    ASSERT_NE(first, nullptr);
+    arena->GiveBack(first + 3, 398 * sizeof(char16_t));
+    std::vector<std::pair<unsigned char*, std::size_t>> taken;
+    for (std::size_t k = 0; k < 5000; ++k) {
+        const std::size_t bytes = k % 3 ? sizeof(XmlNodeRecord) : sizeof(XmlAttributeRecord);
+        auto* record = static_cast<unsigned char*>(arena->Allocate(bytes));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(record) % alignof(XmlNodeRecord), 0u);
+        taken.emplace_back(record, bytes);
+        const std::size_t units = k % 7 + 1;
+        char16_t* text = arena->AllocateUnits(units);
+        ASSERT_NE(text, nullptr);
+        if (k % 5 == 0)
+            arena->GiveBack(text + 1, (units - 1) * sizeof(char16_t));
+        taken.emplace_back(reinterpret_cast<unsigned char*>(text), k % 5 == 0 ? 2 : units * 2);
+        for (std::size_t b = 0; b < taken.back().second; ++b)
+            taken.back().first[b] = static_cast<unsigned char>(taken.size());
+        std::fill_n(record, bytes, static_cast<unsigned char>(taken.size() - 1));
+    }
+    for (std::size_t t = 0; t < taken.size(); ++t)
+        for (std::size_t b = 0; b < taken[t].second; ++b)
+            ASSERT_EQ(taken[t].first[b], static_cast<unsigned char>(t + 1)) << "piece " << t << " byte " << b;
+    arena->Release();
 }
 
 }  // namespace

@@ -213,4 +213,42 @@ TEST(HasNonBlank, LooksAboveTheSpace)
     EXPECT_TRUE(XmlHasNonBlank(u" !"));
 }
 
+// The UTF-8 parse reads names, values and blank runs many bytes a step. Whatever stands at any
+// place of a step, and wherever a step ends, the tree is that of the UTF-16 parse, which reads
+// one unit at a time.
+TEST(Parser, Utf8StepsReadEveryPlaceAlike)
+{
+    const char* const marks[] = {"&amp;", "\xC3\xA9", "\xE4\xB8\xAD", "'", "&", "<", ">", "=", " ", "\t"};
+    const std::string tail = " k=\"v\"/>" + std::string(20, ' ');
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (const char* mark : marks) {
+                const std::string value = std::string(at, 'x') + mark + std::string(length - at, 'y');
+                const std::string blank = std::string(at, ' ') + (mark[0] == ' ' ? "" : mark) + std::string(length - at, '\n');
+                for (const std::string& text : {"<r a=\"" + value + "\"" + tail, "<r>" + blank + "<e/></r>"}) {
+                    Owned wide, bytes;
+                    const int result = XmlParse(wide.record, Units(text));
+                    ASSERT_EQ(XmlParseUtf8(bytes.record, text), result) << text;
+                    ASSERT_EQ(Dump(bytes.record), Dump(wide.record)) << text;
+                }
+            }
+        }
+    }
+}
+
+// Names that differ in one byte at any place are two names, though a parse shares each name.
+TEST(Parser, NamesDifferingAnywhereStayApart)
+{
+    for (std::size_t length = 1; length <= 12; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            const std::string a(length, 'n');
+            std::string b = a;
+            b[at] = 'm';
+            Owned document;
+            ASSERT_EQ(XmlParseUtf8(document.record, "<r><" + a + " " + b + "=\"1\" " + a + "x=\"2\"/><" + b + "/></r>"), 0);
+            EXPECT_EQ(Dump(document.record), "r(" + a + "[" + b + "=1 " + a + "x=2] " + b + ")");
+        }
+    }
+}
+
 }  // namespace
