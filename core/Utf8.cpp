@@ -118,14 +118,16 @@ std::size_t ToUtf16(const char* data, std::size_t size, char16_t* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     char16_t* o = out;
-    for (std::size_t i = 0; i < size;) {
+    for (std::size_t i = 0;;) {
         const std::size_t ascii = WidenAscii(p + i, size - i, o);
         i += ascii;
         o += ascii;
-        while (i < size && p[i] >= 0x80)
+        if (i == size)
+            return static_cast<std::size_t>(o - out);
+        do
             i += PutSequence(p + i, size - i, o);
+        while (i < size && p[i] >= 0x80);
     }
-    return static_cast<std::size_t>(o - out);
 }
 
 std::size_t Utf16Length(const char* data, std::size_t size)
