@@ -91,8 +91,8 @@ inline unsigned StopBits(__m128i sixteen, unsigned char stop)
 }
 #endif
 
-// The last 1 to 7 bytes of a text in a word, zeros above them: two loads that may overlap, where
-// they read the same bytes into the same places.
+// The `count` (1 to 7) bytes at `p` in a word, zeros above them: two loads that may overlap,
+// where they read the same bytes into the same places.
 inline std::uint64_t LoadFew(const unsigned char* p, std::size_t count)
 {
     if (count >= 4) {

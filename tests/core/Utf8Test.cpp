@@ -16,7 +16,8 @@ struct SequenceCase {
 
 // The text in a block of its own exact size, so that a read past its end is caught.
 struct ExactText {
-    explicit ExactText(const std::string& text) : size(text.size()), bytes(new char[text.size() + (text.empty() ? 1 : 0)])
+    explicit ExactText(const std::string& text)
+        : size(text.size()), bytes(new char[text.empty() ? 1 : text.size()])
     {
         text.copy(bytes.get(), size);
     }
@@ -52,7 +53,7 @@ TEST_P(SequenceTable, ReadsTheSameAtEveryPlace)
                 }
                 text.append(after, 'b');
                 expected.append(after, u'b');
-                SCOPED_TRACE(testing::Message() << before << " before, " << after << " after, " << repeats << " in a row");
+                SCOPED_TRACE(testing::Message() << before << " before, " << after << " after, " << repeats << " of it");
                 const ExactText exact(text);
                 EXPECT_EQ(utf8::IsWellFormed(exact.bytes.get(), exact.size), c.wellFormed);
                 EXPECT_EQ(Convert(text), expected);
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"highestOfThree", "\xEF\xBF\xBF", u"\uFFFF", true},
         SequenceCase{"lowestOfFour", "\xF0\x90\x80\x80", u"\xD800\xDC00", true},
         SequenceCase{"highestOfFour", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF", true},
-        SequenceCase{"mixedRun", "\xE4\xB8\xAD\xC3\xA9\xF0\x9F\x98\x80\xE6\x96\x87", u"\u4E2D\u00E9\xD83D\xDE00\u6587", true},
+        SequenceCase{"mixedRun", "\xE4\xB8\xAD\xC3\xA9\xF0\x9F\x98\x80\xE6\x96\x87",
+                     u"\u4E2D\u00E9\xD83D\xDE00\u6587", true},
         SequenceCase{"strayTrail", "\x80", u"\uFFFD", false},
         SequenceCase{"overlongTwoC0", "\xC0\x80", u"\uFFFD\uFFFD", false},
         SequenceCase{"overlongTwoC1", "\xC1\xBF", u"\uFFFD\uFFFD", false},
