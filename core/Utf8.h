@@ -110,15 +110,21 @@ inline std::uint64_t LoadFew(const unsigned char* p, std::size_t count)
     return p[0];
 }
 
+// Widens the four lowest bytes of the word, written as one word of units at `o`.
+inline void WidenFour(std::uint64_t bytes, char16_t* o)
+{
+    std::uint64_t units = bytes & 0xFFFFFFFFu;
+    units = (units | units << 16) & 0x0000FFFF0000FFFFu;
+    units = (units | units << 8) & 0x00FF00FF00FF00FFu;
+    std::memcpy(o, &units, sizeof units);
+}
+
 // Widens the lowest `count` (below 8) bytes of the word into as many units, four, two and one
 // at a time, writing no further.
 inline void WidenFew(std::uint64_t bytes, unsigned count, char16_t* o)
 {
     if (count & 4) {
-        std::uint64_t units = bytes & 0xFFFFFFFFu;
-        units = (units | units << 16) & 0x0000FFFF0000FFFFu;
-        units = (units | units << 8) & 0x00FF00FF00FF00FFu;
-        std::memcpy(o, &units, sizeof units);
+        WidenFour(bytes, o);
         o += 4;
         bytes >>= 32;
     }
@@ -137,9 +143,9 @@ inline void WidenFew(std::uint64_t bytes, unsigned count, char16_t* o)
 // Widens the bytes at the start of `p` (`left` of them there) into `o`, which has room for as
 // many units, up to the first byte above ASCII or equal to `Stop` (an ASCII byte the caller
 // reads itself; 0x80 for none); answers how many. Steps of sixteen or eight bytes write all
-// their units, the last few bytes are written alone.
+// their units, the last few bytes are written alone. Inline, as it runs once for every text.
 template <unsigned char Stop = 0x80>
-std::size_t WidenAscii(const unsigned char* p, std::size_t left, char16_t* o)
+[[gnu::always_inline]] inline std::size_t WidenAscii(const unsigned char* p, std::size_t left, char16_t* o)
 {
     static_assert(std::endian::native == std::endian::little);
     std::size_t i = 0;
@@ -163,8 +169,8 @@ std::size_t WidenAscii(const unsigned char* p, std::size_t left, char16_t* o)
     for (; left - i >= 8; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, p + i, sizeof eight);
-        for (std::size_t k = i; k < i + 8; ++k)
-            o[k] = p[k];
+        detail::WidenFour(eight, o + i);
+        detail::WidenFour(eight >> 32, o + i + 4);
         if (const unsigned plain = detail::PlainBytes(eight, Stop); plain < 8)
             return i + plain;
     }
