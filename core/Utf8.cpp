@@ -124,9 +124,7 @@ std::size_t ToUtf16(const char* data, std::size_t size, char16_t* out)
         o += ascii;
         if (i == size)
             return static_cast<std::size_t>(o - out);
-        do
-            i += PutSequence(p + i, size - i, o);
-        while (i < size && p[i] >= 0x80);
+        i += PutSequences(p + i, size - i, o);
     }
 }
 

@@ -241,9 +241,7 @@ std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
         if (i == n)
             return static_cast<std::size_t>(o - out);
         if (p[i] >= 0x80) {
-            do
-                i += utf8::PutSequence(p + i, n - i, o);
-            while (i < n && p[i] >= 0x80);
+            i += utf8::PutSequences(p + i, n - i, o);
         } else if (const Entity* found = EntityAt(raw, i, kEntities)) {
             const std::u16string_view text = found->text;
             o[0] = text[0];

@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"fourCutShort", "\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD", false},
         SequenceCase{"leadBeforeASequence", "\xC3\xC3\xA9", u"\uFFFD\u00E9", false},
         SequenceCase{"threeWithAsciiTrail", "\xE4" "a\xAD", u"\uFFFD" "a\uFFFD", false},
+        SequenceCase{"threeThenSurrogate", "\xE4\xB8\xAD\xED\xA0\x80", u"\u4E2D\uFFFD\uFFFD\uFFFD", false},
+        SequenceCase{"threeThenOverlong", "\xE4\xB8\xAD\xE0\x9F\xBF", u"\u4E2D\uFFFD\uFFFD\uFFFD", false},
         SequenceCase{"threeWithLeadAsLastTrail", "\xE4\xB8\xE4\xB8\xAD", u"\uFFFD\uFFFD\u4E2D", false}),
     [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
