@@ -1,5 +1,6 @@
 #include "core/Utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -10,42 +11,42 @@
 namespace utf8 {
 namespace {
 
-// The bytes from `i` on that are plain ASCII, taken eight at a time (most of a markup text).
+// The first byte from `i` on above ASCII, or `size`. Most of a markup text is ASCII, so it is
+// read sixty-four bytes a step with SSE2, or thirty-two without, then a step of sixteen or
+// eight at a time.
 std::size_t AsciiRun(const unsigned char* p, std::size_t size, std::size_t i)
 {
-    for (std::uint64_t eight; size - i >= 8; i += 8) {
-        std::memcpy(&eight, p + i, sizeof eight);
-        if (eight & 0x8080808080808080u)
-            break;
-    }
-    while (i < size && p[i] < 0x80)
-        ++i;
-    return i;
-}
-
-// Widens the ASCII bytes at the start of `p` into `o` (moved past them) while whole steps of
-// them last; answers how many it took. What is left of a run goes unit by unit.
-std::size_t WidenAscii(const unsigned char* p, std::size_t size, char16_t*& o)
-{
-    std::size_t i = 0;
+    static_assert(std::endian::native == std::endian::little);
 #if defined(__SSE2__)
+    for (; size - i >= 64; i += 64) {
+        const auto* at = reinterpret_cast<const __m128i*>(p + i);
+        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1);
+        const __m128i c = _mm_loadu_si128(at + 2), d = _mm_loadu_si128(at + 3);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0)
+            continue;
+        auto highs = [](__m128i sixteen) { return static_cast<std::uint64_t>(_mm_movemask_epi8(sixteen)); };
+        const std::uint64_t all = highs(a) | highs(b) << 16 | highs(c) << 32 | highs(d) << 48;
+        return i + static_cast<std::size_t>(std::countr_zero(all));
+    }
     for (; size - i >= 16; i += 16) {
         const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(sixteen) != 0)
+        if (const int highs = _mm_movemask_epi8(sixteen))
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(highs)));
+    }
+#else
+    for (std::uint64_t words[4]; size - i >= sizeof words; i += sizeof words) {
+        std::memcpy(words, p + i, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u)
             break;
-        const __m128i zero = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(sixteen, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(sixteen, zero));
-        o += 16;
     }
 #endif
     for (std::uint64_t eight; size - i >= 8; i += 8) {
         std::memcpy(&eight, p + i, sizeof eight);
-        if (eight & 0x8080808080808080u)
-            break;
-        for (int k = 0; k < 8; ++k)
-            *o++ = p[i + k];
+        if (const std::uint64_t highs = eight & 0x8080808080808080u)
+            return i + static_cast<std::size_t>(std::countr_zero(highs)) / 8;
     }
+    while (i < size && p[i] < 0x80)
+        ++i;
     return i;
 }
 
@@ -89,35 +90,42 @@ bool IsWellFormed(const char* data, std::size_t size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     for (std::size_t i = AsciiRun(p, size, 0); i < size; i = AsciiRun(p, size, i)) {
-        const std::size_t length = SequenceLength(p + i, size - i);
-        if (length == 0)
-            return false;
-        i += length;
+        do {
+            char16_t unit;
+            std::size_t length = ShortSequence(p + i, size - i, unit);
+            if (length == 0 && (length = SequenceLength(p + i, size - i)) == 0)
+                return false;
+            i += length;
+        } while (i < size && p[i] >= 0x80);
     }
     return true;
+}
+
+std::size_t PutOtherSequence(const unsigned char* p, std::size_t left, char16_t* o)
+{
+    const std::size_t length = SequenceLength(p, left);
+    const char32_t c = Decode(p, length);
+    if (c >= 0x10000) {
+        o[0] = static_cast<char16_t>(0xD7C0 + (c >> 10));
+        o[1] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+    } else {
+        o[0] = static_cast<char16_t>(c);
+    }
+    return length ? length : 1;
 }
 
 std::size_t ToUtf16(const char* data, std::size_t size, char16_t* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     char16_t* o = out;
-    for (std::size_t i = 0; i < size;) {
-        i += WidenAscii(p + i, size - i, o);
-        while (i < size && p[i] < 0x80)
-            *o++ = p[i++];
+    for (std::size_t i = 0;;) {
+        const std::size_t ascii = WidenAscii(p + i, size - i, o);
+        i += ascii;
+        o += ascii;
         if (i == size)
-            break;
-        const std::size_t length = SequenceLength(p + i, size - i);
-        const char32_t c = Decode(p + i, length);
-        i += length ? length : 1;
-        if (c >= 0x10000) {
-            *o++ = static_cast<char16_t>(0xD7C0 + (c >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
-        } else {
-            *o++ = static_cast<char16_t>(c);
-        }
+            return static_cast<std::size_t>(o - out);
+        i += PutSequences(p + i, size - i, o);
     }
-    return static_cast<std::size_t>(o - out);
 }
 
 std::size_t Utf16Length(const char* data, std::size_t size)
@@ -127,12 +135,17 @@ std::size_t Utf16Length(const char* data, std::size_t size)
     for (std::size_t i = 0; i < size;) {
         const std::size_t ascii = AsciiRun(p, size, i);
         units += ascii - i;
-        i = ascii;
-        if (i == size)
-            break;
-        const std::size_t length = SequenceLength(p + i, size - i);
-        units += length == 4 ? 2 : 1;
-        i += length ? length : 1;
+        for (i = ascii; i < size && p[i] >= 0x80; ++units) {
+            char16_t unit;
+            std::size_t length = ShortSequence(p + i, size - i, unit);
+            if (length == 0) {
+                // A four-byte sequence takes a surrogate pair; an ill-formed byte one U+FFFD.
+                length = SequenceLength(p + i, size - i);
+                units += length == 4;
+                length += length == 0;
+            }
+            i += length;
+        }
     }
     return units;
 }

@@ -312,69 +312,38 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
     return size;
 }
 
-// The number of bytes (little-endian order) before the first "&" or byte above ASCII among
-// eight, 8 when there is none. A borrow only runs upwards from a flagged byte, so the lowest
-// flag is exact.
-unsigned PlainBytes(std::uint64_t eight)
-{
-    static_assert(std::endian::native == std::endian::little);
-    const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    const std::uint64_t amps = eight ^ (ones * '&');
-    const std::uint64_t flags = (((amps - ones) & ~amps) | eight) & highs;
-    return flags ? static_cast<unsigned>(std::countr_zero(flags)) / 8 : 8;
-}
-
-void WidenEight(const unsigned char* p, char16_t* o)
-{
-#if defined(__SSE2__)
-    const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
-#else
-    for (int k = 0; k < 8; ++k)
-        o[k] = p[k];
-#endif
-}
+// An entity's text is written as one or two stores.
+static_assert(std::ranges::all_of(kEntities, [](const Entity& e) { return !e.text.empty() && e.text.size() <= 2; }));
 
 // Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
 // for a unit per byte. The entities are ASCII, and an ASCII byte converts to the same unit
-// whatever stands beside it, so this is the one pass of decoding over the converted text; runs
-// of multibyte sequences go to the converter. Answers the units written.
+// whatever stands beside it, so this is the one pass of decoding over the converted text.
+// Never more units are written than bytes read. Answers the units written.
 std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     char16_t* o = out;
-    for (std::size_t i = 0; i < n;) {
-        // Eight bytes widened at a time, of which those before the first "&" or multibyte
-        // sequence are kept: never more units than bytes are written, so the room holds them.
-        for (std::uint64_t eight; n - i >= 8;) {
-            std::memcpy(&eight, p + i, sizeof eight);
-            WidenEight(p + i, o);
-            const unsigned plain = PlainBytes(eight);
-            i += plain;
-            o += plain;
-            if (plain < 8)
-                break;
-        }
+    for (std::size_t i = 0;;) {
+        const std::size_t plain = utf8::WidenAscii<'&'>(p + i, n - i, o);
+        i += plain;
+        o += plain;
         if (i == n)
-            break;
+            return static_cast<std::size_t>(o - out);
         if (p[i] >= 0x80) {
-            std::size_t end = i + 1;
-            while (end < n && p[end] >= 0x80)
-                ++end;
-            o += utf8::ToUtf16(raw.data() + i, end - i, o);
-            i = end;
-        } else if (p[i] != '&') {
-            *o++ = p[i++];
+            i += utf8::PutSequences(p + i, n - i, o);
         } else if (const Entity* found = EntityAt(raw, i, kEntities)) {
-            o = std::copy(found->text.begin(), found->text.end(), o);
+            const std::u16string_view text = found->text;
+            o[0] = text[0];
+            if (text.size() == 2)
+                o[1] = text[1];
+            o += text.size();
             i += found->name.size() + 2;
         } else {
             *o++ = u'&';
             ++i;
         }
     }
-    return static_cast<std::size_t>(o - out);
 }
 
 template <class Unit>

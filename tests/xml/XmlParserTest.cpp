@@ -150,6 +150,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EntityCase{"loneAmpersands", "a&&lt;b&", "a&<b&"}),
     [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
 
+// A UTF-8 text or value is converted a step of bytes at a time, with its entities decoded on
+// the way: a character or entity at every place of a step, before the end or ending the text,
+// reads as in the UTF-16 form.
+TEST(Parser, ConvertsUtf8TextsAlikeAtEveryPlace)
+{
+    for (const char* piece : {"\xE4\xB8\xAD", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE4\xB8\xAD\xC3\xA9\xE6\x96\x87",
+                              "&lt;", "&crlf;", "&amp;lt;", "&bogus;", "&", "\xE4\xB8\xAD&gt;\xC3\xA9&"}) {
+        for (std::size_t before = 0; before <= 34; ++before) {
+            for (std::size_t after : {0, 1, 7, 9, 17}) {
+                const std::string value = std::string(before, 'x') + piece + std::string(after, 'y');
+                const std::string text = "<a b=\"" + value + "\">" + value + "</a>";
+                SCOPED_TRACE(text);
+                Owned bytes, units;
+                EXPECT_EQ(XmlParseUtf8(bytes.record, text), 0);
+                EXPECT_EQ(XmlParse(units.record, Units(text)), 0);
+                EXPECT_EQ(Dump(bytes.record), Dump(units.record));
+            }
+        }
+    }
+}
+
 TEST(Parser, SkipsInstructionsWhenAsked)
 {
     Owned document;
