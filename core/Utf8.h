@@ -212,6 +212,43 @@ template <unsigned char Stop = 0x80>
     return i + plain;
 }
 
+// Widens `size` bytes known to be ASCII into as many units at `o`, in steps of eight (or four)
+// of which the last overlaps the one before; a text shorter than a step goes by smaller ones.
+inline void WidenPlain(const unsigned char* p, std::size_t size, char16_t* o)
+{
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    auto eight = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    };
+    if (size >= 8) {
+        for (; size - k > 8; k += 8)
+            eight(k);
+        eight(size - 8);
+        return;
+    }
+#endif
+    auto four = [&](std::size_t at) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p + at, sizeof bytes);
+#if defined(__SSE2__)
+        const __m128i units = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + at), units);
+#else
+        detail::WidenFour(bytes, o + at);
+#endif
+    };
+    if (size >= 4) {
+        for (; size - k > 4; k += 4)
+            four(k);
+        four(size - 4);
+        return;
+    }
+    for (; k < size; ++k)
+        o[k] = p[k];
+}
+
 // Converts `size` bytes to UTF-16 into `out`, which has room for `size` units (never more are
 // needed); each byte that begins no well-formed sequence becomes one U+FFFD. Answers the
 // number of units written.

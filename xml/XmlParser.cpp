@@ -406,32 +406,7 @@ bool StorePlain(XmlArena* arena, XmlText& field, std::string_view raw)
     char16_t* units = XmlStoreRoom(arena, stored, raw.size());
     if (!units)
         return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
-    const std::size_t n = raw.size();
-    std::size_t k = 0;
-#if defined(__SSE2__)
-    // Eight at a time, the last eight overlapping the ones before; a short value as two fours.
-    auto eight = [&](std::size_t at) {
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
-    };
-    auto four = [&](std::size_t at) {
-        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(LoadWord<std::uint32_t>(p + at)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
-    };
-    if (n >= 8) {
-        for (; n - k > 8; k += 8)
-            eight(k);
-        eight(n - 8);
-        k = n;
-    } else if (n >= 4) {
-        four(0);
-        four(n - 4);
-        k = n;
-    }
-#endif
-    for (; k < n; ++k)
-        units[k] = p[k];
+    utf8::WidenPlain(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(), units);
     field = stored;
     return true;
 }

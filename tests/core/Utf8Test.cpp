@@ -126,4 +126,19 @@ TEST(Utf8, PutSequenceMovesPastItsUnits)
     }
 }
 
+// Plain text is widened in overlapping steps: every length around a step, in room of its exact
+// size, comes out unit for unit with nothing written past it.
+TEST(Utf8, WidensPlainTextOfEveryLength)
+{
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string text;
+        for (std::size_t k = 0; k < size; ++k)
+            text += static_cast<char>('!' + k);
+        const ExactText exact(text);
+        const std::unique_ptr<char16_t[]> room(new char16_t[size ? size : 1]);
+        utf8::WidenPlain(reinterpret_cast<const unsigned char*>(exact.bytes.get()), size, room.get());
+        EXPECT_EQ(std::u16string(room.get(), size), std::u16string(text.begin(), text.end())) << size;
+    }
+}
+
 }  // namespace

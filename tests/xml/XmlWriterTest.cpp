@@ -133,14 +133,20 @@ TEST(Writer, SectionsThatWouldEndEarlyStayWellFormed)
     EXPECT_EQ(again.GetDocumentElement().GetInnerText(), "a]]>b]]>");
 }
 
+// `depth` elements "a", each inside the one before.
+void AppendNested(XmlDocument& document, int depth)
+{
+    XmlNodeRef at = document.GetDocumentNode();
+    for (int i = 0; i < depth; ++i)
+        at = at.AppendElement("a");
+}
+
 TEST(Writer, DeepTreeNeedsNoStack)
 {
     constexpr int kDepth = 200000;
     XmlDocument document;
     ASSERT_TRUE(document.New());
-    XmlNodeRef at = document.GetDocumentNode();
-    for (int i = 0; i < kDepth; ++i)
-        at = at.AppendElement("a");
+    AppendNested(document, kDepth);
     ByteArray bytes = document.ToTextW(false);
     std::u16string_view written = WideView(bytes);
     EXPECT_EQ(written.size(), (kDepth - 1) * 7u + 4);
@@ -213,9 +219,7 @@ TEST(Writer, IndentsEveryDepth)
     constexpr int kDepth = 14;
     XmlDocument document;
     ASSERT_TRUE(document.New());
-    XmlNodeRef at = document.GetDocumentNode();
-    for (int i = 0; i < kDepth; ++i)
-        at = at.AppendElement("a");
+    AppendNested(document, kDepth);
     std::string expected;
     for (int i = 0; i < kDepth - 1; ++i)
         expected += std::string(2 * i, ' ') + "<a>\r\n";
