@@ -22,82 +22,6 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left);
 // True when every byte is part of a well-formed sequence.
 bool IsWellFormed(const char* data, std::size_t size);
 
-// True when the lowest three bytes of the word (the lead byte lowest) are a well-formed
-// three-byte sequence, whose unit it gives: 1110xxxx 10xxxxxx 10xxxxxx, and not E0 with 80-9F
-// (an overlong form) or ED with A0-BF (a surrogate).
-inline bool ThreeByteUnit(std::uint64_t word, char16_t& unit)
-{
-    if ((word & 0xC0C0F0) != 0x8080E0)
-        return false;
-    const std::uint64_t overlongOrSurrogate = word & 0x200F;
-    if (overlongOrSurrogate == 0 || overlongOrSurrogate == 0x200D)
-        return false;
-    unit = static_cast<char16_t>((word & 0x0F) << 12 | (word >> 2 & 0x0FC0) | (word >> 16 & 0x3F));
-    return true;
-}
-
-// The length (2 or 3) of the well-formed two- or three-byte sequence at `p`, of which `left`
-// bytes are there, with its unit; 0 for any other byte (a four-byte lead, or one SequenceLength
-// answers 0 for). Most multibyte text is these, read here without a call and tested as a word.
-inline std::size_t ShortSequence(const unsigned char* p, std::size_t left, char16_t& unit)
-{
-    static_assert(std::endian::native == std::endian::little);
-    // The lead byte lowest; bytes past the text are zero, which no trail byte is.
-    std::uint32_t word;
-    if (left >= 4)
-        std::memcpy(&word, p, sizeof word);
-    else
-        word = p[0] | (left > 1 ? p[1] << 8 : 0) | (left > 2 ? p[2] << 16 : 0);
-    if (ThreeByteUnit(word, unit))
-        return 3;
-    // 110xxxxx 10xxxxxx, and not C0 or C1 (an overlong form).
-    if ((word & 0xC0E0) == 0x80C0 && (word & 0x1E) != 0) {
-        unit = static_cast<char16_t>((word & 0x1F) << 6 | (word >> 8 & 0x3F));
-        return 2;
-    }
-    return 0;
-}
-
-// Out of line, what PutSequence does for four-byte sequences (two units) and ill-formed bytes
-// (one U+FFFD each).
-std::size_t PutOtherSequence(const unsigned char* p, std::size_t left, char16_t* o);
-
-// Converts the sequence at `p` (a byte above ASCII, of which `left` bytes are there) to UTF-16
-// at `o`, moved past its units; a byte that begins no well-formed sequence becomes one U+FFFD.
-// Answers the bytes read.
-inline std::size_t PutSequence(const unsigned char* p, std::size_t left, char16_t*& o)
-{
-    if (const std::size_t length = ShortSequence(p, left, *o)) {
-        ++o;
-        return length;
-    }
-    // Taken by value, so that the caller's position can stay in a register.
-    const std::size_t length = PutOtherSequence(p, left, o);
-    o += length == 4 ? 2 : 1;
-    return length;
-}
-
-// Converts the sequences from `p` (a byte above ASCII, of which `left` bytes are there) up to the
-// next ASCII byte or the end as PutSequence does; answers the bytes read. Two three-byte
-// sequences in a row, most of a Chinese text, are tested and converted as one word.
-[[gnu::always_inline]] inline std::size_t PutSequences(const unsigned char* p, std::size_t left, char16_t*& o)
-{
-    std::size_t i = 0;
-    do {
-        if (left - i >= 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, p + i, sizeof eight);
-            if (ThreeByteUnit(eight, o[0]) && ThreeByteUnit(eight >> 24, o[1])) {
-                o += 2;
-                i += 6;
-                continue;
-            }
-        }
-        i += PutSequence(p + i, left - i, o);
-    } while (i < left && p[i] >= 0x80);
-    return i;
-}
-
 namespace detail {
 
 // The number of bytes (little-endian order) before the first byte above ASCII or equal to
@@ -168,6 +92,82 @@ inline void WidenFew(std::uint64_t bytes, unsigned count, char16_t* o)
 }
 
 }  // namespace detail
+
+// True when the lowest three bytes of the word (the lead byte lowest) are a well-formed
+// three-byte sequence, whose unit it gives: 1110xxxx 10xxxxxx 10xxxxxx, and not E0 with 80-9F
+// (an overlong form) or ED with A0-BF (a surrogate).
+inline bool ThreeByteUnit(std::uint64_t word, char16_t& unit)
+{
+    if ((word & 0xC0C0F0) != 0x8080E0)
+        return false;
+    const std::uint64_t overlongOrSurrogate = word & 0x200F;
+    if (overlongOrSurrogate == 0 || overlongOrSurrogate == 0x200D)
+        return false;
+    unit = static_cast<char16_t>((word & 0x0F) << 12 | (word >> 2 & 0x0FC0) | (word >> 16 & 0x3F));
+    return true;
+}
+
+// The length (2 or 3) of the well-formed two- or three-byte sequence at `p`, of which `left`
+// bytes are there, with its unit; 0 for any other byte (a four-byte lead, or one SequenceLength
+// answers 0 for). Most multibyte text is these, read here without a call and tested as a word.
+inline std::size_t ShortSequence(const unsigned char* p, std::size_t left, char16_t& unit)
+{
+    static_assert(std::endian::native == std::endian::little);
+    // The lead byte lowest; bytes past the text are zero, which no trail byte is.
+    std::uint32_t word;
+    if (left >= 4)
+        std::memcpy(&word, p, sizeof word);
+    else
+        word = static_cast<std::uint32_t>(detail::LoadFew(p, left));
+    if (ThreeByteUnit(word, unit))
+        return 3;
+    // 110xxxxx 10xxxxxx, and not C0 or C1 (an overlong form).
+    if ((word & 0xC0E0) == 0x80C0 && (word & 0x1E) != 0) {
+        unit = static_cast<char16_t>((word & 0x1F) << 6 | (word >> 8 & 0x3F));
+        return 2;
+    }
+    return 0;
+}
+
+// Out of line, what PutSequence does for four-byte sequences (two units) and ill-formed bytes
+// (one U+FFFD each).
+std::size_t PutOtherSequence(const unsigned char* p, std::size_t left, char16_t* o);
+
+// Converts the sequence at `p` (a byte above ASCII, of which `left` bytes are there) to UTF-16
+// at `o`, moved past its units; a byte that begins no well-formed sequence becomes one U+FFFD.
+// Answers the bytes read.
+inline std::size_t PutSequence(const unsigned char* p, std::size_t left, char16_t*& o)
+{
+    if (const std::size_t length = ShortSequence(p, left, *o)) {
+        ++o;
+        return length;
+    }
+    // Taken by value, so that the caller's position can stay in a register.
+    const std::size_t length = PutOtherSequence(p, left, o);
+    o += length == 4 ? 2 : 1;
+    return length;
+}
+
+// Converts the sequences from `p` (a byte above ASCII, of which `left` bytes are there) up to the
+// next ASCII byte or the end as PutSequence does; answers the bytes read. Two three-byte
+// sequences in a row, most of a Chinese text, are tested and converted as one word.
+[[gnu::always_inline]] inline std::size_t PutSequences(const unsigned char* p, std::size_t left, char16_t*& o)
+{
+    std::size_t i = 0;
+    do {
+        if (left - i >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, sizeof eight);
+            if (ThreeByteUnit(eight, o[0]) && ThreeByteUnit(eight >> 24, o[1])) {
+                o += 2;
+                i += 6;
+                continue;
+            }
+        }
+        i += PutSequence(p + i, left - i, o);
+    } while (i < left && p[i] >= 0x80);
+    return i;
+}
 
 // Widens the bytes at the start of `p` (`left` of them there) into `o`, which has room for as
 // many units, up to the first byte above ASCII or equal to `Stop` (an ASCII byte the caller

@@ -165,10 +165,16 @@ template <class Unit>
     return i;
 }
 
-// SkipTo for a state that stops at two ASCII units only, `first` and `second` (the same one
-// twice when it stops at one): UTF-8 sixteen bytes a step, since such runs are often longer.
+// Where UTF-8 was searched in whole steps of sixteen bytes: at the first unit sought, or, not
+// found, at the bytes left after the steps (UTF-16 takes no step).
+struct SixteenSearch {
+    std::size_t at;
+    bool found;
+};
+
 template <class Unit>
-std::size_t SkipToEither(View<Unit> text, std::size_t i, unsigned bits, char first, char second)
+[[gnu::always_inline]] inline SixteenSearch FindEitherBySixteen([[maybe_unused]] View<Unit> text, std::size_t i,
+                                                                [[maybe_unused]] char first, [[maybe_unused]] char second)
 {
 #if defined(__SSE2__)
     if constexpr (sizeof(Unit) == 1) {
@@ -177,32 +183,31 @@ std::size_t SkipToEither(View<Unit> text, std::size_t i, unsigned bits, char fir
             const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
             const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, a), _mm_cmpeq_epi8(sixteen, b)));
             if (hits)
-                return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+                return {i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits))), true};
         }
     }
-#else
-    (void)first;
-    (void)second;
 #endif
-    return SkipTo(text, i, bits);
+    return {i, false};
 }
 
-// The index of the next `unit` from `i` on, or the size.
+// SkipTo for a state that stops at two ASCII units only, `first` and `second` (the same one
+// twice when it stops at one), since such runs are often longer.
+template <class Unit>
+std::size_t SkipToEither(View<Unit> text, std::size_t i, unsigned bits, char first, char second)
+{
+    const SixteenSearch search = FindEitherBySixteen(text, i, first, second);
+    return search.found ? search.at : SkipTo(text, search.at, bits);
+}
+
+// The index of the next `unit` (ASCII) from `i` on, or the size. Values are mostly short:
+// UTF-8 sixteen bytes a step in place of a call.
 template <class Unit>
 std::size_t FindFrom(View<Unit> text, std::size_t i, Unit unit)
 {
-#if defined(__SSE2__)
-    // Values are mostly short: sixteen bytes in place of a call.
-    if constexpr (sizeof(Unit) == 1) {
-        const __m128i wanted = _mm_set1_epi8(unit);
-        for (; text.size() - i >= 16; i += 16) {
-            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-            if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)))
-                return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
-        }
-    }
-#endif
-    const std::size_t at = text.find(unit, i);
+    const SixteenSearch search = FindEitherBySixteen(text, i, static_cast<char>(unit), static_cast<char>(unit));
+    if (search.found)
+        return search.at;
+    const std::size_t at = text.find(unit, search.at);
     return at == View<Unit>::npos ? text.size() : at;
 }
 
