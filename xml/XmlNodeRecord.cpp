@@ -26,9 +26,9 @@ XmlNodeRecord* NewRecord(const XmlNodeRecord* owner, XmlNodeType type)
     XmlNodeRecord* node = XmlNewNodeIn(arena, type);
     if (!owner) {
         if (node)
-            node->keeps = new (std::nothrow) XmlArenaSet(arena);
+            node->SetKeeps(new (std::nothrow) XmlArenaSet(arena));
         arena->Release();  // the set holds it now, or nothing does
-        if (node && !node->keeps)
+        if (node && !node->Keeps())
             return nullptr;
     }
     return node;
@@ -37,7 +37,9 @@ XmlNodeRecord* NewRecord(const XmlNodeRecord* owner, XmlNodeType type)
 // Lets go of what a free node keeps; the node's own memory may go with it.
 void DropKeeps(XmlNodeRecord* node)
 {
-    delete std::exchange(node->keeps, nullptr);
+    XmlArenaSet* keeps = node->Keeps();
+    node->SetKeeps(nullptr);
+    delete keeps;
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ bool XmlStoreText(XmlArena* arena, XmlText& field, std::string_view utf8)
     }
     const std::size_t size = utf8::ToUtf16(utf8.data(), utf8.size(), units);
     arena->GiveBack(units + size, (room - size) * sizeof(char16_t));
-    field = XmlText(units, size);
+    field = XmlText::Seal(units, size);
     return true;
 }
 
@@ -77,7 +79,7 @@ long XmlDocumentRecord::Release()
 {
     long count = --refs;
     if (count == 0) {
-        delete keeps;
+        delete Keeps();
         delete this;
     }
     return count;
@@ -90,8 +92,8 @@ XmlDocumentRecord* XmlNewDocumentRecord()
         return nullptr;
     auto* document = new (std::nothrow) XmlDocumentRecord(arena);
     if (document) {
-        document->keeps = new (std::nothrow) XmlArenaSet(arena);
-        if (!document->keeps) {
+        document->SetKeeps(new (std::nothrow) XmlArenaSet(arena));
+        if (!document->Keeps()) {
             delete document;
             document = nullptr;
         }
@@ -115,8 +117,8 @@ void XmlClearDocument(XmlDocumentRecord* document)
         delete keeps;
         return;
     }
-    delete document->keeps;
-    document->keeps = keeps;
+    delete document->Keeps();
+    document->SetKeeps(keeps);
     document->arena = fresh;
     document->value = value;
 }
@@ -191,15 +193,15 @@ XmlAttributeRecord* XmlNewAttribute(const XmlNodeRecord* node, std::u16string_vi
 XmlNodeRecord* XmlNewFreeNode(const XmlNodeRecord* owner, XmlNodeType type)
 {
     XmlNodeRecord* node = XmlNewNode(owner, type);
-    if (node && !node->keeps)
-        node->keeps = new (std::nothrow) XmlArenaSet(node->arena);
-    return node && node->keeps ? node : nullptr;
+    if (node && !node->Keeps())
+        node->SetKeeps(new (std::nothrow) XmlArenaSet(node->arena));
+    return node && node->Keeps() ? node : nullptr;
 }
 
 bool XmlTakeOverKeeps(XmlNodeRecord* parent, XmlNodeRecord* child)
 {
     XmlNodeRecord* top = XmlRootOf(parent);
-    if (!top->keeps || !top->keeps->Merge(*child->keeps))
+    if (!top->Keeps() || !top->Keeps()->Merge(*child->Keeps()))
         return false;
     DropKeeps(child);
     return true;
@@ -209,11 +211,12 @@ bool XmlUnlinkNode(XmlNodeRecord* node)
 {
     if (!node)
         return false;
-    if (XmlNodeRecord* parent = node->parent; parent && parent->firstChild == node)
+    if (XmlNodeRecord* parent = node->Parent(); parent && parent->firstChild == node)
         parent->firstChild = node->nextSibling == node ? nullptr : node->nextSibling;
     node->previousSibling->nextSibling = node->nextSibling;
     node->nextSibling->previousSibling = node->previousSibling;
-    node->parent = nullptr;
+    if (!node->Keeps())
+        node->SetParent(nullptr);
     node->nextSibling = node->previousSibling = node;
     return true;
 }
@@ -225,11 +228,11 @@ bool XmlDetachNode(XmlNodeRecord* node)
     XmlNodeRecord* top = XmlRootOf(node);
     if (top == node)
         return true;
-    XmlArenaSet* keeps = top->keeps ? top->keeps->Copy() : new (std::nothrow) XmlArenaSet(node->arena);
+    XmlArenaSet* keeps = top->Keeps() ? top->Keeps()->Copy() : new (std::nothrow) XmlArenaSet(node->arena);
     if (!keeps)
         return false;
     XmlUnlinkNode(node);
-    node->keeps = keeps;
+    node->SetKeeps(keeps);
     return true;
 }
 
@@ -237,9 +240,9 @@ bool XmlKeepAlong(XmlNodeRecord* parent, const XmlNodeRecord* node)
 {
     const XmlNodeRecord* from = XmlRootOf(const_cast<XmlNodeRecord*>(node));
     XmlNodeRecord* to = XmlRootOf(parent);
-    if (from == node || from == to || !from->keeps)
+    if (from == node || from == to || !from->Keeps())
         return true;
-    return to->keeps && to->keeps->Merge(*from->keeps);
+    return to->Keeps() && to->Keeps()->Merge(*from->Keeps());
 }
 
 void XmlReleaseNode(XmlNodeRecord* node)
@@ -249,7 +252,7 @@ void XmlReleaseNode(XmlNodeRecord* node)
     XmlUnlinkNode(node);
     if (node->type == XmlNodeType::Document)
         static_cast<XmlDocumentRecord*>(node)->Release();
-    else if (node->keeps)
+    else if (node->Keeps())
         DropKeeps(node);
 }
 
@@ -279,8 +282,8 @@ XmlNodeRecord* XmlRootOf(XmlNodeRecord* node)
 {
     if (!node)
         return nullptr;
-    while (node->parent)
-        node = node->parent;
+    while (XmlNodeRecord* parent = node->Parent())
+        node = parent;
     return node;
 }
 
@@ -331,14 +334,14 @@ XmlNodeRecord* XmlNextInSubtree(const XmlNodeRecord* node, const XmlNodeRecord* 
     while (node && node != root) {
         if (!node->IsLastChild())
             return node->nextSibling;
-        node = node->parent;
+        node = node->Parent();
     }
     return nullptr;
 }
 
 bool XmlIsSelfOrAncestor(const XmlNodeRecord* node, const XmlNodeRecord* of)
 {
-    for (const XmlNodeRecord* at = of; at; at = at->parent)
+    for (const XmlNodeRecord* at = of; at; at = at->Parent())
         if (at == node)
             return true;
     return false;

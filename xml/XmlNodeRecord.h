@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -28,27 +29,50 @@ enum class XmlNodeType : std::int32_t {
 
 // A text of a record, in an arena the record's tree keeps. A value may be none, which is not
 // the empty text; a name is never none, only empty. Records may share a text (a parse stores
-// each name once): a stored text is never written in place, only replaced.
+// each name once): a stored text is never written in place, only replaced. A text is one
+// pointer: its size lies in the two units before its first, so records stay small.
 class XmlText {
 public:
     XmlText() = default;
-    XmlText(const char16_t* units, std::size_t size) : units_(units), size_(static_cast<std::uint32_t>(size)) {}
+
+    // Seals room from XmlStoreRoom, filled with `size` units (no more than the room), as a
+    // text; the size is written in front of the units.
+    static XmlText Seal(char16_t* units, std::size_t size)
+    {
+        const auto stored = static_cast<std::uint32_t>(size);
+        std::memcpy(units - kSizeUnits, &stored, sizeof stored);
+        return XmlText(units);
+    }
+    // The empty text, which is not none; it lies in no arena.
+    static XmlText Empty() { return XmlText(kEmpty + kSizeUnits); }
 
     bool has_value() const { return units_ != nullptr; }
     explicit operator bool() const { return has_value(); }
-    std::u16string_view operator*() const { return {units_, size_}; }
-    operator std::u16string_view() const { return {units_, size_}; }
-    bool empty() const { return size_ == 0; }
-    std::size_t size() const { return size_; }
+    std::u16string_view operator*() const { return {units_, size()}; }
+    operator std::u16string_view() const { return {units_, size()}; }
+    bool empty() const { return size() == 0; }
+    std::size_t size() const
+    {
+        std::uint32_t stored = 0;
+        if (units_)
+            std::memcpy(&stored, units_ - kSizeUnits, sizeof stored);
+        return stored;
+    }
     const char16_t* begin() const { return units_; }
-    const char16_t* end() const { return units_ + size_; }
+    const char16_t* end() const { return units_ + size(); }
     void reset() { *this = XmlText(); }
 
     friend bool operator==(const XmlText& text, std::u16string_view units) { return *text == units; }
 
+    // The units in front of a text that hold its size.
+    static constexpr std::size_t kSizeUnits = sizeof(std::uint32_t) / sizeof(char16_t);
+
 private:
+    explicit XmlText(const char16_t* units) : units_(units) {}
+
+    static constexpr char16_t kEmpty[kSizeUnits + 1] = {};
+
     const char16_t* units_ = nullptr;
-    std::uint32_t size_ = 0;
 };
 
 struct XmlAttributeRecord {
@@ -67,25 +91,57 @@ struct XmlNodeRecord {
     XmlNodeRecord& operator=(const XmlNodeRecord&) = delete;
 
     XmlNodeType type;
+private:
+    bool top_ = false;                     // the link upward holds what the tree keeps
+public:
     XmlArena* arena;                       // where the record lies; new texts and nodes go there
     XmlText name;                          // elements and processing instructions
     XmlText value;                         // documents, CDATA, comments and texts
-    XmlNodeRecord* parent = nullptr;
     XmlNodeRecord* nextSibling = this;     // a free node is its own neighbour
     XmlNodeRecord* previousSibling = this;
     XmlNodeRecord* firstChild = nullptr;
     XmlAttributeRecord* firstAttribute = nullptr;
+
+    XmlNodeRecord* Parent() const { return top_ ? nullptr : up_.parent; }
+    // Linking a node lets go of what it kept: a node has a parent or keeps, never both.
+    void SetParent(XmlNodeRecord* parent)
+    {
+        top_ = false;
+        up_.parent = parent;
+    }
     // Only on the topmost node of a tree: every arena the tree's records and texts lie in.
-    XmlArenaSet* keeps = nullptr;
+    XmlArenaSet* Keeps() const { return top_ ? up_.keeps : nullptr; }
+    // On a node with no parent; the set it kept before, if any, is the caller's to free.
+    void SetKeeps(XmlArenaSet* keeps)
+    {
+        top_ = keeps != nullptr;
+        up_.keeps = keeps;
+    }
 
     XmlNodeRecord* LastChild() const { return firstChild ? firstChild->previousSibling : nullptr; }
-    bool IsLastChild() const { return !parent || nextSibling == parent->firstChild; }
+    bool IsLastChild() const
+    {
+        const XmlNodeRecord* parent = Parent();
+        return !parent || nextSibling == parent->firstChild;
+    }
     bool TakesChildren() const { return type == XmlNodeType::Document || type == XmlNodeType::Element; }
     bool TakesAttributes() const
     {
         return type == XmlNodeType::Element || type == XmlNodeType::ProcessingInstruction;
     }
+
+private:
+    // A topmost node has no parent, so one word holds either.
+    union Up {
+        XmlNodeRecord* parent = nullptr;
+        XmlArenaSet* keeps;
+    } up_;
 };
+
+// A parse makes records by the million: they are kept to a few pointers.
+static_assert(sizeof(XmlText) == sizeof(void*));
+static_assert(sizeof(XmlAttributeRecord) == 5 * sizeof(void*));
+static_assert(sizeof(XmlNodeRecord) == 8 + 8 * sizeof(void*));
 
 // The root of a document's tree, with the code page it is loaded and saved in (0: not set).
 struct XmlDocumentRecord : XmlNodeRecord {
@@ -108,18 +164,21 @@ private:
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::u16string_view text);
 // The same for well-formed UTF-8, converted straight into the arena.
 bool XmlStoreText(XmlArena* arena, XmlText& field, std::string_view utf8);
-// What an empty text that is not none points at.
-inline constexpr char16_t kXmlNoUnits[1] = {};
 // Room for a text of `size` units in the arena, stored in `field` before the caller fills it;
 // null, the field as it was, when it cannot be held.
 inline char16_t* XmlStoreRoom(XmlArena* arena, XmlText& field, std::size_t size)
 {
     if (size > kXmlMaxTextUnits)
         return nullptr;
-    char16_t* units = size ? arena->AllocateUnits(size) : const_cast<char16_t*>(kXmlNoUnits);
-    if (units)
-        field = XmlText(units, size);
-    return units;
+    if (size == 0) {
+        field = XmlText::Empty();
+        return const_cast<char16_t*>(field.begin());
+    }
+    char16_t* room = arena->AllocateUnits(XmlText::kSizeUnits + size);
+    if (!room)
+        return nullptr;
+    field = XmlText::Seal(room + XmlText::kSizeUnits, size);
+    return room + XmlText::kSizeUnits;
 }
 
 // Constructors; each answers null when it cannot allocate or hold a text. Every text is copied.
@@ -195,9 +254,9 @@ inline bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRec
 {
     if (!parent || !child || !parent->TakesChildren())
         return false;
-    if (child->keeps && !XmlTakeOverKeeps(parent, child))
+    if (child->Keeps() && !XmlTakeOverKeeps(parent, child))
         return false;
-    child->parent = parent;
+    child->SetParent(parent);
     XmlRingInsert<XmlNodeRecord, &XmlNodeRecord::nextSibling, &XmlNodeRecord::previousSibling>(
         parent->firstChild, child, before);
     return true;

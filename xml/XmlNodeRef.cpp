@@ -61,7 +61,7 @@ XmlNodeRecord* XmlNodeRef::NewNode(XmlNodeType type) const
 
 void XmlNodeRef::DestroyNode()
 {
-    if (!node_ || node_->parent || node_->type == XmlNodeType::Document)
+    if (!node_ || node_->Parent() || node_->type == XmlNodeType::Document)
         return;
     XmlReleaseNode(node_);
     node_ = nullptr;
@@ -105,7 +105,7 @@ bool XmlNodeRef::Move(XmlNodeRecord* node, const XmlNodeRef* reference, bool aft
         !node_->TakesChildren())
         return false;
     XmlNodeRecord* anchor = reference ? reference->node_ : nullptr;
-    if ((anchor && (anchor == node || anchor->parent != node_)) || !XmlKeepAlong(node_, node))
+    if ((anchor && (anchor == node || anchor->Parent() != node_)) || !XmlKeepAlong(node_, node))
         return false;
     XmlUnlinkNode(node);
     XmlNodeRecord* before = !reference ? nullptr : after ? PlaceAfter(anchor) : anchor ? anchor : node_->firstChild;
@@ -129,7 +129,7 @@ bool XmlNodeRef::InsertAfter(const XmlNodeRef& node, const XmlNodeRef& reference
 
 XmlNodeRef XmlNodeRef::InsertNewBefore(XmlNodeType type, const XmlNodeRef& reference) const
 {
-    if (!node_ || (reference.node_ && reference.node_->parent != node_))
+    if (!node_ || (reference.node_ && reference.node_->Parent() != node_))
         return {};
     XmlNodeRecord* before = reference.node_ ? reference.node_ : node_->firstChild;
     return Adopt(XmlNewNode(node_, type), before);
@@ -137,7 +137,7 @@ XmlNodeRef XmlNodeRef::InsertNewBefore(XmlNodeType type, const XmlNodeRef& refer
 
 XmlNodeRef XmlNodeRef::InsertNewAfter(XmlNodeType type, const XmlNodeRef& reference) const
 {
-    if (!node_ || (reference.node_ && reference.node_->parent != node_))
+    if (!node_ || (reference.node_ && reference.node_->Parent() != node_))
         return {};
     return Adopt(XmlNewNode(node_, type), PlaceAfter(reference.node_));
 }
@@ -241,7 +241,7 @@ XmlNodeRef XmlNodeRef::PreviousSibling() const
 
 XmlNodeRef XmlNodeRef::Parent() const
 {
-    return XmlNodeRef(node_ ? node_->parent : nullptr);
+    return XmlNodeRef(node_ ? node_->Parent() : nullptr);
 }
 
 void XmlNodeRef::VisitChildren(XmlVisitRoutine routine, void* user, bool directChildrenOnly) const
@@ -257,7 +257,7 @@ void XmlNodeRef::VisitChildren(XmlVisitRoutine routine, void* user, bool directC
         }
         // A stop ends this sibling list; the list one level up goes on.
         while (at != node_ && (stop || at->IsLastChild())) {
-            at = at->parent;
+            at = at->Parent();
             stop = false;
         }
         at = at == node_ ? nullptr : at->nextSibling;

@@ -362,7 +362,7 @@ bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDeco
                 return false;
             const std::size_t size = ConvertDecoding(raw, units);
             arena->GiveBack(units + size, (raw.size() - size) * sizeof(char16_t));
-            field = XmlText(units, size);
+            field = XmlText::Seal(units, size);
             return true;
         }
     }
@@ -375,7 +375,7 @@ bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDeco
     auto* units = const_cast<char16_t*>(stored.begin());
     const std::size_t size = DecodeInPlace(units, stored.size(), decoding);
     arena->GiveBack(units + size, (stored.size() - size) * sizeof(char16_t));
-    field = XmlText(units, size);
+    field = XmlText::Seal(units, size);
     return true;
 }
 
@@ -572,11 +572,11 @@ private:
             return node_ != nullptr;
         }
         node_ = XmlNewWithText(owner_, XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, name);
-        if (node_) {
-            const std::u16string_view trimmed = XmlTrimSpaces(node_->name);
-            node_->name = XmlText(trimmed.data(), trimmed.size());
-        }
-        return node_ != nullptr;
+        if (!node_)
+            return false;
+        // A text's size lies before its units, so a trimmed name is a copy.
+        const std::u16string_view trimmed = XmlTrimSpaces(node_->name);
+        return trimmed.size() == node_->name.size() || XmlStoreText(node_->arena, node_->name, trimmed);
     }
 
     bool StartAttribute(View<Unit> name)

@@ -162,9 +162,9 @@ std::int32_t PositionValue(std::u16string_view operand, const XmlNodeRecord* can
 {
     if (!XmlEqualsIgnoringCase(operand, u"last()"))
         return LeadingInteger(operand);
-    if (!candidate->parent)
+    if (!candidate->Parent())
         return 0;
-    return (counts ? counts->Of(candidate->parent) : XmlChildCount(candidate->parent)) - 1;
+    return (counts ? counts->Of(candidate->Parent()) : XmlChildCount(candidate->Parent())) - 1;
 }
 
 bool MatchesElement(const XmlNodeRecord* element, std::u16string_view name, std::u16string_view attributeName,
@@ -217,15 +217,15 @@ void ForEachCandidate(XmlAxis axis, XmlNodeRecord* context, Offer offer)
         offer(context);
         return;
     case XmlAxis::Parent:
-        if (context->parent)
-            offer(context->parent);
+        if (context->Parent())
+            offer(context->Parent());
         return;
     case XmlAxis::AncestorOrSelf:
         if (offer(context))
             return;
         [[fallthrough]];
     case XmlAxis::Ancestor:
-        for (XmlNodeRecord* at = context->parent; at; at = at->parent)
+        for (XmlNodeRecord* at = context->Parent(); at; at = at->Parent())
             if (offer(at))
                 return;
         return;

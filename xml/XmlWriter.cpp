@@ -657,7 +657,7 @@ public:
             while (true) {
                 if (node == root)
                     return;
-                const XmlNodeRecord* parent = node->parent;
+                const XmlNodeRecord* parent = node->Parent();
                 AfterChild(parent);
                 if (!node->IsLastChild()) {
                     node = node->nextSibling;
@@ -707,7 +707,7 @@ private:
     // In an element, every child but a text starts a line of its own, indented to its depth.
     void BeforeChild(const XmlNodeRecord* child, int depth)
     {
-        if (indent_ && child->parent->type == XmlNodeType::Element && child->type != XmlNodeType::Text)
+        if (indent_ && child->Parent()->type == XmlNodeType::Element && child->type != XmlNodeType::Text)
             Line(depth);
     }
 
