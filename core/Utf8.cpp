@@ -11,17 +11,20 @@
 namespace utf8 {
 namespace {
 
-// The first byte from `i` on above ASCII, or `size`. Most of a markup text is ASCII, so it is
-// read sixty-four bytes a step with SSE2, or thirty-two without, then a step of sixteen or
-// eight at a time.
+// The first byte from `i` on above ASCII (or a NUL, with `StopAtNul`), or `size`. Most of a
+// markup text is ASCII, so it is read sixty-four bytes a step with SSE2, or thirty-two
+// without, then a step of sixteen or eight at a time.
+template <bool StopAtNul>
 std::size_t AsciiRun(const unsigned char* p, std::size_t size, std::size_t i)
 {
     static_assert(std::endian::native == std::endian::little);
 #if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto flagged = [&](__m128i sixteen) { return StopAtNul ? _mm_or_si128(sixteen, _mm_cmpeq_epi8(sixteen, zero)) : sixteen; };
     for (; size - i >= 64; i += 64) {
         const auto* at = reinterpret_cast<const __m128i*>(p + i);
-        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1);
-        const __m128i c = _mm_loadu_si128(at + 2), d = _mm_loadu_si128(at + 3);
+        const __m128i a = flagged(_mm_loadu_si128(at)), b = flagged(_mm_loadu_si128(at + 1));
+        const __m128i c = flagged(_mm_loadu_si128(at + 2)), d = flagged(_mm_loadu_si128(at + 3));
         if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0)
             continue;
         auto highs = [](__m128i sixteen) { return static_cast<std::uint64_t>(_mm_movemask_epi8(sixteen)); };
@@ -29,23 +32,27 @@ std::size_t AsciiRun(const unsigned char* p, std::size_t size, std::size_t i)
         return i + static_cast<std::size_t>(std::countr_zero(all));
     }
     for (; size - i >= 16; i += 16) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i sixteen = flagged(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
         if (const int highs = _mm_movemask_epi8(sixteen))
             return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(highs)));
     }
-#else
+#endif
+    // A borrow only runs upwards from a zero byte, so the lowest flag is exact.
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    auto flags = [](std::uint64_t eight) { return (StopAtNul ? eight | ((eight - ones) & ~eight) : eight) & highs; };
+#if !defined(__SSE2__)
     for (std::uint64_t words[4]; size - i >= sizeof words; i += sizeof words) {
         std::memcpy(words, p + i, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u)
+        if (flags(words[0]) | flags(words[1]) | flags(words[2]) | flags(words[3]))
             break;
     }
 #endif
     for (std::uint64_t eight; size - i >= 8; i += 8) {
         std::memcpy(&eight, p + i, sizeof eight);
-        if (const std::uint64_t highs = eight & 0x8080808080808080u)
-            return i + static_cast<std::size_t>(std::countr_zero(highs)) / 8;
+        if (const std::uint64_t flagged = flags(eight))
+            return i + static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
     }
-    while (i < size && p[i] < 0x80)
+    while (i < size && p[i] < 0x80 && (!StopAtNul || p[i] != 0))
         ++i;
     return i;
 }
@@ -86,19 +93,52 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left)
     return 0;
 }
 
+namespace {
+
+// Reads sequences from `i` on while bytes above ASCII follow; `size` when one is ill-formed.
+// No sequence holds a NUL, so one is never skipped.
+std::size_t SkipSequences(const unsigned char* p, std::size_t size, std::size_t i, bool& wellFormed)
+{
+    do {
+        char16_t unit;
+        std::size_t length = ShortSequence(p + i, size - i, unit);
+        if (length == 0 && (length = SequenceLength(p + i, size - i)) == 0) {
+            wellFormed = false;
+            return i;
+        }
+        i += length;
+    } while (i < size && p[i] >= 0x80);
+    return i;
+}
+
+}  // namespace
+
 bool IsWellFormed(const char* data, std::size_t size)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    for (std::size_t i = AsciiRun(p, size, 0); i < size; i = AsciiRun(p, size, i)) {
-        do {
-            char16_t unit;
-            std::size_t length = ShortSequence(p + i, size - i, unit);
-            if (length == 0 && (length = SequenceLength(p + i, size - i)) == 0)
-                return false;
-            i += length;
-        } while (i < size && p[i] >= 0x80);
+    bool wellFormed = true;
+    for (std::size_t i = AsciiRun<false>(p, size, 0); i < size && wellFormed; i = AsciiRun<false>(p, size, i))
+        i = SkipSequences(p, size, i, wellFormed);
+    return wellFormed;
+}
+
+TextBeforeNul CheckBeforeNul(const char* data, std::size_t size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    TextBeforeNul text{size, true};
+    for (std::size_t i = AsciiRun<true>(p, size, 0); i < size; i = AsciiRun<true>(p, size, i)) {
+        if (p[i] == 0) {
+            text.size = i;
+            break;
+        }
+        i = SkipSequences(p, size, i, text.wellFormed);
+        if (!text.wellFormed) {
+            const void* nul = std::memchr(p + i, 0, size - i);
+            text.size = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p) : size;
+            break;
+        }
     }
-    return true;
+    return text;
 }
 
 std::size_t PutOtherSequence(const unsigned char* p, std::size_t left, char16_t* o)
@@ -133,7 +173,7 @@ std::size_t Utf16Length(const char* data, std::size_t size)
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     std::size_t units = 0;
     for (std::size_t i = 0; i < size;) {
-        const std::size_t ascii = AsciiRun(p, size, i);
+        const std::size_t ascii = AsciiRun<false>(p, size, i);
         units += ascii - i;
         for (i = ascii; i < size && p[i] >= 0x80; ++units) {
             char16_t unit;

@@ -22,6 +22,14 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left);
 // True when every byte is part of a well-formed sequence.
 bool IsWellFormed(const char* data, std::size_t size);
 
+// The bytes before the first NUL (all when there is none), and whether they are well-formed:
+// the two questions a reader of 8-bit text asks first, answered in one pass.
+struct TextBeforeNul {
+    std::size_t size;
+    bool wellFormed;
+};
+TextBeforeNul CheckBeforeNul(const char* data, std::size_t size);
+
 namespace detail {
 
 // The number of bytes (little-endian order) before the first byte above ASCII or equal to

@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
+#include "core/Utf8.h"
 #include "xml/XmlAttribute.h"
 #include "xml/XmlEncoding.h"
 #include "xml/XmlLoader.h"
@@ -103,11 +104,12 @@ bool XmlDocument::ParseText(std::string_view text)
 {
     if (!record_)
         return false;
-    text = text.substr(0, text.find('\0'));
+    const utf8::TextBeforeNul head = utf8::CheckBeforeNul(text.data(), text.size());
+    text = text.substr(0, head.size);
     XmlClearDocument(record_);
     if (record_->codePage == 0)
         record_->codePage = XmlSniffEncoding(text);
-    return XmlParseEightBit(record_, text, record_->codePage) == kXmlOk;
+    return XmlParseEightBit(record_, text, record_->codePage, head.wellFormed) == kXmlOk;
 }
 
 std::int32_t XmlDocument::GetCodePage() const

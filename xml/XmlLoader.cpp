@@ -28,14 +28,19 @@ int ParseUtf16(XmlDocumentRecord* document, const ByteArray& bytes, std::size_t 
     return XmlParse(document, units);
 }
 
-// The file's text as 8-bit bytes from `skip` on; a zero byte in it would cut the text short.
-int ParseEightBitFile(XmlDocumentRecord* document, const ByteArray& bytes, std::size_t skip,
+// The file's text as 8-bit bytes from `skip` on.
+std::string_view EightBitText(const ByteArray& bytes, std::size_t skip)
+{
+    return {reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - kTerminator - skip};
+}
+
+// The text as the code page; a zero byte in it would cut the text short.
+int ParseEightBitFile(XmlDocumentRecord* document, std::string_view text, const utf8::TextBeforeNul& head,
                       std::int32_t codePage)
 {
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - kTerminator - skip);
-    if (text.find('\0') != std::string_view::npos)
+    if (head.size != text.size())
         return kXmlConversionFailure;
-    return XmlParseEightBit(document, text, codePage);
+    return XmlParseEightBit(document, text, codePage, head.wellFormed);
 }
 
 // The bytes read as the code page only when converting the text back gives the same bytes: a
@@ -89,23 +94,31 @@ int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path)
     case XmlBom::Utf16Le:
         document->codePage = kXmlUtf16Le;
         return ParseUtf16(document, bytes, skip);
-    case XmlBom::Utf8:
-        document->codePage = codepage::kUtf8;
-        return ParseEightBitFile(document, bytes, skip, codepage::kUtf8);
     default: {
-        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() - kTerminator);
-        std::int32_t codePage = XmlSniffEncoding(text.substr(0, text.find('\0')));
-        document->codePage = codePage ? codePage : static_cast<std::int32_t>(codepage::kGbk);
-        return ParseEightBitFile(document, bytes, 0, document->codePage);
+        const std::string_view text = EightBitText(bytes, skip);
+        const utf8::TextBeforeNul head = utf8::CheckBeforeNul(text.data(), text.size());
+        if (bom == XmlBom::Utf8) {
+            document->codePage = codepage::kUtf8;
+        } else {
+            const std::int32_t codePage = XmlSniffEncoding(text.substr(0, head.size));
+            document->codePage = codePage ? codePage : static_cast<std::int32_t>(codepage::kGbk);
+        }
+        return ParseEightBitFile(document, text, head, document->codePage);
     }
     }
 }
 
 int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage)
 {
+    const bool utf8 = static_cast<unsigned>(codePage) == codepage::kUtf8;
+    return XmlParseEightBit(document, text, codePage, utf8 && utf8::IsWellFormed(text.data(), text.size()));
+}
+
+int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage, bool wellFormedUtf8)
+{
     // Well-formed UTF-8 converts exactly, so it is read as it stands; any other text takes the
     // conversion, which decides whether it reads at all.
-    if (static_cast<unsigned>(codePage) == codepage::kUtf8 && utf8::IsWellFormed(text.data(), text.size()))
+    if (static_cast<unsigned>(codePage) == codepage::kUtf8 && wellFormedUtf8)
         return XmlParseUtf8(document, text);
     std::u16string units;
     try {

@@ -22,3 +22,5 @@ int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path);
 // Parses 8-bit text in the code page (0: the system's) into the document's children;
 // kXmlConversionFailure when the code page cannot convert it, or not back into the same bytes.
 int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage);
+// The same, told whether the text is well-formed UTF-8 by a caller that has read it already.
+int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage, bool wellFormedUtf8);

@@ -36,9 +36,12 @@ public:
     XmlText() = default;
 
     // Seals room from XmlStoreRoom, filled with `size` units (no more than the room), as a
-    // text; the size is written in front of the units.
+    // text; the size is written in front of the units. No text is sealed empty: the room may be
+    // the empty text's own, which is never written.
     static XmlText Seal(char16_t* units, std::size_t size)
     {
+        if (size == 0)
+            return Empty();
         const auto stored = static_cast<std::uint32_t>(size);
         std::memcpy(units - kSizeUnits, &stored, sizeof stored);
         return XmlText(units);

@@ -63,6 +63,29 @@ TEST_P(SequenceTable, ReadsTheSameAtEveryPlace)
     }
 }
 
+// A NUL at every place before, inside and after the sequence ends the text; what follows it,
+// ill-formed or not, is never judged.
+TEST_P(SequenceTable, ChecksTheTextBeforeTheFirstNul)
+{
+    const SequenceCase& c = GetParam();
+    for (std::size_t before : {0, 1, 7, 15, 16, 17, 63, 64, 65}) {
+        const std::string text = std::string(before, 'a') + c.bytes + std::string(9, 'b');
+        for (std::size_t nul = 0; nul <= text.size(); ++nul) {
+            SCOPED_TRACE(testing::Message() << before << " before, NUL at " << nul);
+            std::string cut = text;
+            cut.insert(nul, std::string("\0\xFF", 2));
+            const ExactText exact(cut);
+            const utf8::TextBeforeNul head = utf8::CheckBeforeNul(exact.bytes.get(), exact.size);
+            EXPECT_EQ(head.size, nul);
+            EXPECT_EQ(head.wellFormed, utf8::IsWellFormed(text.data(), nul));
+        }
+        const ExactText whole(text);
+        const utf8::TextBeforeNul head = utf8::CheckBeforeNul(whole.bytes.get(), whole.size);
+        EXPECT_EQ(head.size, text.size());
+        EXPECT_EQ(head.wellFormed, c.wellFormed);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Utf8, SequenceTable,
     ::testing::Values(

@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"valueWithoutQuotesFails", "<a b=c/>", kXmlNodeFailure, ""},
         ParseCase{"severalTopLevel", "x<a/><b/>", 0, "\"x\" a b"},
         ParseCase{"doctypeCannotBeKept", "<!DOCTYPE r [<!ENTITY e \"v>\">]><r>t</r>", kXmlNodeFailure, ""},
-        ParseCase{"unterminatedDoctype", "<r/><!DOCTYPE x", kXmlNodeFailure, ""}),
+        ParseCase{"unterminatedDoctype", "<r/><!DOCTYPE x", kXmlNodeFailure, ""},
+        ParseCase{"emptyTextsAreNotNone", "<a b=\"\" c='' d=\"&amp;\"><![CDATA[]]><!----></a>", 0,
+                  "a[b= c= d=&](#\"\" !\"\")"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 // Characters of two, three and four bytes (the last a surrogate pair in UTF-16) in every place
