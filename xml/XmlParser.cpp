@@ -2,7 +2,6 @@
 
 #include "core/Utf8.h"
 #include "xml/XmlLimits.h"
-#include "xml/XmlStrings.h"
 
 #include <algorithm>
 #include <array>
@@ -554,8 +553,7 @@ public:
 
 private:
     // False only when a node could not be allocated; an element without a name, where names
-    // may not be empty, is simply not made yet. An instruction's name is kept without the
-    // blanks at its ends.
+    // may not be empty, is simply not made yet. A name holds no blank: the first one ends it.
     bool MakeNode(View<Unit> name)
     {
         const bool element = kind_ == XmlNodeType::Element;
@@ -572,11 +570,7 @@ private:
             return node_ != nullptr;
         }
         node_ = XmlNewWithText(owner_, XmlNodeType::ProcessingInstruction, &XmlNodeRecord::name, name);
-        if (!node_)
-            return false;
-        // A text's size lies before its units, so a trimmed name is a copy.
-        const std::u16string_view trimmed = XmlTrimSpaces(node_->name);
-        return trimmed.size() == node_->name.size() || XmlStoreText(node_->arena, node_->name, trimmed);
+        return node_ != nullptr;
     }
 
     bool StartAttribute(View<Unit> name)
