@@ -22,6 +22,12 @@ inline std::uint64_t Load(const void* units)
     return word;
 }
 
+// Writes the four units of the word at `units`, which need no alignment.
+inline void Store(void* units, std::uint64_t word)
+{
+    std::memcpy(units, &word, sizeof word);
+}
+
 // The high bit set in each unit that is zero. Exact for the lowest zero unit; those above it
 // may be flagged wrongly after a borrow, so only "any" and "the first" are answers.
 constexpr std::uint64_t ZeroUnits(std::uint64_t word)

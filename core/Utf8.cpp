@@ -37,9 +37,7 @@ std::size_t AsciiRun(const unsigned char* p, std::size_t size, std::size_t i)
             return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(highs)));
     }
 #endif
-    // A borrow only runs upwards from a zero byte, so the lowest flag is exact.
-    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    auto flags = [](std::uint64_t eight) { return (StopAtNul ? eight | ((eight - ones) & ~eight) : eight) & highs; };
+    auto flags = [](std::uint64_t eight) { return StopAtNul ? detail::StopFlags(eight, 0) : eight & 0x8080808080808080u; };
 #if !defined(__SSE2__)
     for (std::uint64_t words[4]; size - i >= sizeof words; i += sizeof words) {
         std::memcpy(words, p + i, sizeof words);
@@ -95,8 +93,8 @@ std::size_t SequenceLength(const unsigned char* p, std::size_t left)
 
 namespace {
 
-// Reads sequences from `i` on while bytes above ASCII follow; `size` when one is ill-formed.
-// No sequence holds a NUL, so one is never skipped.
+// Reads sequences from `i` on while bytes above ASCII follow, up to the first ill-formed one,
+// where it stops with `wellFormed` cleared. No sequence holds a NUL, so one is never skipped.
 std::size_t SkipSequences(const unsigned char* p, std::size_t size, std::size_t i, bool& wellFormed)
 {
     do {

@@ -32,14 +32,20 @@ TextBeforeNul CheckBeforeNul(const char* data, std::size_t size);
 
 namespace detail {
 
-// The number of bytes (little-endian order) before the first byte above ASCII or equal to
-// `stop` among eight, 8 when there is none. A borrow only runs upwards from a flagged byte, so
-// the lowest flag is exact.
-inline unsigned PlainBytes(std::uint64_t eight, unsigned char stop)
+// The high bit set in each byte above ASCII or equal to `stop` among eight. A borrow only runs
+// upwards from a flagged byte, so the lowest flag is exact.
+inline std::uint64_t StopFlags(std::uint64_t eight, unsigned char stop)
 {
     const std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
     const std::uint64_t stops = eight ^ (ones * stop);
-    const std::uint64_t flags = (((stops - ones) & ~stops) | eight) & highs;
+    return (((stops - ones) & ~stops) | eight) & highs;
+}
+
+// The number of bytes (little-endian order) before the first byte above ASCII or equal to
+// `stop` among eight, 8 when there is none.
+inline unsigned PlainBytes(std::uint64_t eight, unsigned char stop)
+{
+    const std::uint64_t flags = StopFlags(eight, stop);
     return flags ? static_cast<unsigned>(std::countr_zero(flags)) / 8 : 8;
 }
 

@@ -7,7 +7,6 @@
 #include "core/UnitWord.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,8 +81,8 @@ std::size_t CopyToBackslash(const char16_t* from, std::size_t count, char16_t* t
 {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        std::uint64_t word = unitword::Load(from + i);
-        std::memcpy(to + i, &word, sizeof word);
+        const std::uint64_t word = unitword::Load(from + i);
+        unitword::Store(to + i, word);
         if (std::uint64_t hit = ZeroUnits(word ^ kUnitBackslashes)) {
             i += unitword::FirstFlagged(hit);
             o += i;

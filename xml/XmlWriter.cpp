@@ -477,11 +477,6 @@ std::size_t EscapeGrowth(std::u16string_view text)
     return growth + WordGrowth(last);
 }
 
-void StoreUnits(char16_t* at, std::uint64_t word)
-{
-    std::memcpy(at, &word, sizeof word);
-}
-
 template <std::size_t N>
 char16_t* PutFixed(char16_t* at, const char16_t (&units)[N])
 {
@@ -500,8 +495,8 @@ char16_t* PutCopy(char16_t* at, std::u16string_view text)
             at[k] = units[k];
     } else if (size <= 64) {
         for (std::size_t k = 0; k + 4 < size; k += 4)
-            StoreUnits(at + k, unitword::Load(units + k));
-        StoreUnits(at + size - 4, unitword::Load(units + size - 4));
+            unitword::Store(at + k, unitword::Load(units + k));
+        unitword::Store(at + size - 4, unitword::Load(units + size - 4));
     } else {
         std::memcpy(at, units, size * sizeof(char16_t));
     }
@@ -512,8 +507,8 @@ char16_t* PutCopy(char16_t* at, std::u16string_view text)
 char16_t* PutEscape(char16_t* at, char16_t unit)
 {
     const WideEscape& escape = kWideEscapes[unit];
-    StoreUnits(at, unitword::Load(escape.text));
-    StoreUnits(at + escape.length - 4, unitword::Load(escape.text + escape.length - 4));
+    unitword::Store(at, unitword::Load(escape.text));
+    unitword::Store(at + escape.length - 4, unitword::Load(escape.text + escape.length - 4));
     return at + escape.length;
 }
 
@@ -525,7 +520,7 @@ char16_t* PutEscaped(char16_t* at, std::u16string_view text)
     const char16_t* end = units + text.size();
     while (end - units >= 4) {
         std::uint64_t word = unitword::Load(units);
-        StoreUnits(at, word);
+        unitword::Store(at, word);
         if (std::uint64_t stops = EscapeUnits(word)) {
             std::size_t plain = unitword::FirstFlagged(stops);
             at = PutEscape(at + plain, units[plain]);
@@ -553,8 +548,8 @@ char16_t* PutSpaces(char16_t* at, std::size_t count)
             at[k] = u' ';
     } else {
         for (std::size_t k = 0; k + 4 < count; k += 4)
-            StoreUnits(at + k, kFourSpaces);
-        StoreUnits(at + count - 4, kFourSpaces);
+            unitword::Store(at + k, kFourSpaces);
+        unitword::Store(at + count - 4, kFourSpaces);
     }
     return at + count;
 }
