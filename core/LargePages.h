@@ -14,6 +14,17 @@ constexpr std::size_t kLargeBlockBytes = std::size_t{32} << 20;
 
 void AdviseLargePages(void* block, std::size_t bytes);
 
+// The size of a block that one large page can back, where the system has them.
+constexpr std::size_t kLargePageBlockBytes = std::size_t{2} << 20;
+
+// A block of kLargePageBlockBytes, placed and advised so that one large page can back it where
+// the system backs ordinary memory with them on request; null when there is no memory. For the
+// many same-sized blocks of a large tree. Fresh from the system rather than from the C heap,
+// whose own records beside a block would touch its pages before the advice.
+void* AllocateLargePageBlock();
+// Gives back a block of AllocateLargePageBlock; null is ignored.
+void FreeLargePageBlock(void* block);
+
 // Moves a block of `oldBytes` bytes, the first `used` of them taken, to one of `bytes` bytes
 // from `heap`, which allocates, frees and reallocates as JsonHeap does; null on failure, with
 // the old block untouched. A smaller block grows in place where it can; a large one moves to a

@@ -1,10 +1,20 @@
 #include "xml/XmlArena.h"
 
+#include "core/LargePages.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
+
+namespace {
+
+// The room of a block of the largest size, which is one large page with its header.
+constexpr std::size_t kLargestBlockSize = kLargePageBlockBytes - 2 * sizeof(void*);
+
+}  // namespace
 
 // Blocks of the largest size that arenas let go, kept for the arenas made after them up to a
 // bound. A process that parses one document after another then reuses memory it has touched:
@@ -24,7 +34,7 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         while (Block* block = first_) {
             first_ = block->next;
-            ::operator delete(block);
+            FreeLargePageBlock(block);
         }
         count_ = 0;
     }
@@ -56,7 +66,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKeptBlocks = (std::size_t{32} << 20) / kLargestBlockSize;
+    static constexpr std::size_t kKeptBlocks = (std::size_t{32} << 20) / kLargePageBlockBytes;
 
     std::mutex lock_;
     Block* first_ = nullptr;
@@ -78,7 +88,7 @@ XmlArena::~XmlArena()
     while (Block* block = blocks_) {
         blocks_ = block->next;
         if (!SpareBlocks::Shared().Keep(block))
-            ::operator delete(block);
+            FreeBlock(block);
     }
 }
 
@@ -86,6 +96,22 @@ void XmlArena::Release()
 {
     if (--refs_ == 0)
         delete this;
+}
+
+void XmlArena::FreeBlock(Block* block)
+{
+    if (block->size == kLargestBlockSize)
+        FreeLargePageBlock(block);
+    else
+        std::free(block);
+}
+
+XmlArena::Block* XmlArena::NewLargestBlock()
+{
+    static_assert(sizeof(Block) + kLargestBlockSize == kLargePageBlockBytes);
+    if (Block* block = SpareBlocks::Shared().Take())
+        return block;
+    return static_cast<Block*>(AllocateLargePageBlock());
 }
 
 void* XmlArena::AllocateFromNewBlock(std::size_t bytes, bool record)
@@ -96,9 +122,8 @@ void* XmlArena::AllocateFromNewBlock(std::size_t bytes, bool record)
     const std::size_t size = own ? bytes : nextBlockSize_;
     if (size > SIZE_MAX - sizeof(Block))
         return nullptr;
-    Block* block = size == kLargestBlockSize ? SpareBlocks::Shared().Take() : nullptr;
-    if (!block)
-        block = static_cast<Block*>(::operator new(sizeof(Block) + size, std::nothrow));
+    Block* block =
+        size == kLargestBlockSize ? NewLargestBlock() : static_cast<Block*>(std::malloc(sizeof(Block) + size));
     if (!block)
         return nullptr;
     block->size = size;

@@ -1,5 +1,7 @@
 // The memory of a tree's records and texts: blocks taken from the heap and handed out in
 // order, never one by one given back, so a whole tree goes by freeing its blocks without a walk.
+// Blocks double in size up to one large page's, so a large tree lies in large pages where the
+// system has them, each faulted in once rather than page by page.
 // An arena is counted: every tree that may hold its records or texts keeps a reference, through
 // the arena set of its topmost node.
 #pragma once
@@ -71,6 +73,9 @@ private:
     // A block with room for at least `bytes`, becoming the current one unless it is a large
     // one of its own; the room is taken from its top for a record, else from its bottom.
     void* AllocateFromNewBlock(std::size_t bytes, bool record);
+    // A block of the largest size, a kept one where there is; null when there is no memory.
+    static Block* NewLargestBlock();
+    static void FreeBlock(Block* block);
 
     std::atomic<long> refs_{1};
     Block* blocks_ = nullptr;
@@ -79,7 +84,6 @@ private:
     std::size_t nextBlockSize_ = kFirstBlockSize;
 
     static constexpr std::size_t kFirstBlockSize = 1024;
-    static constexpr std::size_t kLargestBlockSize = 64 << 10;
 };
 
 // The arenas that a tree's records and texts lie in, each held by one reference; the topmost

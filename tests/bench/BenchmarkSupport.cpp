@@ -1,6 +1,9 @@
 #include "BenchmarkSupport.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,14 +30,18 @@ std::atomic<bool> g_counting{false};
 std::atomic<long long> g_held{0};
 std::atomic<long long> g_peak{0};
 
-void Held(void* block)
+void Count(std::size_t bytes)
 {
-    if (!block || !g_counting.load(std::memory_order_relaxed))
-        return;
-    long long held = g_held += static_cast<long long>(malloc_usable_size(block));
+    long long held = g_held += static_cast<long long>(bytes);
     long long peak = g_peak.load(std::memory_order_relaxed);
     while (held > peak && !g_peak.compare_exchange_weak(peak, held))
         ;
+}
+
+void Held(void* block)
+{
+    if (block && g_counting.load(std::memory_order_relaxed))
+        Count(malloc_usable_size(block));
 }
 
 void Released(void* block)
@@ -97,6 +104,26 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size)
         return ENOMEM;
     *out = block;
     return 0;
+}
+
+// Memory mapped straight from the system is counted as well, by the bytes mapped: a module may
+// take its large blocks so. The C library's own mappings do not come through here.
+static_assert(sizeof(void*) == 8, "the mapping calls below are those of 64-bit Linux");
+
+void* mmap(void* at, std::size_t length, int protection, int flags, int file, off_t offset)
+{
+    auto mapped = reinterpret_cast<void*>(syscall(SYS_mmap, at, length, protection, flags, file, offset));
+    if (mapped != MAP_FAILED && g_counting.load(std::memory_order_relaxed))
+        Count(length);
+    return mapped;
+}
+
+int munmap(void* at, std::size_t length)
+{
+    const int result = static_cast<int>(syscall(SYS_munmap, at, length));
+    if (result == 0 && g_counting.load(std::memory_order_relaxed))
+        g_held -= static_cast<long long>(length);
+    return result;
 }
 
 }  // extern "C"

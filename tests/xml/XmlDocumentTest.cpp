@@ -185,8 +185,8 @@ TEST(Document, DeepTreeIsFreedWithoutRecursion)
 std::string ManyElements(char letter)
 {
     std::string text = "<r>";
-    for (int i = 0; i < 4000; ++i)
-        text += "<e k=\"" + std::string(40, letter) + "\">" + std::to_string(i) + std::string(60, letter) + "</e>";
+    for (int i = 0; i < 3000; ++i)
+        text += "<e k=\"" + std::string(40, letter) + "\">" + std::to_string(i) + std::string(1200, letter) + "</e>";
     return text + "</r>";
 }
 
