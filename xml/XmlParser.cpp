@@ -11,6 +11,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -233,6 +234,24 @@ std::size_t FindValueEnd(View<Unit> text, std::size_t i, Unit quote, bool& plain
     }
 #endif
     return FindFrom(text, i, quote);
+}
+
+// The first unit above U+0020 within the sixteen units from `i` (UTF-8 only), if there is one.
+template <class Unit>
+[[gnu::always_inline]] inline SixteenSearch SkipBlanksBySixteen([[maybe_unused]] View<Unit> text, std::size_t i)
+{
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        if (text.size() - i >= 16) {
+            const __m128i blank = _mm_set1_epi8(' ');
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(sixteen, blank), sixteen)));
+            if (blanks != 0xFFFF)
+                return {i + static_cast<std::size_t>(std::countr_one(blanks)), true};
+        }
+    }
+#endif
+    return {i, false};
 }
 
 template <class Unit>
@@ -708,10 +727,10 @@ public:
 
 private:
     // `i` itself when the unit there may act; otherwise the next unit that may.
-    std::size_t SkipInert(std::size_t i) const
+    std::size_t SkipInert(std::size_t i)
     {
         if (markupStart_ == kNone)
-            return SkipToEither(text_, i, kStopInText, '<', '?');
+            return SkipText(i);
         if (inComment_)
             return SkipToEither(text_, i, kStopInComment, '-', '-');
         if (inCData_)
@@ -728,6 +747,20 @@ private:
                 return i;
             ++i;
         }
+    }
+
+    // In text: mostly white space between markup right after a close, which SkipBlanks passes
+    // to the next "<" at once, so that it needs no check of its own.
+    std::size_t SkipText(std::size_t i)
+    {
+        if (i == textStart_) {
+            const SixteenSearch blanks = SkipBlanksBySixteen(text_, i);
+            if (blanks.found && text_[blanks.at] == u'<') {
+                blankText_ = true;
+                return blanks.at;
+            }
+        }
+        return SkipToEither(text_, i, kStopInText, '<', '?');
     }
 
     // The end of a lossless parse: markup still open loses what it holds; text after the last
@@ -748,7 +781,8 @@ private:
         const Unit* t = text_.data();
         const std::size_t remaining = text_.size() - i;
         markupStart_ = i;
-        if (i > textStart_ && HasNonBlank(Between(textStart_, i))) {
+        const bool blank = std::exchange(blankText_, false);
+        if (i > textStart_ && !blank && HasNonBlank(Between(textStart_, i))) {
             if (!AddText(Between(textStart_, i)))
                 return kXmlNodeFailure;
         }
@@ -961,6 +995,7 @@ private:
     std::size_t textStart_ = 0;
     bool inComment_ = false;
     bool inCData_ = false;
+    bool blankText_ = false;  // the text before the "<" at hand is known to be all white space
 };
 
 template <class Unit>
