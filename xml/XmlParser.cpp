@@ -269,6 +269,8 @@ bool StartsWith(View<Unit> text, std::size_t at, std::string_view ascii)
 {
     if (text.size() - at < ascii.size())
         return false;
+    if constexpr (sizeof(Unit) == 1)
+        return std::memcmp(text.data() + at, ascii.data(), ascii.size()) == 0;
     for (std::size_t k = 0; k < ascii.size(); ++k)
         if (text[at + k] != static_cast<Unit>(ascii[k]))
             return false;
@@ -338,51 +340,72 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
 // An entity's text is written as one or two stores.
 static_assert(std::ranges::all_of(kEntities, [](const Entity& e) { return !e.text.empty() && e.text.size() <= 2; }));
 
-// Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
-// for a unit per byte. The entities are ASCII, and an ASCII byte converts to the same unit
-// whatever stands beside it, so this is the one pass of decoding over the converted text.
-// Never more units are written than bytes read. Answers the units written.
-std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
+// Well-formed UTF-8 converted, with every entity decoded in the same pass when `Decode`, into
+// `out` with room for a unit per byte. The entities are ASCII, and an ASCII byte converts to the
+// same unit whatever stands beside it, so this is the one pass of decoding over the converted
+// text. Never more units are written than bytes read. Answers the units written.
+template <bool Decode>
+std::size_t Convert(std::string_view raw, char16_t* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     char16_t* o = out;
     for (std::size_t i = 0;;) {
-        const std::size_t plain = utf8::WidenAscii<'&'>(p + i, n - i, o);
+        const std::size_t plain = utf8::WidenAscii<Decode ? '&' : 0x80>(p + i, n - i, o);
         i += plain;
         o += plain;
         if (i == n)
             return static_cast<std::size_t>(o - out);
         if (p[i] >= 0x80) {
             i += utf8::PutSequences(p + i, n - i, o);
-        } else if (const Entity* found = EntityAt(raw, i, kEntities)) {
-            const std::u16string_view text = found->text;
-            o[0] = text[0];
-            if (text.size() == 2)
-                o[1] = text[1];
-            o += text.size();
-            i += found->name.size() + 2;
-        } else {
-            *o++ = u'&';
-            ++i;
+        } else if constexpr (Decode) {
+            if (const Entity* found = EntityAt(raw, i, kEntities)) {
+                const std::u16string_view text = found->text;
+                o[0] = text[0];
+                if (text.size() == 2)
+                    o[1] = text[1];
+                o += text.size();
+                i += found->name.size() + 2;
+            } else {
+                *o++ = u'&';
+                ++i;
+            }
         }
     }
+}
+
+// Well-formed UTF-8 of no more bytes than a text may hold units, stored converted as Convert
+// does; inline, where XmlStoreText takes a call and counts longer texts first.
+template <bool Decode>
+bool StoreConverted(XmlArena* arena, XmlText& field, std::string_view raw)
+{
+    XmlText stored;
+    char16_t* units = XmlStoreRoom(arena, stored, raw.size());
+    if (!units)
+        return false;
+    const std::size_t size = Convert<Decode>(raw, units);
+    arena->GiveBack(units + size, (raw.size() - size) * sizeof(char16_t));
+    field = XmlText::Seal(units, size);
+    return true;
+}
+
+// A text stored as it stands (CDATA sections and comments).
+template <class Unit>
+bool StoreRaw(XmlArena* arena, XmlText& field, View<Unit> raw)
+{
+    if constexpr (std::is_same_v<Unit, char>) {
+        if (raw.size() <= kXmlMaxTextUnits)
+            return StoreConverted<false>(arena, field, raw);
+    }
+    return XmlStoreText(arena, field, raw);
 }
 
 template <class Unit>
 bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDecoding decoding)
 {
     if constexpr (std::is_same_v<Unit, char>) {
-        if (decoding == XmlEntityDecoding::OnePass && raw.size() <= kXmlMaxTextUnits) {
-            XmlText stored;
-            char16_t* units = XmlStoreRoom(arena, stored, raw.size());
-            if (!units)
-                return false;
-            const std::size_t size = ConvertDecoding(raw, units);
-            arena->GiveBack(units + size, (raw.size() - size) * sizeof(char16_t));
-            field = XmlText::Seal(units, size);
-            return true;
-        }
+        if (decoding == XmlEntityDecoding::OnePass && raw.size() <= kXmlMaxTextUnits)
+            return StoreConverted<true>(arena, field, raw);
     }
     if (raw.find(static_cast<Unit>('&')) == View<Unit>::npos)
         return XmlStoreText(arena, field, raw);
@@ -952,7 +975,7 @@ private:
         case XmlNodeType::CData:
         case XmlNodeType::Comment:
             node = XmlNewNodeIn(arena_, kind_);
-            if (node && !XmlStoreText(node->arena, node->value, units)) {
+            if (node && !StoreRaw(node->arena, node->value, units)) {
                 XmlReleaseNode(node);
                 return nullptr;
             }
