@@ -940,10 +940,14 @@ private:
         inComment_ = inCData_ = false;
     }
 
+    // Every node of a parse is made in the tree's arena and keeps nothing.
     bool Link(XmlNodeRecord* node)
     {
-        if (XmlAppendChild(open_.back().node, node))
+        XmlNodeRecord* parent = open_.back().node;
+        if (parent->TakesChildren()) {
+            XmlInsertChild(parent, node, nullptr);
             return true;
+        }
         XmlReleaseNode(node);
         return false;
     }
