@@ -273,13 +273,18 @@ inline bool XmlAppendChild(XmlNodeRecord* parent, XmlNodeRecord* child)
 {
     return XmlLinkChild(parent, child, nullptr);
 }
+// The link itself, for an attribute of a node that takes attributes.
+inline void XmlInsertAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute, XmlAttributeRecord* before)
+{
+    XmlRingInsert<XmlAttributeRecord, &XmlAttributeRecord::next, &XmlAttributeRecord::previous>(
+        node->firstAttribute, attribute, before);
+}
 // The same for attributes; only elements and processing instructions take them.
 inline bool XmlLinkAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute, XmlAttributeRecord* before = nullptr)
 {
     if (!node || !attribute || !node->TakesAttributes())
         return false;
-    XmlRingInsert<XmlAttributeRecord, &XmlAttributeRecord::next, &XmlAttributeRecord::previous>(
-        node->firstAttribute, attribute, before);
+    XmlInsertAttribute(node, attribute, before);
     return true;
 }
 inline bool XmlAppendAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute)

@@ -908,7 +908,7 @@ private:
         XmlAttributeRecord* attribute = XmlNewAttribute(node, stored);
         if (!attribute)
             return false;
-        XmlAppendAttribute(node, attribute);
+        XmlInsertAttribute(node, attribute, nullptr);  // an element's
         if constexpr (sizeof(Unit) == 1) {
             if (plain)
                 return StorePlain(attribute->arena, attribute->value, value);
