@@ -772,15 +772,20 @@ private:
         }
     }
 
-    // In text: mostly white space between markup right after a close, which SkipBlanks passes
-    // to the next "<" at once, so that it needs no check of its own.
+    // In text: mostly white space between markup right after a close, passed to the next "<" at
+    // once; either way the first unit above it tells what the text is, so that it needs no check
+    // of its own.
     std::size_t SkipText(std::size_t i)
     {
         if (i == textStart_) {
+            // Each "<" resets what was known of the text before it.
             const SixteenSearch blanks = SkipBlanksBySixteen(text_, i);
-            if (blanks.found && text_[blanks.at] == u'<') {
-                blankText_ = true;
-                return blanks.at;
+            if (blanks.found) {
+                if (text_[blanks.at] == u'<') {
+                    textRun_ = TextRun::Blank;
+                    return blanks.at;
+                }
+                textRun_ = TextRun::NonBlank;
             }
         }
         return SkipToEither(text_, i, kStopInText, '<', '?');
@@ -804,8 +809,9 @@ private:
         const Unit* t = text_.data();
         const std::size_t remaining = text_.size() - i;
         markupStart_ = i;
-        const bool blank = std::exchange(blankText_, false);
-        if (i > textStart_ && !blank && HasNonBlank(Between(textStart_, i))) {
+        const TextRun run = std::exchange(textRun_, TextRun::Unknown);
+        if (i > textStart_ && run != TextRun::Blank &&
+            (run == TextRun::NonBlank || HasNonBlank(Between(textStart_, i)))) {
             if (!AddText(Between(textStart_, i)))
                 return kXmlNodeFailure;
         }
@@ -1022,7 +1028,8 @@ private:
     std::size_t textStart_ = 0;
     bool inComment_ = false;
     bool inCData_ = false;
-    bool blankText_ = false;  // the text before the "<" at hand is known to be all white space
+    // What the text since the last close is known to be, up to the "<" at hand.
+    enum class TextRun { Unknown, Blank, NonBlank } textRun_ = TextRun::Unknown;
 };
 
 template <class Unit>
