@@ -95,10 +95,19 @@ namespace {
 
 // Reads sequences from `i` on while bytes above ASCII follow, up to the first ill-formed one,
 // where it stops with `wellFormed` cleared. No sequence holds a NUL, so one is never skipped.
+// Two three-byte sequences in a row are tested as one word, as PutSequences converts them.
 std::size_t SkipSequences(const unsigned char* p, std::size_t size, std::size_t i, bool& wellFormed)
 {
     do {
         char16_t unit;
+        if (size - i >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, sizeof eight);
+            if (ThreeByteUnit(eight, unit) && ThreeByteUnit(eight >> 24, unit)) {
+                i += 6;
+                continue;
+            }
+        }
         std::size_t length = ShortSequence(p + i, size - i, unit);
         if (length == 0 && (length = SequenceLength(p + i, size - i)) == 0) {
             wellFormed = false;

@@ -249,6 +249,13 @@ inline void XmlRingInsert(Record*& first, Record* item, Record* before)
 // The parent's tree takes over what a free child keeps, before the child is linked; false when
 // there is no memory.
 bool XmlTakeOverKeeps(XmlNodeRecord* parent, XmlNodeRecord* child);
+// The link itself, for a child that keeps nothing below a parent that takes children.
+inline void XmlInsertChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRecord* before)
+{
+    child->SetParent(parent);
+    XmlRingInsert<XmlNodeRecord, &XmlNodeRecord::nextSibling, &XmlNodeRecord::previousSibling>(
+        parent->firstChild, child, before);
+}
 // Links a free child into the parent's ring before `before`, or as the last child when
 // `before` is null; before the first child it becomes the first. False when the parent takes
 // no children (a document or element does), or when the parent's tree cannot take over what
@@ -259,22 +266,25 @@ inline bool XmlLinkChild(XmlNodeRecord* parent, XmlNodeRecord* child, XmlNodeRec
         return false;
     if (child->Keeps() && !XmlTakeOverKeeps(parent, child))
         return false;
-    child->SetParent(parent);
-    XmlRingInsert<XmlNodeRecord, &XmlNodeRecord::nextSibling, &XmlNodeRecord::previousSibling>(
-        parent->firstChild, child, before);
+    XmlInsertChild(parent, child, before);
     return true;
 }
 inline bool XmlAppendChild(XmlNodeRecord* parent, XmlNodeRecord* child)
 {
     return XmlLinkChild(parent, child, nullptr);
 }
+// The link itself, for an attribute of a node that takes attributes.
+inline void XmlInsertAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute, XmlAttributeRecord* before)
+{
+    XmlRingInsert<XmlAttributeRecord, &XmlAttributeRecord::next, &XmlAttributeRecord::previous>(
+        node->firstAttribute, attribute, before);
+}
 // The same for attributes; only elements and processing instructions take them.
 inline bool XmlLinkAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute, XmlAttributeRecord* before = nullptr)
 {
     if (!node || !attribute || !node->TakesAttributes())
         return false;
-    XmlRingInsert<XmlAttributeRecord, &XmlAttributeRecord::next, &XmlAttributeRecord::previous>(
-        node->firstAttribute, attribute, before);
+    XmlInsertAttribute(node, attribute, before);
     return true;
 }
 inline bool XmlAppendAttribute(XmlNodeRecord* node, XmlAttributeRecord* attribute)

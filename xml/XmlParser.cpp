@@ -11,6 +11,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -235,6 +236,24 @@ std::size_t FindValueEnd(View<Unit> text, std::size_t i, Unit quote, bool& plain
     return FindFrom(text, i, quote);
 }
 
+// The first unit above U+0020 within the sixteen units from `i` (UTF-8 only), if there is one.
+template <class Unit>
+[[gnu::always_inline]] inline SixteenSearch SkipBlanksBySixteen([[maybe_unused]] View<Unit> text, std::size_t i)
+{
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        if (text.size() - i >= 16) {
+            const __m128i blank = _mm_set1_epi8(' ');
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(sixteen, blank), sixteen)));
+            if (blanks != 0xFFFF)
+                return {i + static_cast<std::size_t>(std::countr_one(blanks)), true};
+        }
+    }
+#endif
+    return {i, false};
+}
+
 template <class Unit>
 View<Unit> TrimMarkupSpace(View<Unit> text)
 {
@@ -250,6 +269,8 @@ bool StartsWith(View<Unit> text, std::size_t at, std::string_view ascii)
 {
     if (text.size() - at < ascii.size())
         return false;
+    if constexpr (sizeof(Unit) == 1)
+        return std::memcmp(text.data() + at, ascii.data(), ascii.size()) == 0;
     for (std::size_t k = 0; k < ascii.size(); ++k)
         if (text[at + k] != static_cast<Unit>(ascii[k]))
             return false;
@@ -319,51 +340,72 @@ std::size_t DecodeInPlace(char16_t* text, std::size_t size, XmlEntityDecoding de
 // An entity's text is written as one or two stores.
 static_assert(std::ranges::all_of(kEntities, [](const Entity& e) { return !e.text.empty() && e.text.size() <= 2; }));
 
-// Well-formed UTF-8 converted with every entity decoded in the same pass, into `out` with room
-// for a unit per byte. The entities are ASCII, and an ASCII byte converts to the same unit
-// whatever stands beside it, so this is the one pass of decoding over the converted text.
-// Never more units are written than bytes read. Answers the units written.
-std::size_t ConvertDecoding(std::string_view raw, char16_t* out)
+// Well-formed UTF-8 converted, with every entity decoded in the same pass when `Decode`, into
+// `out` with room for a unit per byte. The entities are ASCII, and an ASCII byte converts to the
+// same unit whatever stands beside it, so this is the one pass of decoding over the converted
+// text. Never more units are written than bytes read. Answers the units written.
+template <bool Decode>
+std::size_t Convert(std::string_view raw, char16_t* out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     char16_t* o = out;
     for (std::size_t i = 0;;) {
-        const std::size_t plain = utf8::WidenAscii<'&'>(p + i, n - i, o);
+        const std::size_t plain = utf8::WidenAscii<Decode ? '&' : 0x80>(p + i, n - i, o);
         i += plain;
         o += plain;
         if (i == n)
             return static_cast<std::size_t>(o - out);
         if (p[i] >= 0x80) {
             i += utf8::PutSequences(p + i, n - i, o);
-        } else if (const Entity* found = EntityAt(raw, i, kEntities)) {
-            const std::u16string_view text = found->text;
-            o[0] = text[0];
-            if (text.size() == 2)
-                o[1] = text[1];
-            o += text.size();
-            i += found->name.size() + 2;
-        } else {
-            *o++ = u'&';
-            ++i;
+        } else if constexpr (Decode) {
+            if (const Entity* found = EntityAt(raw, i, kEntities)) {
+                const std::u16string_view text = found->text;
+                o[0] = text[0];
+                if (text.size() == 2)
+                    o[1] = text[1];
+                o += text.size();
+                i += found->name.size() + 2;
+            } else {
+                *o++ = u'&';
+                ++i;
+            }
         }
     }
+}
+
+// Well-formed UTF-8 of no more bytes than a text may hold units, stored converted as Convert
+// does; inline, where XmlStoreText takes a call and counts longer texts first.
+template <bool Decode>
+bool StoreConverted(XmlArena* arena, XmlText& field, std::string_view raw)
+{
+    XmlText stored;
+    char16_t* units = XmlStoreRoom(arena, stored, raw.size());
+    if (!units)
+        return false;
+    const std::size_t size = Convert<Decode>(raw, units);
+    arena->GiveBack(units + size, (raw.size() - size) * sizeof(char16_t));
+    field = XmlText::Seal(units, size);
+    return true;
+}
+
+// A text stored as it stands (CDATA sections and comments).
+template <class Unit>
+bool StoreRaw(XmlArena* arena, XmlText& field, View<Unit> raw)
+{
+    if constexpr (std::is_same_v<Unit, char>) {
+        if (raw.size() <= kXmlMaxTextUnits)
+            return StoreConverted<false>(arena, field, raw);
+    }
+    return XmlStoreText(arena, field, raw);
 }
 
 template <class Unit>
 bool StoreDecoded(XmlArena* arena, XmlText& field, View<Unit> raw, XmlEntityDecoding decoding)
 {
     if constexpr (std::is_same_v<Unit, char>) {
-        if (decoding == XmlEntityDecoding::OnePass && raw.size() <= kXmlMaxTextUnits) {
-            XmlText stored;
-            char16_t* units = XmlStoreRoom(arena, stored, raw.size());
-            if (!units)
-                return false;
-            const std::size_t size = ConvertDecoding(raw, units);
-            arena->GiveBack(units + size, (raw.size() - size) * sizeof(char16_t));
-            field = XmlText::Seal(units, size);
-            return true;
-        }
+        if (decoding == XmlEntityDecoding::OnePass && raw.size() <= kXmlMaxTextUnits)
+            return StoreConverted<true>(arena, field, raw);
     }
     if (raw.find(static_cast<Unit>('&')) == View<Unit>::npos)
         return XmlStoreText(arena, field, raw);
@@ -708,10 +750,10 @@ public:
 
 private:
     // `i` itself when the unit there may act; otherwise the next unit that may.
-    std::size_t SkipInert(std::size_t i) const
+    std::size_t SkipInert(std::size_t i)
     {
         if (markupStart_ == kNone)
-            return SkipToEither(text_, i, kStopInText, '<', '?');
+            return SkipText(i);
         if (inComment_)
             return SkipToEither(text_, i, kStopInComment, '-', '-');
         if (inCData_)
@@ -728,6 +770,25 @@ private:
                 return i;
             ++i;
         }
+    }
+
+    // In text: mostly white space between markup right after a close, passed to the next "<" at
+    // once; either way the first unit above it tells what the text is, so that it needs no check
+    // of its own.
+    std::size_t SkipText(std::size_t i)
+    {
+        if (i == textStart_) {
+            // Each "<" resets what was known of the text before it.
+            const SixteenSearch blanks = SkipBlanksBySixteen(text_, i);
+            if (blanks.found) {
+                if (text_[blanks.at] == u'<') {
+                    textRun_ = TextRun::Blank;
+                    return blanks.at;
+                }
+                textRun_ = TextRun::NonBlank;
+            }
+        }
+        return SkipToEither(text_, i, kStopInText, '<', '?');
     }
 
     // The end of a lossless parse: markup still open loses what it holds; text after the last
@@ -748,7 +809,9 @@ private:
         const Unit* t = text_.data();
         const std::size_t remaining = text_.size() - i;
         markupStart_ = i;
-        if (i > textStart_ && HasNonBlank(Between(textStart_, i))) {
+        const TextRun run = std::exchange(textRun_, TextRun::Unknown);
+        if (i > textStart_ && run != TextRun::Blank &&
+            (run == TextRun::NonBlank || HasNonBlank(Between(textStart_, i)))) {
             if (!AddText(Between(textStart_, i)))
                 return kXmlNodeFailure;
         }
@@ -851,7 +914,7 @@ private:
         XmlAttributeRecord* attribute = XmlNewAttribute(node, stored);
         if (!attribute)
             return false;
-        XmlAppendAttribute(node, attribute);
+        XmlInsertAttribute(node, attribute, nullptr);  // an element's
         if constexpr (sizeof(Unit) == 1) {
             if (plain)
                 return StorePlain(attribute->arena, attribute->value, value);
@@ -883,10 +946,14 @@ private:
         inComment_ = inCData_ = false;
     }
 
+    // Every node of a parse is made in the tree's arena and keeps nothing.
     bool Link(XmlNodeRecord* node)
     {
-        if (XmlAppendChild(open_.back().node, node))
+        XmlNodeRecord* parent = open_.back().node;
+        if (parent->TakesChildren()) {
+            XmlInsertChild(parent, node, nullptr);
             return true;
+        }
         XmlReleaseNode(node);
         return false;
     }
@@ -918,7 +985,7 @@ private:
         case XmlNodeType::CData:
         case XmlNodeType::Comment:
             node = XmlNewNodeIn(arena_, kind_);
-            if (node && !XmlStoreText(node->arena, node->value, units)) {
+            if (node && !StoreRaw(node->arena, node->value, units)) {
                 XmlReleaseNode(node);
                 return nullptr;
             }
@@ -961,6 +1028,8 @@ private:
     std::size_t textStart_ = 0;
     bool inComment_ = false;
     bool inCData_ = false;
+    // What the text since the last close is known to be, up to the "<" at hand.
+    enum class TextRun { Unknown, Blank, NonBlank } textRun_ = TextRun::Unknown;
 };
 
 template <class Unit>

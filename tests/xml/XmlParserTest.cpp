@@ -97,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"doctypeCannotBeKept", "<!DOCTYPE r [<!ENTITY e \"v>\">]><r>t</r>", kXmlNodeFailure, ""},
         ParseCase{"unterminatedDoctype", "<r/><!DOCTYPE x", kXmlNodeFailure, ""},
         ParseCase{"emptyTextsAreNotNone", "<a b=\"\" c='' d=\"&amp;\"><![CDATA[]]><!----></a>", 0,
-                  "a[b= c= d=&](#\"\" !\"\")"}),
+                  "a[b= c= d=&](#\"\" !\"\")"},
+        // Texts of sixteen units and more after a close, told blank or not from their start.
+        ParseCase{"longBlankRunsMakeNoNode", "<a>\r\n                  <b/>\n                </a>", 0, "a(b)"},
+        ParseCase{"textAfterLongBlanks", "<a>\n                 x</a>", 0, "a(\"\\n                 x\")"},
+        ParseCase{"questionMarkOpensLongText", "<a>?               x</a>", 0, "a(\"?               x\")"},
+        ParseCase{"instructionEndAfterLongBlanks", "<a>                ?></a>", kXmlUnopenedEnd, ""},
+        ParseCase{"shortTextAfterMarkupRightAfterClose", "<r><a/>x</r><!--1-->", 0, "r(a \"x\") !\"1\""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 // Characters of two, three and four bytes (the last a surrogate pair in UTF-16) in every place
