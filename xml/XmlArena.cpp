@@ -18,8 +18,8 @@ constexpr std::size_t kLargestBlockSize = kLargePageBlockBytes - 2 * sizeof(void
 
 // Blocks of the largest size that arenas let go, kept for the arenas made after them up to a
 // bound. A process that parses one document after another then reuses memory it has touched:
-// a fresh page costs a fault on its first touch, and a tree's blocks freed all at once are
-// handed straight back to the system by the C library, so each parse would touch fresh pages.
+// a fresh page costs a fault on its first touch, and a tree's blocks freed all at once go
+// straight back to the system, so each parse would touch fresh pages.
 class XmlArena::SpareBlocks {
 public:
     static SpareBlocks& Shared()
