@@ -19,6 +19,8 @@ namespace {
 constexpr char kAutoBackupTimerText[] = "{CF204375-341E-413F-A1DD-DBC24AC32EB8}";
 constexpr UINT kAutoBackupIntervalMs = 600000;
 constexpr int kPartSize = 50;
+// Names tried for a damaged data file within one second before giving up.
+constexpr int kDamagedNameAttempts = 100;
 
 UINT_PTR AutoBackupTimerId()
 {
@@ -146,6 +148,23 @@ void BackupJdb(CreationTimeSource creationTime)
         return;
     const std::string copy = WithSlash(folder) + BackupFileName(FormatDateTime(std::nullopt, "yyyyMMdd_", "hhmmss", true));
     CopyFileW(ToWide(data).c_str(), ToWide(copy).c_str(), FALSE);
+}
+
+std::string KeepDamagedJdb()
+{
+    const std::string& data = State().dataFilePath;
+    const std::string stamp = FormatDateTime(std::nullopt, "yyyyMMdd-", "hhmmss", true);
+    for (int attempt = 1; attempt <= kDamagedNameAttempts; ++attempt) {
+        const std::string kept = DamagedDataPath(data, stamp, attempt);
+        if (PathExists(kept))
+            continue;
+        if (Sys().MoveFileNoReplace(data, kept))
+            return kept;
+        // Not for want of a free name: the file cannot be moved at all.
+        if (!PathExists(kept))
+            return {};
+    }
+    return {};
 }
 
 void PruneBackups(const std::string& folder, CreationTimeSource creationTime)

@@ -1,6 +1,7 @@
 #include "launcher/PageConfig.h"
 
 #include "core/CodePage.h"
+#include "core/Utf8.h"
 #include "desktop/GbkText.h"
 #include "json/JsonDocument.h"
 
@@ -12,8 +13,7 @@
 namespace {
 
 constexpr std::int32_t kUpdateCheckDays = 3;
-// The shortest text of a store: {"CI":1,"DI":1,"data":{}}.
-constexpr std::size_t kShortestStoreLength = 25;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 enum class Form { Bool, Int };
 
@@ -93,6 +93,28 @@ bool GbkHolds(std::u16string_view text)
            codepage::ToUtf16(codepage::kGbk, bytes.data(), bytes.size(), back) && back == text;
 }
 
+enum class TextForm { Utf8, Gbk, Neither };
+
+// A short text of code page 936 is often UTF-8 too, of two-byte sequences alone ("系统" reads
+// as the letters "ϵͳ"), while Chinese in UTF-8 is made of three-byte sequences. So bytes that
+// read both ways are UTF-8 only when they hold a sequence of three bytes or more.
+TextForm DataTextForm(std::string_view bytes)
+{
+    const bool utf8 = utf8::IsWellFormed(bytes.data(), bytes.size());
+    if (!GbkIsWellFormed(bytes))
+        return utf8 ? TextForm::Utf8 : TextForm::Neither;
+    const bool longSequence = std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0xE0;
+    });
+    return utf8 && longSequence ? TextForm::Utf8 : TextForm::Gbk;
+}
+
+// A JSON string: no store, so the page reports the text as the reason it found the file damaged.
+std::u16string FaultReply(const std::string& why)
+{
+    return codepage::ToUtf16("\"" + why + "\"");
+}
+
 std::string UnicodeEscapes(std::u16string_view units)
 {
     std::string escapes;
@@ -149,13 +171,24 @@ std::string EncodeDataText(std::u16string_view pageText)
     return text + codepage::FromUtf16(pageText.substr(plainFrom));
 }
 
-std::string DataLoadReply(const std::string& fileText)
+std::u16string DataLoadReply(std::string_view fileBytes)
 {
-    const std::size_t length = codepage::ToUtf16(fileText).size();
-    if (length >= kShortestStoreLength || fileText.find_first_not_of(" \t\r\n") == std::string::npos)
-        return fileText;
-    JsonDocument probe;
-    if (probe.Load(fileText))
-        return fileText;
-    return fileText + std::string(kShortestStoreLength - length, ' ');
+    if (const std::size_t zero = fileBytes.find('\0'); zero != std::string_view::npos)
+        return FaultReply("the data file holds a zero byte at offset " + std::to_string(zero));
+    switch (DataTextForm(fileBytes)) {
+    case TextForm::Utf8:
+        if (fileBytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
+            fileBytes.remove_prefix(kUtf8Mark.size());
+        return codepage::ToUtf16(fileBytes, codepage::kUtf8);
+    case TextForm::Gbk:
+        return codepage::ToUtf16(fileBytes);
+    case TextForm::Neither:
+        break;
+    }
+    return FaultReply("the data file is neither UTF-8 nor code page 936 text");
+}
+
+std::u16string UnreadableDataReply()
+{
+    return FaultReply("the data file cannot be read");
 }

@@ -88,6 +88,11 @@ ScriptValue Answer(PageCall& call, const std::string& text)
     return JsReturnText(call.Script(), text);
 }
 
+ScriptValue Answer(PageCall& call, const std::u16string& text)
+{
+    return engine::jsStringW(call.Script(), reinterpret_cast<const wchar_t*>(text.c_str()));
+}
+
 // The whole file as text; "" when it cannot be read.
 std::string ReadTextFile(const std::string& path)
 {
@@ -109,9 +114,19 @@ ScriptValue SaveData(PageCall& call)
                                                reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+// In the page's own UTF-16: a file in UTF-8 may hold what code page 936 cannot.
 ScriptValue LoadData(PageCall& call)
 {
-    return Answer(call, DataLoadReply(ReadTextFile(State().dataFilePath)));
+    const std::string& path = State().dataFilePath;
+    ByteArray bytes;
+    if (fileseam::ReadWholeFile(codepage::ToUtf16(path), bytes))
+        return Answer(call, DataLoadReply({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
+    return PathExists(path) ? Answer(call, UnreadableDataReply()) : Answer(call, std::string());
+}
+
+ScriptValue KeepDamagedData(PageCall& call)
+{
+    return Answer(call, KeepDamagedJdb());
 }
 
 ScriptValue NewVersionCheck(PageCall&)
@@ -290,6 +305,7 @@ constexpr PageCommand kPageCommands[] = {
     {{"LANG", "get", BridgeReply::Json}, LanguageSection},
     {{"JDB", "save", BridgeReply::Bool}, SaveData},
     {{"JDB", "load", BridgeReply::Json}, LoadData},
+    {{"JDB", "keepDamaged", BridgeReply::Text}, KeepDamagedData},
     {{"loadCfg", "newVersionCheck", BridgeReply::Bool}, NewVersionCheck},
     {{"loadCfg", "isAllowUpdates", BridgeReply::Bool}, AllowUpdates},
     {{"loadCfg", "getVersion", BridgeReply::Text}, Version},

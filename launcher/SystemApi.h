@@ -49,6 +49,8 @@ public:
                                  const std::string& arguments, const std::string& description,
                                  int showCommand = SW_SHOWNORMAL) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
+    // A file moved to another name on its volume, never over an existing file.
+    virtual bool MoveFileNoReplace(const std::string& from, const std::string& to) = 0;
 
     // Panel behaviour: a window's global hotkeys; whether a key is held now; the tray icon
     // (NOTIFYICONDATA's window, id, callback message, icon and tip); the low-level mouse hook

@@ -193,6 +193,11 @@ bool SystemApiWin::RemoveFile(const std::string& path)
     return DeleteFileW(ToWide(path).c_str()) != FALSE;
 }
 
+bool SystemApiWin::MoveFileNoReplace(const std::string& from, const std::string& to)
+{
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), 0) != FALSE;
+}
+
 bool SystemApiWin::StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show)
 {
     STARTUPINFOW startup{};

@@ -18,6 +18,7 @@ public:
     bool CreateShellLink(const std::string& linkPath, const std::string& target, const std::string& arguments,
                          const std::string& description, int showCommand = SW_SHOWNORMAL) override;
     bool RemoveFile(const std::string& path) override;
+    bool MoveFileNoReplace(const std::string& from, const std::string& to) override;
     bool RegisterHotKey(HWND window, int id, UINT modifiers, UINT vk) override;
     void UnregisterHotKey(HWND window, int id) override;
     bool IsKeyDown(int vk) override;

@@ -12,7 +12,8 @@ var cfg = {};
 var JDB = defaultStore();
 var cID = -1;
 var itemIconSuffix = {};
-// The stored data file failed its check: keep it on disk rather than save over it.
+// The stored data file failed its check and could not be moved aside: keep it on disk rather
+// than save over it.
 var jdbReadOnly = false;
 
 var builtItems = [
@@ -280,21 +281,38 @@ function takeId(counter) {
     return String(JDB[counter]++);
 }
 
+// No data file, a blank one or an empty object: nothing to keep.
+var EMPTY_STORE_TEXT = /^[ \t\r\n]*(?:\{[ \t\r\n]*\})?[ \t\r\n]*$/;
+
+// Whatever does not read strictly as a store is damaged. Native code answers a JSON string,
+// which no store is, for a file it cannot read as a text whole; its text says why.
 function loadStore() {
     var reply = sendMsg('JDB', 'load');
-    if (typeof reply !== 'string' || reply.length < 25) {
+    if (typeof reply !== 'string' || EMPTY_STORE_TEXT.test(reply)) {
         return;
     }
     try {
         var store = JSON.parse(reply);
+        if (typeof store === 'string') {
+            throw new Error(store);
+        }
         checkStore(store, reply);
         JDB = store;
     } catch (e) {
-        jdbReadOnly = true;
-        alert('\u9519\u8bef\uff1aJDB\u52a0\u8f7d\u5f02\u5e38\n\n' + e.name + ':' + e.message);
-        if (isDebug() && window.console) {
-            console.error(e);
-        }
+        keepDamagedStore(e);
+    }
+}
+
+// The damaged file is moved aside before anything could be saved over it; the panel then
+// starts from the default store and saves as usual. A file that cannot be moved stays where it
+// is, and nothing is saved this session.
+function keepDamagedStore(e) {
+    var kept = sendMsg('JDB', 'keepDamaged');
+    jdbReadOnly = typeof kept !== 'string' || kept === '';
+    alert('\u9519\u8bef\uff1aJDB\u52a0\u8f7d\u5f02\u5e38\n\n' + e.name + ':' + e.message + '\n\n' +
+        (jdbReadOnly ? T('tips', 'jdbNotKept') : formatText(T('tips', 'jdbKept'), { path: kept })));
+    if (isDebug() && window.console) {
+        console.error(e);
     }
 }
 

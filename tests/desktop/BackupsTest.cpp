@@ -153,6 +153,53 @@ TEST_F(Backups, TheNewestIsByTheFullDateAndTime)
     EXPECT_EQ(Names().size(), 3u);
 }
 
+TEST_F(Backups, ADamagedDataFileIsMovedAsideWholeAndNeverPruned)
+{
+    using namespace std::string_literals;
+    const std::string damaged = "{\"CI\":1001,\0\0\0\"DI\""s;
+    Write(root / "JDB.json", damaged);
+    const std::string folder = FromWide(root.wstring()) + "\\";
+    const std::string kept = KeepDamagedJdb();
+    EXPECT_EQ(kept, folder + "JDB.damaged-20210630-143005.json");
+    EXPECT_THAT(system.Lines("MoveFile"), ElementsAre("MoveFile [" + folder + "JDB.json] [" + kept + "]"));
+    EXPECT_EQ(Read(root / "JDB.damaged-20210630-143005.json"), damaged);
+    EXPECT_FALSE(fs::exists(root / "JDB.json"));
+    // Outside the backup folder: backups neither count it nor prune it.
+    MakeBackups(10, "old");
+    Write(root / "JDB.json", "new");
+    for (int run = 0; run < 3; ++run)
+        Run();
+    EXPECT_EQ(CountBackups(FromWide(Bak().wstring())), 10);
+    EXPECT_EQ(Read(root / "JDB.damaged-20210630-143005.json"), damaged);
+}
+
+TEST_F(Backups, AnEarlierDamagedFileIsNeverReplaced)
+{
+    Write(root / "JDB.damaged-20210630-143005.json", "first");
+    Write(root / "JDB.damaged-20210630-143005-2.json", "second");
+    Write(root / "JDB.json", "third");
+    EXPECT_EQ(KeepDamagedJdb(), FromWide(root.wstring()) + "\\JDB.damaged-20210630-143005-3.json");
+    EXPECT_EQ(Read(root / "JDB.damaged-20210630-143005.json"), "first");
+    EXPECT_EQ(Read(root / "JDB.damaged-20210630-143005-2.json"), "second");
+    EXPECT_EQ(Read(root / "JDB.damaged-20210630-143005-3.json"), "third");
+    Write(root / "JDB.json", "fourth");
+    system.localTime.wSecond = 6;
+    EXPECT_EQ(KeepDamagedJdb(), FromWide(root.wstring()) + "\\JDB.damaged-20210630-143006.json");
+}
+
+TEST_F(Backups, ADataFileThatCannotBeMovedStaysAndIsReportedSo)
+{
+    Write(root / "JDB.json", "x");
+    system.moveFileAnswer = false;
+    EXPECT_EQ(KeepDamagedJdb(), "");
+    EXPECT_EQ(system.Lines("MoveFile").size(), 1u);
+    EXPECT_EQ(Read(root / "JDB.json"), "x");
+    system.moveFileAnswer.reset();
+    fs::remove(root / "JDB.json");
+    EXPECT_EQ(KeepDamagedJdb(), "");
+    EXPECT_TRUE(fs::is_empty(root));
+}
+
 TEST(BackupTimes, DateTextOfAVariantTime)
 {
     ScopedGlobals globals;

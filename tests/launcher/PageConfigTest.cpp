@@ -107,18 +107,80 @@ TEST(DataText, EscapedTextReadsBackWhole)
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name.data()), expected.size()), expected);
 }
 
-TEST(DataText, LoadReplyIsTheFileUnlessShortAndBroken)
+// ---- reading the data file ----
+
+std::u16string Reply(std::string_view bytes)
 {
-    EXPECT_EQ(DataLoadReply(""), "");
-    EXPECT_EQ(DataLoadReply("{}"), "{}");
-    EXPECT_EQ(DataLoadReply("  \r\n"), "  \r\n");
-    const std::string store = "{\"CI\":1001,\"DI\":1000,\"data\":{\"1000\":{}}}";
-    EXPECT_EQ(DataLoadReply(store), store);
-    const std::string longCut = store.substr(0, 30);
-    EXPECT_EQ(DataLoadReply(longCut), longCut);
-    EXPECT_EQ(DataLoadReply("{\"CI\":10"), "{\"CI\":10" + std::string(17, ' '));
-    // Counted in the page's characters: each two-byte character is one.
-    EXPECT_EQ(DataLoadReply("{\"\xD6\xD0\xCE\xC4"), "{\"\xD6\xD0\xCE\xC4" + std::string(21, ' '));
+    return DataLoadReply(bytes);
+}
+
+std::u16string Fault(const char* why)
+{
+    return Utf16((std::string("\"") + why + "\"").c_str());
+}
+
+std::string StoreNamed(const std::string& name)
+{
+    return "{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"order\":0,\"name\":\"" + name +
+           "\",\"item\":{\"1000\":{\"n\":\"x\"}}}}}";
+}
+
+TEST(DataText, ATextFileIsAnsweredAsItStandsShortOrNot)
+{
+    EXPECT_EQ(Reply(""), u"");
+    EXPECT_EQ(Reply("{}"), u"{}");
+    EXPECT_EQ(Reply("  \r\n"), u"  \r\n");
+    EXPECT_EQ(Reply("{\"CI\":10"), u"{\"CI\":10");
+    EXPECT_EQ(Reply("{data:{1:{item:{2:{}}}}}"), u"{data:{1:{item:{2:{}}}}}");
+    const std::string store = StoreNamed("G");
+    EXPECT_EQ(Reply(store), Utf16(store.c_str()));
+}
+
+// Real texts of code page 936: group and item names, paths. The first four are well-formed
+// UTF-8 as well, of two-byte sequences alone; "乗" ends in the byte of "\".
+class GbkDataText : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GbkDataText, ReadsAsCodePage936)
+{
+    const std::string store = StoreNamed(GetParam());
+    EXPECT_EQ(Reply(codepage::FromUtf16(Utf16(store.c_str()))), Utf16(store.c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GbkDataText,
+                         ::testing::Values("系统", "图片", "学习", "圆", "乗", "记事本", "关闭显示器", "游戏中心",
+                                           "系统工具 图片 学习资料", "列夫·托尔斯泰", "１２３：「全角」",
+                                           "繁體：系統設定", "D:\\\\软件\\\\微信\\\\WeChat.exe",
+                                           "C:\\\\Program Files (x86)\\\\腾讯\\\\QQ\\\\Bin\\\\QQ.exe",
+                                           "%qd%\\\\学习\\\\系统\\\\图片.exe"));
+
+// What a text editor writes: UTF-8, with or without the byte-order mark, read as UTF-8 even
+// where the bytes are code page 936 too (all but "记事本" and "Café 中" are).
+class Utf8DataText : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Utf8DataText, ReadsAsUtf8)
+{
+    const std::string store = StoreNamed(GetParam());
+    EXPECT_EQ(Reply(store), Utf16(store.c_str()));
+    EXPECT_EQ(Reply("\xEF\xBB\xBF" + store), Utf16(store.c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8DataText,
+                         ::testing::Values("记事本", "中文", "记事本笔", "系统", "列夫·托尔斯泰", "Café 中",
+                                           "D:\\\\软件\\\\微信.exe", "中ก가\xF0\x9F\x98\x80"));
+
+TEST(DataText, AZeroByteAnywhereIsAFault)
+{
+    EXPECT_EQ(Reply(std::string("\0\0\0\0{\"CI\":1001}", 15)), Fault("the data file holds a zero byte at offset 0"));
+    std::string store = StoreNamed("系统");
+    store[7] = '\0';
+    EXPECT_EQ(Reply(store), Fault("the data file holds a zero byte at offset 7"));
+    EXPECT_EQ(Reply(StoreNamed("G") + std::string(1, '\0')), Fault("the data file holds a zero byte at offset 86"));
+}
+
+TEST(DataText, BytesThatAreNeitherUtf8Nor936AreAFault)
+{
+    for (const char* bytes : {"\xFF", "{\"n\":\"\xC3(\"}", "{\"n\":\"\x81", "{\"n\":\"\xE8\xAE\xB0\xFF\"}"})
+        EXPECT_EQ(Reply(bytes), Fault("the data file is neither UTF-8 nor code page 936 text")) << bytes;
 }
 
 }  // namespace

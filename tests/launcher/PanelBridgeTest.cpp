@@ -22,6 +22,7 @@ using ::testing::IsEmpty;
 struct Reply {
     int kind = kMbUndefined;
     std::string text;  // program text
+    std::wstring wide;  // the engine's own text
 };
 
 class PanelBridge : public LauncherFixture {
@@ -47,7 +48,7 @@ protected:
         const ScriptValue value = mbtestCallBound(nullptr, "sendMessage", static_cast<int>(pointers.size()),
                                                   pointers.data());
         const wchar_t* text = mbtestValueText(value);
-        return {mbtestValueKind(value), text ? FromWide(text) : std::string()};
+        return {mbtestValueKind(value), text ? FromWide(text) : std::string(), text ? text : L""};
     }
     static void ExpectBool(const Reply& reply, bool value)
     {
@@ -226,14 +227,84 @@ TEST_F(PanelBridge, ASaveThatFailsPartWayLeavesTheOldFileByteForByte)
         FindClose(search);
 }
 
-TEST_F(PanelBridge, ADamagedShortFileIsAnsweredSoThatThePageReportsIt)
+// The page itself tells a short store from a damaged one.
+TEST_F(PanelBridge, AShortFileIsAnsweredAsItStands)
 {
     CreatePanel();
     WriteBytes(folder + "JDB.json", "{\"CI\":10");
-    const Reply reply = Send({"JDB", "load"});
-    EXPECT_EQ(reply.text, "{\"CI\":10" + std::string(17, ' '));
+    ExpectText(Send({"JDB", "load"}), "{\"CI\":10");
     WriteBytes(folder + "JDB.json", "{}");
     ExpectText(Send({"JDB", "load"}), "{}");
+}
+
+// Cut at its first zero byte, the text would reach the page as a shorter one it might take whole.
+TEST_F(PanelBridge, AFileHoldingAZeroByteIsAnsweredAsWhyItCannotBeRead)
+{
+    CreatePanel();
+    const std::string store = "{\"CI\":1002,\"DI\":1000,\"data\":{\"1000\":{\"order\":0,\"name\":\"a\",\"item\":{}}}}";
+    WriteBytes(folder + "JDB.json", std::string(4, '\0') + store);
+    ExpectText(Send({"JDB", "load"}), "\"the data file holds a zero byte at offset 0\"");
+    WriteBytes(folder + "JDB.json", store.substr(0, 40) + std::string(1, '\0') + store.substr(40));
+    ExpectText(Send({"JDB", "load"}), "\"the data file holds a zero byte at offset 40\"");
+}
+
+// A text editor's UTF-8 is read as UTF-8, characters outside code page 936 included; the next
+// save writes the program's own form.
+TEST_F(PanelBridge, AStoreInUtf8LoadsAsUtf8AndIsSavedIn936)
+{
+    CreatePanel();
+    const std::string utf8 = "{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"order\":0,\"name\":\"记事本ก\",\"item\":{}}}}";
+    WriteBytes(folder + "JDB.json", utf8);
+    const Reply loaded = Send({"JDB", "load"});
+    EXPECT_EQ(loaded.kind, kMbString);
+    const std::u16string expected = codepage::ToUtf16(utf8, codepage::kUtf8);
+    EXPECT_EQ(loaded.wide, std::wstring(expected.begin(), expected.end()));
+    ExpectBool(Send({"JDB", "save", utf8}), true);
+    EXPECT_EQ(FileText(folder + "JDB.json"), Gbk("{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"order\":0,\"name\":\"记事本") +
+                                                 "\\u0e01\",\"item\":{}}}}");
+    ExpectText(Send({"JDB", "load"}), Gbk("{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"order\":0,\"name\":\"记事本") +
+                                          "\\u0e01\",\"item\":{}}}}");
+}
+
+TEST_F(PanelBridge, AFileThatIsNeitherUtf8Nor936IsAnsweredAsWhy)
+{
+    CreatePanel();
+    WriteBytes(folder + "JDB.json", "{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"name\":\"\xFF\xFE\"}}}");
+    ExpectText(Send({"JDB", "load"}), "\"the data file is neither UTF-8 nor code page 936 text\"");
+}
+
+// The page moves a damaged file aside before it saves: kept whole beside the data file, and
+// the next save writes a new one.
+TEST_F(PanelBridge, ADamagedFileIsKeptAsideAndThePanelSavesAgain)
+{
+    CreatePanel();
+    const std::string damaged = "{\"CI\":1001}";
+    WriteBytes(folder + "JDB.json", damaged);
+    ExpectText(Send({"JDB", "keepDamaged"}), folder + "JDB.damaged-20210630-143005.json");
+    EXPECT_EQ(FileText(folder + "JDB.damaged-20210630-143005.json"), damaged);
+    ExpectText(Send({"JDB", "load"}), "");
+    ExpectBool(Send({"JDB", "save", "{\"CI\":1002}"}), true);
+    EXPECT_EQ(FileText(folder + "JDB.json"), "{\"CI\":1002}");
+    WriteBytes(folder + "JDB.json", damaged);
+    ExpectText(Send({"JDB", "keepDamaged"}), folder + "JDB.damaged-20210630-143005-2.json");
+    EXPECT_EQ(FileText(folder + "JDB.damaged-20210630-143005.json"), damaged);
+    EXPECT_EQ(system.Lines("MoveFile").size(), 2u);
+}
+
+// Taken for a missing file, an unreadable one would be saved over at the first change.
+TEST_F(PanelBridge, AFileThatCannotBeReadIsAnsweredAsWhyAndStaysWhenItCannotBeMoved)
+{
+    CreatePanel();
+    const std::string store = "{\"CI\":1001,\"DI\":1000,\"data\":{\"1000\":{\"name\":\"held\"}}}";
+    WriteBytes(folder + "JDB.json", store);
+    const HANDLE held = CreateFileW(ToWide(folder + "JDB.json").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ExpectText(Send({"JDB", "load"}), "\"the data file cannot be read\"");
+    ExpectText(Send({"JDB", "keepDamaged"}), "");
+    CloseHandle(held);
+    EXPECT_EQ(FileText(folder + "JDB.json"), store);
+    EXPECT_FALSE(FileExists(folder + "JDB.damaged-20210630-143005.json"));
 }
 
 TEST_F(PanelBridge, ALockedPanelIsNotDragged)

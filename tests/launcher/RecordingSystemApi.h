@@ -59,6 +59,8 @@ public:
     bool priorityAnswer = true;
     EXECUTION_STATE executionStateAnswer = ES_CONTINUOUS;
     bool clipboardAnswer = true;
+    // Moves are made on disk unless an answer is set, which is then given without moving.
+    std::optional<bool> moveFileAnswer;
     SYSTEMTIME localTime{2021, 6, 3, 30, 14, 30, 5, 0};
 
     // The log lines that start with the prefix.
@@ -136,6 +138,11 @@ public:
     {
         log.push_back("RemoveFile [" + ::Utf8(path) + "]");
         return true;
+    }
+    bool MoveFileNoReplace(const std::string& from, const std::string& to) override
+    {
+        log.push_back("MoveFile [" + ::Utf8(from) + "] [" + ::Utf8(to) + "]");
+        return moveFileAnswer ? *moveFileAnswer : SystemApiWin().MoveFileNoReplace(from, to);
     }
     bool RegisterHotKey(HWND window, int id, UINT modifiers, UINT vk) override
     {

@@ -2,11 +2,21 @@
 // The store: loading and its check, the exact saved text, ids, sort ties, icon addresses and keys.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, openPanel, makeStore, START_TIME } = require('./harness');
+const { launch, openPanel, makeStore, langSection, START_TIME } = require('./harness');
 
 const LOAD_ALERT = '\u9519\u8bef\uff1aJDB\u52a0\u8f7d\u5f02\u5e38\n\n';
 const SAVE_ALERT = '\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01';
 const DEFAULT_STORE = { CI: 1001, DI: 1000, data: { 1000: { order: 0, fixed: false, name: 'Group-1', item: {} } } };
+// Where native code kept a damaged data file, and the load alert's last line in both languages.
+const KEPT = 'C:\\Orva\\JDB.damaged-20231114-221320.json';
+const KEPT_TEXT = {
+    'zh-CN': '\n\n\u635f\u574f\u7684\u6570\u636e\u6587\u4ef6\u5df2\u539f\u6837\u4fdd\u7559\u4e3a\uff1a' + KEPT +
+        '\n\u9762\u677f\u4ece\u7a7a\u767d\u6570\u636e\u5f00\u59cb\uff0c\u4e4b\u540e\u7684\u66f4\u6539\u7167\u5e38\u4fdd\u5b58\u3002',
+    'zh-TW': '\n\n\u640d\u58de\u7684\u8cc7\u6599\u6a94\u5df2\u539f\u6a23\u4fdd\u7559\u70ba\uff1a' + KEPT +
+        '\n\u9762\u677f\u5f9e\u7a7a\u767d\u8cc7\u6599\u958b\u59cb\uff0c\u4e4b\u5f8c\u7684\u8b8a\u66f4\u7167\u5e38\u5132\u5b58\u3002',
+};
+const NOT_KEPT_TEXT = '\n\n\u635f\u574f\u7684\u6570\u636e\u6587\u4ef6\u65e0\u6cd5\u79fb\u5230\u4e00\u65c1\u3002' +
+    '\u4e3a\u4fdd\u62a4\u5b83\uff0c\u672c\u6b21\u8fd0\u884c\u7684\u66f4\u6539\u90fd\u4e0d\u4f1a\u4fdd\u5b58\u3002';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -15,7 +25,15 @@ after(async () => { await browser.close(); });
 const valid = makeStore(2, 3);
 const loadCases = [
     { name: 'no data file', jdb: '', store: DEFAULT_STORE },
-    { name: 'a reply under 25 characters', jdb: '{"CI":5000,"DI":5000}', store: DEFAULT_STORE },
+    { name: 'a blank data file', jdb: ' \r\n\t ', store: DEFAULT_STORE },
+    { name: 'an empty object', jdb: '{ }\r\n', store: DEFAULT_STORE },
+    // Short texts are stores like any other: what does not read strictly is damaged.
+    { name: 'a short text without groups', jdb: '{"CI":5000,"DI":5000}', store: DEFAULT_STORE, alert: 'Error:no groups' },
+    { name: 'a short store with counters only', jdb: '{"CI":1001}', store: DEFAULT_STORE, alert: 'Error:no groups' },
+    { name: 'a short text only a lenient reader takes', jdb: '{data:{1:{item:{2:{}}}}}', store: DEFAULT_STORE, alert: 'SyntaxError:' },
+    // Native code's answer for a file it cannot read as a text whole.
+    { name: 'a file holding a zero byte', jdb: '"the data file holds a zero byte at offset 7"', store: DEFAULT_STORE,
+        alert: 'Error:the data file holds a zero byte at offset 7' },
     { name: 'bad JSON', jdb: '{"CI":1001,"DI":1000,"data":{"1000":', store: DEFAULT_STORE, alert: 'SyntaxError:' },
     { name: 'no group', jdb: '{"CI":1001,"DI":1000,"data":{}}', store: DEFAULT_STORE, alert: 'Error:no groups' },
     { name: 'CI not above the group ids', jdb: Object.assign({}, valid, { CI: 1001 }), store: DEFAULT_STORE,
@@ -52,30 +70,52 @@ function store2() {
 const lookalike = JSON.stringify(makeStore(1, 2)).replace('"p":""', '"p":"\\"1000\\":{"').replace('"t":""', '"t":{"1000":{"n":1}}');
 loadCases.push({ name: 'id-like texts and members that repeat nothing', jdb: lookalike, store: JSON.parse(lookalike) });
 
+const jdbCalls = async (panel) => (await panel.calls()).filter((call) => call[0] === 'JDB').map((call) => call[1]);
+
 for (const c of loadCases) {
     test('store load: ' + c.name, async () => {
-        const panel = await openPanel(browser.context, { jdb: c.jdb });
+        const panel = await openPanel(browser.context, { jdb: c.jdb, replies: { 'JDB keepDamaged': KEPT } });
         const { page, dialogs } = panel;
         assert.deepEqual(await page.evaluate(() => JDB), c.store);
         if (c.alert) {
             assert.equal(dialogs.length, 1);
             assert.ok(dialogs[0].startsWith(LOAD_ALERT + c.alert), dialogs[0]);
+            assert.ok(dialogs[0].endsWith(KEPT_TEXT['zh-CN']), dialogs[0]);
         } else {
             assert.deepEqual(dialogs, []);
         }
         const tabs = await page.$$eval('#listTab .list-tab-item', (els) => els.map((e) => [e.getAttribute('data-id'), e.className]));
         assert.deepEqual(tabs[0], [Object.keys(c.store.data)[0], 'list-tab-item active']);
         assert.equal(tabs.length, Object.keys(c.store.data).length);
-        assert.ok(!(await panel.calls()).some((call) => call[0] === 'JDB' && call[1] === 'save'), 'nothing saved at load');
+        // A damaged file is moved aside at once, before anything could be saved over it.
+        assert.deepEqual(await jdbCalls(panel), c.alert ? ['load', 'keepDamaged'] : ['load']);
 
-        // A store that failed to load is kept on disk: changes are refused, not saved over it.
+        // Then the panel saves as usual.
         await page.evaluate(() => Fn.h.addTabItem('Group-2'));
-        const saves = (await panel.calls()).filter((call) => call[0] === 'JDB' && call[1] === 'save');
-        assert.equal(saves.length, c.alert ? 0 : 1);
-        assert.equal(dialogs[dialogs.length - 1] === SAVE_ALERT, !!c.alert);
+        assert.deepEqual(await jdbCalls(panel), c.alert ? ['load', 'keepDamaged', 'save'] : ['load', 'save']);
+        assert.equal(dialogs.length, c.alert ? 1 : 0);
         await page.close();
     });
 }
+
+test('a damaged store that cannot be moved aside is never saved over, and the alert says so', async () => {
+    const panel = await openPanel(browser.context, { jdb: '{"CI":1001}', replies: { 'JDB keepDamaged': '' } });
+    const { page, dialogs } = panel;
+    assert.deepEqual(dialogs, [LOAD_ALERT + 'Error:no groups' + NOT_KEPT_TEXT]);
+    await page.evaluate(() => { Fn.h.addTabItem('Group-2'); saveCfg(); });
+    assert.deepEqual(await jdbCalls(panel), ['load', 'keepDamaged']);
+    assert.deepEqual(dialogs.slice(1), [SAVE_ALERT, SAVE_ALERT]);
+    assert.equal(await page.evaluate(() => JDB.data['1001'].name), 'Group-2');
+    await page.close();
+});
+
+test('the kept file is named in the page language, "$" and braces in its path as they stand', async () => {
+    const odd = 'D:\\$&{path}$1\\JDB.damaged-20231114-221320.json';
+    const { page, dialogs } = await openPanel(browser.context, {
+        jdb: '{"CI":1001}', lang: langSection('zh-TW', 'main'), replies: { 'JDB keepDamaged': odd } });
+    assert.deepEqual(dialogs, [LOAD_ALERT + 'Error:no groups' + KEPT_TEXT['zh-TW'].replace(KEPT, () => odd)]);
+    await page.close();
+});
 
 test('saved text after adding a group and an item: member order, fixed and key appended', async () => {
     const { page, saved, calls } = await openPanel(browser.context);
