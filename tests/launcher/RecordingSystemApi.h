@@ -58,6 +58,8 @@ public:
     INT_PTR shellInstApp = 42;
     bool priorityAnswer = true;
     EXECUTION_STATE executionStateAnswer = ES_CONTINUOUS;
+    // The thread of the last SetExecutionState, whose state it set.
+    std::atomic<DWORD> executionStateThread{0};
     bool clipboardAnswer = true;
     SYSTEMTIME localTime{2021, 6, 3, 30, 14, 30, 5, 0};
 
@@ -268,7 +270,8 @@ public:
     void TurnOffDisplay(HWND window) override { log.push_back("TurnOffDisplay " + Name(window)); }
     EXECUTION_STATE SetExecutionState(EXECUTION_STATE flags) override
     {
-        log.push_back("SetExecutionState " + Hex(flags));
+        executionStateThread = GetCurrentThreadId();
+        Record("SetExecutionState " + Hex(flags));
         return executionStateAnswer;
     }
     void PressKey(BYTE virtualKey) override { log.push_back("PressKey " + Hex(virtualKey)); }
