@@ -27,6 +27,8 @@ public:
     RecordingSystemApi() : scope_(*this) {}
 
     std::vector<std::string> log;
+    // Threads start for real unless refused, with this error.
+    std::optional<DWORD> threadStartRefusal;
     int messageBoxAnswer = IDOK;
     std::optional<std::wstring> promptAnswer;
     bool shellLinkAnswer = true;
@@ -89,6 +91,15 @@ public:
     }
 
     void EndProcess(UINT exitCode) override { log.push_back("EndProcess " + std::to_string(exitCode)); }
+    HANDLE StartThread(LPTHREAD_START_ROUTINE routine, void* argument, SIZE_T stackSize, DWORD flags,
+                       DWORD* threadId) override
+    {
+        if (!threadStartRefusal)
+            return SystemApiWin().StartThread(routine, argument, stackSize, flags, threadId);
+        Record("StartThread refused");
+        SetLastError(*threadStartRefusal);
+        return nullptr;
+    }
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override
     {
         log.push_back("MessageBox " + Name(owner) + " [" + ::Utf8(text) + "] [" + ::Utf8(title) + "] " + Hex(flags));
