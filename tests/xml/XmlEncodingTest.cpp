@@ -348,6 +348,58 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"fourBytes", "<r>\xF0\x9F\x98\x80</r>", kXmlOk}),
     [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
+struct NulCase {
+    const char* name;
+    std::string bytes;
+};
+
+class NulTable : public ::testing::TestWithParam<NulCase> {};
+
+// A zero byte ends no text: the parse fails as the load of a file holding the same bytes does,
+// never keeping what stood before it and dropping the rest.
+TEST_P(NulTable, FailsTheParseAsItFailsTheFile)
+{
+    const NulCase& c = GetParam();
+    const std::string path = std::string("nul-") + c.name + ".xml";
+    WriteBytes(path, c.bytes);
+    XmlDocument loaded;
+    XmlDocument parsed;
+    ASSERT_TRUE(loaded.New() && parsed.New());
+    EXPECT_FALSE(loaded.LoadFile(path));
+    parsed.GetDocumentNode().AppendElement("old");
+    EXPECT_FALSE(parsed.ParseText(c.bytes));
+    EXPECT_EQ(Dump(parsed.GetRecord()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParseText, NulTable,
+    ::testing::Values(NulCase{"betweenElements", std::string("<r/>\0<s/>", 9)},
+                      NulCase{"insideText", std::string("<r>ab\0cd</r>", 12)},
+                      NulCase{"atTheEnd", std::string("<r/>\0", 5)},
+                      NulCase{"unmarkedUtf16LeAfterALineFeed", Utf16Bytes("\n<r/>", false)},
+                      NulCase{"unmarkedUtf16BeAfterALineFeed", Utf16Bytes("\n<r/>", true)}),
+    [](const ::testing::TestParamInfo<NulCase>& info) { return std::string(info.param.name); });
+
+TEST(ParseTextW, ANulBeforeTheEndFailsAsItFailsTheFile)
+{
+    using namespace std::string_literals;
+    for (const std::u16string& units : {u"<r/>\0<s/>"s, u"<r>ab\0cd</r>"s}) {
+        const ByteArray text = WideBytes(units);
+        WriteBytes("nul-wide.xml", "\xFF\xFE" + std::string(text.begin(), text.end() - 2));
+        XmlDocument loaded;
+        XmlDocument parsed;
+        ASSERT_TRUE(loaded.New() && parsed.New());
+        EXPECT_FALSE(loaded.LoadFile("nul-wide.xml"));
+        EXPECT_FALSE(parsed.ParseTextW(text));
+        EXPECT_EQ(Dump(parsed.GetRecord()), "");
+    }
+    // NULs after the text are the array's end, however many.
+    XmlDocument padded;
+    ASSERT_TRUE(padded.New());
+    EXPECT_TRUE(padded.ParseTextW(WideBytes(u"<r/>\0\0"s)));
+    EXPECT_EQ(Dump(padded.GetRecord()), "r");
+}
+
 TEST(ParseText, UnconvertibleTextIsAFailure)
 {
     XmlDocument document;
