@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"unknownNameIsUtf8", kDeclared + "\"x-unknown\"?><r>\xE4\xB8\xAD</r>", true, 65001,
                  "?xml[version=1.0 encoding=x-unknown] r(\"\xE4\xB8\xAD\")"},
         LoadCase{"noDeclaration", "<r>\xD6\xD0</r>", true, 936, "r(\"\xE4\xB8\xAD\")"},
-        LoadCase{"apostrophesNameNothing", "<?xml version='1.0' encoding='utf-8'?><r>\xD6\xD0</r>", true, 936,
-                 "?xml[version=1.0 encoding=utf-8] r(\"\xE4\xB8\xAD\")"},
+        LoadCase{"apostrophesNameTheEncoding", "<?xml version='1.0' encoding='utf-8'?><r>\xE4\xB8\xAD</r>", true,
+                 65001, "?xml[version=1.0 encoding=utf-8] r(\"\xE4\xB8\xAD\")"},
+        LoadCase{"apostrophesOnlyInTheDeclaration", "<?xml version='1.0'?><r e='utf-8'>\xD6\xD0</r>", true, 936,
+                 "?xml[version=1.0] r[e=utf-8](\"\xE4\xB8\xAD\")"},
         LoadCase{"nameOutsideTheDeclaration", "<?xml version=\"1.0\"?><r e=\"utf-8\">\xD6\xD0</r>", true, 936,
                  "?xml[version=1.0] r[e=utf-8](\"\xE4\xB8\xAD\")"},
         LoadCase{"twoBytesAreNoMark", "\xEF\xBB<r/>", true, 936, "\"\xE9\x94\x98\" r"},
@@ -461,7 +463,11 @@ TEST(Encoding, SniffsInsideTheDeclarationOnly)
     EXPECT_EQ(XmlSniffEncoding("<?xml encoding=\"gbk\""), 0);            // never closed
     EXPECT_EQ(XmlSniffEncoding("<?xml?><a encoding=\"gbk\"/>"), 0);
     EXPECT_EQ(XmlSniffEncoding("<r/>"), 0);
-    EXPECT_EQ(XmlSniffEncoding("<?xml encoding='gbk' x=\"utf-16\"?>"), 1200);  // the next double quotes
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding='gbk' x=\"utf-16\"?>"), 936);
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding = 'gbk'?>"), 936);
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding='gbk\"?>"), 0);         // the apostrophe is never closed
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding=\"it's\"?>"), 65001);  // an apostrophe inside double quotes
+    EXPECT_EQ(XmlSniffEncoding("<?xml version='1.0'?><r e='gbk'/>"), 0);
 }
 
 }  // namespace
