@@ -2638,9 +2638,12 @@ var panelShown = true;
 Fn.winEvent = {
     show: function () {
         panelShown = true;
+        swallowKeyUp = 0;
     },
     hide: function () {
         panelShown = false;
+        // The key up a run was waiting for went to another window.
+        swallowKeyUp = 0;
         Fn.menu.top.searchHide();
         Fn.o.hideFloatComponents();
         Fn.o.tabFixed();
@@ -2678,6 +2681,14 @@ $(document).on('contextmenu', function (e) {
 
 function attachInput() {
     var $doc = $(document);
+
+    // A key that goes down anew has come up since, wherever its key up went; seen before any
+    // handler that may wait for the key up again.
+    document.addEventListener('keydown', function (e) {
+        if (!e.repeat && e.keyCode === swallowKeyUp) {
+            swallowKeyUp = 0;
+        }
+    }, true);
 
     $doc.on('keydown', function (e) {
         if (modalOpen() || e.altKey || e.ctrlKey) {
