@@ -495,7 +495,7 @@ Fn.h.loadIconList = function () {
 Fn.h.addTabItem = function (name) {
     var cid = takeId('CI');
     if (!cid) {
-        alert('\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01');
+        alert(T('tips', 'idsUsedUp'));
         return '';
     }
     JDB.data[cid] = { order: new Date().getTime(), name: name, item: {} };
@@ -523,7 +523,7 @@ Fn.h.addIconItem = function (fields, noSave) {
     }
     var id = takeId('DI');
     if (!id) {
-        alert('\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01');
+        alert(T('tips', 'idsUsedUp'));
         return '';
     }
     group.item[id] = item;
