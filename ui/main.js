@@ -1162,7 +1162,8 @@ Fn.o.tabFixed = function () {
 function confirmDelete(template, name, onOk) {
     modal({
         type: 'alert',
-        html: formatText(template, { name: strEscape(name) }),
+        html: template,
+        values: { name: name },
         btnc: function (button) {
             if (button === 1000) {
                 onOk();
@@ -2180,10 +2181,14 @@ function modalOpen() {
 
 function modal(options) {
     var o = options || {};
-    // Field ids take a serial number, put in before any value is filled in.
+    // Field ids take a serial number, put in before any value is filled in; the user texts of
+    // `values` go in after it, escaped, so that a "{rand}" of theirs stays text.
     var rand = String(++modalSerial);
+    var values = o.values || {};
     function fill(html) {
-        return textOf(html).replace(/\{rand\}/gi, rand);
+        return textOf(html).replace(/\{rand\}/gi, rand).replace(/\{([A-Za-z0-9_]+)\}/g, function (placeholder, key) {
+            return values.hasOwnProperty(key) ? strEscape(values[key]) : placeholder;
+        });
     }
     var $dialog = $('<div class="modal" tabindex="-1"></div>').attr('id', 'modalIndex_' + openModals.length);
     var $box = $('<div tabindex="-1"></div>').attr('class', 'content type-' + textOf(o.type))
@@ -2545,9 +2550,10 @@ Fn.menu.top.HotKeyView = function () {
         type: 'edit',
         title: strEscape(T('modal', 'viewHotKeys')),
         hideBtn: true,
-        html: '<div class="list-icon type-list type-icon-small type-sub" id="hotKeyList{rand}">' + html + '</div>',
+        html: '<div class="list-icon type-list type-icon-small type-sub" id="hotKeyList{rand}"></div>',
         show: function (rand) {
-            $('#hotKeyList' + rand).on('mouseup', '.list-icon-item', function (e) {
+            // The names and keys go in once the placeholders are filled.
+            $('#hotKeyList' + rand).html(html).on('mouseup', '.list-icon-item', function (e) {
                 if (e.which !== 1) {
                     return;
                 }
