@@ -10,6 +10,8 @@ public:
     // Loads "user32.dll", "Kernel32.dll" and "Shcore.dll"; a missing module stays null and its
     // lookups fail. The modules stay loaded until the process ends.
     SysHelper();
+    // Looks the services up in the given modules instead (tests).
+    SysHelper(HMODULE user32, HMODULE kernel32, HMODULE shcore);
 
     // The routine's address, or null.
     FARPROC GetUser32Proc(const char* name) const;

@@ -22,9 +22,12 @@ constexpr UINT kFilteredMessages[] = {WM_DROPFILES, WM_COPYDATA, 0x49, 0x31};
 }  // namespace
 
 SysHelper::SysHelper()
-    : user32_(LoadLibraryA("user32.dll")),
-      kernel32_(LoadLibraryA("Kernel32.dll")),
-      shcore_(LoadLibraryA("Shcore.dll"))
+    : SysHelper(LoadLibraryA("user32.dll"), LoadLibraryA("Kernel32.dll"), LoadLibraryA("Shcore.dll"))
+{
+}
+
+SysHelper::SysHelper(HMODULE user32, HMODULE kernel32, HMODULE shcore)
+    : user32_(user32), kernel32_(kernel32), shcore_(shcore)
 {
 }
 

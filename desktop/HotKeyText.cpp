@@ -90,8 +90,9 @@ HotKeyCombination ParseHotKeyText(std::string_view text)
             combination.modifiers |= modifier.flag;
     }
     combination.vk = KeyNameToVk(rest);
-    // A modifier written after the key ("Space+Alt+") leaves the key's own "+" behind.
-    if (combination.vk == 0 && rest.size() > 1 && rest.back() == '+')
+    // A modifier written after the key ("Space+Alt+") leaves the key's own "+" behind. Without
+    // a modifier ("A+") the text is no combination: a bare key would be taken from every program.
+    if (combination.vk == 0 && combination.modifiers != 0 && rest.size() > 1 && rest.back() == '+')
         combination.vk = KeyNameToVk(std::string_view(rest).substr(0, rest.size() - 1));
     return combination;
 }

@@ -1,13 +1,14 @@
 #include "desktop/ItemFiles.h"
 
 #include "desktop/ItemFileRules.h"
+#include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
 #include "launcher/SystemApi.h"
 #include "launcher/WideText.h"
 
 #include <shlwapi.h>
 
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -46,6 +47,18 @@ std::string ExpandEnvironment(const std::string& path)
     return size == 0 || size > kExpandLimit ? path : FromWide(expanded);
 }
 
+struct TextThreadStart {
+    TextThreadRoutine routine;
+    std::string text;
+};
+
+DWORD WINAPI TextThread(void* start)
+{
+    const std::unique_ptr<TextThreadStart> own(static_cast<TextThreadStart*>(start));
+    own->routine(own->text);
+    return 0;
+}
+
 }  // namespace
 
 bool CreateDesktopShortcut(ShortcutKind kind, const std::string& name, const std::string& target,
@@ -69,9 +82,13 @@ bool CreateUrlShortcut(std::string path, const std::string& address, const std::
     return Sys().CreateUrlShortcut(path, address, iconLocation, hotkey) && PathFileExistsW(ToWide(path).c_str()) != FALSE;
 }
 
-void StartTextThread(TextThreadRoutine routine, const std::string& text)
+bool StartTextThread(TextThreadRoutine routine, const std::string& text)
 {
-    std::thread(routine, text).detach();
+    auto start = std::make_unique<TextThreadStart>(TextThreadStart{routine, text});
+    if (!StartThreadAndWait(TextThread, start.get()))
+        return false;
+    start.release();  // the thread owns it now
+    return true;
 }
 
 void OpenLocationThread(const std::string& text)

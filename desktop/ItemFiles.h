@@ -15,9 +15,10 @@ bool CreateDesktopShortcut(ShortcutKind kind, const std::string& name, const std
 bool CreateUrlShortcut(std::string path, const std::string& address, const std::string& iconLocation = {},
                        const std::string& hotkey = {});
 
-// Starts a worker thread that gets its own copy of the text; nothing waits for it.
+// Starts a worker thread that gets its own copy of the text; nothing waits for it. False when
+// the thread could not be started.
 using TextThreadRoutine = void (*)(const std::string& text);
-void StartTextThread(TextThreadRoutine routine, const std::string& text);
+bool StartTextThread(TextThreadRoutine routine, const std::string& text);
 void OpenLocationThread(const std::string& text);
 // Environment variables expanded, then an Explorer window with the file selected when it exists.
 void OpenFileLocation(const std::string& path);

@@ -48,7 +48,7 @@ PendingRun TakeRun(int runNumber)
 void SetExecutionStateOrReport(EXECUTION_STATE flags)
 {
     if (Sys().SetExecutionState(flags) == 0)
-        MsgBox(LangText("tips.ExecFail"));
+        ReportOnUiThread([] { MsgBox(LangText("tips.ExecFail")); });
 }
 
 void ExecuteRun(const PendingRun& run)
@@ -82,11 +82,7 @@ bool RunItem(const std::string& mode, const std::string& path, const std::string
 {
     const int runNumber = ++Globals().runCounter;
     FileRun(runNumber, {mode, path, parameter, directory});
-    if (!path.empty() && (path[0] == '@' || path[0] == '$')) {
-        RunQueuedItem(runNumber);
-        return true;
-    }
-    if (!Config().ThreadRun) {
+    if (RunsOnCallingThread(path) || !Config().ThreadRun) {
         RunQueuedItem(runNumber);
         return true;
     }

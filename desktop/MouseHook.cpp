@@ -3,14 +3,15 @@
 #include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
 #include "desktop/MouseHookRules.h"
+#include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
 #include "launcher/MainWindowMessages.h"
 #include "launcher/SystemApi.h"
 
 #include <future>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -27,16 +28,19 @@ LRESULT CALLBACK MouseHookProcEntry(int code, WPARAM wParam, LPARAM lParam)
     return MouseHookProc(code, wParam, lParam);
 }
 
-void MouseHookThread(std::promise<HookInstall> installed)
+DWORD WINAPI MouseHookThread(void* installed)
 {
     HookInstall install;
     install.hook = Sys().SetMouseHook(MouseHookProcEntry);
     install.error = install.hook ? 0 : GetLastError();
     Globals().mouseHookHandle = install.hook;
-    installed.set_value(install);
+    // Owned here, so that the value's shared state outlives the setting of it.
+    const std::unique_ptr<std::promise<HookInstall>> own(static_cast<std::promise<HookInstall>*>(installed));
+    own->set_value(install);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
         DispatchMessageW(&message);
+    return 0;
 }
 
 MouseHookEvent ReadMouseHookEvent(WPARAM message, const MSLLHOOKSTRUCT& data)
@@ -65,10 +69,15 @@ void StartMouseHookThread()
     LauncherGlobals& globals = Globals();
     if (globals.mouseHookStarted)
         return;
+    auto installed = std::make_unique<std::promise<HookInstall>>();
+    std::future<HookInstall> result = installed->get_future();
+    if (!StartThreadAndWait(MouseHookThread, installed.get())) {
+        // Reported as a refused hook is; the next settings load tries again.
+        MsgBox(kHookErrorPrefix + std::to_string(GetLastError()));
+        return;
+    }
+    installed.release();  // the hook thread owns it now
     globals.mouseHookStarted = 1;
-    std::promise<HookInstall> installed;
-    std::future<HookInstall> result = installed.get_future();
-    std::thread(MouseHookThread, std::move(installed)).detach();
     const HookInstall install = result.get();
     if (!install.hook)
         MsgBox(kHookErrorPrefix + std::to_string(install.error));

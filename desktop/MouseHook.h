@@ -12,7 +12,8 @@
 #include <string>
 
 // Starts the hook thread the first time and waits until its hook is in place; a refused hook
-// is reported then. The thread is never stopped.
+// is reported then, and so is a thread that cannot start, which a later call tries again. The
+// thread is never stopped.
 void StartMouseHookThread();
 LRESULT MouseHookProc(int code, WPARAM wParam, LPARAM lParam);
 // The hook's settings as ConfigRecord holds them now.

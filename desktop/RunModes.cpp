@@ -54,6 +54,12 @@ std::string StripUrlPrefix(std::string_view text)
     return std::string(text.substr(0, kUrlPrefix.size()) == kUrlPrefix ? text.substr(kUrlPrefix.size()) : text);
 }
 
+bool RunsOnCallingThread(std::string_view path)
+{
+    const std::string target = StripUrlPrefix(path);
+    return !target.empty() && (target[0] == '@' || target[0] == '$');
+}
+
 std::string ParentDirectory(std::string_view path)
 {
     const std::size_t at = GbkFindLast(path, '\\');

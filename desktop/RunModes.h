@@ -13,6 +13,10 @@
 int FindTextNoCase(std::string_view text, std::string_view needle);
 // The text after a leading "URL:" written exactly so; otherwise the text unchanged.
 std::string StripUrlPrefix(std::string_view text);
+// Command windows, system commands and shell places ("@" or "$" first, also behind "URL:") run
+// at once on the calling thread, whatever "ThreadRun" says: the execution state that a "$$"
+// command sets belongs to its thread, and a worker ends at once.
+bool RunsOnCallingThread(std::string_view path);
 // The text up to and including its last "\"; "" when it has none.
 std::string ParentDirectory(std::string_view path);
 // "null" and "undefined", which a page sends for a missing value, become the empty text.

@@ -13,15 +13,10 @@
 
 #include <deque>
 #include <memory>
-#include <utility>
 #include <mutex>
+#include <utility>
 
 namespace {
-
-struct ShellFailure {
-    unsigned code;
-    std::string file;
-};
 
 struct FreeItemList {
     void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
@@ -36,29 +31,29 @@ ItemList FolderLocation(int csidl)
     return ItemList(list);
 }
 
-// Failures of worker threads waiting for the UI thread. The message only says that there are
+// Reports of worker threads waiting for the UI thread. The message only says that there are
 // some, so a message posted from outside finds nothing it could point at.
-class FailureQueue {
+class ReportQueue {
 public:
-    void Push(ShellFailure failure)
+    void Push(std::function<void()> report)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        failures_.push_back(std::move(failure));
+        reports_.push_back(std::move(report));
     }
-    std::deque<ShellFailure> TakeAll()
+    std::deque<std::function<void()>> TakeAll()
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return std::exchange(failures_, {});
+        return std::exchange(reports_, {});
     }
 
 private:
     std::mutex mutex_;
-    std::deque<ShellFailure> failures_;
+    std::deque<std::function<void()>> reports_;
 };
 
-FailureQueue& WorkerFailures()
+ReportQueue& WorkerReports()
 {
-    static FailureQueue* queue = new FailureQueue;  // never destroyed: workers may outlive exit
+    static ReportQueue* queue = new ReportQueue;  // never destroyed: workers may outlive exit
     return *queue;
 }
 
@@ -68,18 +63,6 @@ void ShowShellFailure(unsigned code, const std::string& file)
     const std::string reason = key.empty() ? std::string() : LangText(key);
     if (!reason.empty())
         MsgBox(ShellFailureText(code, reason, file), "", MB_ICONERROR);
-}
-
-// The language tables belong to the UI thread: a worker hands its failure to the main window.
-void ReportShellFailure(unsigned code, const std::string& file)
-{
-    const HWND main = State().mainWindow;
-    if (!IsWindow(main) || GetWindowThreadProcessId(main, nullptr) == GetCurrentThreadId()) {
-        ShowShellFailure(code, file);
-        return;
-    }
-    WorkerFailures().Push({code, file});
-    PostMessageW(main, ShellFailureMessage(), 0, 0);
 }
 
 const wchar_t* OrNull(const std::optional<std::wstring>& text)
@@ -121,7 +104,7 @@ DWORD ShellExecuteItem(const std::optional<std::string>& verb, const std::string
     }
     const auto code = static_cast<unsigned>(reinterpret_cast<INT_PTR>(info.hInstApp));
     if (code <= 32 && !quiet)
-        ReportShellFailure(code, shellFolder ? std::string() : file);
+        ReportOnUiThread([code, shown = shellFolder ? std::string() : file] { ShowShellFailure(code, shown); });
     DWORD processId = 0;
     if (info.hProcess) {
         if (wait)
@@ -138,6 +121,17 @@ bool StartWithShell(SHELLEXECUTEINFOW& info)
     return Sys().RunShellExecute(info);
 }
 
+void ReportOnUiThread(std::function<void()> report)
+{
+    const HWND main = State().mainWindow;
+    if (!IsWindow(main) || GetWindowThreadProcessId(main, nullptr) == GetCurrentThreadId()) {
+        report();
+        return;
+    }
+    WorkerReports().Push(std::move(report));
+    PostMessageW(main, ShellFailureMessage(), 0, 0);
+}
+
 UINT ShellFailureMessage()
 {
     static const UINT message = RegisterWindowMessageW(L"OrvaShellStartFailed");
@@ -148,7 +142,7 @@ bool HandleShellFailureMessage(UINT message)
 {
     if (message != ShellFailureMessage())
         return false;
-    for (const ShellFailure& failure : WorkerFailures().TakeAll())
-        ShowShellFailure(failure.code, failure.file);
+    for (const std::function<void()>& report : WorkerReports().TakeAll())
+        report();
     return true;
 }

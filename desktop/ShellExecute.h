@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,12 @@ DWORD ShellExecuteItem(const std::optional<std::string>& verb, const std::string
 // A shell start in a single-threaded apartment with OLE1 DDE off, as the shell wants it.
 bool StartWithShell(SHELLEXECUTEINFOW& info);
 
-// The registered message that carries a worker's start failure to the main window.
+// Runs a report that reads the language tables at once on the UI thread (or while there is no
+// main window); from any other thread it is handed to the main window, which runs it there.
+void ReportOnUiThread(std::function<void()> report);
+
+// The registered message that carries workers' reports, start failures among them, to the
+// main window.
 UINT ShellFailureMessage();
-// Shows the failures that workers handed over; whether the message was that message.
+// Runs the reports that workers handed over; whether the message was that message.
 bool HandleShellFailureMessage(UINT message);

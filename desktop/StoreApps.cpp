@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
+#include "desktop/IconSpec.h"
 #include "desktop/RandomText.h"
 #include "desktop/ShellExecute.h"
 #include "desktop/StoreAppList.h"
@@ -116,6 +117,17 @@ std::string ReadAll(HANDLE pipe)
 }
 
 }  // namespace
+
+std::string FileTitle(const std::string& path, bool keepExtension)
+{
+    const std::wstring wide = ToWide(path);
+    const std::string name = FromWide(PathFindFileNameW(wide.c_str()));
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const bool folder = attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (keepExtension || folder)
+        return name;
+    return name.substr(0, name.size() - PathExtension(name).size());
+}
 
 StoreAppsSystem ProductStoreAppsSystem()
 {

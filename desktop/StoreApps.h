@@ -13,6 +13,11 @@ std::string LoadStoreApps();
 // From the cache, or built anew; builds never overlap.
 std::string GetStoreApps();
 
+// The file name part of the path (PathFindFileName), without its extension unless asked to
+// keep it or the path names a folder; a path whose attributes cannot be read, one that does
+// not exist among them, counts as a folder.
+std::string FileTitle(const std::string& path, bool keepExtension);
+
 // Runs the command line hidden with its standard output and error captured: the output when
 // it exits with 0 (true), else the error output (false).
 bool RunCaptureOutput(const std::string& commandLine, std::string& output, std::string* errorOutput = nullptr,

@@ -1,5 +1,7 @@
 #include "desktop/WorkerThreads.h"
 
+#include "launcher/SystemApi.h"
+
 namespace {
 
 constexpr DWORD kPumpStepMs = 15;
@@ -34,8 +36,8 @@ bool StartThreadAndWait(ThreadRoutine routine, void* argument, const ThreadStart
     if (options.handle)
         *options.handle = nullptr;
     DWORD id = 0;
-    const HANDLE thread = CreateThread(nullptr, options.stackSize, routine, argument,
-                                       options.suspended ? CREATE_SUSPENDED : 0, &id);
+    const HANDLE thread = Sys().StartThread(routine, argument, options.stackSize,
+                                            options.suspended ? CREATE_SUSPENDED : 0, &id);
     if (options.threadId)
         *options.threadId = id;
     if (!thread)

@@ -217,8 +217,8 @@ ScriptValue RunFromPage(PageCall& call)
 
 ScriptValue OpenLocation(PageCall& call)
 {
-    if (call.A() == "fileLocation")
-        StartTextThread(OpenLocationThread, call.B());
+    if (call.A() == "fileLocation" && !StartTextThread(OpenLocationThread, call.B()))
+        MsgBox(LangText("tips.ExecFail"));
     return Nothing();
 }
 

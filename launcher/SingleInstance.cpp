@@ -11,13 +11,16 @@ bool InstanceExists(const std::string& eventName)
     // One call decides: two simultaneous starts cannot both find the name free.
     SetLastError(ERROR_SUCCESS);
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, ToWide(eventName).c_str());
-    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    if (existed && event) {
-        CloseHandle(event);
+    const DWORD error = GetLastError();
+    // A copy running elevated holds an event that this one may not open: it exists all the same.
+    const bool existed = error == ERROR_ALREADY_EXISTS || (!event && error == ERROR_ACCESS_DENIED);
+    if (existed) {
+        if (event)
+            CloseHandle(event);
         return true;
     }
     Globals().instanceEvent = event;
-    return existed;
+    return false;
 }
 
 void SendInstanceMessage(std::string_view command)

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-// Creates the event; true when one of that name existed already. The handle stays open for
-// the life of the process, which keeps the name.
+// Creates the event; true when one of that name existed already, also when this process may
+// not open it (the copy holding it runs elevated). The handle stays open for the life of the
+// process, which keeps the name.
 bool InstanceExists(const std::string& eventName);
 // "@Orva-IPC:" and the command to every main window of the program but this one's.
 void SendInstanceMessage(std::string_view command);

@@ -24,6 +24,10 @@ public:
 
     // Process: ends it with the code; does not return in the product.
     virtual void EndProcess(UINT exitCode) = 0;
+    // Threads: a new one running the routine (CreateThread); null, with the calling thread's
+    // last error set, when the system refuses it.
+    virtual HANDLE StartThread(LPTHREAD_START_ROUTINE routine, void* argument, SIZE_T stackSize, DWORD flags,
+                               DWORD* threadId) = 0;
 
     // Boxes owned by a window: the button the user chose (IDOK, IDYES ...), and the modal
     // input box: the entered text, nothing when cancelled.

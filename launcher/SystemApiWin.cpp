@@ -110,6 +110,12 @@ void SystemApiWin::EndProcess(UINT exitCode)
     ExitProcess(exitCode);
 }
 
+HANDLE SystemApiWin::StartThread(LPTHREAD_START_ROUTINE routine, void* argument, SIZE_T stackSize, DWORD flags,
+                                 DWORD* threadId)
+{
+    return CreateThread(nullptr, stackSize, routine, argument, flags, threadId);
+}
+
 int SystemApiWin::ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags)
 {
     return MessageBoxW(owner, text.c_str(), title.c_str(), flags);

@@ -6,6 +6,8 @@
 class SystemApiWin : public SystemApi {
 public:
     void EndProcess(UINT exitCode) override;
+    HANDLE StartThread(LPTHREAD_START_ROUTINE routine, void* argument, SIZE_T stackSize, DWORD flags,
+                       DWORD* threadId) override;
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override;
     std::optional<std::wstring> ShowPromptBox(HWND owner, const std::wstring& title, const std::wstring& prompt,
                                               const std::wstring& defaultText) override;

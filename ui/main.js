@@ -513,7 +513,7 @@ Fn.h.loadIconList = function () {
 Fn.h.addTabItem = function (name) {
     var cid = takeId('CI');
     if (!cid) {
-        alert('\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01');
+        alert(T('tips', 'idsUsedUp'));
         return '';
     }
     JDB.data[cid] = { order: new Date().getTime(), name: name, item: {} };
@@ -541,7 +541,7 @@ Fn.h.addIconItem = function (fields, noSave) {
     }
     var id = takeId('DI');
     if (!id) {
-        alert('\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01');
+        alert(T('tips', 'idsUsedUp'));
         return '';
     }
     group.item[id] = item;
@@ -1180,7 +1180,8 @@ Fn.o.tabFixed = function () {
 function confirmDelete(template, name, onOk) {
     modal({
         type: 'alert',
-        html: formatText(template, { name: strEscape(name) }),
+        html: template,
+        values: { name: name },
         btnc: function (button) {
             if (button === 1000) {
                 onOk();
@@ -2198,10 +2199,14 @@ function modalOpen() {
 
 function modal(options) {
     var o = options || {};
-    // Field ids take a serial number, put in before any value is filled in.
+    // Field ids take a serial number, put in before any value is filled in; the user texts of
+    // `values` go in after it, escaped, so that a "{rand}" of theirs stays text.
     var rand = String(++modalSerial);
+    var values = o.values || {};
     function fill(html) {
-        return textOf(html).replace(/\{rand\}/gi, rand);
+        return textOf(html).replace(/\{rand\}/gi, rand).replace(/\{([A-Za-z0-9_]+)\}/g, function (placeholder, key) {
+            return values.hasOwnProperty(key) ? strEscape(values[key]) : placeholder;
+        });
     }
     var $dialog = $('<div class="modal" tabindex="-1"></div>').attr('id', 'modalIndex_' + openModals.length);
     var $box = $('<div tabindex="-1"></div>').attr('class', 'content type-' + textOf(o.type))
@@ -2563,9 +2568,10 @@ Fn.menu.top.HotKeyView = function () {
         type: 'edit',
         title: strEscape(T('modal', 'viewHotKeys')),
         hideBtn: true,
-        html: '<div class="list-icon type-list type-icon-small type-sub" id="hotKeyList{rand}">' + html + '</div>',
+        html: '<div class="list-icon type-list type-icon-small type-sub" id="hotKeyList{rand}"></div>',
         show: function (rand) {
-            $('#hotKeyList' + rand).on('mouseup', '.list-icon-item', function (e) {
+            // The names and keys go in once the placeholders are filled.
+            $('#hotKeyList' + rand).html(html).on('mouseup', '.list-icon-item', function (e) {
                 if (e.which !== 1) {
                     return;
                 }
@@ -2656,9 +2662,12 @@ var panelShown = true;
 Fn.winEvent = {
     show: function () {
         panelShown = true;
+        swallowKeyUp = 0;
     },
     hide: function () {
         panelShown = false;
+        // The key up a run was waiting for went to another window.
+        swallowKeyUp = 0;
         Fn.menu.top.searchHide();
         Fn.o.hideFloatComponents();
         Fn.o.tabFixed();
@@ -2696,6 +2705,14 @@ $(document).on('contextmenu', function (e) {
 
 function attachInput() {
     var $doc = $(document);
+
+    // A key that goes down anew has come up since, wherever its key up went; seen before any
+    // handler that may wait for the key up again.
+    document.addEventListener('keydown', function (e) {
+        if (!e.repeat && e.keyCode === swallowKeyUp) {
+            swallowKeyUp = 0;
+        }
+    }, true);
 
     $doc.on('keydown', function (e) {
         if (modalOpen() || e.altKey || e.ctrlKey) {

@@ -12,6 +12,7 @@
 #include "xml/XmlTextBuffer.h"
 #include "xml/XmlWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -97,7 +98,14 @@ bool XmlDocument::ParseTextW(const ByteArray& text)
         return false;
     XmlClearDocument(record_);
     record_->codePage = kXmlUtf16Le;
-    return XmlParse(record_, WideView(text)) == kXmlOk;
+    const std::u16string_view units = WideView(text);
+    // The array ends with its NUL; a NUL before more text would drop that text, which a file
+    // load of the same units refuses.
+    const auto* whole = reinterpret_cast<const char16_t*>(text.data());
+    const std::size_t count = text.size() / 2;
+    if (std::any_of(whole + units.size(), whole + count, [](char16_t unit) { return unit != 0; }))
+        return false;
+    return XmlParse(record_, units) == kXmlOk;
 }
 
 bool XmlDocument::ParseText(std::string_view text)
@@ -105,10 +113,13 @@ bool XmlDocument::ParseText(std::string_view text)
     if (!record_)
         return false;
     const utf8::TextBeforeNul head = utf8::CheckBeforeNul(text.data(), text.size());
-    text = text.substr(0, head.size);
     XmlClearDocument(record_);
     if (record_->codePage == 0)
-        record_->codePage = XmlSniffEncoding(text);
+        record_->codePage = XmlSniffEncoding(text.substr(0, head.size));
+    // A zero byte does not end the text: it fails as it fails a file load, never dropping what
+    // follows it.
+    if (head.size != text.size())
+        return false;
     return XmlParseEightBit(record_, text, record_->codePage, head.wellFormed) == kXmlOk;
 }
 

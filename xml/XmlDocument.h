@@ -34,9 +34,10 @@ public:
     // Loading and parsing replace the whole content; each needs a held record.
     bool LoadFileW(const ByteArray& path);
     bool LoadFile(std::string_view path);
-    // The code page becomes 1200.
+    // The code page becomes 1200. The units end at the array's NUL; any but NULs after it fail.
     bool ParseTextW(const ByteArray& text);
     // In the document's code page; one named by the text's declaration when none is set yet.
+    // A zero byte anywhere in the text fails, as in a file.
     bool ParseText(std::string_view text);
 
     std::int32_t GetCodePage() const;

@@ -113,10 +113,11 @@ std::optional<std::string_view> XmlSniffEncodingName(std::string_view text)
     at = declaration.find('=', at);
     if (at == std::string_view::npos)
         return std::nullopt;
-    std::size_t first = declaration.find('"', at);
+    // Either quote mark opens the value, and the same one closes it.
+    std::size_t first = declaration.find_first_of("\"'", at);
     if (first == std::string_view::npos)
         return std::nullopt;
-    std::size_t second = declaration.find('"', first + 1);
+    std::size_t second = declaration.find(declaration[first], first + 1);
     if (second == std::string_view::npos)
         return std::nullopt;
     return declaration.substr(first + 1, second - first - 1);

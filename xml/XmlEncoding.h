@@ -29,8 +29,8 @@ std::size_t XmlBomSize(XmlBom bom);
 void XmlSwapBytes(ByteArray& bytes);
 void XmlSwapBytes(std::u16string& units);
 
-// The encoding name of the declaration "<?xml ... ?>" between double quotes; none when it
-// names none there.
+// The encoding name of the declaration "<?xml ... ?>", between double quotes or apostrophes;
+// none when it names none there.
 std::optional<std::string_view> XmlSniffEncodingName(std::string_view text);
 // Its code page, or 0 when none is named.
 std::int32_t XmlSniffEncoding(std::string_view text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,15 +25,27 @@ TEST(SysHelper, SystemDpiMatchesTheScreenAfterAwareness)
     EXPECT_EQ(helper.GetSystemDpi(), screen);
 }
 
+using ProbeFilterCallsRoutine = int(__cdecl*)(void* window, unsigned* messages, int capacity);
+
 TEST(SysHelper, AllowDropAndCopyDataOnAWindow)
 {
-    SysHelper helper;
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    helper.AllowDropAndCopyData(window);
-    // A copy-data message still reaches the window afterwards.
-    COPYDATASTRUCT data{};
-    SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    SysHelper().AllowDropAndCopyData(window);
+    // The filter opens for dropped files, copy data and the two messages a drop sends first,
+    // each allowed for this window alone, in that order.
+    const HMODULE probe = LoadLibraryW(L"sys_helper_probe.dll");
+    ASSERT_NE(probe, nullptr);
+    const auto calls = reinterpret_cast<ProbeFilterCallsRoutine>(
+        reinterpret_cast<void*>(GetProcAddress(probe, "ProbeFilterCalls")));
+    ASSERT_NE(calls, nullptr);
+    SysHelper(probe, nullptr, nullptr).AllowDropAndCopyData(window);
+    unsigned messages[8] = {};
+    ASSERT_EQ(calls(window, messages, 8), 4);
+    EXPECT_EQ(std::vector<unsigned>(messages, messages + 4), (std::vector<unsigned>{WM_DROPFILES, WM_COPYDATA, 0x49, 0x31}));
+    // Where user32 lacks the routine nothing is called.
+    SysHelper(GetModuleHandleW(L"kernel32.dll"), nullptr, nullptr).AllowDropAndCopyData(window);
+    EXPECT_EQ(calls(window, messages, 8), 4);
     DestroyWindow(window);
 }
 

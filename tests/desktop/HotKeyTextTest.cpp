@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"Win+D5", kModWin, 0x35}, ParseCase{"Ctrl+Shift+F12", kModControl | kModShift, 0x7B},
                       ParseCase{"Ctrl+Num+", kModControl, 0x6B}, ParseCase{"Shift+Num+Alt+", kModShift | kModAlt, 0x6B},
                       ParseCase{"Win+Ctrl+Shift+Alt+Num9", 15, 0x69}, ParseCase{"F13", 0, 0},
-                      ParseCase{"Ctrl+F0", kModControl, 0}, ParseCase{"", 0, 0}, ParseCase{"Ctrl+Esc", kModControl, 0}));
+                      ParseCase{"Ctrl+F0", kModControl, 0}, ParseCase{"", 0, 0}, ParseCase{"Ctrl+Esc", kModControl, 0},
+                      ParseCase{"A+", 0, 0}, ParseCase{"space+", 0, 0}, ParseCase{"F5+Ctrl+", kModControl, 0x74}));
 
 TEST(HotKeyText, EveryCapturedNameParsesBackToItsKey)
 {

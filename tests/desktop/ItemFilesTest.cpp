@@ -64,9 +64,7 @@ TEST_F(ItemFiles, ALinkIsWrittenUnderTheCleanNameAndReadsBack)
     ShortcutFileReader(system.desktopFolder + "a_b_.lnk", info);
     EXPECT_EQ(info.arguments, "-x 1");
     EXPECT_EQ(info.description, "made here");
-    if (!info.targetPath.empty()) {
-        EXPECT_EQ(info.targetPath, target);
-    }
+    EXPECT_EQ(info.targetPath, target);
 }
 
 TEST_F(ItemFiles, AnExistingNameGetsARandomSuffixAndIsNeverReplaced)

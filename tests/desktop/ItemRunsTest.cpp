@@ -130,6 +130,31 @@ TEST_F(ItemRuns, AFailedExecutionStateIsReported)
     EXPECT_THAT(system.Lines("MessageBox"), ElementsAre("MessageBox main [执行失败] [ ] 0x40000"));
 }
 
+// The execution state belongs to the thread that sets it: a worker would end at once and take
+// it along, and its box would read the language tables off the UI thread.
+TEST_F(ItemRuns, ExecutionStateCommandsOfWebItemsRunOnTheCallingThreadWithThreadRun)
+{
+    Config().ThreadRun = 1;
+    system.executionStateAnswer = 0;
+    for (const char* path : {"URL:$$disableCloseScreen", "URL:$$enableCloseScreen"}) {
+        system.executionStateThread = 0;
+        EXPECT_TRUE(RunItem("null", path, "", ""));
+        EXPECT_EQ(system.executionStateThread, GetCurrentThreadId()) << path;
+    }
+    EXPECT_THAT(system.Lines("SetExecutionState"), ElementsAre("SetExecutionState 0x80000003", "SetExecutionState 0x80000000"));
+    EXPECT_THAT(system.Lines("MessageBox"), ElementsAre("MessageBox main [执行失败] [ ] 0x40000",
+                                                         "MessageBox main [执行失败] [ ] 0x40000"));
+}
+
+TEST_F(ItemRuns, AFailedExecutionStateOffTheUiThreadIsShownByTheMainWindow)
+{
+    system.executionStateAnswer = 0;
+    std::thread([] { RunSystemCommand("$$disableCloseScreen"); }).join();
+    EXPECT_THAT(system.Lines("MessageBox"), IsEmpty());
+    PumpMessages();
+    EXPECT_THAT(system.Lines("MessageBox"), ElementsAre("MessageBox main [执行失败] [ ] 0x40000"));
+}
+
 TEST_F(ItemRuns, ExistingStartFoldersGetTheirBackslash)
 {
     EnsureDirectory(folder + "sub");

@@ -140,6 +140,20 @@ TEST_F(MouseHook, ARefusedHookIsReportedWithItsErrorCode)
     EXPECT_THAT(system.Lines("MessageBox"), ElementsAre("MessageBox none [MouseHookErrorCode：5] [ ] 0x40000"));
 }
 
+TEST_F(MouseHook, AHookThreadThatCannotStartIsReportedAndTriedAgain)
+{
+    system.threadStartRefusal = ERROR_NOT_ENOUGH_MEMORY;
+    StartMouseHookThread();
+    EXPECT_THAT(system.Lines("MessageBox"), ElementsAre("MessageBox none [MouseHookErrorCode：8] [ ] 0x40000"));
+    EXPECT_EQ(Globals().mouseHookStarted, 0);
+    EXPECT_EQ(system.mouseHooksSet, 0);
+    system.threadStartRefusal.reset();
+    StartMouseHookThread();
+    EXPECT_EQ(Globals().mouseHookStarted, 1);
+    EXPECT_EQ(system.mouseHooksSet, 1);
+    EXPECT_THAT(system.Lines("MessageBox"), ::testing::SizeIs(1));
+}
+
 TEST_F(MouseHook, NoMouseSettingStartsNoHook)
 {
     LoadConfig();

@@ -64,6 +64,16 @@ TEST(RunModes, UrlPrefixIsCutOnlyWhenWrittenExactly)
     EXPECT_EQ(StripUrlPrefix("URL"), "URL");
 }
 
+TEST(RunModes, CommandsAndShellPlacesRunOnTheCallingThreadAlsoBehindTheUrlPrefix)
+{
+    for (const char* path : {"@cmd", "$computer", "$$disableCloseScreen", "URL:$$enableCloseScreen", "URL:@cmd",
+                             "URL:$recycle"})
+        EXPECT_TRUE(RunsOnCallingThread(path)) << path;
+    for (const char* path : {"", "URL:", "C:\\a.exe", "URL:http://example.org/", "url:$$disableCloseScreen",
+                             " $$sleep", "URL:URL:$$sleep"})
+        EXPECT_FALSE(RunsOnCallingThread(path)) << path;
+}
+
 TEST(RunModes, FindsTextWithoutCase)
 {
     EXPECT_EQ(FindTextNoCase("admin|NOHIDE", "noHide"), 7);

@@ -118,6 +118,38 @@ TEST_F(StoreAppsBuild, ABuildIsKeptForFiveMinutes)
     EXPECT_EQ(startMenuRuns, 2);
 }
 
+struct FileTitleCase {
+    const char* name;
+    const char* entry;  // in the test's folder
+    bool keepExtension;
+    const char* title;
+};
+
+class FileTitles : public ::testing::TestWithParam<FileTitleCase> {};
+
+TEST_P(FileTitles, AreTheNameWithoutTheExtensionOfFilesOnly)
+{
+    const fs::path folder = fs::current_path() / "filetitles";
+    fs::create_directories(folder / "pack.d");
+    std::ofstream(folder / "note.txt") << "x";
+    std::ofstream(folder / "archive.tar.gz") << "x";
+    std::ofstream(folder / "README") << "x";
+    std::ofstream(folder / ToWide(Gbk("\xE8\xAE\xB0.txt"))) << "x";
+    const std::string path = FromWide(folder.wstring()) + "\\" + Gbk(GetParam().entry);
+    EXPECT_EQ(Utf8(FileTitle(path, GetParam().keepExtension)), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreApps, FileTitles,
+    ::testing::Values(FileTitleCase{"file", "note.txt", false, "note"},
+                      FileTitleCase{"fileKeepingItsExtension", "note.txt", true, "note.txt"},
+                      FileTitleCase{"lastExtensionOnly", "archive.tar.gz", false, "archive.tar"},
+                      FileTitleCase{"noExtension", "README", false, "README"},
+                      FileTitleCase{"chineseName", "\xE8\xAE\xB0.txt", false, "\xE8\xAE\xB0"},
+                      FileTitleCase{"folderKeepsItsDot", "pack.d", false, "pack.d"},
+                      FileTitleCase{"missingPathCountsAsAFolder", "missing.txt", false, "missing.txt"}),
+    [](const ::testing::TestParamInfo<FileTitleCase>& info) { return std::string(info.param.name); });
+
 TEST(RunCaptureOutput, CapturesTheOutputOrTheErrorOutputByTheExitCode)
 {
     std::string output;

@@ -1,6 +1,7 @@
 // Feeds arbitrary addresses to the page scheme's router, in and out of developer mode: it must
 // decide without reading outside the address, and whatever local file it lets through must
-// keep the path rules: a picture at an absolute path on a local drive, never "..".
+// keep the path rules: a picture at an absolute path on a local drive, no part "." or "..".
+#include "core/CodePage.h"
 #include "launcher/PageSchemeRoute.h"
 
 #include <algorithm>
@@ -9,14 +10,28 @@
 
 namespace {
 
+// The parts as the system reads the path: in code page 936 the second byte of a character may
+// be "\", so the bytes are converted before they are split.
+bool HasDotPart(std::u16string_view path)
+{
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(u'\\', start), path.size());
+        const std::u16string_view part = path.substr(start, end - start);
+        if (part == u"." || part == u"..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 void CheckLocalPicture(const PageRoute& route)
 {
     const auto* picture = std::get_if<LocalPicture>(&route);
     if (!picture)
         return;
     const std::string& path = picture->path;
-    if (path.size() < 4 || path[1] != ':' || path[2] != '\\' || path.find("\\..\\") != std::string::npos ||
-        path.find('\0') != std::string::npos)
+    if (path.size() < 4 || path[1] != ':' || path[2] != '\\' || path.find('\0') != std::string::npos ||
+        HasDotPart(codepage::ToUtf16(path)))
         std::abort();
 }
 

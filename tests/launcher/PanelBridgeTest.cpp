@@ -473,6 +473,19 @@ TEST_F(PanelBridge, IconCacheCommands)
     ExpectNothing(Send({"listIcon", "CREATE", "other", "1002"}));
 }
 
+TEST_F(PanelBridge, AFileLocationWhoseThreadCannotStartIsReported)
+{
+    CreatePanel();
+    WriteBytes(folder + "shown.txt", "x");
+    system.threadStartRefusal = ERROR_NOT_ENOUGH_MEMORY;
+    ExpectNothing(Send({"listIcon", "OPEN", "fileLocation", folder + "shown.txt"}));
+    EXPECT_THAT(system.Lines("MessageBox"), ElementsAre("MessageBox main [执行失败] [ ] 0x40000"));
+    system.threadStartRefusal.reset();
+    ExpectNothing(Send({"listIcon", "OPEN", "fileLocation", folder + "shown.txt"}));
+    EXPECT_TRUE(system.WaitForLine("OpenFolderAndSelect [" + Utf8(folder) + "shown.txt]"));
+    EXPECT_THAT(system.Lines("MessageBox"), ::testing::SizeIs(1));
+}
+
 TEST_F(PanelBridge, OpeningATargetGoesToTheShellWithNoVerb)
 {
     CreatePanel();

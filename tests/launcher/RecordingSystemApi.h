@@ -27,6 +27,8 @@ public:
     RecordingSystemApi() : scope_(*this) {}
 
     std::vector<std::string> log;
+    // Threads start for real unless refused, with this error.
+    std::optional<DWORD> threadStartRefusal;
     int messageBoxAnswer = IDOK;
     std::optional<std::wstring> promptAnswer;
     bool shellLinkAnswer = true;
@@ -58,6 +60,8 @@ public:
     INT_PTR shellInstApp = 42;
     bool priorityAnswer = true;
     EXECUTION_STATE executionStateAnswer = ES_CONTINUOUS;
+    // The thread of the last SetExecutionState, whose state it set.
+    std::atomic<DWORD> executionStateThread{0};
     bool clipboardAnswer = true;
     // Moves are made on disk unless an answer is set, which is then given without moving.
     std::optional<bool> moveFileAnswer;
@@ -89,6 +93,15 @@ public:
     }
 
     void EndProcess(UINT exitCode) override { log.push_back("EndProcess " + std::to_string(exitCode)); }
+    HANDLE StartThread(LPTHREAD_START_ROUTINE routine, void* argument, SIZE_T stackSize, DWORD flags,
+                       DWORD* threadId) override
+    {
+        if (!threadStartRefusal)
+            return SystemApiWin().StartThread(routine, argument, stackSize, flags, threadId);
+        Record("StartThread refused");
+        SetLastError(*threadStartRefusal);
+        return nullptr;
+    }
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title, UINT flags) override
     {
         log.push_back("MessageBox " + Name(owner) + " [" + ::Utf8(text) + "] [" + ::Utf8(title) + "] " + Hex(flags));
@@ -275,7 +288,8 @@ public:
     void TurnOffDisplay(HWND window) override { log.push_back("TurnOffDisplay " + Name(window)); }
     EXECUTION_STATE SetExecutionState(EXECUTION_STATE flags) override
     {
-        log.push_back("SetExecutionState " + Hex(flags));
+        executionStateThread = GetCurrentThreadId();
+        Record("SetExecutionState " + Hex(flags));
         return executionStateAnswer;
     }
     void PressKey(BYTE virtualKey) override { log.push_back("PressKey " + Hex(virtualKey)); }

@@ -70,6 +70,29 @@ TEST_F(SingleInstance, TheFirstStartCreatesTheEventAndASecondFindsIt)
     CloseHandle(Globals().instanceEvent);
 }
 
+// As an elevated copy's event is to a copy that is not: a descriptor whose empty list grants
+// nobody anything.
+TEST_F(SingleInstance, AnEventThisProcessMayNotOpenIsAnotherCopy)
+{
+    const std::string name = "OrviTest_Denied_" + std::to_string(GetCurrentProcessId());
+    SECURITY_DESCRIPTOR descriptor;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ACL list;
+    ASSERT_TRUE(InitializeAcl(&list, sizeof list, ACL_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &list, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    const HANDLE elevated = CreateEventW(&attributes, FALSE, FALSE, ToWide(name).c_str());
+    ASSERT_NE(elevated, nullptr);
+    SetLastError(ERROR_SUCCESS);
+    const HANDLE opened = CreateEventW(nullptr, FALSE, FALSE, ToWide(name).c_str());
+    ASSERT_EQ(opened, nullptr) << "this system grants what the descriptor denies";
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    Globals().instanceEvent = nullptr;
+    EXPECT_TRUE(InstanceExists(name));
+    EXPECT_EQ(Globals().instanceEvent, nullptr);
+    CloseHandle(elevated);
+}
+
 TEST_F(SingleInstance, TheShowMessageGoesToEveryOtherMainWindowOfTheProgram)
 {
     State().programName = "OrviFake";

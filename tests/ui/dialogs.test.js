@@ -4,6 +4,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { launch, openPanel, START_TIME } = require('./harness');
 const { store, callsSince, callCount, chooseMenu, entry, DIALOG, dialogsGone, release } = require('./panel-helpers');
+const { hostileNames } = require('./names');
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -288,6 +289,34 @@ test('the hotkeys dialog lists every item with a hotkey and follows its edits', 
         await page.waitForFunction(() => document.querySelectorAll('.modal').length === 1);
         assert.deepEqual(await rows(), want, key);
     }
+    await page.close();
+});
+
+test('hostile names stay text in the delete confirmations and the hotkeys dialog', async () => {
+    const groups = {};
+    hostileNames.forEach((name, i) => { groups[1000 + i] = { name, items: { [2000 + i]: { n: name, key: name } } }; });
+    const panel = await openPanel(browser.context, { jdb: store(groups) });
+    const { page } = panel;
+    const confirmations = await page.evaluate((names) => names.map((name, i) => {
+        const cid = String(1000 + i);
+        const opens = [['delCategory', () => Fn.menu.left.del(cid)], ['delItemAll', () => Fn.menu.right.delAll(cid)],
+            ['delItem', () => Fn.menu.right.delItem(cid, String(2000 + i))]];
+        return opens.map(([key, open]) => {
+            open();
+            const body = $('.modal:last .body');
+            const shown = [body.text() === T('tips', key).replace('{name}', () => name), body.children().length];
+            $('.modal:last .footer [data-id="1001"]').trigger($.Event('mouseup', { which: 1 }));
+            return shown;
+        });
+    }), hostileNames);
+    hostileNames.forEach((name, i) => assert.deepEqual(confirmations[i], [[true, 0], [true, 0], [true, 0]], name));
+    await dialogsGone(page);
+    await page.evaluate(() => Fn.menu.top.HotKeyView());
+    const rows = await page.$$eval(DIALOG + ' .list-icon-item', (els) => els.map((e) =>
+        Array.prototype.map.call(e.querySelectorAll('p'), (p) => [p.textContent, p.children.length])));
+    assert.deepEqual(rows, hostileNames.map((name) => [[name, 0], [name, 0]]));
+    assert.equal(await page.evaluate(() => window.hit), undefined);
+    assert.deepEqual((await callsSince(panel, 0)).filter((c) => c[0] === 'JDB' && c[1] === 'save'), []);
     await page.close();
 });
 

@@ -71,6 +71,42 @@ test('Esc hides the panel; Tab and Shift+Tab switch groups, wrapping; Enter runs
     await page.close();
 });
 
+test('the key up after a run by Enter is ignored only until the panel hides or shows, or Enter goes down anew', async () => {
+    const jdb = store({ 1000: { items: { 1000: { n: 'alpha', u: 'C:\\a.exe' }, 1001: { n: 'beta', u: 'C:\\b.exe' } } } });
+    const panel = await openPanel(browser.context, { jdb });
+    const { page } = panel;
+    const runs = async (from) => (await callsSince(panel, from)).filter((c) => c[1] === 'RUN').map((c) => c[3]);
+    // Enter in the search runs its row on key down; with the panel hidden by the run its key
+    // up goes to another window.
+    const runFromSearch = () => page.evaluate(() => {
+        Fn.menu.top.searchShow();
+        $('#searchInput').val('alpha');
+        Fn.search.so();
+        $('#searchInput').trigger($.Event('keydown', { keyCode: 13 }));
+        $('#listIcon .list-icon-item[data-id="1001"]').addClass('hover').siblings().removeClass('hover');
+    });
+    let from = await callCount(panel);
+    await runFromSearch();
+    await page.evaluate(() => { Fn.winEvent.hide(); Fn.winEvent.show(); });
+    await page.evaluate(() => $(document).trigger($.Event('keyup', { keyCode: 13 })));
+    assert.deepEqual(await runs(from), ['C:\\a.exe', 'C:\\b.exe'], 'after the panel showed again');
+
+    // The panel stayed, the key up went elsewhere: the next Enter runs all the same.
+    from = await callCount(panel);
+    await runFromSearch();
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await runs(from), ['C:\\a.exe', 'C:\\b.exe'], 'a new Enter');
+
+    // Held down, the key that closed a dialog repeats; its key up still does nothing.
+    await page.evaluate(() => modal({ html: 'x' }));
+    from = await callCount(panel);
+    await page.keyboard.down('Enter');
+    await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    assert.deepEqual(await runs(from), [], 'a held Enter');
+    await page.close();
+});
+
 test('arrows move the highlight: wrapping sideways, by rows in the grid, one by one in rows', async () => {
     const items = {};
     for (let i = 0; i < 10; i++) items[1000 + i] = { n: 'n' + i };

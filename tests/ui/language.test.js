@@ -31,7 +31,7 @@ test('both tables have the sections exe, main and set with the same keys in the 
 });
 
 const groupSizes = [
-    ['main', { menu: 28, modal: 26, btn: 2, tips: 12, tipTool: 9, builtItems: 34 }],
+    ['main', { menu: 28, modal: 26, btn: 2, tips: 13, tipTool: 9, builtItems: 34 }],
     ['exe', { menu: 13, tips: 17, filter: 2 }],
 ];
 for (const [section, sizes] of groupSizes) {

@@ -1,5 +1,6 @@
 'use strict';
-// Chinese item and group names for the fixtures, made the same way on every run.
+// Item and group names for the fixtures: Chinese ones made the same way on every run, and
+// hostile ones.
 const WORDS = ['\u8bb0\u4e8b\u672c', '\u8ba1\u7b97\u5668', '\u753b\u56fe', '\u6d4f\u89c8\u5668', '\u97f3\u4e50', '\u89c6\u9891',
     '\u4e0b\u8f7d', '\u90ae\u4ef6', '\u65e5\u5386', '\u5730\u56fe', '\u5929\u6c14', '\u76f8\u673a', '\u7ffb\u8bd1', '\u8bcd\u5178',
     '\u538b\u7f29', '\u7ec8\u7aef', '\u6570\u636e\u5e93', '\u865a\u62df\u673a', '\u8f93\u5165\u6cd5', '\u8868\u683c', '\u6587\u6863',
@@ -17,4 +18,19 @@ function groupName(n) {
     return GROUPS[n % GROUPS.length] + (n >= GROUPS.length ? Math.floor(n / GROUPS.length) + 1 : '');
 }
 
-module.exports = { chineseName, groupName };
+// Names that try to become markup, script, attributes, replacement patterns or the dialog
+// builder's placeholders: each must show as it stands.
+const hostileNames = [
+    '<b>bold</b>',
+    '<img src=x onerror="window.hit=1">',
+    '"double" quotes',
+    'it\'s single',
+    'a & b &amp; c',
+    '$& $1 $$ $\' $`',
+    '" onmouseover="window.hit=1',
+    '</p><p>',
+    '{rand}',
+    '{RAND}{name}{id}',
+];
+
+module.exports = { chineseName, groupName, hostileNames };

@@ -3,21 +3,11 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { launch, openPanel, START_TIME } = require('./harness');
+const { hostileNames } = require('./names');
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser.close(); });
-
-const hostileNames = [
-    '<b>bold</b>',
-    '<img src=x onerror="window.hit=1">',
-    '"double" quotes',
-    'it\'s single',
-    'a & b &amp; c',
-    '$& $1 $$ $\' $`',
-    '" onmouseover="window.hit=1',
-    '</p><p>',
-];
 
 function hostileStore() {
     const store = { CI: 1000 + hostileNames.length, DI: 1000 + hostileNames.length, data: {} };

@@ -6,6 +6,7 @@ const { launch, openPanel, makeStore, langSection, START_TIME } = require('./har
 
 const LOAD_ALERT = '\u9519\u8bef\uff1aJDB\u52a0\u8f7d\u5f02\u5e38\n\n';
 const SAVE_ALERT = '\u914d\u7f6e\u4fdd\u5b58\u5931\u8d25\uff01';
+const IDS_USED_UP = '\u9519\u8bef\uff1a\u7f16\u53f7\u5df2\u7528\u5c3d\uff0c\u65e0\u6cd5\u518d\u6dfb\u52a0\u5206\u7c7b\u6216\u9879\u76ee\uff01';
 const DEFAULT_STORE = { CI: 1001, DI: 1000, data: { 1000: { order: 0, fixed: false, name: 'Group-1', item: {} } } };
 // Where native code kept a damaged data file, and the load alert's last line in both languages.
 const KEPT = 'C:\\Orva\\JDB.damaged-20231114-221320.json';
@@ -247,14 +248,15 @@ test('an unreadable cache-key reply gives an empty map', async () => {
     await page.close();
 });
 
-test('a counter at the end of the safe integers makes no new id', async () => {
+test('a counter at the end of the safe integers makes no new id and says so', async () => {
     const full = makeStore(1, 1);
     full.DI = 9007199254740991;
     full.CI = 9007199254740990;
     const { page, dialogs, calls } = await openPanel(browser.context, { jdb: full });
-    const ids = await page.evaluate(() => [Fn.h.addTabItem('g'), Fn.h.addIconItem({ n: 'x' }), JDB.CI, JDB.DI]);
-    assert.deepEqual(ids, ['9007199254740990', '', 9007199254740991, 9007199254740991]);
-    assert.deepEqual(dialogs, [SAVE_ALERT]);
+    const ids = await page.evaluate(() => [Fn.h.addTabItem('g'), Fn.h.addIconItem({ n: 'x' }), Fn.h.addTabItem('h'), JDB.CI, JDB.DI]);
+    assert.deepEqual(ids, ['9007199254740990', '', '', 9007199254740991, 9007199254740991]);
+    // Nothing failed to save: the alert says that no more ids can be given.
+    assert.deepEqual(dialogs, [IDS_USED_UP, IDS_USED_UP]);
     assert.equal((await calls()).filter((c) => c[0] === 'JDB' && c[1] === 'save').length, 1);
     await page.close();
 });

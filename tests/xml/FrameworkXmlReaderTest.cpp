@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SniffCase{"unicodeFFFE", "<?xml encoding=\"unicodefffe\"?>", 1201},
                       SniffCase{"numberedIsUnknown", "<?xml encoding=\"cp437\"?>", 65001},
                       SniffCase{"emptyName", "<?xml encoding=\"\"?>", 65001},
-                      SniffCase{"apostrophesNameNothing", "<?xml encoding='utf-8'?>", 936}),
+                      SniffCase{"apostrophesNameTheEncoding", "<?xml encoding='utf-8'?>", 65001},
+                      SniffCase{"apostrophesOnlyInTheDeclaration", "<?xml version='1.0'?><r e='utf-8'/>", 936}),
     [](const ::testing::TestParamInfo<SniffCase>& info) { return std::string(info.param.name); });
 
 TEST(Reader, LoadReplacesTheTreeAndKeepsTheCodePageFound)

@@ -165,6 +165,7 @@ TEST_F(Loader, ColourWithHighAlphaReadsWhole)
     ASSERT_EQ(Build(box, "<p 背景色=\"4278190335\" 图片显示方式=\"2\" 播放动画=\"1\"/>"), 1);  // 0xFF0000FF
     EXPECT_EQ(box.BackColor(), 0x0000FFu);
     EXPECT_EQ(box.ShowImageType(), 2);
+    EXPECT_TRUE(box.PlayGif());
 }
 
 // A face the system has, so that only the parts decide: the tests' own, added for this
@@ -190,44 +191,74 @@ struct FontCase {
     const char* name;
     const char* parts;  // "%" stands for the installed face
     bool applied;
-    int points;         // 0: not checked
+    bool givenFace;     // the face of the parts, else the control's own
+    double points;      // 0: the control's own size
     LONG weight;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
 };
 
-class FontParts : public Loader, public ::testing::WithParamInterface<FontCase> {};
+class FontParts : public Loader, public ::testing::WithParamInterface<FontCase> {
+protected:
+    static int Pixels(double points)
+    {
+        HDC dc = GetDC(nullptr);
+        const int perInch = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(nullptr, dc);
+        return static_cast<int>(std::lround(points * perInch / 72));
+    }
+    static std::wstring Face(const LOGFONTW& font) { return font.lfFaceName; }
+};
 
 TEST_P(FontParts, SetsFaceSizeAndStyle)
 {
+    const FontCase& c = GetParam();
     const std::string face = InstalledFace();
     if (face.empty())
         GTEST_SKIP() << "none of the faces tried is installed";
-    std::string parts = GetParam().parts;
+    std::string parts = c.parts;
     if (std::size_t at = parts.find('%'); at != std::string::npos)
         parts.replace(at, 1, face);
+    // The control's own font before the row, in points as the row reads a size.
+    PictureBox plain;
+    ASSERT_EQ(Build(plain, "<p/>"), 1);
+    const Font own = plain.GetFont();
+    LOGFONTW ownRecord{};
+    ASSERT_TRUE(own.GetLogFontW(nullptr, ownRecord));
     ASSERT_EQ(Build(box, "<p 字体=\"" + parts + "\"/>"), 1);
-    if (!GetParam().applied) {
+    if (!c.applied) {
         EXPECT_EQ(box.GetProperty(prop::hFont), 0);
         return;
     }
     ASSERT_NE(box.GetProperty(prop::hFont), 0);
     const LOGFONTW font = FontOf(box);
-    if (GetParam().points) {
-        HDC dc = GetDC(nullptr);
-        const int pixels = MulDiv(GetParam().points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, dc);
-        EXPECT_NEAR(std::abs(font.lfHeight), pixels, 1);
+    EXPECT_EQ(Face(font), c.givenFace ? std::wstring(face.begin(), face.end()) : Face(ownRecord));
+    if (c.points) {
+        EXPECT_NEAR(std::abs(font.lfHeight), Pixels(c.points), 1);
+    } else if (c.givenFace) {
+        EXPECT_NEAR(std::abs(font.lfHeight), Pixels(own.GetSize()), 1);
+    } else {
+        EXPECT_NEAR(std::abs(font.lfHeight), std::abs(ownRecord.lfHeight), 1);
     }
-    EXPECT_EQ(font.lfWeight, GetParam().weight);
+    EXPECT_EQ(font.lfWeight, c.weight);
+    EXPECT_EQ(font.lfItalic != 0, c.italic);
+    EXPECT_EQ(font.lfUnderline != 0, c.underline);
+    EXPECT_EQ(font.lfStrikeOut != 0, c.strikeOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loader, FontParts,
-    ::testing::Values(FontCase{"faceAloneKeepsTheSize", "%", true, 0, FW_NORMAL},
-                      FontCase{"faceAndSize", "%,12", true, 12, FW_NORMAL},
-                      FontCase{"fractionalSize", "%,10.5", true, 0, FW_NORMAL},
-                      FontCase{"faceSizeAndBold", "%,12,1", true, 12, FW_BOLD},
-                      FontCase{"fourPartsKeepTheFont", "%,12,1,x", true, 0, FW_NORMAL},
-                      FontCase{"missingFaceIsNotApplied", "No Such Family 7f3a,12", false, 0, 0}),
+    ::testing::Values(FontCase{"faceAloneKeepsTheSize", "%", true, true, 0, FW_NORMAL},
+                      FontCase{"faceAndSize", "%,12", true, true, 12, FW_NORMAL},
+                      FontCase{"fractionalSize", "%,10.5", true, true, 10.5, FW_NORMAL},
+                      FontCase{"faceSizeAndBold", "%,12,1", true, true, 12, FW_BOLD},
+                      FontCase{"italic", "%,9,2", true, true, 9, FW_NORMAL, true},
+                      FontCase{"underline", "%,9,4", true, true, 9, FW_NORMAL, false, true},
+                      FontCase{"strikeOut", "%,9,8", true, true, 9, FW_NORMAL, false, false, true},
+                      FontCase{"everyStyle", "%,20,15", true, true, 20, FW_BOLD, true, true, true},
+                      FontCase{"fourPartsKeepTheFont", "%,12,1,x", true, false, 0, FW_NORMAL},
+                      FontCase{"missingFaceIsNotApplied", "No Such Family 7f3a,12", false, false, 0, 0}),
     [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Loader, Base64PngResourceInCDataBecomesThePicture)

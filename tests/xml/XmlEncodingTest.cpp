@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"unknownNameIsUtf8", kDeclared + "\"x-unknown\"?><r>\xE4\xB8\xAD</r>", true, 65001,
                  "?xml[version=1.0 encoding=x-unknown] r(\"\xE4\xB8\xAD\")"},
         LoadCase{"noDeclaration", "<r>\xD6\xD0</r>", true, 936, "r(\"\xE4\xB8\xAD\")"},
-        LoadCase{"apostrophesNameNothing", "<?xml version='1.0' encoding='utf-8'?><r>\xD6\xD0</r>", true, 936,
-                 "?xml[version=1.0 encoding=utf-8] r(\"\xE4\xB8\xAD\")"},
+        LoadCase{"apostrophesNameTheEncoding", "<?xml version='1.0' encoding='utf-8'?><r>\xE4\xB8\xAD</r>", true,
+                 65001, "?xml[version=1.0 encoding=utf-8] r(\"\xE4\xB8\xAD\")"},
+        LoadCase{"apostrophesOnlyInTheDeclaration", "<?xml version='1.0'?><r e='utf-8'>\xD6\xD0</r>", true, 936,
+                 "?xml[version=1.0] r[e=utf-8](\"\xE4\xB8\xAD\")"},
         LoadCase{"nameOutsideTheDeclaration", "<?xml version=\"1.0\"?><r e=\"utf-8\">\xD6\xD0</r>", true, 936,
                  "?xml[version=1.0] r[e=utf-8](\"\xE4\xB8\xAD\")"},
         LoadCase{"twoBytesAreNoMark", "\xEF\xBB<r/>", true, 936, "\"\xE9\x94\x98\" r"},
@@ -348,6 +350,58 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"fourBytes", "<r>\xF0\x9F\x98\x80</r>", kXmlOk}),
     [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
+struct NulCase {
+    const char* name;
+    std::string bytes;
+};
+
+class NulTable : public ::testing::TestWithParam<NulCase> {};
+
+// A zero byte ends no text: the parse fails as the load of a file holding the same bytes does,
+// never keeping what stood before it and dropping the rest.
+TEST_P(NulTable, FailsTheParseAsItFailsTheFile)
+{
+    const NulCase& c = GetParam();
+    const std::string path = std::string("nul-") + c.name + ".xml";
+    WriteBytes(path, c.bytes);
+    XmlDocument loaded;
+    XmlDocument parsed;
+    ASSERT_TRUE(loaded.New() && parsed.New());
+    EXPECT_FALSE(loaded.LoadFile(path));
+    parsed.GetDocumentNode().AppendElement("old");
+    EXPECT_FALSE(parsed.ParseText(c.bytes));
+    EXPECT_EQ(Dump(parsed.GetRecord()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParseText, NulTable,
+    ::testing::Values(NulCase{"betweenElements", std::string("<r/>\0<s/>", 9)},
+                      NulCase{"insideText", std::string("<r>ab\0cd</r>", 12)},
+                      NulCase{"atTheEnd", std::string("<r/>\0", 5)},
+                      NulCase{"unmarkedUtf16LeAfterALineFeed", Utf16Bytes("\n<r/>", false)},
+                      NulCase{"unmarkedUtf16BeAfterALineFeed", Utf16Bytes("\n<r/>", true)}),
+    [](const ::testing::TestParamInfo<NulCase>& info) { return std::string(info.param.name); });
+
+TEST(ParseTextW, ANulBeforeTheEndFailsAsItFailsTheFile)
+{
+    using namespace std::string_literals;
+    for (const std::u16string& units : {u"<r/>\0<s/>"s, u"<r>ab\0cd</r>"s}) {
+        const ByteArray text = WideBytes(units);
+        WriteBytes("nul-wide.xml", "\xFF\xFE" + std::string(text.begin(), text.end() - 2));
+        XmlDocument loaded;
+        XmlDocument parsed;
+        ASSERT_TRUE(loaded.New() && parsed.New());
+        EXPECT_FALSE(loaded.LoadFile("nul-wide.xml"));
+        EXPECT_FALSE(parsed.ParseTextW(text));
+        EXPECT_EQ(Dump(parsed.GetRecord()), "");
+    }
+    // NULs after the text are the array's end, however many.
+    XmlDocument padded;
+    ASSERT_TRUE(padded.New());
+    EXPECT_TRUE(padded.ParseTextW(WideBytes(u"<r/>\0\0"s)));
+    EXPECT_EQ(Dump(padded.GetRecord()), "r");
+}
+
 TEST(ParseText, UnconvertibleTextIsAFailure)
 {
     XmlDocument document;
@@ -409,7 +463,11 @@ TEST(Encoding, SniffsInsideTheDeclarationOnly)
     EXPECT_EQ(XmlSniffEncoding("<?xml encoding=\"gbk\""), 0);            // never closed
     EXPECT_EQ(XmlSniffEncoding("<?xml?><a encoding=\"gbk\"/>"), 0);
     EXPECT_EQ(XmlSniffEncoding("<r/>"), 0);
-    EXPECT_EQ(XmlSniffEncoding("<?xml encoding='gbk' x=\"utf-16\"?>"), 1200);  // the next double quotes
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding='gbk' x=\"utf-16\"?>"), 936);
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding = 'gbk'?>"), 936);
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding='gbk\"?>"), 0);         // the apostrophe is never closed
+    EXPECT_EQ(XmlSniffEncoding("<?xml encoding=\"it's\"?>"), 65001);  // an apostrophe inside double quotes
+    EXPECT_EQ(XmlSniffEncoding("<?xml version='1.0'?><r e='gbk'/>"), 0);
 }
 
 }  // namespace
