@@ -101,7 +101,7 @@ test('a few icons at a time: those in view from the top, then the nearest below'
     await h.page.close();
 });
 
-test('after a scroll the entries in view come next, top first', async () => {
+test('after a scroll the entries in view come next, top first, then the nearest above and below', async () => {
     const h = await heldPanel(300);
     await release(h.page, tab(1001));
     await h.waitAsked(IN_FLIGHT);
@@ -109,8 +109,18 @@ test('after a scroll the entries in view come next, top first', async () => {
     const shown = await h.inView();
     assert.ok(shown[0] > firstOf(1001) + 100, 'scrolled to ' + shown[0]);
     await h.answer(IN_FLIGHT);
-    await answerUntil(h, IN_FLIGHT + shown.length);
-    assert.deepEqual(h.asked.slice(IN_FLIGHT), shown);
+    await answerUntil(h, IN_FLIGHT + shown.length + 24);
+    assert.deepEqual(h.asked.slice(IN_FLIGHT, IN_FLIGHT + shown.length), shown);
+    // Then the others by their distance from the view, above it and below it.
+    const distances = await h.page.evaluate((ids) => {
+        const view = document.getElementById('right').getBoundingClientRect();
+        return ids.map((id) => {
+            const r = document.querySelector('#listIcon .list-icon-item[data-id="' + id + '"]').getBoundingClientRect();
+            return r.bottom <= view.top ? r.bottom - view.top : r.top - view.bottom;
+        });
+    }, h.asked.slice(IN_FLIGHT + shown.length));
+    assert.ok(distances.every((d, i) => i === 0 || Math.abs(d) >= Math.abs(distances[i - 1])), distances.join(' '));
+    assert.ok(distances.some((d) => d < 0) && distances.some((d) => d > 0), distances.join(' '));
     await h.answer(h.held.length);
     await h.page.close();
 });
