@@ -5,6 +5,7 @@ namespace rig {
 namespace {
 
 constexpr UINT kWakeMessage = WM_APP + 1;
+constexpr UINT_PTR kWakeTimer = 1;
 constexpr wchar_t kWakeClass[] = L"ChromiumEngineWake";
 
 HINSTANCE ThisModule()
@@ -54,7 +55,9 @@ bool DevToolsConnection::Open(const WebSocketAddress& address)
 LRESULT CALLBACK DevToolsConnection::WakeProc(
     HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != kWakeMessage)
+    if (message == WM_TIMER && wParam == kWakeTimer)
+        KillTimer(window, kWakeTimer);
+    else if (message != kWakeMessage)
         return DefWindowProcW(window, message, wParam, lParam);
     if (auto* connection =
             reinterpret_cast<DevToolsConnection*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
@@ -150,16 +153,28 @@ std::optional<DevToolsConnection::Incoming> DevToolsConnection::Pop(
 
 void DevToolsConnection::DrainInbox()
 {
+    std::size_t batch = 0;
     {
         const std::lock_guard<std::mutex> lock(inboxLock_);
-        wakePosted_ = false;
+        batch = inbox_.size();
     }
-    while (alive_) {
+    // Only what had come by the wake: a page that keeps asking (for pictures, say) must not
+    // hold back the window messages and the user's input that came meanwhile.
+    for (; alive_ && batch > 0; --batch) {
         const std::optional<Incoming> incoming = Pop(std::nullopt);
         if (!incoming)
-            return;
+            break;
         Handle(*incoming);
     }
+    const std::lock_guard<std::mutex> lock(inboxLock_);
+    wakePosted_ = alive_ && !inbox_.empty();
+    if (!wakePosted_)
+        return;
+    // Posted messages come before input, a timer's after it.
+    if (HIWORD(GetQueueStatus(QS_INPUT)) != 0)
+        SetTimer(wakeWindow_, kWakeTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        PostMessageW(wakeWindow_, kWakeMessage, 0, 0);
 }
 
 void DevToolsConnection::Handle(const Incoming& incoming)

@@ -1,10 +1,14 @@
 // Starts a program, waits for its panel (its largest visible top-level window) to be painted
 // on the screen and writes the panel as the screen shows it to a PNG file, once the picture
-// has stopped changing. Prints the times from the process start:
+// has stopped changing and, as the panel page tells over the browser's protocol (the engine's
+// endpoint in MB_DEVTOOLS), no icon in view is still loading. Prints the times from the
+// process start:
 //   PanelShot PROGRAM PICTURE [--end]
-//   window N ms / first frame N ms / settled N ms / the picture's path
+//   window N ms / first frame N ms / settled N ms[, why the icons may still be missing] /
+//   the picture's path
 // --end ends the program afterwards. Exit codes: 0 written, 1 the program did not start,
 // 2 no window, 3 nothing painted, 4 the picture could not be written.
+#include "engine/chromium/DevToolsConnection.h"
 #include "engine/chromium/ScreenCapture.h"
 
 #include <objidl.h>
@@ -25,6 +29,67 @@ constexpr auto kSettleWait = std::chrono::seconds(30);
 // Unchanged for this long: the page has drawn what it draws.
 constexpr auto kSettled = std::chrono::milliseconds(700);
 constexpr auto kPoll = std::chrono::milliseconds(20);
+constexpr char kPanelPage[] = "file:///orva:Index.html";
+// The entries in the window whose icons still show the loading picture.
+constexpr char kIconsLoading[] =
+    "(function () {"
+    "  var count = 0, icons = document.querySelectorAll('i.load');"
+    "  for (var n = 0; n < icons.length; n++) {"
+    "    var r = icons[n].parentNode.getBoundingClientRect();"
+    "    if (r.width > 0 && r.bottom > 0 && r.top < innerHeight && r.right > 0 && r.left < innerWidth) count++;"
+    "  }"
+    "  return count;"
+    "})()";
+
+// The program's panel page in the browser that its engine drives.
+class PanelPage final : public rig::DevToolsConnection::Listener {
+public:
+    // How many icons in view are still loading; nothing when the page cannot be asked.
+    std::optional<int> IconsLoading()
+    {
+        if (session_.empty() && (tried_ || !Attach()))
+            return std::nullopt;
+        rig::ProtocolMessage evaluate;
+        evaluate.SetText("params.expression", kIconsLoading).SetBool("params.returnByValue", true);
+        const auto reply = connection_.Call("Runtime.evaluate", std::move(evaluate), session_);
+        if (!reply || reply->Has("result.exceptionDetails"))
+            return std::nullopt;
+        return static_cast<int>(reply->Integer("result.result.value"));
+    }
+
+    void OnEvent(const rig::ProtocolMessage&) override {}
+    void OnLost() override {}
+
+private:
+    // Once: the page exists by the time its window has been painted.
+    bool Attach()
+    {
+        tried_ = true;
+        wchar_t endpoint[1024] = {};
+        const DWORD size = GetEnvironmentVariableW(L"MB_DEVTOOLS", endpoint, 1024);
+        const auto address = size > 0 && size < 1024
+            ? rig::ParseLoopbackAddress(std::string(endpoint, endpoint + size))
+            : std::nullopt;
+        if (!address || !connection_.Open(*address))
+            return false;
+        const auto targets = connection_.Call("Target.getTargets");
+        for (int i = 0; targets && i < targets->Count("result.targetInfos"); ++i) {
+            const std::string at = "result.targetInfos[" + std::to_string(i) + "].";
+            if (targets->Text(at + "type") != "page" || targets->Text(at + "url") != kPanelPage)
+                continue;
+            rig::ProtocolMessage attach;
+            attach.SetText("params.targetId", targets->Text(at + "targetId")).SetBool("params.flatten", true);
+            const auto attached = connection_.Call("Target.attachToTarget", std::move(attach));
+            session_ = attached ? attached->Text("result.sessionId") : std::string();
+            break;
+        }
+        return !session_.empty();
+    }
+
+    rig::DevToolsConnection connection_{*this, 5000};
+    bool tried_ = false;
+    std::string session_;
+};
 
 struct Search {
     DWORD processId = 0;
@@ -69,19 +134,31 @@ std::optional<rig::ScreenPixels> FirstPainted(HWND panel, Clock::time_point dead
     return std::nullopt;
 }
 
-// The picture once it has stayed the same for a while, or the last one at the deadline.
-rig::ScreenPixels Settled(HWND panel, rig::ScreenPixels last, Clock::time_point deadline)
+struct Settled {
+    rig::ScreenPixels picture;
+    Clock::time_point changed;
+    std::optional<int> iconsLoading;  // in view; nothing when not known
+};
+
+// The picture once it has stayed the same for a while with no icon in view still loading, or
+// the last one at the deadline.
+Settled Settle(HWND panel, rig::ScreenPixels last, Clock::time_point deadline, PanelPage& page)
 {
-    auto since = Clock::now();
-    while (Clock::now() < deadline && Clock::now() - since < kSettled) {
+    Settled settled{std::move(last), Clock::now(), std::nullopt};
+    while (Clock::now() < deadline) {
         Sleep(static_cast<DWORD>(kPoll.count()));
         std::optional<rig::ScreenPixels> picture = rig::CaptureWindow(panel);
-        if (picture && !(*picture == last)) {
-            last = std::move(*picture);
-            since = Clock::now();
+        if (picture && !(*picture == settled.picture)) {
+            settled.picture = std::move(*picture);
+            settled.changed = Clock::now();
+        } else if (Clock::now() - settled.changed >= kSettled) {
+            settled.iconsLoading = page.IconsLoading();
+            if (settled.iconsLoading.value_or(0) == 0)
+                return settled;
         }
     }
-    return last;
+    settled.iconsLoading = page.IconsLoading();
+    return settled;
 }
 
 int Shoot(const PROCESS_INFORMATION& process, Clock::time_point start, const std::wstring& path)
@@ -102,9 +179,17 @@ int Shoot(const PROCESS_INFORMATION& process, Clock::time_point start, const std
         return 3;
     }
     std::printf("first frame %lld ms\n", MsSince(start));
-    const rig::ScreenPixels picture = Settled(panel, *first, Clock::now() + kSettleWait);
-    std::printf("settled %lld ms\n", MsSince(start) - kSettled.count());
-    if (!rig::SavePng(picture, path)) {
+    PanelPage page;
+    const Settled settled = Settle(panel, *first, Clock::now() + kSettleWait, page);
+    const long long settledMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(settled.changed - start).count();
+    if (!settled.iconsLoading)
+        std::printf("settled %lld ms, its icons not known: the panel page could not be asked\n", settledMs);
+    else if (*settled.iconsLoading > 0)
+        std::printf("settled %lld ms, with %d icons in view still loading\n", settledMs, *settled.iconsLoading);
+    else
+        std::printf("settled %lld ms\n", settledMs);
+    if (!rig::SavePng(settled.picture, path)) {
         std::fprintf(stderr, "PanelShot: the picture could not be written\n");
         return 4;
     }

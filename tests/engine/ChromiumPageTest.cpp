@@ -45,6 +45,14 @@ std::string Text(const char* utf8)
 
 std::vector<std::string> requests;
 std::vector<std::string> echoArguments;
+// Files of a page that keeps asking, each taking the handler a while.
+constexpr char kFloodAddress[] = "file:///cache/icon/flood/";
+int floodServed = 0;
+int floodServedAtEcho = 0;
+// While the handler serves this one, a click is posted to the view's window.
+constexpr int kClickAtFlood = 20;
+std::chrono::steady_clock::time_point clickedAt;
+std::chrono::steady_clock::time_point echoedAt;
 std::string alerted;
 std::string title;
 int loadResult = -1;
@@ -54,6 +62,16 @@ bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
 {
     requests.emplace_back(url);
     const std::string address = url;
+    if (address.starts_with(kFloodAddress)) {
+        if (++floodServed == kClickAtFlood) {
+            clickedAt = std::chrono::steady_clock::now();
+            PostMessageW(current->GetHostHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 15));
+            PostMessageW(current->GetHostHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(80, 15));
+        }
+        Sleep(10);
+        engine::wkeNetSetData(job, "x", 1);
+        return true;
+    }
     const char* body = address == "file:///orva:page.html" ? kPage
         : address == "file:///orva:ui/page.js"             ? kScript
                                                            : nullptr;
@@ -64,6 +82,8 @@ bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
 
 ScriptValue NativeEcho(ScriptState state)
 {
+    echoedAt = std::chrono::steady_clock::now();
+    floodServedAtEcho = floodServed;
     echoArguments.clear();
     for (int i = 0; i < 3; ++i)
         echoArguments.push_back(JsArgText(state, JsGetArg(state, i)));
@@ -193,6 +213,22 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
     ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
     EXPECT_EQ(loadResult, 1);
     EXPECT_TRUE(view.IsLoadingFailed());
+}
+
+TEST_F(ChromiumPage, InputReachesThePageWhileThePageKeepsAskingForFiles)
+{
+    // Four chains, each asking for its next file once one has come, keep requests waiting all
+    // the time; a click posted while one is served must not wait for their end.
+    constexpr int kFlood = 4 * 150;
+    floodServed = 0;
+    echoArguments.clear();
+    view.RunScript("for (var c = 0; c < 4; c++) (function next(c, n) { if (n < 150) { var i = new Image();"
+                   " i.onload = i.onerror = function () { next(c, n + 1); };"
+                   " i.src = 'file:/cache/icon/flood/' + c + '/' + n; } })(c, 0);");
+    ASSERT_TRUE(PumpUntil([] { return !echoArguments.empty() && echoArguments[0] == "clicked"; }, 30));
+    EXPECT_LT(echoedAt - clickedAt, std::chrono::seconds(1));
+    EXPECT_LT(floodServedAtEcho, kFlood - 40);
+    EXPECT_TRUE(PumpUntil([] { return floodServed == kFlood; }, 30)) << floodServed;
 }
 
 TEST_F(ChromiumPage, ABoundFunctionAnswersScriptThatNativeCodeRuns)

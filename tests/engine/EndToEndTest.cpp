@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,15 +34,24 @@ constexpr char kPanelPage[] = "file:///orva:Index.html";
 constexpr char kSettingsPage[] = "file:///orva:set.html";
 
 // Polls until the condition holds or the time is up.
-bool Within(std::chrono::seconds wait, const std::function<bool()>& condition)
+bool Until(Clock::time_point deadline, const std::function<bool()>& condition)
 {
-    const auto deadline = Clock::now() + wait;
     while (!condition()) {
         if (Clock::now() > deadline)
             return false;
-        Sleep(50);
+        Sleep(20);
     }
     return true;
+}
+
+bool Within(std::chrono::milliseconds wait, const std::function<bool()>& condition)
+{
+    return Until(Clock::now() + wait, condition);
+}
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
 std::string FileBytes(const fs::path& path)
@@ -218,6 +228,28 @@ protected:
         ASSERT_EQ(ready, usable) << "the panel page is not usable";
     }
 
+    // A data file of that many items in each of the groups 1000 and 1001, every one the probe
+    // program, whose icon the cache does not hold yet.
+    void WriteItems(int first, int second) const
+    {
+        const auto member = [](int key, const std::string& value) { return "\"" + std::to_string(key) + "\":" + value; };
+        std::string groups;
+        int id = 1000;
+        for (const int cid : {1000, 1001}) {
+            std::string items;
+            for (int order = 0; order < (cid == 1000 ? first : second); ++order, ++id)
+                items += (order ? "," : "") +
+                         member(id, "{\"o\":" + std::to_string(order) + ",\"oc\":0,\"ar\":false,\"n\":\"Item " +
+                                        std::to_string(id) + "\",\"u\":\"%qd%\\\\RunProbe.exe\",\"p\":\"\",\"d\":\"\","
+                                        "\"pc\":0,\"t\":\"\",\"ico\":\"\"}");
+            groups += (cid == 1000 ? "" : ",") +
+                      member(cid, "{\"order\":" + std::to_string(cid) + ",\"name\":\"Group " + std::to_string(cid) +
+                                      "\",\"item\":{" + items + "}}");
+        }
+        std::ofstream(folder_ / "JDB.json", std::ios::binary | std::ios::trunc)
+            << "{\"CI\":1002,\"DI\":" << id << ",\"data\":{" << groups << "}}";
+    }
+
     HWND VisibleWindow(bool other, std::chrono::seconds wait = kStartWait) const
     {
         Found found{process_.dwProcessId, other, nullptr};
@@ -336,6 +368,40 @@ TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
     EXPECT_EQ(started.arguments, (std::vector<std::wstring>{L"one", L"two words", L"\u4e2d"}));
     EXPECT_EQ(fs::path(started.folder), folder_);
     EXPECT_EQ(started.priority, L"0x80");
+}
+
+// Icons are made on the UI thread, one per request of the page; a click must not wait behind
+// the requests of thousands of them.
+TEST_F(EndToEnd, ClicksTakeEffectAtOnceWhileTheIconsOfFiveThousandItemsAreMade)
+{
+    constexpr auto kAtOnce = std::chrono::milliseconds(1000);
+    WriteItems(5000, 50);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Within(kStartWait, [&] { return fs::exists(folder_ / "cache" / "icon" / "1000.png"); }))
+        << "no icon was made";
+    const std::string name = "#listIcon .list-icon-item:first-child p";
+    const RECT area = OnScreen(name);
+    std::optional<rig::ScreenPixels> first;
+    ASSERT_TRUE(Within(kShortWait, [&] { return (first = rig::CaptureScreen(area)) && !first->Uniform(); }))
+        << "the window never showed the first group";
+
+    const std::string shown = "document.querySelector('#listTab .active').getAttribute('data-id') + ' ' + "
+                              "document.querySelectorAll('#listIcon .list-icon-item').length";
+    const auto clicked = Clock::now();
+    Click("#listTab .list-tab-item[data-id=\"1001\"]");
+    EXPECT_TRUE(Until(clicked + kAtOnce, [&] { return Page(shown) == "1001 50"; }))
+        << "the page shows " << Page(shown) << " after " << MsSince(clicked) << " ms";
+    EXPECT_TRUE(Until(clicked + kAtOnce, [&] {
+        const auto now = rig::CaptureScreen(area);
+        return now && !now->Uniform() && !(*now == *first);
+    })) << "the window showed the second group after " << MsSince(clicked) << " ms";
+    std::printf("the second group shown %lld ms after the click\n", MsSince(clicked));
+
+    const auto closed = Clock::now();
+    Click("#listButton .list-button-item[data-id=\"1003\"]");
+    EXPECT_TRUE(Until(closed + kAtOnce, [&] { return !IsWindowVisible(panel_); }))
+        << "the panel was hidden " << MsSince(closed) << " ms after the click on its close button";
+    std::printf("the panel hidden %lld ms after the click\n", MsSince(closed));
 }
 
 TEST_F(EndToEnd, AChangeOnTheSettingsPageLandsInTheSettingsFile)

@@ -1,0 +1,177 @@
+'use strict';
+// The order and pace in which a group's icons are asked for: the program makes a missing icon
+// while its request waits, so a few at a time, those in view first, the others while the user
+// leaves the page alone, and none for entries that have left the list.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { launch, openPanel, START_TIME } = require('./harness');
+const { store, tab, release } = require('./panel-helpers');
+const { iconPng } = require('./png');
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+const IN_FLIGHT = 4;
+
+// Group 1000 holds one item, 1001 `many`, 1002 ten; items of group g have ids from g * 1000.
+const firstOf = (cid) => cid * 1000;
+const idsFrom = (first, count) => Array.from({ length: count }, (_, i) => first + i);
+
+function groups(many) {
+    const items = (cid, count) => {
+        const list = {};
+        for (const id of idsFrom(firstOf(cid), count)) list[id] = { u: 'C:\\apps\\' + id + '.exe' };
+        return list;
+    };
+    return store({ 1000: { items: items(1000, 1) }, 1001: { items: items(1001, many) }, 1002: { items: items(1002, 10) } });
+}
+
+// The panel with its first group's icon shown; from then on every icon request waits until the
+// test answers it. `asked` lists the item ids in the order they were asked for.
+async function heldPanel(many) {
+    const panel = await openPanel(browser.context, { jdb: groups(many) });
+    const { page } = panel;
+    await page.waitForFunction(() => !document.querySelector('#listIcon i[lazy]'));
+    const held = [];
+    const asked = [];
+    const keys = [];
+    await page.route('**/cache/icon/**', (route) => {
+        const parts = route.request().url().split(/%7C%7C|\|\|/);
+        const id = Number(parts[1]);
+        asked.push(id);
+        keys.push(parts[0].slice(parts[0].lastIndexOf('/') + 1));
+        held.push({ id, route });
+    });
+    const waitAsked = async (count) => {
+        const deadline = Date.now() + 30000;
+        while (asked.length < count) {
+            if (Date.now() > deadline) throw new Error('asked for ' + asked.length + ' icons, not ' + count);
+            await page.waitForTimeout(10);
+        }
+    };
+    // Answers the oldest waiting requests, one after the other.
+    const answer = async (count) => {
+        for (let n = 0; n < count; n++) {
+            const next = held.shift();
+            await next.route.fulfill({ body: iconPng(String(next.id)), contentType: 'image/png' });
+        }
+    };
+    // The ids of the shown entries that lie in view, in document order.
+    const inView = () => page.evaluate(() => {
+        const view = document.getElementById('right').getBoundingClientRect();
+        return Array.prototype.filter.call(document.querySelectorAll('#listIcon .list-icon-item'), (e) => {
+            const r = e.getBoundingClientRect();
+            return r.bottom > view.top && r.top < view.bottom;
+        }).map((e) => Number(e.getAttribute('data-id')));
+    });
+    // Answers every request as it comes, until none has come for half a second.
+    const answerAll = async () => {
+        for (let quiet = 0; quiet < 50; quiet = held.length ? 0 : quiet + 1) {
+            if (held.length) await answer(held.length);
+            else await page.waitForTimeout(10);
+        }
+    };
+    return { panel, page, asked, keys, held, waitAsked, answer, answerAll, inView };
+}
+
+// Answers one request at a time until `count` icons have been asked for, checking that no more
+// than IN_FLIGHT ever wait.
+async function answerUntil(h, count) {
+    while (h.asked.length < count) {
+        const next = h.asked.length + 1;
+        if (h.held.length) await h.answer(1);
+        await h.waitAsked(next);
+        assert.ok(h.held.length <= IN_FLIGHT, h.held.length + ' icons asked for at once');
+    }
+}
+
+test('a few icons at a time: those in view from the top, then the nearest below', async () => {
+    const h = await heldPanel(300);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    await h.page.waitForTimeout(300);
+    assert.equal(h.asked.length, IN_FLIGHT, 'asked for more before an answer');
+    const shown = await h.inView();
+    assert.ok(shown.length > 20 && shown.length < 300, shown.length + ' entries in view');
+    await answerUntil(h, shown.length + 16);
+    assert.deepEqual(h.asked.slice(0, shown.length), shown);
+    assert.deepEqual(h.asked.slice(shown.length), idsFrom(firstOf(1001) + shown.length, 16));
+    await h.answer(h.held.length);
+    await h.page.close();
+});
+
+test('after a scroll the entries in view come next, top first, then the nearest above and below', async () => {
+    const h = await heldPanel(300);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    await h.page.evaluate(() => { document.getElementById('right').scrollTop = 1540; });
+    const shown = await h.inView();
+    assert.ok(shown[0] > firstOf(1001) + 100, 'scrolled to ' + shown[0]);
+    await h.answer(IN_FLIGHT);
+    await answerUntil(h, IN_FLIGHT + shown.length + 24);
+    assert.deepEqual(h.asked.slice(IN_FLIGHT, IN_FLIGHT + shown.length), shown);
+    // Then the others by their distance from the view, above it and below it.
+    const distances = await h.page.evaluate((ids) => {
+        const view = document.getElementById('right').getBoundingClientRect();
+        return ids.map((id) => {
+            const r = document.querySelector('#listIcon .list-icon-item[data-id="' + id + '"]').getBoundingClientRect();
+            return r.bottom <= view.top ? r.bottom - view.top : r.top - view.bottom;
+        });
+    }, h.asked.slice(IN_FLIGHT + shown.length));
+    assert.ok(distances.every((d, i) => i === 0 || Math.abs(d) >= Math.abs(distances[i - 1])), distances.join(' '));
+    assert.ok(distances.some((d) => d < 0) && distances.some((d) => d > 0), distances.join(' '));
+    await h.answer(h.held.length);
+    await h.page.close();
+});
+
+test('input holds back the icons out of view for a moment', async () => {
+    const h = await heldPanel(300);
+    await release(h.page, tab(1001));
+    const shown = await h.inView();
+    await answerUntil(h, shown.length + IN_FLIGHT);
+    await h.page.clock.pauseAt(START_TIME + 600000);
+    await release(h.page, '#left');
+    await h.answer(IN_FLIGHT);
+    await h.page.waitForTimeout(300);
+    await h.page.clock.runFor(250);
+    await h.page.waitForTimeout(100);
+    assert.equal(h.asked.length, shown.length + IN_FLIGHT, 'asked for an icon out of view right after input');
+    await h.page.clock.runFor(100);
+    await h.waitAsked(shown.length + 2 * IN_FLIGHT);
+    await h.page.clock.resume();
+    await h.answer(h.held.length);
+    await h.page.close();
+});
+
+test('the icons of a list left behind are not asked for', async () => {
+    const h = await heldPanel(300);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    await release(h.page, tab(1002));
+    await h.answer(IN_FLIGHT);
+    await answerUntil(h, IN_FLIGHT + 10);
+    await h.answerAll();
+    assert.deepEqual(h.asked.slice(IN_FLIGHT), idsFrom(firstOf(1002), 10));
+    await h.page.close();
+});
+
+test('an icon renewed while it waits is shown from its new address only', async () => {
+    const h = await heldPanel(20);
+    const last = String(firstOf(1001) + 19);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    const [oldKey, renewed] = await h.page.evaluate((id) => {
+        const old = itemIconSuffix[id];
+        Fn.o.setItemIcon('1001', id);
+        return [old, document.querySelector('#listIcon .list-icon-item[data-id="' + id + '"] i').style.backgroundImage];
+    }, last);
+    assert.ok(renewed.includes('/cache/icon/'), renewed);
+    await h.answerAll();
+    assert.deepEqual(h.asked.filter((id) => String(id) !== last), idsFrom(firstOf(1001), 19));
+    const lastKeys = h.keys.filter((key, n) => String(h.asked[n]) === last);
+    assert.equal(lastKeys.length, 1);
+    assert.notEqual(lastKeys[0], oldKey);
+    assert.equal(await h.page.$eval('#listIcon .list-icon-item[data-id="' + last + '"] i', (i) => i.style.backgroundImage), renewed);
+    await h.page.close();
+});
