@@ -211,12 +211,17 @@ TEST_F(SettingsWindow, TheDeveloperModeIsSavedAsAFlag)
 TEST_F(SettingsWindow, TheDeveloperModeIsStoredAsSentAndOnlyOneIsOn)
 {
     Open();
-    for (const char* value : {"2", "1;x", "", "true", "1 ", "01", "0"}) {
-        Send({"cfg", "save", "debug", "1"});
-        LetTimersRun();
-        ASSERT_EQ(Config().debug, 1);
+    // Many reloads in a row: each is waited for, however late its timer comes.
+    const auto save = [this](const char* value) {
+        const int reloads = Reloads();
         Send({"cfg", "save", "debug", value});
-        LetTimersRun();
+        for (int i = 0; i < 100 && Reloads() == reloads; ++i)
+            LetTimersRun();
+    };
+    for (const char* value : {"2", "1;x", "", "true", "1 ", "01", "0"}) {
+        save("1");
+        ASSERT_EQ(Config().debug, 1);
+        save(value);
         EXPECT_EQ(ReadCfg("debug", "<missing>"), value);
         EXPECT_EQ(Config().debug, 0) << value;
     }
