@@ -1,7 +1,10 @@
 // INI files through the system's profile functions, by file, section and key, and the system's
-// "win.ini". Texts are 8-bit in code page 936 and reach the system converted to UTF-16, so they
-// survive whatever the system's code page; a null text is an omitted one (a null value deletes
-// a key, a null key a section). Section contents are byte arrays of NUL-ended lines.
+// "win.ini". Texts are the program's 8-bit text (code page 936) and pass through as the system's
+// 8-bit profile functions pass them, so the file holds the bytes written and a read gives back
+// the bytes in the file, on a system of code page 936 as on one of a single-byte code page. File
+// names are converted from code page 936, as every path is. A null text is an omitted one (a
+// null value deletes a key, a null key a section). Section contents are byte arrays of NUL-ended
+// lines.
 #pragma once
 
 #include "core/ByteArray.h"

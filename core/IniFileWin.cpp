@@ -15,10 +15,20 @@ constexpr DWORD kWinIniSectionUnits = 0x8000;
 constexpr DWORD kWinIniValueUnits = 256;
 constexpr DWORD kLongestValue = 1u << 26;
 
+// Sections, keys and values go to the system as its 8-bit profile functions pass them, read in
+// the system's code page, and come back the same way, so the file holds the program's bytes
+// (code page 936 whatever the system's). File names are program text like every other path: the
+// 8-bit functions would read a Chinese folder in the system's code page and miss it.
+constexpr unsigned kTexts = codepage::kSystem;
+constexpr unsigned kFileNames = codepage::kGbk;
+
 // An 8-bit text as the system's wide functions take it; null stays null.
 class WideArg {
 public:
-    WideArg(const char* text) : null_(!text), units_(text ? TextToWide(text) : ByteArray()) {}
+    WideArg(const char* text, unsigned codePage)
+        : null_(!text), units_(text ? TextToWide(text, codePage) : ByteArray())
+    {
+    }
     operator const wchar_t*() const { return null_ ? nullptr : WidePointer(units_); }
 
 private:
@@ -26,9 +36,17 @@ private:
     ByteArray units_;
 };
 
+struct TextArg : WideArg {
+    TextArg(const char* text) : WideArg(text, kTexts) {}
+};
+
+struct FileArg : WideArg {
+    FileArg(const char* file) : WideArg(file, kFileNames) {}
+};
+
 std::string Narrow(const wchar_t* units, std::size_t count)
 {
-    return codepage::FromUtf16({reinterpret_cast<const char16_t*>(units), count});
+    return codepage::FromUtf16({reinterpret_cast<const char16_t*>(units), count}, kTexts);
 }
 
 bool HasLineBreak(const char* text)
@@ -98,7 +116,7 @@ std::optional<std::wstring> SectionUnits(const ByteArray& lines)
                          lines.begin() + static_cast<std::ptrdiff_t>(end));
         if (line.find_first_of("\r\n") != std::string::npos)
             return std::nullopt;
-        std::u16string wide = codepage::ToUtf16(line);
+        std::u16string wide = codepage::ToUtf16(line, kTexts);
         units.append(reinterpret_cast<const wchar_t*>(wide.data()), wide.size());
         units.push_back(L'\0');
         start = end + 1;
@@ -126,7 +144,8 @@ std::int32_t SplitKeysAndValues(const std::wstring& list, std::vector<std::strin
 
 std::wstring PrivateSection(const char* file, const char* section)
 {
-    WideArg wideSection(section), wideFile(file);
+    TextArg wideSection(section);
+    FileArg wideFile(file);
     return ReadFixed([&](wchar_t* buffer, DWORD units) {
         return GetPrivateProfileSectionW(wideSection, buffer, units, wideFile);
     }, kReadUnits, kReadUnits);
@@ -134,7 +153,7 @@ std::wstring PrivateSection(const char* file, const char* section)
 
 std::wstring SectionNames(const char* file)
 {
-    WideArg wideFile(file);
+    FileArg wideFile(file);
     return ReadFixed([&](wchar_t* buffer, DWORD units) {
         return GetPrivateProfileSectionNamesW(buffer, units, wideFile);
     }, kReadUnits, kReadUnits);
@@ -142,7 +161,7 @@ std::wstring SectionNames(const char* file)
 
 std::wstring WinIniSection(const char* section)
 {
-    WideArg wideSection(section);
+    TextArg wideSection(section);
     return ReadFixed([&](wchar_t* buffer, DWORD units) {
         return GetProfileSectionW(wideSection, buffer, units);
     }, kWinIniSectionUnits - 1, kWinIniSectionUnits);
@@ -155,7 +174,7 @@ bool IniFile::WriteSection(const char* file, const char* section, const ByteArra
     std::optional<std::wstring> units = SectionUnits(lines);
     if (!units || HasLineBreak(section))
         return false;
-    return WritePrivateProfileSectionW(WideArg(section), units->c_str(), WideArg(file)) != FALSE;
+    return WritePrivateProfileSectionW(TextArg(section), units->c_str(), FileArg(file)) != FALSE;
 }
 
 ByteArray IniFile::ReadSection(const char* file, const char* section) const
@@ -178,13 +197,14 @@ std::int32_t IniFile::CountSections(const char* file) const
 
 bool IniFile::DeleteSection(const char* file, const char* section) const
 {
-    return WritePrivateProfileStringW(WideArg(section), nullptr, nullptr, WideArg(file)) != FALSE;
+    return WritePrivateProfileStringW(TextArg(section), nullptr, nullptr, FileArg(file)) != FALSE;
 }
 
 std::string IniFile::ReadValue(const char* file, const char* section, const char* key,
                                const char* defaultText) const
 {
-    WideArg wideSection(section), wideKey(key), wideDefault(defaultText), wideFile(file);
+    TextArg wideSection(section), wideKey(key), wideDefault(defaultText);
+    FileArg wideFile(file);
     std::wstring value = ReadWhole([&](wchar_t* buffer, DWORD units) {
         return GetPrivateProfileStringW(wideSection, wideKey, wideDefault, buffer, units, wideFile);
     }, kReadUnits);
@@ -195,12 +215,12 @@ bool IniFile::WriteValue(const char* file, const char* section, const char* key,
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    return WritePrivateProfileStringW(WideArg(section), WideArg(key), WideArg(value), WideArg(file)) != FALSE;
+    return WritePrivateProfileStringW(TextArg(section), TextArg(key), TextArg(value), FileArg(file)) != FALSE;
 }
 
 bool IniFile::DeleteKey(const char* file, const char* section, const char* key) const
 {
-    return WritePrivateProfileStringW(WideArg(section), WideArg(key), nullptr, WideArg(file)) != FALSE;
+    return WritePrivateProfileStringW(TextArg(section), TextArg(key), nullptr, FileArg(file)) != FALSE;
 }
 
 std::int32_t IniFile::GetKeysAndValues(const char* file, const char* section, std::vector<std::string>& keys,
@@ -217,13 +237,13 @@ std::int32_t IniFile::CountKeys(const char* file, const char* section) const
 std::int32_t IniFile::ReadInt(const char* file, const char* section, const char* key,
                               std::int32_t defaultValue) const
 {
-    return static_cast<std::int32_t>(GetPrivateProfileIntW(WideArg(section), WideArg(key), defaultValue, WideArg(file)));
+    return static_cast<std::int32_t>(GetPrivateProfileIntW(TextArg(section), TextArg(key), defaultValue, FileArg(file)));
 }
 
 bool IniFile::WriteStruct(const char* file, const char* key, const char* section, const ByteArray& bytes) const
 {
-    return WritePrivateProfileStructW(WideArg(section), WideArg(key), const_cast<std::uint8_t*>(BytesData(bytes)),
-                                      static_cast<UINT>(bytes.size()), WideArg(file)) != FALSE;
+    return WritePrivateProfileStructW(TextArg(section), TextArg(key), const_cast<std::uint8_t*>(BytesData(bytes)),
+                                      static_cast<UINT>(bytes.size()), FileArg(file)) != FALSE;
 }
 
 ByteArray IniFile::ReadStruct(const char* file, const char* key, const char* section, std::int32_t size) const
@@ -231,8 +251,8 @@ ByteArray IniFile::ReadStruct(const char* file, const char* key, const char* sec
     if (size <= 0)
         return {};
     ByteArray bytes(static_cast<std::size_t>(size), 0);
-    if (!GetPrivateProfileStructW(WideArg(section), WideArg(key), bytes.data(), static_cast<UINT>(size),
-                                  WideArg(file)))
+    if (!GetPrivateProfileStructW(TextArg(section), TextArg(key), bytes.data(), static_cast<UINT>(size),
+                                  FileArg(file)))
         std::fill(bytes.begin(), bytes.end(), 0);
     return bytes;
 }
@@ -242,7 +262,7 @@ bool IniFile::WriteWinIniSection(const char* section, const ByteArray& lines) co
     std::optional<std::wstring> units = SectionUnits(lines);
     if (!units || HasLineBreak(section))
         return false;
-    return WriteProfileSectionW(WideArg(section), units->c_str()) != FALSE;
+    return WriteProfileSectionW(TextArg(section), units->c_str()) != FALSE;
 }
 
 ByteArray IniFile::ReadWinIniSection(const char* section) const
@@ -263,7 +283,7 @@ std::int32_t IniFile::CountWinIniKeys(const char* section) const
 
 std::string IniFile::ReadWinIniValue(const char* section, const char* key, const char* defaultText) const
 {
-    WideArg wideSection(section), wideKey(key), wideDefault(defaultText);
+    TextArg wideSection(section), wideKey(key), wideDefault(defaultText);
     std::wstring value = ReadWhole([&](wchar_t* buffer, DWORD units) {
         return GetProfileStringW(wideSection, wideKey, wideDefault, buffer, units);
     }, kWinIniValueUnits);
@@ -274,10 +294,10 @@ bool IniFile::WriteWinIniValue(const char* section, const char* key, const char*
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    return WriteProfileStringW(WideArg(section), WideArg(key), WideArg(value)) != FALSE;
+    return WriteProfileStringW(TextArg(section), TextArg(key), TextArg(value)) != FALSE;
 }
 
 std::int32_t IniFile::ReadWinIniInt(const char* section, const char* key, std::int32_t defaultValue) const
 {
-    return static_cast<std::int32_t>(GetProfileIntW(WideArg(section), WideArg(key), defaultValue));
+    return static_cast<std::int32_t>(GetProfileIntW(TextArg(section), TextArg(key), defaultValue));
 }

@@ -36,21 +36,45 @@ bool CfgTextToBool(std::string_view text)
     return text == "1";
 }
 
-std::string EncodeCfgValue(std::string_view value)
+namespace {
+
+// Every line break (CR LF, LF or a lone CR) replaced by `by`.
+std::string ReplaceLineBreaks(std::string_view value, std::string_view by)
 {
-    std::string stored;
-    stored.reserve(value.size());
+    std::string text;
+    text.reserve(value.size());
     for (std::size_t at = 0; at < value.size(); ++at) {
         if (value[at] == '\r') {
             if (at + 1 < value.size() && value[at + 1] == '\n')
                 ++at;
-            stored += kCfgLineBreak;
+            text += by;
         } else if (value[at] == '\n') {
-            stored += kCfgLineBreak;
+            text += by;
         } else {
-            stored += value[at];
+            text += value[at];
         }
     }
+    return text;
+}
+
+// An end the system's reader may take off a value: a blank (Wine counts the control characters
+// from tab to CR and ^Z as blanks too) or a quote mark, of which it strips one matching pair.
+bool ReaderAlters(char end)
+{
+    return static_cast<unsigned char>(end) <= ' ' || end == '"' || end == '\'';
+}
+
+}  // namespace
+
+std::optional<std::string> EncodeCfgValue(std::string_view value)
+{
+    if (value.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::string stored = ReplaceLineBreaks(value, kCfgLineBreak);
+    if (DecodeCfgValue(stored) != ReplaceLineBreaks(value, "\n"))
+        return std::nullopt;
+    if (!stored.empty() && (ReaderAlters(stored.front()) || ReaderAlters(stored.back())))
+        return '"' + stored + '"';
     return stored;
 }
 

@@ -47,9 +47,11 @@ bool WriteCfg(std::string_view key, std::string_view value)
 {
     if (!IsWritableCfgKey(key))
         return false;
+    const std::optional<std::string> stored = EncodeCfgValue(value);
+    if (!stored)
+        return false;
     const std::string keyText(key);
-    const std::string stored = EncodeCfgValue(value);
-    return Globals().configIni.WriteValue(CfgFile().c_str(), kSection, keyText.c_str(), stored.c_str());
+    return Globals().configIni.WriteValue(CfgFile().c_str(), kSection, keyText.c_str(), stored->c_str());
 }
 
 std::string AutoStartShortcutPath()

@@ -7,8 +7,9 @@
 
 // The stored value with "#br#" turned back into line feeds; the default when the key is missing.
 std::string ReadCfg(std::string_view key, std::string_view defaultText);
-// Refuses keys that are empty, "null", "undefined" or not made of [A-Za-z0-9_]; line breaks
-// are stored as "#br#". The write's success.
+// Refuses keys that are empty, "null", "undefined" or not made of [A-Za-z0-9_], and values that
+// could not read back as written (EncodeCfgValue); line breaks are stored as "#br#". The
+// write's success.
 bool WriteCfg(std::string_view key, std::string_view value);
 // Reads every setting but "MemoryCache" and applies them all, in the documented order.
 void LoadConfig();

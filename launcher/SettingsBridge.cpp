@@ -81,11 +81,10 @@ ScriptValue LoadJson(const SettingsCall& call)
     return Text(call, BuildSettingsJson(Config(), State().version, ReadCfg("MemoryCache", "0") == "1"));
 }
 
-// A refused key writes nothing but still reloads, as every save does.
+// A refused key or value writes nothing but still reloads, as every save does.
 ScriptValue Save(const SettingsCall& call)
 {
-    if (const auto value = SettingsSaveValue(call.A(), call.B()))
-        WriteCfg(call.A(), *value);
+    WriteCfg(call.A(), call.B());
     ScheduleConfigReload();
     return Nothing();
 }

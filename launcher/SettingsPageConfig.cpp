@@ -126,13 +126,6 @@ std::string BuildSettingsJson(const ConfigRecord& config, std::string_view versi
     return page.ToText("");
 }
 
-std::optional<std::string> SettingsSaveValue(std::string_view key, std::string_view value)
-{
-    if (key == "debug" && value != "0" && value != "1")
-        return std::nullopt;
-    return std::string(value);
-}
-
 float SettingsZoomFactor(int dpi)
 {
     return static_cast<float>(std::lround(dpi / 96.0 * 100) / 100.0);

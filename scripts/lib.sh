@@ -122,12 +122,13 @@ start_display() {
     log "Xvfb did not start"; return 1
 }
 
+# wine_env PREFIX [LOCALE]: the locale (zh_CN.UTF-8 unless given) sets the prefix's code page.
 wine_env() {
     export WINEPREFIX=$1
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    export LANG=zh_CN.UTF-8
-    export LC_ALL=zh_CN.UTF-8
+    export LANG=${2:-zh_CN.UTF-8}
+    export LC_ALL=${2:-zh_CN.UTF-8}
     unset LANGUAGE
     # Handed to the emulator, the preload library reaches every 32-bit Wine process and no
     # 64-bit one.

@@ -171,6 +171,21 @@ var ROWS = [
 
 // ---- small page functions ----
 
+var HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', '\'': '&#39;' };
+
+// Text made safe for markup and attribute values; undefined and null give an empty text.
+function strEscape(text) {
+    var s = text === undefined || text === null ? '' : String(text);
+    return s.replace(/[&<>"']/g, function (c) {
+        return HTML_ESCAPES[c];
+    });
+}
+
+// The time now in milliseconds, as decimal text.
+function getNowTimeS() {
+    return String(new Date().getTime());
+}
+
 function isDebug() {
     return typeof Debug_set === 'function';
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,35 @@ protected:
     {
         char folder[MAX_PATH];
         ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, folder), 0u);
-        path_ = std::string(folder) + "\\" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path_ = std::string(folder) + "\\" + name + ".ini";
         DeleteFileA(path_.c_str());
     }
     void TearDown() override { DeleteFileA(path_.c_str()); }
 
     const char* File() const { return path_.c_str(); }
+    // Written by hand, as another program would.
+    void WriteFileBytes(std::string_view text) const
+    {
+        HANDLE file = CreateFileA(File(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    std::string FileBytes() const
+    {
+        std::string bytes;
+        HANDLE file = CreateFileA(File(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        char buffer[4096];
+        DWORD read = 0;
+        while (file != INVALID_HANDLE_VALUE && ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read)
+            bytes.append(buffer, read);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        return bytes;
+    }
 
     IniFile ini_;
     std::string path_;
@@ -51,6 +76,70 @@ TEST_F(IniFileTest, ChineseValueRoundTrips)
     const char* value = "\xD6\xD0\xCE\xC4\xC9\xE8\xD6\xC3";  // 中文设置 in code page 936
     ASSERT_TRUE(ini_.WriteValue(File(), "\xC5\xE4\xD6\xC3", "\xBC\xFC", value));
     EXPECT_EQ(ini_.ReadValue(File(), "\xC5\xE4\xD6\xC3", "\xBC\xFC"), value);
+}
+
+struct ByteCase {
+    const char* what;
+    const char* value;
+};
+
+void PrintTo(const ByteCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class IniFileBytes : public IniFileTest, public testing::WithParamInterface<ByteCase> {};
+
+// Whatever the system's code page, the file holds the program's bytes and gives them back.
+TEST_P(IniFileBytes, AreWrittenAndReadUnchanged)
+{
+    const std::string section = "\xC5\xE4\xD6\xC3";  // 配置
+    const std::string key = "\xBC\xFC";                // 键
+    ASSERT_TRUE(ini_.WriteValue(File(), section.c_str(), key.c_str(), GetParam().value));
+    EXPECT_NE(FileBytes().find("[" + section + "]"), std::string::npos);
+    EXPECT_NE(FileBytes().find(key + "=" + GetParam().value), std::string::npos);
+    EXPECT_EQ(ini_.ReadValue(File(), section.c_str(), key.c_str()), GetParam().value);
+    std::vector<std::string> names;
+    ASSERT_EQ(ini_.GetSectionNames(File(), names), 1);
+    EXPECT_EQ(names[0], section);
+    std::vector<std::string> keys, values;
+    ASSERT_EQ(ini_.GetKeysAndValues(File(), section.c_str(), keys, values), 1);
+    EXPECT_EQ(keys[0], key);
+    EXPECT_EQ(values[0], GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IniFileBytes,
+                         testing::Values(ByteCase{"Chinese", "\xD6\xD0\xCE\xC4\xC9\xE8\xD6\xC3"},  // 中文设置
+                                         ByteCase{"TrailByteA0", "\x81\xA0x\x81\xA0"},  // 仩x仩
+                                         ByteCase{"TrailByteBackslash", "\x81\x5C"},  // 乗
+                                         ByteCase{"IdeographicSpaces", "\xA1\xA1x\xA1\xA1"},  // U+3000 x U+3000
+                                         ByteCase{"Traditional", "\xB7\xB1\xF3\x77"}),  // 繁體
+                         [](const testing::TestParamInfo<ByteCase>& info) { return info.param.what; });
+
+// A file another program wrote in the program's code page.
+TEST_F(IniFileTest, AnExistingFileIsReadByteForByte)
+{
+    WriteFileBytes("[cfg]\r\nwinName=\xCE\xD2\xB5\xC4\xC3\xE6\xB0\xE5\r\n"  // 我的面板
+                   "[\xC5\xE4\xD6\xC3]\r\n\xBC\xFC=\xD6\xD0\r\n");
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winName"), "\xCE\xD2\xB5\xC4\xC3\xE6\xB0\xE5");
+    EXPECT_EQ(ini_.ReadSection(File(), "\xC5\xE4\xD6\xC3"), Lines(std::string("\xBC\xFC=\xD6\xD0\0", 6)));
+    std::vector<std::string> names;
+    ASSERT_EQ(ini_.GetSectionNames(File(), names), 2);
+    EXPECT_EQ(names[1], "\xC5\xE4\xD6\xC3");
+}
+
+// Paths are program text like every other: a Chinese folder is found on a Western system too.
+TEST_F(IniFileTest, AChineseFileNameNamesThatFile)
+{
+    const std::string file = path_.substr(0, path_.rfind('\\') + 1) + "\xC5\xE4\xD6\xC3.ini";  // 配置.ini
+    wchar_t folder[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, folder), 0u);
+    const std::wstring wide = std::wstring(folder) + L"\\\u914d\u7f6e.ini";
+    DeleteFileW(wide.c_str());
+    ASSERT_TRUE(ini_.WriteValue(file.c_str(), "cfg", "k", "v"));
+    EXPECT_NE(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ini_.ReadValue(file.c_str(), "cfg", "k"), "v");
+    DeleteFileW(wide.c_str());
 }
 
 TEST_F(IniFileTest, WritingNothingDeletesKeyOrSection)
@@ -84,12 +173,7 @@ TEST_F(IniFileTest, KeysAndValuesCutAtFirstEquals)
 TEST_F(IniFileTest, LineWithoutEqualsIsAValue)
 {
     // Written by hand: the system's section writer may drop such a line.
-    HANDLE file = CreateFileA(File(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const char text[] = "[s]\r\na=1\r\nb=\r\nc\r\n";
-    DWORD written = 0;
-    WriteFile(file, text, sizeof text - 1, &written, nullptr);
-    CloseHandle(file);
+    WriteFileBytes("[s]\r\na=1\r\nb=\r\nc\r\n");
     std::vector<std::string> keys, values;
     ASSERT_EQ(ini_.GetKeysAndValues(File(), "s", keys, values), 3);
     EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", ""}));
@@ -129,6 +213,16 @@ TEST_F(IniFileTest, LineBreaksCannotCreateKeysOrSections)
     EXPECT_FALSE(ini_.WriteValue(File(), "cfg", "k\nx", "1"));
     EXPECT_FALSE(ini_.WriteSection(File(), "cfg", Lines(std::string("a=1\n[evil]\0", 12))));
     EXPECT_EQ(ini_.CountSections(File()), 0);
+}
+
+// The run in the prefix of another code page names it, so that a prefix that fell back to the
+// usual one does not pass for it.
+TEST(IniFileCodePage, IsTheOneTheRunNames)
+{
+    const char* named = std::getenv("LAUNCHER_TEST_CODE_PAGE");
+    if (!named)
+        GTEST_SKIP() << "the run names no code page";
+    EXPECT_EQ(std::to_string(GetACP()), named);
 }
 
 bool UnderWine()

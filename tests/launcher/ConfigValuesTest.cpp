@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST(CfgLineBreaks, EveryLineBreakIsStoredAsTheMarkerAndReadBackAsALineFeed)
     EXPECT_EQ(EncodeCfgValue("one\ntwo\nthree"), "one#br#two#br#three");
     EXPECT_EQ(EncodeCfgValue("a\n\nb"), "a#br##br#b");
     EXPECT_EQ(DecodeCfgValue("one#br#two"), "one\ntwo");
-    EXPECT_EQ(DecodeCfgValue(EncodeCfgValue("x\ny\n")), "x\ny\n");
+    EXPECT_EQ(DecodeCfgValue(EncodeCfgValue("x\ny\n").value()), "x\ny\n");
 }
 
 TEST(CfgLineBreaks, ACarriageReturnCannotStartALineInTheFile)
@@ -82,6 +84,33 @@ TEST(CfgLineBreaks, OnlyTheExactMarkerIsALineBreak)
     EXPECT_EQ(DecodeCfgValue("a#BR#b#br"), "a#BR#b#br");
     EXPECT_EQ(DecodeCfgValue("#br#"), "\n");
 }
+
+struct StoredCase {
+    std::string value;
+    std::optional<std::string> stored;
+};
+
+class CfgStoredForms : public ::testing::TestWithParam<StoredCase> {};
+
+// The system's reader trims blanks around a value and strips one pair of matching quotes: a
+// value it would change goes inside one more pair. A value that cannot read back is refused.
+TEST_P(CfgStoredForms, ReadBackAsWrittenOrRefused)
+{
+    EXPECT_EQ(EncodeCfgValue(GetParam().value), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CfgStoredForms,
+    ::testing::Values(StoredCase{"plain", "plain"}, StoredCase{"", ""}, StoredCase{"a b", "a b"},
+                      StoredCase{" lead", "\" lead\""}, StoredCase{"trail ", "\"trail \""},
+                      StoredCase{"\"quoted\"", "\"\"quoted\"\""}, StoredCase{"'single'", "\"'single'\""},
+                      StoredCase{"\"", "\"\"\""}, StoredCase{"x'", "\"x'\""}, StoredCase{"\tx", "\"\tx\""},
+                      StoredCase{"\x1A", "\"\x1A\""}, StoredCase{"a\"b", "a\"b"},
+                      StoredCase{"\na\n", "#br#a#br#"}, StoredCase{"\n#br", "#br##br"}, StoredCase{"#br", "#br"},
+                      StoredCase{"\xA1\xA1x", "\xA1\xA1x"},
+                      StoredCase{"a#br#b", std::nullopt}, StoredCase{"#br#", std::nullopt},
+                      StoredCase{"#br\n", std::nullopt}, StoredCase{"x#br\r\n", std::nullopt},
+                      StoredCase{std::string("a\0b", 3), std::nullopt}, StoredCase{std::string(1, '\0'), std::nullopt}));
 
 struct KeyCase {
     const char* key;

@@ -58,30 +58,6 @@ TEST(SettingsPageConfig, MemoryCacheIsTheStoredValue)
     EXPECT_NE(BuildSettingsJson(record, "1.2.4", false).find("\"MemoryCache\":false"), std::string::npos);
 }
 
-struct SaveCase {
-    const char* key;
-    const char* value;
-    std::optional<std::string> saved;
-};
-
-class SettingsSave : public ::testing::TestWithParam<SaveCase> {};
-
-TEST_P(SettingsSave, WritesTheDeveloperModeOnlyAsAFlag)
-{
-    EXPECT_EQ(SettingsSaveValue(GetParam().key, GetParam().value), GetParam().saved);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, SettingsSave,
-                         ::testing::Values(SaveCase{"debug", "1", "1"}, SaveCase{"debug", "0", "0"},
-                                           SaveCase{"debug", "2", std::nullopt}, SaveCase{"debug", "", std::nullopt},
-                                           SaveCase{"debug", "1 ", std::nullopt},
-                                           SaveCase{"debug", "true", std::nullopt},
-                                           SaveCase{"theme", "a b\nc", "a b\nc"}, SaveCase{"winName", "", ""}));
-
-}  // namespace
-
-namespace {
-
 TEST(SettingsPageConfig, ZoomFollowsTheDpiInWholePercent)
 {
     EXPECT_FLOAT_EQ(SettingsZoomFactor(96), 1.0f);

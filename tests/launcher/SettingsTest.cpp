@@ -52,6 +52,59 @@ TEST_F(Settings, ChineseValuesSurviveTheFile)
     EXPECT_EQ(ReadCfg("winName", ""), Gbk("我的面板"));
 }
 
+// A file written the 8-bit way, by an earlier start or by hand.
+TEST_F(Settings, AFileInTheProgramsCodePageReadsAsWritten)
+{
+    WriteBytes(folder + "cfg.ini", "[cfg]\r\nwinName=" + Gbk("我的面板") + "\r\nsoList=" + Gbk("一#br#二") + "\r\n");
+    EXPECT_EQ(ReadCfg("winName", ""), Gbk("我的面板"));
+    EXPECT_EQ(ReadCfg("soList", ""), Gbk("一\n二"));
+}
+
+struct RoundTrip {
+    const char* what;
+    std::string value;
+    bool stored;  // false: refused, the file keeps what it held
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class SettingsRoundTrip : public LauncherFixture, public ::testing::WithParamInterface<RoundTrip> {};
+
+// What the system's reader would trim or strip goes inside one more pair of quotes; what the
+// file cannot hold is refused.
+TEST_P(SettingsRoundTrip, AValueReadsBackAsWrittenOrIsRefused)
+{
+    ASSERT_TRUE(WriteCfg("winName", "before"));
+    const std::string file = FileText(folder + "cfg.ini");
+    EXPECT_EQ(WriteCfg("winName", GetParam().value), GetParam().stored);
+    if (GetParam().stored) {
+        EXPECT_EQ(ReadCfg("winName", "<missing>"), GetParam().value);
+    } else {
+        EXPECT_EQ(FileText(folder + "cfg.ini"), file);
+        EXPECT_EQ(ReadCfg("winName", "<missing>"), "before");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsRoundTrip,
+    ::testing::Values(RoundTrip{"LeadingBlank", " lead", true}, RoundTrip{"TrailingBlank", "trail ", true},
+                      RoundTrip{"DoubleQuoted", "\"quoted\"", true}, RoundTrip{"SingleQuoted", "'single'", true},
+                      RoundTrip{"TabsAndBlanks", "\t tab \t", true}, RoundTrip{"DosEndOfFile", "\x1Ax\x1A", true},
+                      RoundTrip{"VerticalTabAndFormFeed", "\vx\f", true}, RoundTrip{"OneQuote", "\"", true},
+                      RoundTrip{"TwoQuotes", "\"\"", true}, RoundTrip{"Apostrophe", "'", true},
+                      RoundTrip{"MixedQuotes", "'x\"", true}, RoundTrip{"QuoteAtTheEnd", "x\"", true},
+                      RoundTrip{"QuotedWithBlanks", "\" a \"", true}, RoundTrip{"Blank", " ", true},
+                      RoundTrip{"Empty", "", true}, RoundTrip{"Semicolons", ";a;b", true},
+                      RoundTrip{"LineFeedAtBothEnds", "\na\n", true}, RoundTrip{"MarkerWithoutItsEnd", "#br", true},
+                      RoundTrip{"Chinese", Gbk("　我的 面板　"), true},
+                      RoundTrip{"TrailByteA0", Gbk("仩"), true},
+                      RoundTrip{"Marker", "a#br#b", false}, RoundTrip{"MarkerBeforeALineFeed", "#br\n", false},
+                      RoundTrip{"NulByte", std::string("a\0b", 3), false}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.what; });
+
 class AutoStart : public LauncherFixture {
 protected:
     std::string Link() const { return folder + "Startup\\Orvi_" + State().folderCrcHex + ".lnk"; }

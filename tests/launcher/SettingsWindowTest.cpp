@@ -196,8 +196,7 @@ TEST_P(SettingsRefusedSave, WritesNothingButStillReloads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SettingsRefusedSave,
-                         ::testing::Values(RefusedSave{"debug", "2"}, RefusedSave{"debug", "1;x"},
-                                           RefusedSave{"a]\r\n[b", "1"}, RefusedSave{"a=b", "1"},
+                         ::testing::Values(RefusedSave{"a]\r\n[b", "1"}, RefusedSave{"a=b", "1"},
                                            RefusedSave{"", "1"}, RefusedSave{"undefined", "1"},
                                            RefusedSave{"null", "1"}));
 
@@ -206,6 +205,26 @@ TEST_F(SettingsWindow, TheDeveloperModeIsSavedAsAFlag)
     Open();
     Send({"cfg", "save", "debug", "1"});
     EXPECT_EQ(StoredCfg("debug"), "1");
+}
+
+// The developer mode is stored as sent, as every setting is; only "1" turns it on.
+TEST_F(SettingsWindow, TheDeveloperModeIsStoredAsSentAndOnlyOneIsOn)
+{
+    Open();
+    // Many reloads in a row: each is waited for, however late its timer comes.
+    const auto save = [this](const char* value) {
+        const int reloads = Reloads();
+        Send({"cfg", "save", "debug", value});
+        for (int i = 0; i < 100 && Reloads() == reloads; ++i)
+            LetTimersRun();
+    };
+    for (const char* value : {"2", "1;x", "", "true", "1 ", "01", "0"}) {
+        save("1");
+        ASSERT_EQ(Config().debug, 1);
+        save(value);
+        EXPECT_EQ(ReadCfg("debug", "<missing>"), value);
+        EXPECT_EQ(Config().debug, 0) << value;
+    }
 }
 
 TEST_F(SettingsWindow, ListsOnlyTheSkinsEndingLessSpelledAsOnDisk)

@@ -3,7 +3,7 @@
 // context-menu rule, developer mode, failures, and the bridge table the page and native code share.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, openSettings, call, BRIDGE_TABLE, DEFAULT_SETTINGS } = require('./settings-harness');
+const { launch, openSettings, call, BRIDGE_TABLE, DEFAULT_SETTINGS, START_TIME } = require('./settings-harness');
 
 const HELP_ADDRESS = 'https://orva.invalid/help/search-engines';
 
@@ -200,6 +200,28 @@ test('the menu button shows only in developer mode', async () => {
         assert.deepEqual(shown, [['1002', debug, true], ['1001', true, true]], 'debug ' + debug);
         await s.close();
     }
+});
+
+test('the page functions strEscape and getNowTimeS', async () => {
+    const s = await openSettings(browser.context);
+    const { page } = s;
+    const escapes = [
+        ['<a href="x">Tom\'s & Jerry</a>', '&lt;a href=&quot;x&quot;&gt;Tom&#39;s &amp; Jerry&lt;/a&gt;'],
+        ['&amp; {rand} \u9762\u677f', '&amp;amp; {rand} \u9762\u677f'],
+        ['', ''], [undefined, ''], [null, ''], [5, '5'],
+    ];
+    for (const [text, escaped] of escapes) {
+        assert.equal(await page.evaluate((t) => strEscape(t), text), escaped, JSON.stringify(text));
+    }
+    await page.clock.pauseAt(START_TIME + 60000);
+    try {
+        assert.equal(await page.evaluate(() => getNowTimeS()), String(START_TIME + 60000));
+        await page.clock.runFor(1234);
+        assert.equal(await page.evaluate(() => getNowTimeS()), String(START_TIME + 61234));
+    } finally {
+        await page.clock.resume();
+    }
+    await s.close();
 });
 
 test('unparsable settings and theme replies give rows without values, silently', async () => {
