@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,11 @@ struct EncodeCase {
     std::string text;
     std::string portable;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
 
 class Encode : public ::testing::TestWithParam<EncodeCase> {};
 
