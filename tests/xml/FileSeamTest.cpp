@@ -59,6 +59,7 @@ TEST(FileSeam, AFileLargerThanTheCallerTakesIsNotRead)
     EXPECT_EQ(bytes.size(), content.size());
     EXPECT_FALSE(fileseam::ReadWholeFile(u"seam-bound.bin", bytes, content.size() - 1));
     EXPECT_TRUE(bytes.empty());
+    std::remove("seam-bound.bin");
 }
 
 TEST(FileSeam, WantOfMemoryIsAFailedReadNotAnException)
@@ -71,6 +72,7 @@ TEST(FileSeam, WantOfMemoryIsAFailedReadNotAnException)
         EXPECT_GT(limit.Refused(), 0u);
     }
     EXPECT_TRUE(bytes.empty());
+    std::remove("seam-memory.bin");
 }
 
 TEST(FileSeam, AWholeFileTakesRoomForItsSizeOnly)
@@ -79,9 +81,12 @@ TEST(FileSeam, AWholeFileTakesRoomForItsSizeOnly)
     std::ofstream("seam-room.bin", std::ios::binary) << std::string(size, 'r');
     ByteArray bytes;
     // Finding the end must not double the array.
-    AllocationLimit limit(size + 4096);
-    ASSERT_TRUE(fileseam::ReadWholeFile(u"seam-room.bin", bytes));
+    {
+        AllocationLimit limit(size + 4096);
+        EXPECT_TRUE(fileseam::ReadWholeFile(u"seam-room.bin", bytes));
+    }
     EXPECT_EQ(bytes.size(), size);
+    std::remove("seam-room.bin");
 }
 
 TEST(FileSeam, AFileLargerThanA32BitProgramCanHoldIsRefusedAtOnce)
