@@ -6,13 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace fileseam {
 
+constexpr std::uint64_t kAnySize = std::numeric_limits<std::uint64_t>::max();
+
 // The whole content of an existing file, opened with no sharing. False when the file cannot be
-// opened or a read fails part way; `bytes` is then empty.
-bool ReadWholeFile(std::u16string_view path, ByteArray& bytes);
+// opened, holds more than `largest` bytes (it is not read then), a read fails part way or there
+// is no memory for it; `bytes` is then empty. Never throws for want of memory.
+bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest = kAnySize);
 
 // Writes the bytes to a new file beside `path`, then puts that file in the place of `path`.
 // False when any step fails; `path` then keeps its old content and no new file is left behind.

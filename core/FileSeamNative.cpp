@@ -2,11 +2,14 @@
 
 #include "core/CodePage.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace fileseam {
@@ -35,9 +38,33 @@ bool WriteAll(std::FILE* file, const std::uint8_t* data, std::size_t size)
            fsync(fileno(file)) == 0;
 }
 
+// Whether a file of `size` bytes may be read whole: no more than the caller takes, nor than an
+// array can hold (a 32-bit program cannot hold 2 GiB).
+bool FitsInMemory(std::uint64_t size, std::uint64_t largest, const ByteArray& bytes)
+{
+    return size <= largest && size <= bytes.max_size();
+}
+
+// Into the room reserved for the file, then a chunk at a time while it goes on (it may grow
+// while it is read), never further than `largest`.
+bool ReadToEnd(std::FILE* file, ByteArray& bytes, std::uint64_t largest)
+{
+    while (true) {
+        const std::size_t at = bytes.size();
+        const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kChunk;
+        bytes.resize(at + room);
+        const std::size_t read = std::fread(bytes.data() + at, 1, room, file);
+        bytes.resize(at + read);
+        if (std::ferror(file) || bytes.size() > largest)
+            return false;
+        if (read < room)
+            return true;
+    }
+}
+
 }  // namespace
 
-bool ReadWholeFile(std::u16string_view path, ByteArray& bytes)
+bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest)
 {
     bytes.clear();
     std::string name = SystemPath(path);
@@ -46,19 +73,21 @@ bool ReadWholeFile(std::u16string_view path, ByteArray& bytes)
     FilePointer file(std::fopen(name.c_str(), "rb"));
     if (!file)
         return false;
-    while (true) {
-        std::size_t at = bytes.size();
-        bytes.resize(at + kChunk);
-        std::size_t read = std::fread(bytes.data() + at, 1, kChunk, file.get());
-        bytes.resize(at + read);
-        if (read < kChunk) {
-            if (std::ferror(file.get())) {
-                bytes.clear();
-                return false;
-            }
+    struct stat status {};
+    const bool sized = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
+    if (sized && !FitsInMemory(static_cast<std::uint64_t>(status.st_size), largest, bytes))
+        return false;
+    try {
+        // One byte more than the size, so that the read that finds the end needs no more room.
+        if (sized)
+            bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
+        if (ReadToEnd(file.get(), bytes, largest))
             return true;
-        }
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
     }
+    ByteArray().swap(bytes);
+    return false;
 }
 
 bool WriteFileReplacing(std::u16string_view path, const std::uint8_t* data, std::size_t size)

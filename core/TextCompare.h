@@ -12,5 +12,9 @@ namespace textcompare {
 int Compare(std::u16string_view a, std::u16string_view b);
 // The same without regard to case (lstrcmpiW).
 int CompareIgnoreCase(std::u16string_view a, std::u16string_view b);
+// Whether the texts name the same file: equal unit by unit once letter case is set aside, as
+// the file system compares names (CompareStringOrdinal); the native build sets aside the case
+// of ASCII letters only.
+bool SameFileName(std::u16string_view a, std::u16string_view b);
 
 }  // namespace textcompare

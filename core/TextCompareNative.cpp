@@ -7,6 +7,8 @@
 // approximation does not.
 #include "core/TextCompare.h"
 
+#include <algorithm>
+
 namespace textcompare {
 namespace {
 
@@ -58,6 +60,13 @@ int Compare(std::u16string_view a, std::u16string_view b)
 int CompareIgnoreCase(std::u16string_view a, std::u16string_view b)
 {
     return CompareWeights(a, b);
+}
+
+bool SameFileName(std::u16string_view a, std::u16string_view b)
+{
+    auto fold = [](char16_t c) { return IsUpper(c) ? static_cast<char16_t>(c + (u'a' - u'A')) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
 }
 
 }  // namespace textcompare

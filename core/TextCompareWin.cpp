@@ -33,4 +33,10 @@ int CompareIgnoreCase(std::u16string_view a, std::u16string_view b)
     return SystemCompare(a, b, NORM_IGNORECASE);
 }
 
+bool SameFileName(std::u16string_view a, std::u16string_view b)
+{
+    return CompareStringOrdinal(reinterpret_cast<const wchar_t*>(a.data()), Units(a),
+                                reinterpret_cast<const wchar_t*>(b.data()), Units(b), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace textcompare

@@ -10,6 +10,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <new>
+
 namespace {
 
 constexpr wchar_t kUrlSection[] = L"InternetShortcut";
@@ -55,12 +57,23 @@ bool HasExtension(const std::wstring& path, const wchar_t* extension)
     return lstrcmpiW(PathFindExtensionW(path.c_str()), extension) == 0;
 }
 
-// The portable form of a path when "priorityRelativePath" is on.
+// The path as program text; nothing when code page 936 lacks one of its characters.
+std::optional<std::string> ProgramText(const std::wstring& path)
+{
+    std::string text = FromWide(path);
+    if (ToWide(text) != path)
+        return std::nullopt;
+    return text;
+}
+
+// The portable form of a path when "priorityRelativePath" is on; a path that program text
+// cannot hold is kept whole.
 std::u16string ItemPath(const std::u16string& path)
 {
     if (!Config().priorityRelativePath)
         return path;
-    return Units(ToWide(EncodePortablePath(FromWide(Wide(path)))));
+    const std::optional<std::string> text = ProgramText(Wide(path));
+    return text ? Units(ToWide(EncodePortablePath(*text))) : path;
 }
 
 // The link file's own reader first; the shell's link object when it gives no target. A path
@@ -68,9 +81,8 @@ std::u16string ItemPath(const std::u16string& path)
 ShortcutFields ReadLink(const std::wstring& path, const std::u16string& title)
 {
     ShortcutInfo info;
-    const std::string programPath = FromWide(path);
-    if (ToWide(programPath) == path)
-        ShortcutFileReader(programPath, info);
+    if (const std::optional<std::string> programPath = ProgramText(path))
+        ShortcutFileReader(*programPath, info);
     if (!title.empty() && !info.targetPath.empty())
         return ShortcutFields{codepage::ToUtf16(info.targetPath), codepage::ToUtf16(info.arguments),
                               codepage::ToUtf16(info.workingDirectory), codepage::ToUtf16(info.description),
@@ -95,8 +107,11 @@ void AddDroppedFiles(HDROP drop)
 {
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT index = 0; index < count; ++index) {
-        if (const auto item = DroppedFileItem(DroppedPath(drop, index)))
-            SendAddIconItem(*item);
+        try {
+            if (const auto item = DroppedFileItem(DroppedPath(drop, index)))
+                SendAddIconItem(*item);
+        } catch (const std::bad_alloc&) {
+        }
     }
     Globals().mainWebView.RunScript(kSaveCfgScript);
     DragFinish(drop);

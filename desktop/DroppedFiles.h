@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-// One add per file, then one save; the drop handle is released.
+// One add per file, then one save; the drop handle is released. A file whose item cannot be
+// made for want of memory is left out.
 void AddDroppedFiles(HDROP drop);
 // The item for one dropped path; nothing for an internet shortcut without an address or a
 // link without a name.

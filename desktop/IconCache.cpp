@@ -30,8 +30,9 @@ bool FileExists(const std::string& path)
 bool ExtractIconInChild(const std::string& spec, const std::string& pngPath)
 {
     const std::wstring program = ToWide(State().programFolder + Globals().app.GetProgramFileNameA());
-    const std::wstring parameters =
-        ToWide(QuoteArgument("createCacheIcon") + " " + QuoteArgument(spec) + " " + QuoteArgument(pngPath));
+    const std::u16string arguments =
+        QuoteArgument("createCacheIcon") + u" " + QuoteArgument(spec) + u" " + QuoteArgument(pngPath);
+    const std::wstring parameters(arguments.begin(), arguments.end());
     const std::wstring folder = ToWide(State().programFolder);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;

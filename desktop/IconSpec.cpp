@@ -1,5 +1,6 @@
 #include "desktop/IconSpec.h"
 
+#include "core/CodePage.h"
 #include "desktop/GbkText.h"
 #include "launcher/ConfigValues.h"
 
@@ -87,22 +88,19 @@ bool IsItemId(std::string_view id)
     return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string QuoteArgument(std::string_view text)
+std::u16string QuoteArgument(std::string_view text)
 {
-    std::string quoted = "\"";
+    std::u16string quoted = u"\"";
     std::size_t backslashes = 0;
-    const std::vector<std::size_t> starts = GbkCharStarts(text);
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::string_view character =
-            text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]);
-        if (character == "\\") {
+    for (const char16_t unit : codepage::ToUtf16(text)) {
+        if (unit == u'\\') {
             ++backslashes;
             continue;
         }
-        quoted.append(character == "\"" ? backslashes * 2 + 1 : backslashes, '\\');
+        quoted.append(unit == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
         backslashes = 0;
-        quoted += character;
+        quoted += unit;
     }
-    quoted.append(backslashes * 2, '\\');
-    return quoted + "\"";
+    quoted.append(backslashes * 2, u'\\');
+    return quoted + u'"';
 }

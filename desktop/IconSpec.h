@@ -29,6 +29,8 @@ bool IsBareWebIconSpec(std::string_view spec);
 bool NeedsIconChild(std::uint64_t sizeOnDisk);
 // Digits only, at least one: the only item ids used in a file name.
 bool IsItemId(std::string_view id);
-// The text as one command-line argument: in double quotes, with the backslashes before a
-// quote doubled and the quote escaped, so that the program reads it back unchanged.
-std::string QuoteArgument(std::string_view text);
+// The text as one command-line argument, in the UTF-16 the command line is made of: in double
+// quotes, with the backslashes before a quote doubled and the quote escaped, so that the
+// program reads it back unchanged. Quoted after the conversion from program text, so that a
+// quote stays a quote whatever byte stands before it there.
+std::u16string QuoteArgument(std::string_view text);

@@ -13,7 +13,8 @@ struct PathMacros {
 
 // Every "%qd%" becomes the folder and then every "%qv%" the drive, in any letter case.
 std::string ReplacePathMacros(std::string_view text, const PathMacros& macros);
-// A path that starts with the folder, or else with the drive, in any letter case, at the end
-// of a path segment, gets the placeholder in its place; anything else is kept as it is, so a
-// longer folder name, parameters and web addresses are never touched.
+// Every occurrence of the folder, then of the drive, in any letter case, anywhere in the text
+// (parameters and web addresses too), gets its placeholder: the folder only where its last
+// name ends (a longer folder name is another folder), the drive only where a path starts
+// ("X:" followed by "\" or "/", with no letter or digit before it).
 std::string EncodeWithPathMacros(std::string_view text, const PathMacros& macros);

@@ -205,7 +205,8 @@ void ShortcutFileReader(std::string_view path, ShortcutInfo& info)
 {
     info = {};
     ByteArray bytes;
-    if (path.empty() || !fileseam::ReadWholeFile(codepage::ToUtf16(ShortcutFilePath(path)), bytes))
+    if (path.empty() ||
+        !fileseam::ReadWholeFile(codepage::ToUtf16(ShortcutFilePath(path)), bytes, kLargestShortcutFile))
         return;
     info = ParseShortcut(bytes);
 }

@@ -31,6 +31,10 @@ ShortcutInfo ParseShortcut(std::span<const std::uint8_t> bytes);
 // The path with ".lnk" appended unless its last three characters are "lnk" in any case.
 std::string ShortcutFilePath(std::string_view path);
 
-// Fills the record from the file; a file that cannot be read leaves it cleared. An empty
-// targetPath means the caller must ask the shell (network targets, links without LinkInfo).
+// The largest link file read: real ones hold a few kilobytes, so a larger file is not one.
+constexpr std::uint64_t kLargestShortcutFile = 1024 * 1024;
+
+// Fills the record from the file; a file that cannot be read, or is larger than
+// kLargestShortcutFile, leaves it cleared. An empty targetPath means the caller must ask the
+// shell (network targets, links without LinkInfo).
 void ShortcutFileReader(std::string_view path, ShortcutInfo& info);

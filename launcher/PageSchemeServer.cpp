@@ -2,6 +2,7 @@
 
 #include "desktop/IconSpec.h"
 #include "launcher/AsciiCase.h"
+#include "launcher/Skins.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -127,9 +128,11 @@ ByteArray PageSchemeServer::ServeLocalFile(const std::string& path)
 ByteArray PageSchemeServer::ServeTheme(const std::string& name, const PageSchemeSettings& settings)
 {
     const std::vector<std::string> listed = effects_.SkinFiles();
-    if (std::find(listed.begin(), listed.end(), name) == listed.end())
+    const auto file = std::find_if(listed.begin(), listed.end(),
+                                   [&](const std::string& skin) { return IsSameSkinFile(name, skin); });
+    if (file == listed.end())
         return EmptySheetBytes();
-    return StyleAnswer(effects_.ReadFileBytes(settings.programFolder + "skin\\" + name));
+    return StyleAnswer(effects_.ReadFileBytes(settings.programFolder + "skin\\" + *file));
 }
 
 std::optional<ByteArray> PageSchemeServer::ServeItemIcon(const ItemIconRequest& request,

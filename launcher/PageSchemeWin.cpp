@@ -11,6 +11,7 @@
 #include "webview/Engine.h"
 
 #include <climits>
+#include <new>
 
 namespace {
 
@@ -68,12 +69,20 @@ bool OnLoadUrlBegin(EngineView*, void*, const std::string& url, EngineJob* job)
     PageSchemeServer server(effects, Globals().iconMemoryCache, Globals().pageResponseBuffer);
     const PageSchemeSettings settings{Config().debug == 1, Config().MemoryCache == 1, Config().theme,
                                       State().programFolder};
-    const std::optional<ByteArray> answer = server.Serve(url, settings);
+    std::optional<ByteArray> answer;
+    try {
+        answer = server.Serve(url, settings);
+    } catch (const std::bad_alloc&) {
+        answer.emplace();
+    }
     if (!answer)
         return false;
     NetSendBytes(job, *answer);
     return true;
 }
+
+// An answer's length is an int for the engine.
+static_assert(kLargestServedFile <= INT_MAX);
 
 void NetSendBytes(EngineJob* job, const ByteArray& bytes)
 {
@@ -88,15 +97,19 @@ ByteArray ReadFileBytes(const std::string& path)
     FileHandle file(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
-    // An answer's length is an int for the engine.
-    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > INT_MAX)
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size) ||
+        static_cast<std::uint64_t>(size.QuadPart) > kLargestServedFile)
         return {};
-    ByteArray bytes(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes.empty() && !ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+    try {
+        ByteArray bytes(static_cast<std::size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!bytes.empty() && !ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+            return {};
+        bytes.resize(read);
+        return bytes;
+    } catch (const std::bad_alloc&) {
         return {};
-    bytes.resize(read);
-    return bytes;
+    }
 }
 
 std::string CStringToText(const char* text)

@@ -97,8 +97,9 @@ function jsonEscape(text) {
     return String(text).replace(/(['"])/g, '\\$1');
 }
 
+// "%" first, so that decoding the address gives back exactly the text.
 function enUri(text) {
-    return String(text).replace(/#/g, '%23');
+    return String(text).replace(/%/g, '%25').replace(/#/g, '%23');
 }
 
 function isLocalPath(text) {

@@ -42,4 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareCase{"EmptyFirst", u"", u"a", -1, -1}),
     [](const testing::TestParamInfo<CompareCase>& info) { return info.param.name; });
 
+TEST(TextCompare, FileNamesAreTheSameWhenOnlyLetterCaseDiffers)
+{
+    EXPECT_TRUE(textcompare::SameFileName(u"Dark.less", u"dARK.LESS"));
+    EXPECT_TRUE(textcompare::SameFileName(u"", u""));
+    EXPECT_FALSE(textcompare::SameFileName(u"dark.less", u"dark.les"));
+    // Not a word sort: a hyphen or the width of a letter makes another name.
+    EXPECT_FALSE(textcompare::SameFileName(u"co-op.less", u"coop.less"));
+    EXPECT_FALSE(textcompare::SameFileName(u"a.less", u"\uFF41.less"));
+#ifdef _WIN32
+    // The system's case covers more than ASCII: Cyrillic capitals and small letters.
+    EXPECT_TRUE(textcompare::SameFileName(u"\u0401\u0416.less", u"\u0451\u0436.less"));
+#endif
+}
+
 }  // namespace

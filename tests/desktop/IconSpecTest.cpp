@@ -1,11 +1,16 @@
+#include "core/CodePage.h"
 #include "desktop/IconSpec.h"
 #include "desktop/ShellRules.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+using ::testing::ElementsAre;
 
 struct SplitCase {
     const char* name;
@@ -86,14 +91,67 @@ TEST(IconSpec, ItemIdsAreDigitsOnly)
 
 TEST(IconSpec, ArgumentsAreQuotedSoTheyReadBackWhole)
 {
-    EXPECT_EQ(QuoteArgument("createCacheIcon"), "\"createCacheIcon\"");
-    EXPECT_EQ(QuoteArgument("C:\\a b\\x.exe|"), "\"C:\\a b\\x.exe|\"");
-    EXPECT_EQ(QuoteArgument("C:\\dir\\"), "\"C:\\dir\\\\\"");
-    EXPECT_EQ(QuoteArgument("a\"b"), "\"a\\\"b\"");
-    EXPECT_EQ(QuoteArgument("a\\\"b"), "\"a\\\\\\\"b\"");
+    EXPECT_EQ(QuoteArgument("createCacheIcon"), u"\"createCacheIcon\"");
+    EXPECT_EQ(QuoteArgument("C:\\a b\\x.exe|"), u"\"C:\\a b\\x.exe|\"");
+    EXPECT_EQ(QuoteArgument("C:\\dir\\"), u"\"C:\\dir\\\\\"");
+    EXPECT_EQ(QuoteArgument("a\"b"), u"\"a\\\"b\"");
+    EXPECT_EQ(QuoteArgument("a\\\"b"), u"\"a\\\\\\\"b\"");
     // A trail byte 0x5C at the end is part of its character, not a backslash.
-    EXPECT_EQ(QuoteArgument("C:\\\x95\x5C"), "\"C:\\\x95\x5C\"");
+    EXPECT_EQ(QuoteArgument("C:\\\x95\x5C"), u"\"C:\\\u661E\"");
 }
+
+// The arguments a program reads from a command line, by the system's rules for those after
+// the program's name: blanks part them outside quotes; 2n backslashes before a quote give n
+// and the quote opens or closes, 2n+1 give n and the quote itself; other backslashes stay.
+std::vector<std::u16string> ReadArguments(std::u16string_view line)
+{
+    std::vector<std::u16string> arguments;
+    std::u16string current;
+    bool quoted = false;
+    bool started = false;
+    for (std::size_t at = 0; at < line.size();) {
+        std::size_t backslashes = 0;
+        while (at < line.size() && line[at] == u'\\') {
+            ++backslashes;
+            ++at;
+        }
+        const bool quote = at < line.size() && line[at] == u'"';
+        current.append(quote ? backslashes / 2 : backslashes, u'\\');
+        started = started || backslashes > 0;
+        if (at == line.size())
+            break;
+        const char16_t unit = line[at++];
+        if (quote && backslashes % 2 == 0) {
+            quoted = !quoted;
+            started = true;
+        } else if (!quote && unit == u' ' && !quoted) {
+            if (started)
+                arguments.push_back(std::move(current));
+            current.clear();
+            started = false;
+        } else {
+            current += unit;
+            started = true;
+        }
+    }
+    if (started)
+        arguments.push_back(std::move(current));
+    return arguments;
+}
+
+class QuotedArgument : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(QuotedArgument, ReadsBackAsOneArgumentHoldingTheConvertedText)
+{
+    EXPECT_THAT(ReadArguments(QuoteArgument(GetParam())), ElementsAre(codepage::ToUtf16(GetParam())));
+}
+
+// Lead bytes (0x81 to 0xFE) before bytes that cannot follow them: the conversion does not join
+// them, so the quote after one is a quote.
+INSTANTIATE_TEST_SUITE_P(Texts, QuotedArgument,
+                         ::testing::Values("createCacheIcon", "C:\\a b\\x.exe|", "C:\\dir\\", "a\"b", "a\\\"b",
+                                           "C:\\\x95\x5C", "", " ", "x\x81\"/y z", "\x81\"", "a\x81\\\" b",
+                                           "\xFE\" \"", "x\x81", "\x81\\"));
 
 TEST(ShellRules, ShellFoldersByExactName)
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,9 +16,14 @@ struct EncodeCase {
     std::string portable;
 };
 
+void PrintTo(const EncodeCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
+
 class Encode : public ::testing::TestWithParam<EncodeCase> {};
 
-TEST_P(Encode, PutsThePlaceholderOnlyWhereAPathStartsWithTheFolderOrDrive)
+TEST_P(Encode, PutsThePlaceholderWhereverTheFolderOrAPathOnTheDriveIs)
 {
     EXPECT_EQ(EncodeWithPathMacros(GetParam().text, kMacros), GetParam().portable);
 }
@@ -38,10 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"TheDriveInSmallLetters", "d:\\x", "%qv%\\x"},
                       // A longer folder name is not the folder.
                       EncodeCase{"ALongerFolderName", "D:\\Apps\\L2\\x.exe", "%qv%\\Apps\\L2\\x.exe"},
+                      EncodeCase{"ALongerFolderNameInParameters", "-c D:\\Apps\\L2\\x.ini",
+                                 "-c %qv%\\Apps\\L2\\x.ini"},
                       EncodeCase{"DriveRelative", "D:x.exe", "D:x.exe"},
+                      EncodeCase{"TheDriveAlone", "x=D:", "x=D:"},
                       EncodeCase{"AnotherDrive", "C:\\Apps\\L\\a.exe", "C:\\Apps\\L\\a.exe"},
-                      EncodeCase{"Parameters", "/out:d:\\log", "/out:d:\\log"},
-                      EncodeCase{"WebAddress", "URL:http://host/?p=D:\\Apps\\L", "URL:http://host/?p=D:\\Apps\\L"},
+                      EncodeCase{"TheFolderInParameters", "-c D:\\Apps\\L\\a.ini", "-c %qd%\\a.ini"},
+                      EncodeCase{"TheDriveInParameters", "/out:d:\\log", "/out:%qv%\\log"},
+                      EncodeCase{"EveryOccurrence", "D:\\Apps\\L\\a.exe D:\\Apps\\L\\b.ini d:\\c",
+                                 "%qd%\\a.exe %qd%\\b.ini %qv%\\c"},
+                      EncodeCase{"TheFolderInQuotes", "\"D:\\Apps\\L\" -x", "\"%qd%\" -x"},
+                      EncodeCase{"AWebItemsIcon", "URL:|D:\\Apps\\L\\web.ico,0", "URL:|%qd%\\web.ico,0"},
+                      EncodeCase{"WebAddress", "URL:http://host/?p=D:\\Apps\\L", "URL:http://host/?p=%qd%"},
+                      // The end of a longer word is no drive.
+                      EncodeCase{"AfterALetter", "cmd:\\x cmd:/c", "cmd:\\x cmd:/c"},
+                      EncodeCase{"AfterADigit", "1d:\\x", "1d:\\x"},
                       EncodeCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -51,6 +68,8 @@ TEST(PathMacros, TwoByteCharactersAreNotLettersToFold)
     const PathMacros macros{1, "D:\\\x81\x61", "D:"};
     EXPECT_EQ(EncodeWithPathMacros("D:\\\x81\x61\\x", macros), "%qd%\\x");
     EXPECT_EQ(EncodeWithPathMacros("D:\\\x81\x41\\x", macros), "%qv%\\\x81\x41\\x");
+    // 0x81 0x44 is a character whose trail byte is "D": no drive starts inside it.
+    EXPECT_EQ(EncodeWithPathMacros("\x81\x44:\\x", macros), "\x81\x44:\\x");
 }
 
 TEST(PathMacros, ReplacesEveryPlaceholderInAnyLetterCase)

@@ -401,6 +401,21 @@ TEST_F(ShortcutFile, APathWithoutTheExtensionReadsTheLinkOfThatName)
     EXPECT_EQ(info.arguments, "/A notes.txt");
 }
 
+TEST_F(ShortcutFile, AFileLargerThanAnyLinkIsNotOne)
+{
+    // A real link padded out; sparse, so the disk holds only the link.
+    const std::string path = "shortcut-reader/padded.lnk";
+    Write(path, LocalNotepad().Build());
+    std::filesystem::resize_file(path, kLargestShortcutFile);
+    ShortcutInfo info;
+    ShortcutFileReader(path, info);
+    EXPECT_EQ(info.targetPath, "C:\\Windows\\notepad.exe");
+    std::filesystem::resize_file(path, kLargestShortcutFile + 1);
+    ShortcutFileReader(path, info);
+    EXPECT_EQ(info.targetPath, "");
+    EXPECT_EQ(info.iconIndex, 0);
+}
+
 TEST_F(ShortcutFile, AMissingFileClearsTheRecord)
 {
     ShortcutInfo info;

@@ -1,5 +1,7 @@
+#include "../core/AllocationLimit.h"
 #include "LauncherFixture.h"
 #include "TestText.h"
+#include "desktop/DroppedFiles.h"
 #include "desktop/ItemHotKeys.h"
 #include "launcher/InstanceMessage.h"
 #include "launcher/MainWindowMessages.h"
@@ -138,6 +140,53 @@ TEST_F(MainWindowMessages, TheSystemsShellLinkReaderGivesWhatTheLinkHolds)
     EXPECT_EQ(fields->arguments, u"-x");
     EXPECT_EQ(fields->description, u"Remark");
     EXPECT_FALSE(product.ReadShellLink(ToWide(folder + "missing.lnk")));
+}
+
+TEST_F(MainWindowMessages, ADroppedGigabyteNamedLnkIsNotReadAsAShortcut)
+{
+    Panel();
+    // A real link, padded out sparsely to 1 GiB: the disk holds only the link.
+    ASSERT_TRUE(SystemApiWin().CreateShellLink(folder + "Big.lnk", "C:\\windows\\notepad.exe", "", ""));
+    std::filesystem::resize_file(std::filesystem::path(Path(L"Big.lnk")), std::uintmax_t{1} << 30);
+    Send(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Path(L"Big.lnk")})));
+    std::filesystem::remove(std::filesystem::path(Path(L"Big.lnk")));
+    EXPECT_THAT(Engine("wkeRunJSW"),
+                ElementsAre("wkeRunJSW javascript:Fn.h.addIconItem({n: 'Big',u: '" + ScriptFolder() +
+                                "Big.lnk',p: '',d: '',t: '',ico: ''},true);",
+                            kSave));
+}
+
+TEST_F(MainWindowMessages, PortablePathsKeepADroppedPathThatProgramTextCannotHoldWhole)
+{
+    SetCfg("priorityRelativePath", "1");
+    Panel();
+    // U+D55C has no place in code page 936.
+    WriteFile(L"\uD55C.txt", "x");
+    WriteFile(L"Notes.txt", "x");
+    Send(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Path(L"\uD55C.txt"), Path(L"Notes.txt")})));
+    EXPECT_THAT(Engine("wkeRunJSW"),
+                ElementsAre("wkeRunJSW javascript:Fn.h.addIconItem({n: '\\ud55c',u: '" + ScriptFolder() +
+                                "\\ud55c.txt',p: '',d: '',t: '',ico: ''},true);",
+                            "wkeRunJSW javascript:Fn.h.addIconItem({n: 'Notes',u: '%qd%\\\\Notes.txt',p: '',d: '',t: '',"
+                            "ico: ''},true);",
+                            kSave));
+}
+
+TEST_F(MainWindowMessages, ADroppedFileLeftWithoutMemoryIsLeftOutAndTheOthersCome)
+{
+    Panel();
+    WriteFile(L"Site.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+    WriteFile(L"Notes.txt", "x");
+    {
+        // Too little for the buffer an internet shortcut's address is read into.
+        AllocationLimit limit(16 * 1024);
+        EXPECT_NO_THROW(AddDroppedFiles(MakeDrop({Path(L"Site.url"), Path(L"Notes.txt")})));
+        EXPECT_GT(limit.Refused(), 0u);
+    }
+    EXPECT_THAT(Engine("wkeRunJSW"),
+                ElementsAre("wkeRunJSW javascript:Fn.h.addIconItem({n: 'Notes',u: '" + ScriptFolder() +
+                                "Notes.txt',p: '',d: '',t: '',ico: ''},true);",
+                            kSave));
 }
 
 TEST_F(MainWindowMessages, ItemHotKeysRunTheirItemWithoutHidingAndAnUnknownIdRunsNothing)

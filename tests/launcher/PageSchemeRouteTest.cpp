@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///CACHE/ICON/||0||$computer/", "icon [] [0] [$computer]"},
                       RouteCase{"file:///cache/icon/k||0||C:/a%46b/c%23d.exe|/", "icon [k] [0] [C:/a.b/c#d.exe|]"},
                       RouteCase{"file:///cache/icon/k||0||URL:|/", "icon [k] [0] [URL:|]"},
+                      // What the page writes for a path holding "%" (escaped, its dots as "%46"):
+                      // the path itself, no escape of it decoded.
+                      RouteCase{"file:///cache/icon/k||1007||C:/%25DB2HOME%25/a%2541%23%46exe|D:/%252546%46ico,0/",
+                                "icon [k] [1007] [C:/%DB2HOME%/a%41#.exe|D:/%2546.ico,0]"},
                       // The same address as an engine that escapes "|" sends it.
                       RouteCase{"file:///cache/icon/k1%7C%7C1001%7C%7CC:/Apps/a.exe%7C/", "icon [k1] [1001] [C:/Apps/a.exe|]"},
                       RouteCase{"file:///cache/icon/k%7c%7c0%7c%7c%qd%/a%20b.exe%7CD:/i.ico/", "icon [k] [0] [%qd%/a b.exe|D:/i.ico]"},

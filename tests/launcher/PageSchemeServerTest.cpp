@@ -155,6 +155,15 @@ TEST_F(PageScheme, AThemeIsServedOnlyWhenTheSkinFolderListsIt)
     EXPECT_THAT(effects.reads, ElementsAre("C:\\Orva\\skin\\dark.less", "C:\\Orva\\skin\\light.less"));
 }
 
+TEST_F(PageScheme, AThemeNamedInAnotherLetterCaseIsReadUnderItsListedName)
+{
+    effects.files["C:\\Orva\\skin\\Dark.less"] = "@colorPrimary: #333;";
+    effects.skins = {"light.less", "Dark.less"};
+    settings.theme = "dARK.LESS";
+    EXPECT_EQ(Serve("file:///orva:skin/theme.less?1"), Text("@colorPrimary: #333;"));
+    EXPECT_THAT(effects.reads, ElementsAre("C:\\Orva\\skin\\Dark.less"));
+}
+
 TEST_F(PageScheme, PicturesComeFromTheEmbeddedFiles)
 {
     EXPECT_EQ(Serve("file:///images/SEARCH/cmd.png"), Text("cmd picture"));

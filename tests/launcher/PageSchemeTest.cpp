@@ -1,3 +1,4 @@
+#include "../core/AllocationLimit.h"
 #include "LauncherFixture.h"
 #include "TestText.h"
 #include "launcher/EmbeddedFiles.h"
@@ -117,6 +118,43 @@ TEST_F(PageSchemeRequests, TheChosenThemeIsReadFromTheSkinFolder)
     EXPECT_THAT(Request("file:///orva:skin/theme.less?2"), Optional(std::string("\r\n")));
     Config().theme = "..\\cfg.ini";
     EXPECT_THAT(Request("file:///orva:skin/theme.less?3"), Optional(std::string("\r\n")));
+}
+
+TEST_F(PageSchemeRequests, AThemeNamedInAnotherLetterCaseIsItsFile)
+{
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "skin")));
+    WriteBytes(folder + "skin\\" + Gbk("Dark主题Ё.less"), "@colorPrimary: #333;");
+    Config().theme = Gbk("dARK主题ё.LESS");
+    EXPECT_THAT(Request("file:///orva:skin/theme.less?1"), Optional(std::string("@colorPrimary: #333;")));
+    // Another letter, not another case.
+    Config().theme = Gbk("Dark主题Е.less");
+    EXPECT_THAT(Request("file:///orva:skin/theme.less?2"), Optional(std::string("\r\n")));
+}
+
+TEST_F(PageSchemeRequests, AFileLargerThanTheSchemeServesIsAnsweredAsAMissingOne)
+{
+    // Sparse: the disk holds nothing of it.
+    const std::filesystem::path big(ToWide(folder + "big.png"));
+    WriteBytes(folder + "big.png", "");
+    std::filesystem::resize_file(big, kLargestServedFile + 1);
+    EXPECT_TRUE(ReadFileBytes(folder + "big.png").empty());
+    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "big.png/"), Optional(std::string()));
+    std::filesystem::resize_file(big, kLargestServedFile);
+    EXPECT_EQ(ReadFileBytes(folder + "big.png").size(), kLargestServedFile);
+    std::filesystem::remove(big);
+}
+
+TEST_F(PageSchemeRequests, WantOfMemoryIsAnEmptyAnswerNotTheEndOfTheProgram)
+{
+    WriteBytes(folder + "picture.png", std::string(1024 * 1024, 'p'));
+    {
+        AllocationLimit limit(64 * 1024);
+        EXPECT_TRUE(ReadFileBytes(folder + "picture.png").empty());
+        // The joined libraries are far larger than the limit.
+        EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(std::string()));
+        EXPECT_GT(limit.Refused(), 0u);
+    }
+    EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(Embedded("ui/js/lib.js")));
 }
 
 TEST_F(PageSchemeRequests, DeveloperModeReadsThePageFilesOfTheProgramFolder)

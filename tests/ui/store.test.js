@@ -193,6 +193,7 @@ const iconItems = {
     1004: { u: 'C:\\it\'s #1\\"a".exe', ico: '' },
     1005: { u: '', ico: 'C:\\ignored.ico' },
     1006: { u: '$computer' },
+    1007: { u: 'C:\\%DB2HOME%\\a%41#.exe', ico: 'D:\\%2546.ico,0' },
 };
 const iconCases = [
     { id: 1000, args: [], want: 'file:/cache/icon/K1||1000||C:/Windows/notepad.exe|/' },
@@ -206,10 +207,13 @@ const iconCases = [
     { id: 1000, args: [false, true], want: 'file:/cache/icon/K1||0||C:/Windows/notepad.exe|/' },
     { id: 1005, args: [], want: '' },
     { id: 1006, args: [], want: 'file:/cache/icon/K1||1006||$computer|/' },
+    // "%" is escaped too, so no text in a path reads as an escape.
+    { id: 1007, args: [], want: 'file:/cache/icon/K1||1007||C:/%25DB2HOME%25/a%2541%23.exe|D:/%252546.ico,0/' },
+    { id: 1007, args: [false, false, false], want: 'file:/cache/icon/K1||1007||C:/%DB2HOME%/a%41#.exe|D:/%2546.ico,0/' },
 ];
 
 test('icon addresses', async () => {
-    const store = { CI: 1001, DI: 1007, data: { 1000: { order: 0, name: 'g', item: {} } } };
+    const store = { CI: 1001, DI: 1008, data: { 1000: { order: 0, name: 'g', item: {} } } };
     for (const [id, fields] of Object.entries(iconItems)) {
         store.data[1000].item[id] = Object.assign({ o: 0, oc: 0, ar: false, n: 'n' + id, p: '', d: '', pc: 0, t: '' }, fields);
     }

@@ -1,8 +1,10 @@
+#include "../core/AllocationLimit.h"
 #include "core/FileSeam.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -46,6 +48,58 @@ TEST(FileSeam, MissingFileOrFolderFails)
     EXPECT_FALSE(fileseam::ReadWholeFile(u".", bytes));
     EXPECT_FALSE(fileseam::ReadWholeFile(u"", bytes));
     EXPECT_FALSE(fileseam::ReadWholeFile(std::u16string_view(u"a\0b", 3), bytes));
+}
+
+TEST(FileSeam, AFileLargerThanTheCallerTakesIsNotRead)
+{
+    const std::string content(10000, 'x');
+    std::ofstream("seam-bound.bin", std::ios::binary) << content;
+    ByteArray bytes;
+    ASSERT_TRUE(fileseam::ReadWholeFile(u"seam-bound.bin", bytes, content.size()));
+    EXPECT_EQ(bytes.size(), content.size());
+    EXPECT_FALSE(fileseam::ReadWholeFile(u"seam-bound.bin", bytes, content.size() - 1));
+    EXPECT_TRUE(bytes.empty());
+    std::remove("seam-bound.bin");
+}
+
+TEST(FileSeam, WantOfMemoryIsAFailedReadNotAnException)
+{
+    std::ofstream("seam-memory.bin", std::ios::binary) << std::string(64 * 1024, 'm');
+    ByteArray bytes{1};
+    {
+        AllocationLimit limit(16 * 1024);
+        EXPECT_FALSE(fileseam::ReadWholeFile(u"seam-memory.bin", bytes));
+        EXPECT_GT(limit.Refused(), 0u);
+    }
+    EXPECT_TRUE(bytes.empty());
+    std::remove("seam-memory.bin");
+}
+
+TEST(FileSeam, AWholeFileTakesRoomForItsSizeOnly)
+{
+    const std::size_t size = 1024 * 1024;
+    std::ofstream("seam-room.bin", std::ios::binary) << std::string(size, 'r');
+    ByteArray bytes;
+    // Finding the end must not double the array.
+    {
+        AllocationLimit limit(size + 4096);
+        EXPECT_TRUE(fileseam::ReadWholeFile(u"seam-room.bin", bytes));
+    }
+    EXPECT_EQ(bytes.size(), size);
+    std::remove("seam-room.bin");
+}
+
+TEST(FileSeam, AFileLargerThanA32BitProgramCanHoldIsRefusedAtOnce)
+{
+    if (sizeof(void*) > 4)
+        GTEST_SKIP() << "a 64-bit program could hold it";
+    // Sparse: nothing is written to the disk.
+    std::ofstream("seam-huge.bin", std::ios::binary).close();
+    std::filesystem::resize_file("seam-huge.bin", std::uintmax_t{1} << 31);
+    ByteArray bytes{1};
+    EXPECT_FALSE(fileseam::ReadWholeFile(u"seam-huge.bin", bytes));
+    EXPECT_TRUE(bytes.empty());
+    std::filesystem::remove("seam-huge.bin");
 }
 
 TEST(FileSeam, ReplacesTheFileAndLeavesNothingBeside)
