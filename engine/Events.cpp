@@ -256,6 +256,17 @@ MBTEST_API void ENGINE_CALL mbtestSetTitle(EngineView* view, const wchar_t* titl
         view->title = title ? title : L"";
 }
 
+MBTEST_API int ENGINE_CALL mbtestNavigate(EngineView* view, const char* url)
+{
+    return IsLive(view) && ScheduleLoad(view, LogText(url)) ? 1 : 0;
+}
+
+MBTEST_API void ENGINE_CALL mbtestSetUrl(EngineView* view, const char* url)
+{
+    if (IsLive(view))
+        view->url = LogText(url);
+}
+
 MBTEST_API ScriptValue ENGINE_CALL mbtestMakeValue(int kind, double number, const wchar_t* text)
 {
     return MakeValue(kind, number, text);

@@ -49,6 +49,13 @@ MBTEST_API const wchar_t* ENGINE_CALL mbtestValueText(ScriptValue value);
 // What running exactly this script (UTF-8) answers from now on; others answer undefined.
 MBTEST_API void ENGINE_CALL mbtestSetScriptResult(const char* script, ScriptValue value);
 
+// A navigation of the view's page to the URL (UTF-8), as a link, a script or a redirect of the
+// page starts it: the view's navigation callback decides, as for every load of the view. 1
+// when it went on (the view then shows the URL), 0 when it was cancelled.
+MBTEST_API int ENGINE_CALL mbtestNavigate(EngineView* view, const char* url);
+// The page's address, as a navigation that no callback was asked for would leave it.
+MBTEST_API void ENGINE_CALL mbtestSetUrl(EngineView* view, const char* url);
+
 // Calls the bound function of that name with the texts as its arguments, as a page of the view
 // does; undefined when nothing is bound under the name.
 MBTEST_API ScriptValue ENGINE_CALL mbtestCallBound(EngineView* view, const char* name, int count,

@@ -112,8 +112,11 @@ void PaintPattern(void* bits, int width, int height, int pitch);
 HDC ViewDc(EngineView* view);
 void SchedulePaint(EngineView* view);
 
-// Loading: a request asked from a posted message, or at once.
-void ScheduleLoad(EngineView* view, std::string url);
+// Loading: a navigation that the view's navigation callback lets go on (every one when none
+// is registered) changes the view's address at once and asks its request from a posted
+// message; false when it was cancelled, which leaves the view as it was. A request can also
+// be asked at once.
+bool ScheduleLoad(EngineView* view, std::string url);
 EngineJob* BeginRequest(EngineView* view, const std::string& url);
 EngineJob* LastJob();
 void ClearJobs();

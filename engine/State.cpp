@@ -253,11 +253,17 @@ void SchedulePaint(EngineView* view)
     PostMessageW(EngineWindow(), kPaintMessage, static_cast<WPARAM>(view->id), 0);
 }
 
-void ScheduleLoad(EngineView* view, std::string url)
+bool ScheduleLoad(EngineView* view, std::string url)
 {
+    if (const Registration* navigation = FindCallback(view, "wkeOnNavigation")) {
+        EngineString address{Wide(url.c_str())};
+        if (!reinterpret_cast<NavigationFn>(navigation->function)(view, navigation->parameter, 0, &address))
+            return false;
+    }
     view->url = url;
     view->pendingLoads.push_back(std::move(url));
     PostMessageW(EngineWindow(), kLoadMessage, static_cast<WPARAM>(view->id), 0);
+    return true;
 }
 
 EngineJob* BeginRequest(EngineView* view, const std::string& url)

@@ -281,9 +281,12 @@ ENGINE_API void wkeStopLoading(EngineView*)
     Log("wkeStopLoading");
 }
 
-ENGINE_API void wkeReload(EngineView*)
+// A reload is a navigation to the shown address.
+ENGINE_API void wkeReload(EngineView* view)
 {
     Log("wkeReload");
+    if (IsLive(view) && !view->url.empty())
+        ScheduleLoad(view, view->url);
 }
 
 ENGINE_API bool wkeCanGoBack(EngineView*)

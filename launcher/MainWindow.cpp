@@ -5,6 +5,7 @@
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
 #include "launcher/MainWindowMessages.h"
+#include "launcher/PageGuard.h"
 #include "launcher/PageScheme.h"
 #include "launcher/PanelBridge.h"
 #include "launcher/ScriptDialogs.h"
@@ -59,6 +60,9 @@ bool SetUpMainWebView(HWND window)
         return false;
     ApplyPanelSizeLock();
     view.SetNavigationToNewWindowEnable(false);
+    // The engine's own drop would open links and texts dropped onto the panel; dropped files
+    // reach the window itself.
+    view.SetDragDropEnable(false);
     view.SetMemoryCacheEnable(true);
     // The pages load their scripts and styles through the page scheme, which these checks refuse.
     view.SetCspCheckEnable(false);
@@ -67,13 +71,14 @@ bool SetUpMainWebView(HWND window)
     view.SetLocalStorageFullPath(State().webDataFolder);
     view.SetDeviceParameter("navigator.platform", "Linux");
     State().webViewReady = 1;
-    BindJsFunction("sendMessage", DispatchPageMessage, 6);
+    BindJsFunction("sendMessage", FromProgramPage<DispatchPageMessage>, 6);
     if (Config().debug)
-        BindJsFunction("Debug", DispatchDebugMessage, 5);
+        BindJsFunction("Debug", FromProgramPage<DispatchDebugMessage>, 5);
     view.OnAlertBox(OnAlertBox);
     view.OnConfirmBox(OnConfirmBox);
     view.OnPromptBox(OnPromptBox);
     view.OnLoadUrlBegin(LoadUrlBeginCallback);
+    view.OnNavigation(OnPanelNavigation);
     return true;
 }
 

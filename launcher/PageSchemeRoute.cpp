@@ -19,8 +19,10 @@ constexpr std::string_view kImagesPrefix = "images/";
 constexpr std::string_view kLocalPrefix = "$local/";
 constexpr std::string_view kIconSeparator = "||";
 
+constexpr std::string_view kPanelPageKey = "index.html";
+constexpr std::string_view kSettingsPageKey = "set.html";
 constexpr std::string_view kEmbeddedPageFiles[] = {
-    "index.html", "ui/main.less", "ui/main.js", "ui/js/lib.js", "set.html", "ui/set.less", "ui/set.js",
+    kPanelPageKey, "ui/main.less", "ui/main.js", "ui/js/lib.js", kSettingsPageKey, "ui/set.less", "ui/set.js",
 };
 
 // Developer mode's page files: the path (exactly, or as the start of a path that carries a
@@ -239,11 +241,16 @@ std::string_view SchemePath(std::string_view text)
     return text.starts_with(kSchemePrefix) ? text.substr(kSchemePrefix.size()) : std::string_view{};
 }
 
+std::string_view WithoutFilePrefix(std::string_view url)
+{
+    return StartsWithAnyCase(url, kFilePrefix) ? url.substr(kFilePrefix.size()) : url;
+}
+
 }  // namespace
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
 {
-    const std::string_view text = StartsWithAnyCase(url, kFilePrefix) ? url.substr(kFilePrefix.size()) : url;
+    const std::string_view text = WithoutFilePrefix(url);
     if (const std::string_view path = SchemePath(text); !path.empty())
         return RouteSchemePath(path, settings);
     if (StartsWithAnyCase(text, kIconPrefix))
@@ -255,4 +262,14 @@ PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settin
     if (StartsWithAnyCase(text, kLocalPrefix))
         return RouteLocalPicture(text.substr(kLocalPrefix.size()));
     return LeaveToEngine{};
+}
+
+ProgramPage PageOfAddress(std::string_view url)
+{
+    const std::string key = AsciiLower(SchemePath(WithoutFilePrefix(url)));
+    if (key == kPanelPageKey)
+        return ProgramPage::Panel;
+    if (key == kSettingsPageKey)
+        return ProgramPage::Settings;
+    return ProgramPage::None;
 }

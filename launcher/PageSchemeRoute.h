@@ -52,3 +52,10 @@ struct PageRouteSettings {
 };
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings);
+
+// The program's two pages, each shown in a window of its own.
+enum class ProgramPage { None, Panel, Settings };
+// The page an address shows by the router's rules for the page files: the page scheme at the
+// address's start and the page's name after it in any case. Any other address, the same with
+// a query or a fragment among them, shows none of the program's pages.
+ProgramPage PageOfAddress(std::string_view url);

@@ -3,6 +3,7 @@
 #include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
+#include "launcher/PageGuard.h"
 #include "launcher/PageScheme.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsBridge.h"
@@ -57,16 +58,18 @@ void SetUpSettingsWebView(HWND window)
     WebView& view = Globals().settingsWebView;
     view.Create(window, true);
     view.SetNavigationToNewWindowEnable(false);
+    view.SetDragDropEnable(false);
     view.SetMemoryCacheEnable(true);
     // The page loads its scripts and styles through the page scheme, which these checks refuse.
     view.SetCspCheckEnable(false);
     ApplySettingsZoom(State().dpi);
     view.SetCookieJarFullPath(State().webDataFolder + "cookies.dat");
     view.SetLocalStorageFullPath(State().webDataFolder);
-    BindJsFunction("sendMessage_set", DispatchSettingsMessage, 6);
+    BindJsFunction("sendMessage_set", FromProgramPage<DispatchSettingsMessage>, 6);
     if (Config().debug)
-        BindJsFunction("Debug_set", OnDebugSet, 5);
+        BindJsFunction("Debug_set", FromProgramPage<OnDebugSet>, 5);
     view.OnLoadUrlBegin(LoadUrlBeginCallback);
+    view.OnNavigation(OnSettingsNavigation);
 }
 
 }  // namespace

@@ -90,14 +90,42 @@ void ServeResource(EngineView& view, const std::string& requestId, const std::st
     }
 }
 
+// A page that a frame of the view is to show: the navigation callback decides whether the
+// browser may ask for it. The browser does not say what started the navigation, so every one
+// is reported as the same kind.
+bool MayNavigate(EngineView& view, const std::string& url)
+{
+    EngineString address {WideOf(UnescapeAddress(url))};
+    return Ask<NavigationFn>(view, "wkeOnNavigation", true, 0, &address);
+}
+
+// An aborted document request ends its navigation before anything is shown: the frame keeps
+// the page it had, where any other failure would show the browser's error page.
+void CancelNavigation(EngineView& view, const std::string& requestId)
+{
+    ProtocolMessage cancel;
+    cancel.SetText("params.requestId", requestId).SetText("params.errorReason", "Aborted");
+    Browser::Get().Send(view, "Fetch.failRequest", std::move(cancel));
+}
+
 void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
 {
     const std::string requestId = event.Text("params.requestId");
     const std::string url = event.Text("params.request.url");
-    if (url == kBoundCallUrl)
+    if (url == kBoundCallUrl) {
         ServeBoundCall(view, requestId, event);
-    else
-        ServeResource(view, requestId, url);
+        return;
+    }
+    if (event.Text("params.resourceType") == "Document") {
+        const bool allowed = MayNavigate(view, url);
+        if (!Browser::Get().IsLive(&view))
+            return;
+        if (!allowed) {
+            CancelNavigation(view, requestId);
+            return;
+        }
+    }
+    ServeResource(view, requestId, url);
 }
 
 // Alerts are acknowledged and confirms and prompts declined when nothing is registered.

@@ -1,7 +1,8 @@
-// What a view's page reports, turned into the engine's callbacks on the UI thread: resource
-// requests to the URL-begin handler, bound calls to the native functions, dialogs to their
-// handlers, frames to the paint-updated callback, and the title, address and load events. The
-// title is the document's when it is ready and when it has loaded.
+// What a view's page reports, turned into the engine's callbacks on the UI thread: the pages
+// its frames are to show to the navigation callback, resource requests to the URL-begin
+// handler, bound calls to the native functions, dialogs to their handlers, frames to the
+// paint-updated callback, and the title, address and load events. The title is the
+// document's when it is ready and when it has loaded.
 #pragma once
 
 #include "engine/chromium/Browser.h"

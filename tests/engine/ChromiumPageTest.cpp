@@ -1,6 +1,8 @@
 // A view of the web view host on a framework window, backed by a page of the headless browser:
 // its files come from the test's URL-begin handler, its bound function answers synchronously,
 // its frames reach the host window, and its dialogs and input go both ways.
+#include "LoopbackListener.h"
+
 #include "webview/WebView.h"
 #include "webview/WebViewRuntime.h"
 
@@ -13,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -105,6 +108,15 @@ void OnLoaded(EngineView*, void*, const EngineString*, int result, const EngineS
 void OnAlert(EngineView*, void*, const EngineString* message)
 {
     alerted = WideToAnsi(engine::wkeGetStringW(message));
+}
+
+std::vector<std::string> navigations;
+std::vector<std::string> allowedPages;
+
+bool OnNavigation(EngineView*, void*, int, EngineString* url)
+{
+    navigations.push_back(WideToAnsi(engine::wkeGetStringW(url)));
+    return std::find(allowedPages.begin(), allowedPages.end(), navigations.back()) != allowedPages.end();
 }
 
 bool OnConfirm(EngineView*, void*, const EngineString*)
@@ -252,6 +264,41 @@ TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)
         view.RunScriptToText(Text("alert('注意'); confirm('sure?') + ':' + prompt('name?', 'x')")),
         "true:x+typed");
     EXPECT_EQ(alerted, Text("注意"));
+}
+
+TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
+{
+    navigations.clear();
+    allowedPages = {"file:///orva:page.html"};
+    view.OnNavigation(OnNavigation);
+    view.RunScript("window.kept = 'yes'; location.href = 'file:///orva:refused.html';");
+    ASSERT_TRUE(PumpUntil([] { return !navigations.empty(); }, 10)) << "the navigation was not reported";
+    EXPECT_EQ(navigations, std::vector<std::string> {"file:///orva:refused.html"});
+    // The refused page is never asked for, and the page stays as it was.
+    PumpUntil([] { return false; }, 1);
+    EXPECT_THAT(requests, ::testing::Not(::testing::Contains("file:///orva:refused.html")));
+    EXPECT_EQ(view.RunScriptToText("window.kept + ' ' + location.href"), "yes file:///orva:page.html");
+    EXPECT_EQ(view.GetUrl(), "file:///orva:page.html");
+
+    // Where a redirect leads is decided as a navigation of its own.
+    LoopbackPageServer server(
+        "HTTP/1.1 302 Found\r\nLocation: /refused.html\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    allowedPages.push_back(server.Address());
+    navigations.clear();
+    view.RunScript("location.href = '" + server.Address() + "';");
+    ASSERT_TRUE(PumpUntil([] { return navigations.size() >= 2; }, 10)) << "the redirect was not reported";
+    EXPECT_EQ(navigations, (std::vector<std::string> {server.Address(), server.Address("/refused.html")}));
+    PumpUntil([] { return false; }, 1);
+    EXPECT_THAT(server.Requests(), ::testing::ElementsAre("GET /x.html HTTP/1.1"));
+    EXPECT_EQ(view.RunScriptToText("window.kept + ' ' + location.href"), "yes file:///orva:page.html");
+
+    // The view's own loads are navigations too.
+    loadResult = -1;
+    view.LoadUrl("file:///orva:page.html");
+    ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
+    EXPECT_EQ(loadResult, 0);
+    EXPECT_EQ(navigations.back(), "file:///orva:page.html");
+    EXPECT_EQ(view.RunScriptToText("String(window.kept)"), "undefined");
 }
 
 TEST_F(ChromiumPage, FramesReachTheHostWindowAndASnapshotHoldsThePage)

@@ -2,12 +2,14 @@
 // with the fixture "JDB.json" and "cfg.ini", its real pages served by its page scheme and drawn
 // by the headless browser. What the pages show is read back over the browser's protocol and
 // seen in the panel window's pixels; a click goes to the window as the system sends it.
+#include "LoopbackListener.h"
+
 #include "../launcher/TestFolder.h"
 #include "engine/chromium/DevToolsConnection.h"
 #include "engine/chromium/ScreenCapture.h"
 #include "launcher/WindowCommandIds.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <windows.h>
 #include <shellapi.h>
 
@@ -402,6 +404,21 @@ TEST_F(EndToEnd, ClicksTakeEffectAtOnceWhileTheIconsOfFiveThousandItemsAreMade)
     EXPECT_TRUE(Until(closed + kAtOnce, [&] { return !IsWindowVisible(panel_); }))
         << "the panel was hidden " << MsSince(closed) << " ms after the click on its close button";
     std::printf("the panel hidden %lld ms after the click\n", MsSince(closed));
+}
+
+TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)
+{
+    LoopbackPageServer server(PageAnswer("<!DOCTYPE html><title>x</title><script>"
+                                         "sendMessage('listIcon','RUN','null','%qd%\\\\RunProbe.exe','foreign','')</script>"));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Page("location.href = '" + server.Address() + "'");
+    // A page that got the bridge would have started the probe well within this wait.
+    EXPECT_TRUE(ReadReport(kShortWait).arguments.empty()) << "the other page started the probe";
+    EXPECT_FALSE(fs::exists(folder_ / "report.txt"));
+    EXPECT_THAT(server.Requests(), ::testing::IsEmpty()) << "the browser asked for the other page";
+    EXPECT_TRUE(IsWindowVisible(panel_));
+    EXPECT_EQ(Page("location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)"),
+              std::string(kPanelPage) + " true");
 }
 
 TEST_F(EndToEnd, AChangeOnTheSettingsPageLandsInTheSettingsFile)

@@ -161,6 +161,51 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"file:///$local", "engine"},
         RouteCase{"file:///other/a.png", "engine"}));
 
+struct PageCase {
+    const char* url;
+    ProgramPage page;
+};
+
+std::ostream& operator<<(std::ostream& out, const PageCase& c)
+{
+    return out << c.url;
+}
+
+class PageAddresses : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageAddresses, NameOnlyTheProgramsPagesInTheRoutersForms)
+{
+    EXPECT_EQ(PageOfAddress(GetParam().url), GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageAddresses,
+    ::testing::Values(PageCase{"file:///orva:Index.html", ProgramPage::Panel},
+                      PageCase{"FILE:///orva:INDEX.HTML", ProgramPage::Panel},
+                      PageCase{"orva:Index.html", ProgramPage::Panel},
+                      PageCase{"file:///file:orva:index.html", ProgramPage::Panel},
+                      PageCase{"file:///orva:set.html", ProgramPage::Settings},
+                      PageCase{"orva:Set.html", ProgramPage::Settings},
+                      // Other files of the scheme, and the pages with more after their names.
+                      PageCase{"file:///orva:ui/main.js", ProgramPage::None},
+                      PageCase{"file:///orva:skin/theme.less", ProgramPage::None},
+                      PageCase{"file:///orva:Index.html?x", ProgramPage::None},
+                      PageCase{"file:///orva:Index.html#top", ProgramPage::None},
+                      PageCase{"file:///orva:index.html/", ProgramPage::None},
+                      PageCase{"file:///orva:", ProgramPage::None},
+                      PageCase{"", ProgramPage::None},
+                      // The scheme only at the address's start, and in its own spelling.
+                      PageCase{"file:///ORVA:index.html", ProgramPage::None},
+                      PageCase{"file:///x/orva:index.html", ProgramPage::None},
+                      PageCase{"http://127.0.0.1:1/orva:index.html", ProgramPage::None},
+                      PageCase{"javascript:'orva:index.html'", ProgramPage::None},
+                      // Addresses of other pages.
+                      PageCase{"http://127.0.0.1:1/x.html", ProgramPage::None},
+                      PageCase{"file:///C:/x.html", ProgramPage::None},
+                      PageCase{"about:blank", ProgramPage::None},
+                      PageCase{"javascript:sendMessage('cmd','open','x')", ProgramPage::None},
+                      PageCase{"file:///cache/icon/k||0||C:/index.html/", ProgramPage::None}));
+
 TEST(PageRouting, AddressPartsArriveWholeWithSpacesAndChineseCharacters)
 {
     // The engine may write non-ASCII characters as themselves or as UTF-8 escapes.

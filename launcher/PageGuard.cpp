@@ -1,0 +1,49 @@
+#include "launcher/PageGuard.h"
+
+#include "core/CodePage.h"
+#include "launcher/Globals.h"
+#include "launcher/PageSchemeRoute.h"
+#include "launcher/ScriptDialogs.h"
+#include "webview/Engine.h"
+
+namespace {
+
+// UTF-8 keeps every character as it is: a lossy conversion could turn a look-alike character
+// into one of the page's address.
+bool AddressShows(const EngineString* url, ProgramPage page)
+{
+    const std::wstring wide = WkeStringToWide(url);
+    const std::u16string units(wide.begin(), wide.end());
+    return PageOfAddress(codepage::FromUtf16(units, codepage::kUtf8)) == page;
+}
+
+bool ShowsOwnPage(const WebView& view, ProgramPage page)
+{
+    if (!view.GetHandle())
+        return true;
+    const std::string url = view.GetUrlRaw();
+    return url.empty() || PageOfAddress(url) == page;
+}
+
+}  // namespace
+
+bool OnPanelNavigation(EngineView*, void*, int, EngineString* url)
+{
+    return AddressShows(url, ProgramPage::Panel);
+}
+
+bool OnSettingsNavigation(EngineView*, void*, int, EngineString* url)
+{
+    return AddressShows(url, ProgramPage::Settings);
+}
+
+bool ViewsShowProgramPages()
+{
+    return ShowsOwnPage(Globals().mainWebView, ProgramPage::Panel) &&
+           ShowsOwnPage(Globals().settingsWebView, ProgramPage::Settings);
+}
+
+ScriptValue CallFromProgramPage(ScriptState state, BoundHandler handler)
+{
+    return ViewsShowProgramPages() ? handler(state) : engine::jsUndefined();
+}
