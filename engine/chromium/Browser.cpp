@@ -1,5 +1,6 @@
 #include "engine/chromium/Browser.h"
 
+#include "engine/chromium/InputEvents.h"
 #include "engine/chromium/PageEvents.h"
 
 #include <algorithm>
@@ -96,7 +97,10 @@ bool Browser::OpenPage(EngineView& view)
     fetch.SetText("params.patterns[0].urlPattern", "*");
     ProtocolMessage screencast;
     screencast.SetText("params.format", "png");
-    if (!Call(view, "Page.enable") || !Call(view, "Fetch.enable", std::move(fetch)))
+    ProtocolMessage dropDowns;
+    dropDowns.SetText("params.source", kInPageDropDownScript);
+    if (!Call(view, "Page.enable") || !Call(view, "Fetch.enable", std::move(fetch)) ||
+        !Call(view, "Page.addScriptToEvaluateOnNewDocument", std::move(dropDowns)))
         return false;
     for (const auto& [name, binding] : bindings_) {
         ProtocolMessage script;

@@ -193,7 +193,8 @@ ENGINE_API bool wkeFireContextMenuEvent(EngineView* view, int, int, unsigned)
 
 ENGINE_API bool wkeFireMouseWheelEvent(EngineView* view, int x, int y, int delta, unsigned flags)
 {
-    return SendInput(view, WheelCommand(x, y, delta, flags), "Input.dispatchMouseEvent");
+    return SendInput(view, Live(view) ? std::optional(WheelCommand(*view, x, y, delta, flags)) : std::nullopt,
+        "Input.dispatchMouseEvent");
 }
 
 // The host keeps its own cursor.

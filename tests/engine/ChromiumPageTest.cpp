@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -28,13 +30,16 @@ constexpr char kPage[] = R"(<!DOCTYPE html>
 <div style="width:40px;height:30px;background:#ff0000"></div>
 <img src="file:/cache/icon/k||0||C:/用户 a.png/" style="display:none">
 <input id="field" style="position:absolute;left:60px;top:5px;width:80px;height:20px">
+<select id="choice" style="position:absolute;left:150px;top:5px;width:40px;height:20px">
+<option value="a">a</option><option value="b">b</option><option value="c">c</option></select>
 <div id="list" style="position:absolute;left:0;top:50px;width:50px;height:40px;overflow:auto">
 <div style="height:400px"></div></div>
 </body></html>)";
 constexpr char kScript[] = R"(
 window.fromPage = function () { return nativeEcho('页面', 42); };
 document.addEventListener('keydown', function (e) { window.lastKey = e.key + e.keyCode; });
-document.addEventListener('mousedown', function () { nativeEcho('clicked'); });
+document.addEventListener('mousedown', function (e) { window.pressedOn = e.target.id; nativeEcho('clicked'); });
+document.addEventListener('change', function (e) { window.changed = e.target.id + '=' + e.target.value; });
 )";
 
 // Program text (code page 936) of a UTF-8 literal.
@@ -170,6 +175,33 @@ protected:
         return text;
     }
 
+    // A left click at that client point, as the system sends it to the window.
+    void ClickAt(int x, int y)
+    {
+        SendMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        SendMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(host, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+
+    // The middle of the element in client pixels: its place in the page times the zoom.
+    POINT ClientMiddle(const std::string& selector, float zoom)
+    {
+        const std::string box = view.RunScriptToText("(function () { var r = document.querySelector('" + selector +
+            "').getBoundingClientRect(); return Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2); })()");
+        POINT page {};
+        std::sscanf(box.c_str(), "%ld %ld", &page.x, &page.y);
+        return {std::lround(page.x * zoom), std::lround(page.y * zoom)};
+    }
+
+    // The host at 300 x 200 client pixels, and the page at that zoom.
+    void ZoomTo(float zoom)
+    {
+        SetWindowPos(host, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        view.SetZoomFactor(zoom);
+        const std::string size = std::to_string(std::lround(300 / zoom)) + "x" + std::to_string(std::lround(200 / zoom));
+        ASSERT_EQ(TextBecomes("innerWidth + 'x' + innerHeight", size), size);
+    }
+
     AppObject app;
     HWND host = nullptr;
     BaseWindow object;
@@ -260,6 +292,28 @@ TEST_F(ChromiumPage, SizeMouseWheelKeysAndCharactersReachThePage)
     SendMessageW(host, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
         MAKELPARAM(overList.x, overList.y));
     EXPECT_EQ(TextBecomes("String(document.getElementById('list').scrollTop > 0)", "true"), "true");
+}
+
+// Client pixels are the page's pixels times the zoom: a click lands where it is drawn.
+TEST_F(ChromiumPage, AtAZoomAClickLandsOnTheElementDrawnUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ZoomTo(1.5f));
+    const POINT field = ClientMiddle("#field", 1.5f);
+    ClickAt(field.x, field.y);
+    EXPECT_EQ(TextBecomes("String(window.pressedOn)", "field"), "field");
+}
+
+// The open list of a drop-down takes the click on its option; the page beneath does not.
+TEST_F(ChromiumPage, AMouseClickPicksAnOptionFromAnOpenDropDown)
+{
+    ASSERT_NO_FATAL_FAILURE(ZoomTo(1.25f));
+    const POINT choice = ClientMiddle("#choice", 1.25f);
+    ClickAt(choice.x, choice.y);
+    ASSERT_EQ(TextBecomes("String(document.getElementById('choice').matches(':open'))", "true"), "true");
+    const POINT option = ClientMiddle("#choice option[value=c]", 1.25f);
+    ClickAt(option.x, option.y);
+    EXPECT_EQ(TextBecomes("String(window.changed)", "choice=c"), "choice=c");
+    EXPECT_EQ(view.RunScriptToText("String(document.getElementById('choice').matches(':open'))"), "false");
 }
 
 }  // namespace
