@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -132,6 +133,45 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds = 20)
     return true;
 }
 
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return L"<busy>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = units;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(const std::wstring& text)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// The key pressed with the modifier held, as the thread's key state has it.
+void PressWith(HWND window, int modifier, unsigned key)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[modifier] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_KEYDOWN, key, 0);
+    keys[modifier] = 0;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_KEYUP, key, 0xC0000000);
+}
+
 class ChromiumPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -172,6 +212,22 @@ protected:
     {
         std::string text;
         PumpUntil([&] { return (text = view.RunScriptToText(script)) == expected; }, 5);
+        return text;
+    }
+
+    // The field holding the text with the selection from `from` to `to`, and the focus.
+    void EditField(const std::string& text, int from, int to)
+    {
+        view.RunScript("javascript:var f = document.getElementById('field'); f.value = '" + text + "'; f.focus(); f.setSelectionRange(" +
+            std::to_string(from) + ", " + std::to_string(to) + ");");
+        ASSERT_EQ(TextBecomes("document.activeElement.id + ':' + document.activeElement.selectionEnd", "field:" + std::to_string(to)),
+            "field:" + std::to_string(to));
+    }
+
+    std::wstring ClipboardBecomes(const std::wstring& expected)
+    {
+        std::wstring text;
+        PumpUntil([&] { return (text = ClipboardText()) == expected; }, 5);
         return text;
     }
 
@@ -314,6 +370,40 @@ TEST_F(ChromiumPage, AMouseClickPicksAnOptionFromAnOpenDropDown)
     ClickAt(option.x, option.y);
     EXPECT_EQ(TextBecomes("String(window.changed)", "choice=c"), "choice=c");
     EXPECT_EQ(view.RunScriptToText("String(document.getElementById('choice').matches(':open'))"), "false");
+}
+
+}  // namespace
+
+namespace {
+
+// The browser refuses a paste that script asks for, and its own clipboard is not the system's.
+TEST_F(ChromiumPage, PasteFromTheMenuOrItsKeysTypesTheSystemClipboardsTextAtTheCaret)
+{
+    ASSERT_NO_FATAL_FAILURE(SetClipboardText(L"\u7c98\u8d34 x"));
+    ASSERT_NO_FATAL_FAILURE(EditField("ab", 1, 1));
+    view.EditorPaste();
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a粘贴 xb")), Text("a粘贴 xb"));
+    PressWith(host, VK_CONTROL, 'V');
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a粘贴 x粘贴 xb")), Text("a粘贴 x粘贴 xb"));
+    PressWith(host, VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a粘贴 x粘贴 x粘贴 xb")), Text("a粘贴 x粘贴 x粘贴 xb"));
+}
+
+TEST_F(ChromiumPage, CopyAndCutPutTheSelectionOnTheSystemClipboard)
+{
+    ASSERT_NO_FATAL_FAILURE(SetClipboardText(L"before"));
+    ASSERT_NO_FATAL_FAILURE(EditField("one two", 4, 7));
+    view.EditorCopy();
+    EXPECT_EQ(ClipboardBecomes(L"two"), L"two");
+    ASSERT_NO_FATAL_FAILURE(EditField("one two", 0, 3));
+    PressWith(host, VK_CONTROL, 'X');
+    EXPECT_EQ(ClipboardBecomes(L"one"), L"one");
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", " two"), " two");
+    // Nothing selected: the clipboard keeps its text.
+    ASSERT_NO_FATAL_FAILURE(EditField(" two", 2, 2));
+    view.EditorCopy();
+    PumpUntil([] { return false; }, 1);
+    EXPECT_EQ(ClipboardText(), L"one");
 }
 
 }  // namespace
