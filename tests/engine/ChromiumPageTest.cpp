@@ -133,6 +133,15 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds = 20)
     return true;
 }
 
+// The areas the engine reported as painted, each then painted by the host as usual.
+std::vector<RECT> painted;
+
+void ENGINE_CALL RecordPaint(EngineView* engineView, void* host, HDC dc, int x, int y, int width, int height)
+{
+    painted.push_back({x, y, x + width, y + height});
+    OnWebViewPaintUpdated(engineView, host, dc, x, y, width, height);
+}
+
 std::wstring ClipboardText()
 {
     std::wstring text;
@@ -229,6 +238,23 @@ protected:
         std::wstring text;
         PumpUntil([&] { return (text = ClipboardText()) == expected; }, 5);
         return text;
+    }
+
+    COLORREF PixelAt(int x, int y) const
+    {
+        HDC dc = GetDC(host);
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(host, dc);
+        return colour;
+    }
+
+    // The host shown with the page drawn, and the engine's paints recorded from then on.
+    void ShowAndRecordPaints()
+    {
+        ShowWindow(host, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0xff, 0, 0); }, 10));
+        engine::wkeOnPaintUpdated(view.GetHandle(), RecordPaint, host);
+        painted.clear();
     }
 
     // A left click at that client point, as the system sends it to the window.
@@ -404,6 +430,41 @@ TEST_F(ChromiumPage, CopyAndCutPutTheSelectionOnTheSystemClipboard)
     view.EditorCopy();
     PumpUntil([] { return false; }, 1);
     EXPECT_EQ(ClipboardText(), L"one");
+}
+
+// A page that does not change costs nothing; one that changes is painted where it changed.
+TEST_F(ChromiumPage, AnUnchangedPageIsNotPaintedAgainAndAChangeOnlyWhereItChanged)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
+    PumpUntil([] { return false; }, 2);
+    painted.clear();
+    PumpUntil([] { return false; }, 2);
+    EXPECT_TRUE(painted.empty()) << painted.size() << " paints of an unchanged page";
+
+    view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    ASSERT_FALSE(painted.empty());
+    for (const RECT& area : painted) {
+        EXPECT_GE(area.left, 0);
+        EXPECT_GE(area.top, 0);
+        EXPECT_LE(area.right, 40);
+        EXPECT_LE(area.bottom, 30);
+    }
+    EXPECT_EQ(PixelAt(150, 80), RGB(0x20, 0x40, 0xc0));
+}
+
+TEST_F(ChromiumPage, AHiddenViewIsNotPaintedAndShowsThePageAsItIsOnceShownAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
+    ShowWindow(host, SW_HIDE);
+    PumpUntil([] { return false; }, 1);
+    painted.clear();
+    view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
+    PumpUntil([] { return false; }, 2);
+    EXPECT_TRUE(painted.empty()) << painted.size() << " paints while hidden";
+
+    ShowWindow(host, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
 }
 
 }  // namespace
