@@ -87,9 +87,13 @@ std::optional<ProtocolMessage> MouseCommand(
     EngineView& view, unsigned message, int x, int y, unsigned flags)
 {
     static const char* const buttons[] = {"left", "right", "middle"};
+    ProtocolMessage command;
+    if (message == WM_MOUSELEAVE) {
+        command.SetText("params.type", "mouseMoved").SetNumber("params.x", -1).SetNumber("params.y", -1);
+        return command;
+    }
     if (message < WM_MOUSEMOVE || message > WM_MBUTTONDBLCLK)
         return std::nullopt;
-    ProtocolMessage command;
     SetPosition(command, view, x, y);
     command.SetNumber("params.modifiers", MouseModifiers(flags))
         .SetNumber("params.buttons", Buttons(flags));

@@ -12,7 +12,8 @@ struct EngineView;
 
 namespace rig {
 
-// Input.dispatchMouseEvent for a window mouse message (0x200-0x209) with its MK_ flags.
+// Input.dispatchMouseEvent for a window mouse message (0x200-0x209) with its MK_ flags, and
+// for WM_MOUSELEAVE, a move off the page, where nothing is under the pointer any more.
 std::optional<ProtocolMessage> MouseCommand(
     EngineView& view, unsigned message, int x, int y, unsigned flags);
 // Input.dispatchMouseEvent of the wheel; a positive delta turns away from the user (up).

@@ -41,6 +41,8 @@ window.fromPage = function () { return nativeEcho('页面', 42); };
 document.addEventListener('keydown', function (e) { window.lastKey = e.key + e.keyCode; });
 document.addEventListener('mousedown', function (e) { window.pressedOn = e.target.id; nativeEcho('clicked'); });
 document.addEventListener('change', function (e) { window.changed = e.target.id + '=' + e.target.value; });
+document.addEventListener('mouseover', function (e) { window.over = e.target.id; });
+document.addEventListener('mouseout', function (e) { if (!e.relatedTarget) window.over = 'none'; });
 )";
 
 // Program text (code page 936) of a UTF-8 literal.
@@ -465,6 +467,16 @@ TEST_F(ChromiumPage, AHiddenViewIsNotPaintedAndShowsThePageAsItIsOnceShownAgain)
 
     ShowWindow(host, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+}
+
+// The page hears of the pointer leaving the window: hover marks and tips go with it.
+TEST_F(ChromiumPage, ThePointerLeavingTheWindowLeavesThePage)
+{
+    SendMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(80, 15));
+    ASSERT_EQ(TextBecomes("String(window.over)", "field"), "field");
+    SendMessageW(host, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(TextBecomes("String(window.over)", "none"), "none");
+    EXPECT_EQ(view.RunScriptToText("String(document.querySelectorAll(':hover').length)"), "0");
 }
 
 }  // namespace

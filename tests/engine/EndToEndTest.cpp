@@ -358,6 +358,21 @@ TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
     EXPECT_EQ(started.priority, L"0x80");
 }
 
+// The pointer itself moves: the window sees the system's own moves and leave.
+TEST_F(EndToEnd, AnItemsTipGoesWhenThePointerLeavesThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const RECT item = OnScreen("#listIcon .list-icon-item[data-id=\"1000\"]");
+    SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('.itemTip').length", "1"), "1") << "no tip over the item";
+    RECT panel{};
+    GetWindowRect(panel_, &panel);
+    const bool right = panel.right + 40 < GetSystemMetrics(SM_CXSCREEN);
+    SetCursorPos(right ? panel.right + 40 : panel.left - 40, panel.top + 40);
+    EXPECT_EQ(client_.Becomes(session_, "document.querySelectorAll('.itemTip, #listIcon .hover').length", "0"), "0")
+        << "the tip or the item's mark stayed";
+}
+
 TEST_F(EndToEnd, AChangeOnTheSettingsPageLandsInTheSettingsFile)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
