@@ -170,7 +170,8 @@ void SetClipboardText(const std::wstring& text)
     CloseClipboard();
 }
 
-// The key pressed with the modifier held, as the thread's key state has it.
+// The key pressed with the modifier held, as the thread's key state has it, with the control
+// character that a letter with Ctrl makes.
 void PressWith(HWND window, int modifier, unsigned key)
 {
     BYTE keys[256] = {};
@@ -178,6 +179,8 @@ void PressWith(HWND window, int modifier, unsigned key)
     keys[modifier] = 0x80;
     SetKeyboardState(keys);
     SendMessageW(window, WM_KEYDOWN, key, 0);
+    if (modifier == VK_CONTROL && key >= 'A' && key <= 'Z')
+        SendMessageW(window, WM_CHAR, key - 'A' + 1, 0);
     keys[modifier] = 0;
     SetKeyboardState(keys);
     SendMessageW(window, WM_KEYUP, key, 0xC0000000);
