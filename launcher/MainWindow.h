@@ -33,3 +33,7 @@ void NotifyPageShown();
 void NotifyPageHidden();
 // Centres the panel on the cursor, kept inside the cursor's monitor.
 void CentreOnCursor();
+// The system's drag of a window that a press on its page asks for, then the window kept on
+// its monitor. Only while the left button is still down: the drag lasts until a release, and
+// one already handled never comes again. Whether the window was dragged.
+bool DragOnPagePress(HWND window);

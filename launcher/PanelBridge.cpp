@@ -7,7 +7,6 @@
 #include "desktop/ItemFiles.h"
 #include "desktop/ItemHotKeys.h"
 #include "desktop/ItemRuns.h"
-#include "desktop/KeepOnMonitor.h"
 #include "desktop/PathPlaceholders.h"
 #include "desktop/RunModes.h"
 #include "desktop/ShellExecute.h"
@@ -167,11 +166,7 @@ ScriptValue StoreApps(PageCall& call)
 
 ScriptValue MovePanel(PageCall&)
 {
-    if (Config().lockPanelPosition)
-        return Answer(false);
-    Sys().DragWindow(State().mainWindow);
-    KeepOnMonitor(State().mainWindow, false);
-    return Answer(true);
+    return Answer(!Config().lockPanelPosition && DragOnPagePress(State().mainWindow));
 }
 
 // The page's hide buttons share their numbers with the settings commands, which they are not.

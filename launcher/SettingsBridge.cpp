@@ -1,14 +1,13 @@
 #include "launcher/SettingsBridge.h"
 
-#include "desktop/KeepOnMonitor.h"
 #include "desktop/ShellExecute.h"
 #include "launcher/Globals.h"
+#include "launcher/MainWindow.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsPageConfig.h"
 #include "launcher/SettingsWindow.h"
 #include "launcher/Skins.h"
-#include "launcher/SystemApi.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
 #include "webview/Engine.h"
@@ -43,9 +42,7 @@ ScriptValue Text(const SettingsCall& call, const std::string& text)
 
 ScriptValue MoveWindowByDrag(const SettingsCall&)
 {
-    Sys().DragWindow(State().settingsWindow);
-    KeepOnMonitor(State().settingsWindow, false);
-    return JsReturnTrue();
+    return DragOnPagePress(State().settingsWindow) ? JsReturnTrue() : JsReturnFalse();
 }
 
 ScriptValue CloseWindow(const SettingsCall&)

@@ -74,7 +74,8 @@ public:
     // Item runs and the panel page's commands: a program started by its full path with its
     // command line and show state; the shell's start of a filled record; a process's priority
     // class; the power, lock, display and key requests of the system commands; the clipboard;
-    // the system's window drag; the local time.
+    // the system's window drag and whether the left button is still down as this thread's
+    // messages have it (up once its release has been taken from the queue); the local time.
     virtual bool StartProgram(const std::wstring& program, const std::wstring& commandLine, WORD show) = 0;
     virtual bool RunShellExecute(SHELLEXECUTEINFOW& info) = 0;
     virtual bool SetProcessPriorityClass(DWORD processId, DWORD priorityClass) = 0;
@@ -85,6 +86,7 @@ public:
     virtual void PressKey(BYTE virtualKey) = 0;
     virtual bool SetClipboardText(const std::wstring& text) = 0;
     virtual void DragWindow(HWND window) = 0;
+    virtual bool IsLeftButtonDown() = 0;
     virtual SYSTEMTIME LocalTime() = 0;
 
     // Item files: the user's desktop folder with a trailing "\"; an Internet shortcut written

@@ -288,6 +288,13 @@ void SystemApiWin::DragWindow(HWND window)
     SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
+// The thread's own key state, not the device's: the system's move loop ends on a release that
+// is still to come to this thread, and swapped buttons are already mapped there.
+bool SystemApiWin::IsLeftButtonDown()
+{
+    return (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+}
+
 SYSTEMTIME SystemApiWin::LocalTime()
 {
     SYSTEMTIME now{};

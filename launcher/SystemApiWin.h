@@ -41,6 +41,7 @@ public:
     void PressKey(BYTE virtualKey) override;
     bool SetClipboardText(const std::wstring& text) override;
     void DragWindow(HWND window) override;
+    bool IsLeftButtonDown() override;
     SYSTEMTIME LocalTime() override;
     std::string DesktopFolder() override;
     bool CreateUrlShortcut(const std::string& path, const std::string& address, const std::string& iconLocation,

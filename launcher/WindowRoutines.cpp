@@ -59,3 +59,12 @@ void CentreOnCursor()
     form.Move(cursor.x - width / 2, cursor.y - height / 2);
     KeepOnMonitor(State().mainWindow, true);
 }
+
+bool DragOnPagePress(HWND window)
+{
+    if (!Sys().IsLeftButtonDown())
+        return false;
+    Sys().DragWindow(window);
+    KeepOnMonitor(window, false);
+    return true;
+}

@@ -284,6 +284,10 @@ LRESULT WebView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         Destroy();
         return result;
     }
+    case WM_MOUSELEAVE:
+        // The page's hover marks and tips go with the pointer; the window still sees the leave.
+        engine::wkeFireMouseEvent(view_, WM_MOUSELEAVE, -1, -1, 0);
+        return passOn();
     case WM_SETCURSOR: {
         LRESULT result = 0;
         return handledOrPassOn(

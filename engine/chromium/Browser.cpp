@@ -1,5 +1,6 @@
 #include "engine/chromium/Browser.h"
 
+#include "engine/chromium/InputEvents.h"
 #include "engine/chromium/PageEvents.h"
 
 #include <algorithm>
@@ -94,9 +95,10 @@ bool Browser::OpenPage(EngineView& view)
         return false;
     ProtocolMessage fetch;
     fetch.SetText("params.patterns[0].urlPattern", "*");
-    ProtocolMessage screencast;
-    screencast.SetText("params.format", "png");
-    if (!Call(view, "Page.enable") || !Call(view, "Fetch.enable", std::move(fetch)))
+    ProtocolMessage dropDowns;
+    dropDowns.SetText("params.source", kInPageDropDownScript);
+    if (!Call(view, "Page.enable") || !Call(view, "Fetch.enable", std::move(fetch)) ||
+        !Call(view, "Page.addScriptToEvaluateOnNewDocument", std::move(dropDowns)))
         return false;
     for (const auto& [name, binding] : bindings_) {
         ProtocolMessage script;
@@ -106,7 +108,7 @@ bool Browser::OpenPage(EngineView& view)
     }
     const std::optional<ProtocolMessage> tree = Call(view, "Page.getFrameTree");
     view.frameId = tree ? tree->Text("result.frameTree.frame.id") : std::string();
-    return !view.frameId.empty() && Call(view, "Page.startScreencast", std::move(screencast));
+    return !view.frameId.empty() && Call(view, "Page.startScreencast", ScreencastCommand());
 }
 
 void Browser::DestroyView(EngineView* view)

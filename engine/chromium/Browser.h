@@ -58,6 +58,8 @@ struct EngineView {
     int height = 0;
     float zoom = 1;
     rig::PageSurface surface;
+    std::string lastFrame;  // the last picture the browser sent, as it sent it
+    bool picturesPaused = false;  // while the host is hidden
     std::map<std::string, rig::Registration> callbacks;  // by registration function
     std::wstring title;
     std::string url;

@@ -1,4 +1,5 @@
 // Loading and navigation, resource answers, editing commands, cookies and view settings.
+#include "engine/chromium/Clipboard.h"
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/PageEvents.h"
 
@@ -148,17 +149,20 @@ ENGINE_API void wkeEditorUnSelect(EngineView* view)
 
 ENGINE_API void wkeEditorCopy(EngineView* view)
 {
-    RunEditingCommand(view, "copy");
+    if (Live(view))
+        CopySelection(*view, false);
 }
 
 ENGINE_API void wkeEditorCut(EngineView* view)
 {
-    RunEditingCommand(view, "cut");
+    if (Live(view))
+        CopySelection(*view, true);
 }
 
 ENGINE_API void wkeEditorPaste(EngineView* view)
 {
-    RunEditingCommand(view, "paste");
+    if (Live(view))
+        PasteClipboard(*view);
 }
 
 ENGINE_API void wkeEditorDelete(EngineView* view)

@@ -1,4 +1,5 @@
 // Start-up, views, their size and pixels, and input.
+#include "engine/chromium/Clipboard.h"
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/InputEvents.h"
 #include "engine/chromium/PageEvents.h"
@@ -163,8 +164,12 @@ ENGINE_API void wkePaint(EngineView* view, void* bits, int pitch)
 
 // Input goes to the page without waiting; a live page takes every event.
 
+// The clipboard keys act on the system's clipboard and do not reach the page, whose browser
+// would act on its own clipboard as well.
 ENGINE_API bool wkeFireKeyDownEvent(EngineView* view, unsigned key, unsigned flags, bool)
 {
+    if (Live(view) && !view->session.empty() && ClipboardKey(*view, key))
+        return true;
     return SendInput(view, KeyCommand("rawKeyDown", key, flags), "Input.dispatchKeyEvent");
 }
 
@@ -193,7 +198,8 @@ ENGINE_API bool wkeFireContextMenuEvent(EngineView* view, int, int, unsigned)
 
 ENGINE_API bool wkeFireMouseWheelEvent(EngineView* view, int x, int y, int delta, unsigned flags)
 {
-    return SendInput(view, WheelCommand(x, y, delta, flags), "Input.dispatchMouseEvent");
+    return SendInput(view, Live(view) ? std::optional(WheelCommand(*view, x, y, delta, flags)) : std::nullopt,
+        "Input.dispatchMouseEvent");
 }
 
 // The host keeps its own cursor.

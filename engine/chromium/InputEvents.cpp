@@ -37,6 +37,13 @@ int Buttons(unsigned flags)
         (flags & MK_MBUTTON ? 4 : 0);
 }
 
+// The browser takes pointer positions in the page's pixels, which the zoom scales to the
+// client's.
+void SetPosition(ProtocolMessage& command, const EngineView& view, int x, int y)
+{
+    command.SetNumber("params.x", x / view.zoom).SetNumber("params.y", y / view.zoom);
+}
+
 std::string KeyName(unsigned virtualKey)
 {
     static const std::pair<unsigned, const char*> named[] = {
@@ -80,12 +87,15 @@ std::optional<ProtocolMessage> MouseCommand(
     EngineView& view, unsigned message, int x, int y, unsigned flags)
 {
     static const char* const buttons[] = {"left", "right", "middle"};
+    ProtocolMessage command;
+    if (message == WM_MOUSELEAVE) {
+        command.SetText("params.type", "mouseMoved").SetNumber("params.x", -1).SetNumber("params.y", -1);
+        return command;
+    }
     if (message < WM_MOUSEMOVE || message > WM_MBUTTONDBLCLK)
         return std::nullopt;
-    ProtocolMessage command;
-    command.SetNumber("params.x", x)
-        .SetNumber("params.y", y)
-        .SetNumber("params.modifiers", MouseModifiers(flags))
+    SetPosition(command, view, x, y);
+    command.SetNumber("params.modifiers", MouseModifiers(flags))
         .SetNumber("params.buttons", Buttons(flags));
     if (message == WM_MOUSEMOVE) {
         command.SetText("params.type", "mouseMoved");
@@ -100,13 +110,12 @@ std::optional<ProtocolMessage> MouseCommand(
     return command;
 }
 
-ProtocolMessage WheelCommand(int x, int y, int delta, unsigned flags)
+ProtocolMessage WheelCommand(const EngineView& view, int x, int y, int delta, unsigned flags)
 {
     ProtocolMessage command;
+    SetPosition(command, view, x, y);
     // One notch of 120 scrolls 100 pixels, as the browser does on Windows.
     command.SetText("params.type", "mouseWheel")
-        .SetNumber("params.x", x)
-        .SetNumber("params.y", y)
         .SetNumber("params.deltaX", 0)
         .SetNumber("params.deltaY", -delta * 100.0 / WHEEL_DELTA)
         .SetNumber("params.modifiers", MouseModifiers(flags));

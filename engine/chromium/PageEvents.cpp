@@ -153,53 +153,115 @@ void OnDialog(EngineView& view, const ProtocolMessage& event)
     Browser::Get().Send(view, "Page.handleJavaScriptDialog", std::move(answer));
 }
 
+// Only what changed is reported, and nothing when nothing did.
 void ShowFrame(EngineView& view, const std::optional<PagePixels>& image)
 {
     if (!image || view.width <= 0 || view.height <= 0)
         return;
     view.surface.Resize(view.width, view.height);
-    view.surface.Show(*image);
-    Tell<PaintUpdatedFn>(
-        view, "wkeOnPaintUpdated", view.surface.Dc(), 0, 0, view.width, view.height);
+    if (const std::optional<RECT> changed = view.surface.Show(*image))
+        Tell<PaintUpdatedFn>(view, "wkeOnPaintUpdated", view.surface.Dc(), changed->left, changed->top,
+            changed->right - changed->left, changed->bottom - changed->top);
+}
+
+// One timer of its kind per view, set again when it is asked for again before it fires.
+class ViewTimers {
+public:
+    explicit ViewTimers(TIMERPROC procedure) : procedure_(procedure) {}
+
+    void Set(EngineView& view, UINT ms)
+    {
+        for (const auto& [timer, owner] : timers_) {
+            if (owner == &view) {
+                SetTimer(nullptr, timer, ms, procedure_);
+                return;
+            }
+        }
+        if (const UINT_PTR timer = SetTimer(nullptr, 0, ms, procedure_))
+            timers_.emplace(timer, &view);
+    }
+    // The timer's view while it is live; the timer is gone either way.
+    EngineView* Take(UINT_PTR timer)
+    {
+        KillTimer(nullptr, timer);
+        const auto found = timers_.find(timer);
+        if (found == timers_.end())
+            return nullptr;
+        EngineView* view = found->second;
+        timers_.erase(found);
+        return Browser::Get().IsLive(view) ? view : nullptr;
+    }
+
+private:
+    TIMERPROC procedure_;
+    std::map<UINT_PTR, EngineView*> timers_;
+};
+
+bool HostShown(const EngineView& view)
+{
+    return view.host && IsWindowVisible(view.host);
 }
 
 // The browser drops the frames it makes while two wait for their acknowledgement, and sends
 // none once the page stops changing; a capture after the frames settle shows the last state.
 constexpr UINT kSettleMs = 250;
-std::map<UINT_PTR, EngineView*> settleTimers;
+void CALLBACK OnFramesSettled(HWND, UINT, UINT_PTR timer, DWORD);
+ViewTimers settleTimers(OnFramesSettled);
 
 void CALLBACK OnFramesSettled(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    KillTimer(nullptr, timer);
-    const auto found = settleTimers.find(timer);
-    if (found == settleTimers.end())
-        return;
-    EngineView* view = found->second;
-    settleTimers.erase(found);
-    if (Browser::Get().IsLive(view))
+    if (EngineView* view = settleTimers.Take(timer); view && HostShown(*view))
         ShowFrame(*view, CapturePage(*view));
 }
 
-void AwaitSettledFrames(EngineView& view)
+// A hidden view asks for no pictures: the pictures start again, with the page as it is then,
+// once its host shows.
+constexpr UINT kShownPollMs = 50;
+void CALLBACK OnHiddenPoll(HWND, UINT, UINT_PTR timer, DWORD);
+ViewTimers hiddenPolls(OnHiddenPoll);
+
+void CALLBACK OnHiddenPoll(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    for (auto at = settleTimers.begin(); at != settleTimers.end(); ++at) {
-        if (at->second == &view) {
-            SetTimer(nullptr, at->first, kSettleMs, OnFramesSettled);
-            return;
-        }
+    EngineView* view = hiddenPolls.Take(timer);
+    if (!view)
+        return;
+    if (!HostShown(*view)) {
+        hiddenPolls.Set(*view, kShownPollMs);
+        return;
     }
-    if (const UINT_PTR timer = SetTimer(nullptr, 0, kSettleMs, OnFramesSettled))
-        settleTimers.emplace(timer, &view);
+    view->picturesPaused = false;
+    view->lastFrame.clear();
+    Browser::Get().Send(*view, "Page.startScreencast", ScreencastCommand());
+    ShowFrame(*view, CapturePage(*view));
 }
 
+void PausePictures(EngineView& view)
+{
+    view.picturesPaused = true;
+    Browser::Get().Send(view, "Page.stopScreencast");
+    hiddenPolls.Set(view, kShownPollMs);
+}
+
+// A capture makes the browser send a frame of its own, the same picture again: taken as a
+// change, it would ask for the next capture, and so on for as long as the page is open.
 void OnFrame(EngineView& view, const ProtocolMessage& event)
 {
     ProtocolMessage ack;
     ack.SetNumber("params.sessionId", event.Number("params.sessionId"));
     Browser::Get().Send(view, "Page.screencastFrameAck", std::move(ack));
-    const std::optional<ByteArray> png = Base64Decode(event.Text("params.data"));
+    if (view.picturesPaused)
+        return;
+    if (!HostShown(view)) {
+        PausePictures(view);
+        return;
+    }
+    std::string data = event.Text("params.data");
+    if (data == view.lastFrame)
+        return;
+    view.lastFrame = std::move(data);
+    const std::optional<ByteArray> png = Base64Decode(view.lastFrame);
     ShowFrame(view, png ? DecodeImage(*png) : std::nullopt);
-    AwaitSettledFrames(view);
+    settleTimers.Set(view, kSettleMs);
 }
 
 void FinishLoad(EngineView& view, bool failed, const std::string& reason)
@@ -263,6 +325,13 @@ std::optional<PagePixels> CapturePage(EngineView& view)
     const std::optional<ProtocolMessage> shot = Browser::Get().Call(view, "Page.captureScreenshot", std::move(capture));
     const std::optional<ByteArray> png = shot ? Base64Decode(shot->Text("result.data")) : std::nullopt;
     return png ? DecodeImage(*png) : std::nullopt;
+}
+
+ProtocolMessage ScreencastCommand()
+{
+    ProtocolMessage screencast;
+    screencast.SetText("params.format", "png");
+    return screencast;
 }
 
 const Registration* FindCallback(const EngineView& view, const std::string& registration)

@@ -20,6 +20,8 @@ void Navigate(EngineView& view, const std::string& url);
 
 // The page as it is now, captured at once; nothing when the browser gives no picture.
 std::optional<PagePixels> CapturePage(EngineView& view);
+// Page.startScreencast's command: the pictures of the page that the browser sends as it changes.
+ProtocolMessage ScreencastCommand();
 
 // The callback registered with that registration function, or null.
 const Registration* FindCallback(const EngineView& view, const std::string& registration);

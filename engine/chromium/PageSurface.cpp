@@ -92,10 +92,32 @@ void PageSurface::Resize(int width, int height)
     height_ = height;
 }
 
-void PageSurface::Show(const PagePixels& image)
+std::optional<RECT> PageSurface::Show(const PagePixels& image)
 {
-    if (bits_)
-        CopyPixels(image, bits_, width_, height_, 0);
+    if (!bits_)
+        return std::nullopt;
+    std::vector<std::uint32_t> next(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    CopyPixels(image, next.data(), width_, height_, 0);
+    const auto* now = static_cast<std::uint32_t*>(bits_);
+    RECT changed {width_, height_, 0, 0};
+    for (int y = 0; y < height_; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        const auto differs = [&](int x) { return now[row + static_cast<std::size_t>(x)] != next[row + static_cast<std::size_t>(x)]; };
+        int left = 0;
+        while (left < width_ && !differs(left))
+            ++left;
+        if (left == width_)
+            continue;
+        int right = width_;
+        while (!differs(right - 1))
+            --right;
+        changed = {std::min<LONG>(changed.left, left), std::min<LONG>(changed.top, y),
+            std::max<LONG>(changed.right, right), y + 1};
+    }
+    if (changed.right <= changed.left)
+        return std::nullopt;
+    std::memcpy(bits_, next.data(), next.size() * sizeof next[0]);
+    return changed;
 }
 
 HDC PageSurface::Dc()

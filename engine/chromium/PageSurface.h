@@ -34,7 +34,9 @@ public:
 
     // A cleared surface of that size (at least 1 x 1); the same one when the size is kept.
     void Resize(int width, int height);
-    void Show(const PagePixels& image);
+    // Puts the image on the surface as CopyPixels does: the smallest rectangle holding every
+    // pixel that changed, nothing when none did.
+    std::optional<RECT> Show(const PagePixels& image);
     // The surface's DC, made at 1 x 1 when no size was given yet.
     HDC Dc();
 

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -31,13 +33,18 @@ constexpr char kPage[] = R"(<!DOCTYPE html>
 <div style="width:40px;height:30px;background:#ff0000"></div>
 <img src="file:/cache/icon/k||0||C:/用户 a.png/" style="display:none">
 <input id="field" style="position:absolute;left:60px;top:5px;width:80px;height:20px">
+<select id="choice" style="position:absolute;left:150px;top:5px;width:40px;height:20px">
+<option value="a">a</option><option value="b">b</option><option value="c">c</option></select>
 <div id="list" style="position:absolute;left:0;top:50px;width:50px;height:40px;overflow:auto">
 <div style="height:400px"></div></div>
 </body></html>)";
 constexpr char kScript[] = R"(
 window.fromPage = function () { return nativeEcho('页面', 42); };
 document.addEventListener('keydown', function (e) { window.lastKey = e.key + e.keyCode; });
-document.addEventListener('mousedown', function () { nativeEcho('clicked'); });
+document.addEventListener('mousedown', function (e) { window.pressedOn = e.target.id; nativeEcho('clicked'); });
+document.addEventListener('change', function (e) { window.changed = e.target.id + '=' + e.target.value; });
+document.addEventListener('mouseover', function (e) { window.over = e.target.id; });
+document.addEventListener('mouseout', function (e) { if (!e.relatedTarget) window.over = 'none'; });
 )";
 
 // Program text (code page 936) of a UTF-8 literal.
@@ -159,6 +166,57 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds = 20)
     return true;
 }
 
+// The areas the engine reported as painted, each then painted by the host as usual.
+std::vector<RECT> painted;
+
+void ENGINE_CALL RecordPaint(EngineView* engineView, void* host, HDC dc, int x, int y, int width, int height)
+{
+    painted.push_back({x, y, x + width, y + height});
+    OnWebViewPaintUpdated(engineView, host, dc, x, y, width, height);
+}
+
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return L"<busy>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = units;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(const std::wstring& text)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// The key pressed with the modifier held, as the thread's key state has it, with the control
+// character that a letter with Ctrl makes.
+void PressWith(HWND window, int modifier, unsigned key)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[modifier] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_KEYDOWN, key, 0);
+    if (modifier == VK_CONTROL && key >= 'A' && key <= 'Z')
+        SendMessageW(window, WM_CHAR, key - 'A' + 1, 0);
+    keys[modifier] = 0;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_KEYUP, key, 0xC0000000);
+}
+
 class ChromiumPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -200,6 +258,66 @@ protected:
         std::string text;
         PumpUntil([&] { return (text = view.RunScriptToText(script)) == expected; }, 5);
         return text;
+    }
+
+    // The field holding the text with the selection from `from` to `to`, and the focus.
+    void EditField(const std::string& text, int from, int to)
+    {
+        view.RunScript("javascript:var f = document.getElementById('field'); f.value = '" + text + "'; f.focus(); f.setSelectionRange(" +
+            std::to_string(from) + ", " + std::to_string(to) + ");");
+        ASSERT_EQ(TextBecomes("document.activeElement.id + ':' + document.activeElement.selectionEnd", "field:" + std::to_string(to)),
+            "field:" + std::to_string(to));
+    }
+
+    std::wstring ClipboardBecomes(const std::wstring& expected)
+    {
+        std::wstring text;
+        PumpUntil([&] { return (text = ClipboardText()) == expected; }, 5);
+        return text;
+    }
+
+    COLORREF PixelAt(int x, int y) const
+    {
+        HDC dc = GetDC(host);
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(host, dc);
+        return colour;
+    }
+
+    // The host shown with the page drawn, and the engine's paints recorded from then on.
+    void ShowAndRecordPaints()
+    {
+        ShowWindow(host, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0xff, 0, 0); }, 10));
+        engine::wkeOnPaintUpdated(view.GetHandle(), RecordPaint, host);
+        painted.clear();
+    }
+
+    // A left click at that client point, as the system sends it to the window.
+    void ClickAt(int x, int y)
+    {
+        SendMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        SendMessageW(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(host, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+
+    // The middle of the element in client pixels: its place in the page times the zoom.
+    POINT ClientMiddle(const std::string& selector, float zoom)
+    {
+        const std::string box = view.RunScriptToText("(function () { var r = document.querySelector('" + selector +
+            "').getBoundingClientRect(); return Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2); })()");
+        POINT page {};
+        std::sscanf(box.c_str(), "%ld %ld", &page.x, &page.y);
+        return {std::lround(page.x * zoom), std::lround(page.y * zoom)};
+    }
+
+    // The host at 300 x 200 client pixels, and the page at that zoom.
+    void ZoomTo(float zoom)
+    {
+        SetWindowPos(host, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        view.SetZoomFactor(zoom);
+        const std::string size = std::to_string(std::lround(300 / zoom)) + "x" + std::to_string(std::lround(200 / zoom));
+        ASSERT_EQ(TextBecomes("innerWidth + 'x' + innerHeight", size), size);
     }
 
     AppObject app;
@@ -343,6 +461,107 @@ TEST_F(ChromiumPage, SizeMouseWheelKeysAndCharactersReachThePage)
     SendMessageW(host, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
         MAKELPARAM(overList.x, overList.y));
     EXPECT_EQ(TextBecomes("String(document.getElementById('list').scrollTop > 0)", "true"), "true");
+}
+
+// Client pixels are the page's pixels times the zoom: a click lands where it is drawn.
+TEST_F(ChromiumPage, AtAZoomAClickLandsOnTheElementDrawnUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ZoomTo(1.5f));
+    const POINT field = ClientMiddle("#field", 1.5f);
+    ClickAt(field.x, field.y);
+    EXPECT_EQ(TextBecomes("String(window.pressedOn)", "field"), "field");
+}
+
+// The open list of a drop-down takes the click on its option; the page beneath does not.
+TEST_F(ChromiumPage, AMouseClickPicksAnOptionFromAnOpenDropDown)
+{
+    ASSERT_NO_FATAL_FAILURE(ZoomTo(1.25f));
+    const POINT choice = ClientMiddle("#choice", 1.25f);
+    ClickAt(choice.x, choice.y);
+    ASSERT_EQ(TextBecomes("String(document.getElementById('choice').matches(':open'))", "true"), "true");
+    const POINT option = ClientMiddle("#choice option[value=c]", 1.25f);
+    ClickAt(option.x, option.y);
+    EXPECT_EQ(TextBecomes("String(window.changed)", "choice=c"), "choice=c");
+    EXPECT_EQ(view.RunScriptToText("String(document.getElementById('choice').matches(':open'))"), "false");
+}
+
+}  // namespace
+
+namespace {
+
+// The browser refuses a paste that script asks for, and its own clipboard is not the system's.
+TEST_F(ChromiumPage, PasteFromTheMenuOrItsKeysTypesTheSystemClipboardsTextAtTheCaret)
+{
+    ASSERT_NO_FATAL_FAILURE(SetClipboardText(L"\u7c98\u8d34 x"));
+    ASSERT_NO_FATAL_FAILURE(EditField("ab", 1, 1));
+    view.EditorPaste();
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a粘贴 xb")), Text("a粘贴 xb"));
+    PressWith(host, VK_CONTROL, 'V');
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a粘贴 x粘贴 xb")), Text("a粘贴 x粘贴 xb"));
+    PressWith(host, VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", Text("a粘贴 x粘贴 x粘贴 xb")), Text("a粘贴 x粘贴 x粘贴 xb"));
+}
+
+TEST_F(ChromiumPage, CopyAndCutPutTheSelectionOnTheSystemClipboard)
+{
+    ASSERT_NO_FATAL_FAILURE(SetClipboardText(L"before"));
+    ASSERT_NO_FATAL_FAILURE(EditField("one two", 4, 7));
+    view.EditorCopy();
+    EXPECT_EQ(ClipboardBecomes(L"two"), L"two");
+    ASSERT_NO_FATAL_FAILURE(EditField("one two", 0, 3));
+    PressWith(host, VK_CONTROL, 'X');
+    EXPECT_EQ(ClipboardBecomes(L"one"), L"one");
+    EXPECT_EQ(TextBecomes("document.getElementById('field').value", " two"), " two");
+    // Nothing selected: the clipboard keeps its text.
+    ASSERT_NO_FATAL_FAILURE(EditField(" two", 2, 2));
+    view.EditorCopy();
+    PumpUntil([] { return false; }, 1);
+    EXPECT_EQ(ClipboardText(), L"one");
+}
+
+// A page that does not change costs nothing; one that changes is painted where it changed.
+TEST_F(ChromiumPage, AnUnchangedPageIsNotPaintedAgainAndAChangeOnlyWhereItChanged)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
+    PumpUntil([] { return false; }, 2);
+    painted.clear();
+    PumpUntil([] { return false; }, 2);
+    EXPECT_TRUE(painted.empty()) << painted.size() << " paints of an unchanged page";
+
+    view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    ASSERT_FALSE(painted.empty());
+    for (const RECT& area : painted) {
+        EXPECT_GE(area.left, 0);
+        EXPECT_GE(area.top, 0);
+        EXPECT_LE(area.right, 40);
+        EXPECT_LE(area.bottom, 30);
+    }
+    EXPECT_EQ(PixelAt(150, 80), RGB(0x20, 0x40, 0xc0));
+}
+
+TEST_F(ChromiumPage, AHiddenViewIsNotPaintedAndShowsThePageAsItIsOnceShownAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
+    ShowWindow(host, SW_HIDE);
+    PumpUntil([] { return false; }, 1);
+    painted.clear();
+    view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
+    PumpUntil([] { return false; }, 2);
+    EXPECT_TRUE(painted.empty()) << painted.size() << " paints while hidden";
+
+    ShowWindow(host, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+}
+
+// The page hears of the pointer leaving the window: hover marks and tips go with it.
+TEST_F(ChromiumPage, ThePointerLeavingTheWindowLeavesThePage)
+{
+    SendMessageW(host, WM_MOUSEMOVE, 0, MAKELPARAM(80, 15));
+    ASSERT_EQ(TextBecomes("String(window.over)", "field"), "field");
+    SendMessageW(host, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(TextBecomes("String(window.over)", "none"), "none");
+    EXPECT_EQ(view.RunScriptToText("String(document.querySelectorAll(':hover').length)"), "0");
 }
 
 }  // namespace

@@ -292,6 +292,24 @@ protected:
         PostMessageW(window, WM_LBUTTONUP, 0, at);
     }
 
+    // The settings window opened from the panel, showing the tab of the element.
+    void OpenSettingsAt(const std::string& selector)
+    {
+        PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
+        settings_ = VisibleWindow(true, kShortWait);
+        ASSERT_NE(settings_, nullptr) << "no settings window";
+        settingsSession_ = client_.Attach(kSettingsPage);
+        ASSERT_FALSE(settingsSession_.empty()) << "the settings page was not opened";
+        ASSERT_EQ(client_.Becomes(settingsSession_, "!!document.querySelector('" + selector + "')", "true"), "true");
+        const std::string shown = "document.querySelector('" + selector + "').getClientRects().length > 0";
+        const int tabs = std::atoi(Page(settingsSession_, "document.querySelectorAll('#listTab .list-tab-item').length").c_str());
+        for (int tab = 0; tab < tabs && Page(settingsSession_, shown) != "true"; ++tab) {
+            Click(settings_, settingsSession_, "#listTab .list-tab-item:nth-child(" + std::to_string(tab + 1) + ")");
+            Sleep(300);
+        }
+        ASSERT_EQ(Page(settingsSession_, shown), "true") << "no tab shows " << selector;
+    }
+
     // What the probe wrote once let go; empty when it never ran.
     ProbeReport ReadReport(std::chrono::seconds wait)
     {
@@ -320,6 +338,8 @@ protected:
     PROCESS_INFORMATION process_{};
     HWND panel_ = nullptr;
     std::string session_;
+    HWND settings_ = nullptr;
+    std::string settingsSession_;
     const HANDLE go_ = CreateEventW(nullptr, TRUE, FALSE, kGoEvent);
 };
 
@@ -421,26 +441,46 @@ TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)
               std::string(kPanelPage) + " true");
 }
 
+// The pointer itself moves: the window sees the system's own moves and leave.
+TEST_F(EndToEnd, AnItemsTipGoesWhenThePointerLeavesThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const RECT item = OnScreen("#listIcon .list-icon-item[data-id=\"1000\"]");
+    SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('.itemTip').length", "1"), "1") << "no tip over the item";
+    RECT panel{};
+    GetWindowRect(panel_, &panel);
+    const bool right = panel.right + 40 < GetSystemMetrics(SM_CXSCREEN);
+    SetCursorPos(right ? panel.right + 40 : panel.left - 40, panel.top + 40);
+    EXPECT_EQ(client_.Becomes(session_, "document.querySelectorAll('.itemTip, #listIcon .hover').length", "0"), "0")
+        << "the tip or the item's mark stayed";
+}
+
 TEST_F(EndToEnd, AChangeOnTheSettingsPageLandsInTheSettingsFile)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
-    const HWND settings = VisibleWindow(true, kShortWait);
-    ASSERT_NE(settings, nullptr) << "no settings window";
-    const std::string session = client_.Attach(kSettingsPage);
-    ASSERT_FALSE(session.empty()) << "the settings page was not opened";
     const std::string box = "checkbox[name=\"hidePanelStart\"]";
-    ASSERT_EQ(client_.Becomes(session, "!!document.querySelector('" + box + "')", "true"), "true");
-    // The row shows on its own tab.
-    const int tabs = std::atoi(Page(session, "document.querySelectorAll('#listTab .list-tab-item').length").c_str());
-    for (int tab = 0; tab < tabs && Page(session, "document.querySelector('" + box + "').getClientRects().length > 0") != "true"; ++tab) {
-        Click(settings, session, "#listTab .list-tab-item:nth-child(" + std::to_string(tab + 1) + ")");
-        Sleep(300);
-    }
-    Click(settings, session, box);
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(box));
+    Click(settings_, settingsSession_, box);
     EXPECT_TRUE(Within(kShortWait, [&] {
         return FileBytes(folder_ / "cfg.ini").find("hidePanelStart=1") != std::string::npos;
     })) << FileBytes(folder_ / "cfg.ini");
+}
+
+TEST_F(EndToEnd, AnOptionPickedWithTheMouseFromASettingsDropDownLandsInTheSettingsFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string list = "select[name=\"layoutType\"]";
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(list));
+    Click(settings_, settingsSession_, list);
+    ASSERT_EQ(client_.Becomes(settingsSession_, "document.querySelector('" + list + "').matches(':open')", "true"), "true")
+        << "the drop-down did not open";
+    // "顶部": the option over the next row's drop-down.
+    Click(settings_, settingsSession_, list + " option[value=\"3\"]");
+    EXPECT_TRUE(Within(kShortWait, [&] {
+        return FileBytes(folder_ / "cfg.ini").find("layoutType=3") != std::string::npos;
+    })) << FileBytes(folder_ / "cfg.ini");
+    EXPECT_EQ(Page(settingsSession_, "document.querySelector('select[name=\"listType\"]').matches(':open')"), "false");
 }
 
 }  // namespace

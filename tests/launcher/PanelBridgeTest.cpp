@@ -2,6 +2,7 @@
 #include "TestText.h"
 #include "launcher/PanelBridge.h"
 #include "launcher/StartUp.h"
+#include "launcher/SystemApiWin.h"
 #include "launcher/WideText.h"
 #include "launcher/WindowCommands.h"
 
@@ -307,20 +308,52 @@ TEST_F(PanelBridge, AFileThatCannotBeReadIsAnsweredAsWhyAndStaysWhenItCannotBeMo
     EXPECT_FALSE(FileExists(folder + "JDB.damaged-20210630-143005.json"));
 }
 
-TEST_F(PanelBridge, ALockedPanelIsNotDragged)
+struct DragCase {
+    const char* locked;
+    bool buttonDown;
+    bool dragged;
+};
+
+class PanelDrag : public PanelBridge, public ::testing::WithParamInterface<DragCase> {};
+
+// The page's press can reach native code after its release: the system's drag would then wait
+// for a release that never comes, and the panel would follow the pointer.
+TEST_P(PanelDrag, TheSystemDragsOnlyAnUnlockedPanelWhileTheButtonIsDown)
 {
-    SetCfg("lockPanelPosition", "1");
+    SetCfg("lockPanelPosition", GetParam().locked);
+    if (GetParam().buttonDown)
+        system.keysDown.insert(VK_LBUTTON);
     CreatePanel();
-    ExpectBool(Send({"resize", "move"}), false);
-    EXPECT_THAT(system.Lines("DragWindow"), IsEmpty());
+    ExpectBool(Send({"resize", "move"}), GetParam().dragged);
+    EXPECT_EQ(system.Lines("DragWindow").size(), GetParam().dragged ? 1u : 0u);
     ExpectBool(Send({"resize", "other"}), false);
 }
 
-TEST_F(PanelBridge, AnUnlockedPanelIsDraggedBySystem)
+INSTANTIATE_TEST_SUITE_P(LockAndButton, PanelDrag,
+                         ::testing::Values(DragCase{"0", true, true}, DragCase{"0", false, false},
+                                           DragCase{"1", true, false}, DragCase{"1", false, false}));
+
+bool moveLoopRan = false;
+
+// Runs only while a message loop runs inside the bridge call; Esc ends a move loop.
+void CALLBACK EndMoveLoop(HWND, UINT, UINT_PTR, DWORD)
 {
-    CreatePanel();
-    ExpectBool(Send({"resize", "move"}), true);
-    EXPECT_THAT(system.Lines("DragWindow"), ElementsAre("DragWindow main"));
+    moveLoopRan = true;
+    PostMessageW(State().mainWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// With the product's system interface: the button is up here, so no move loop may start.
+TEST_F(PanelBridge, APressWhoseButtonIsAlreadyUpStartsNoMoveLoopOfTheSystem)
+{
+    SystemApiWin product;
+    ScopedSystemApi real(product);
+    ShowWindow(CreatePanel(), SW_SHOWNOACTIVATE);
+    PumpMessages();
+    moveLoopRan = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 300, EndMoveLoop);
+    ExpectBool(Send({"resize", "move"}), false);
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(moveLoopRan) << "the system's move loop ran";
 }
 
 struct HideCase {

@@ -299,6 +299,7 @@ public:
         return clipboardAnswer;
     }
     void DragWindow(HWND window) override { log.push_back("DragWindow " + Name(window)); }
+    bool IsLeftButtonDown() override { return keysDown.count(VK_LBUTTON) != 0; }
     SYSTEMTIME LocalTime() override { return localTime; }
 
 private:

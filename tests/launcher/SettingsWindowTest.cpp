@@ -251,9 +251,12 @@ TEST_F(SettingsWindow, LoadJsonShowsTheStoredMemoryCacheAndTheLanguageSectionIsT
     EXPECT_EQ(Send({"LANG", "get"}).text, Globals().languageTables.set.ToText(""));
 }
 
-TEST_F(SettingsWindow, DragsKeepsOnTheMonitorAndAnswersFalseForOtherResizes)
+TEST_F(SettingsWindow, DragsWhileTheButtonIsDownAndAnswersFalseForOtherResizes)
 {
     Open();
+    EXPECT_EQ(Send({"resize", "move"}).text, "false") << "the button is up";
+    EXPECT_THAT(system.Lines("DragWindow"), IsEmpty());
+    system.keysDown.insert(VK_LBUTTON);
     EXPECT_EQ(Send({"resize", "move"}).text, "true");
     EXPECT_THAT(system.Lines("DragWindow"), ElementsAre("DragWindow settings"));
     const Reply other = Send({"resize", "size"});

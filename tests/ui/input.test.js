@@ -230,6 +230,29 @@ test('the item tip: its lines 500 ms after entering, escaped, placed inside the 
     await off.page.close();
 });
 
+// The engine reports the pointer leaving the window as a move off the page.
+test('the item tip and the mark go when the pointer leaves the page, also after crossing the tip', async () => {
+    const items = {};
+    for (let id = 1000; id < 1006; id++) items[id] = { n: 'Item ' + id };
+    const panel = await openPanel(browser.context, { jdb: store({ 1000: { items } }),
+        config: { tipTool: true, tipToolName: true, listType: '1' }, viewport: { width: 400, height: 300 } });
+    const { page } = panel;
+    await page.clock.pauseAt(START_TIME + 100000);
+    const shown = () => page.evaluate(() => document.querySelectorAll('.itemTip, #listIcon .hover').length);
+    await page.hover(entry(1000, 1000));
+    await page.clock.runFor(600);
+    const tip = await page.evaluate(() => $('.itemTip')[0].getBoundingClientRect().toJSON());
+    // Over the tip, the pointer is over the item that the tip covered.
+    await page.mouse.move(tip.left + 5, tip.top + 5);
+    await page.clock.runFor(600);
+    assert.equal(await shown(), 2, 'the covered item has its mark and its tip');
+    await page.mouse.move(-1, -1);
+    await page.clock.runFor(600);
+    assert.equal(await shown(), 0);
+    await page.clock.resume();
+    await page.close();
+});
+
 test('the hotkey-field capture is started only for plain element ids', async () => {
     const panel = await openPanel(browser.context);
     const { page } = panel;

@@ -194,6 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "wkeFireWindowsMessage 32 0 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window's own handling of the leave (its hover tracking) goes on whatever the engine did.
+TEST_F(HostWindow, ThePointerLeavingIsToldToTheEngineWithoutAPositionAndPassedOn)
+{
+    mbtestSetInputHandled(true);
+    SendMessageW(host.Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(LastLine(), "wkeFireMouseEvent 675 -1 -1 0");
+    EXPECT_TRUE(TestHost::Received(WM_MOUSELEAVE));
+}
+
 TEST_F(HostWindow, NegativeScreenPositionsKeepTheirSign)
 {
     const POINT origin = Origin();
