@@ -1,7 +1,6 @@
 #include "json/JsonWriter.h"
 
 #include "core/BlockSize.h"
-#include "core/LargePages.h"
 
 #include <cstring>
 #include <vector>
@@ -135,7 +134,8 @@ bool JsonTextBuffer::Grow(std::size_t count)
         failed_ = true;
         return false;
     }
-    auto* grown = static_cast<char16_t*>(Move(static_cast<std::size_t>(wanted) * sizeof(char16_t)));
+    auto* grown = static_cast<char16_t*>(
+        heap_->Reallocate(units_, capacity_ * sizeof(char16_t), static_cast<std::size_t>(wanted) * sizeof(char16_t)));
     if (!grown) {
         failed_ = true;
         return false;
@@ -143,14 +143,6 @@ bool JsonTextBuffer::Grow(std::size_t count)
     units_ = grown;
     capacity_ = static_cast<std::size_t>(wanted);
     return true;
-}
-
-void* JsonTextBuffer::Move(std::size_t bytes)
-{
-    std::size_t old = capacity_ * sizeof(char16_t);
-    if (heap_->MaximumSize())
-        return heap_->Reallocate(units_, old, bytes);
-    return GrowBlock(*heap_, units_, old, length_ * sizeof(char16_t), bytes);
 }
 
 void JsonTextBuffer::Append(const char16_t* units, std::size_t count)

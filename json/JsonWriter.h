@@ -42,10 +42,6 @@ public:
 private:
     bool Room(std::size_t count);
     bool Grow(std::size_t count);
-    // Moves the text to a block of `bytes`; null on failure, the text where it was. On a heap
-    // with a maximum the block grows in place where it can, so the text counts once against
-    // the maximum; otherwise a large text moves to fresh large pages (GrowBlock, LargePages.h).
-    void* Move(std::size_t bytes);
 
     JsonHeap* heap_;
     char16_t* units_ = nullptr;

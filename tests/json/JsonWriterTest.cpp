@@ -1,7 +1,6 @@
 #include "json/JsonWriter.h"
 
 #include "JsonTestSupport.h"
-#include "core/LargePages.h"
 
 #include <gtest/gtest.h>
 
@@ -117,12 +116,12 @@ TEST(JsonWriter, GrowsPastTheInitialSize)
     EXPECT_EQ(doc.ToText("", false, true, 1), expected + "]");
 }
 
-// Past the size from which the text moves to fresh blocks in large pages: written whole.
+// A text that grows through many blocks: written whole.
 TEST(JsonWriter, ATextOfManyMegabytesIsWrittenWhole)
 {
     JsonDocument doc;
     ASSERT_TRUE(doc.Load());
-    const std::size_t length = kLargeBlockBytes / 2;  // units, so as many bytes
+    const std::size_t length = std::size_t{16} << 20;  // units
     ASSERT_TRUE(doc.SetText("a", std::string(length, 'x')));
     ASSERT_TRUE(doc.SetText("b", "\"end\""));
     std::u16string expected = u"{\"a\":\"" + std::u16string(length, u'x') + u"\",\"b\":\"\\\"end\\\"\"}";
