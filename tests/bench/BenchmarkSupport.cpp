@@ -239,7 +239,7 @@ public:
     {
         std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate)
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
                 shown.push_back(run);
             if (run.error_occurred)
                 continue;
@@ -258,7 +258,8 @@ public:
             m.peakBytes = CounterOf(run, "peak_MB") * 1e6;
             repetitions_ = std::max<long long>(repetitions_, run.repetitions);
         }
-        ConsoleReporter::ReportRuns(shown.empty() ? runs : shown);
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
 
     void PrintTables(const std::string& inputNote, const std::vector<Ratio>& ratios) const
@@ -273,7 +274,7 @@ public:
                     kSpread, kSpread);
         for (const auto& [name, scales] : results_) {
             for (const auto& [scale, m] : scales)
-                std::printf("  %-26s %2dx %7.2f (%5.1f)  faults %8.0f %s\n", name.c_str(), scale,
+                std::printf("  %-30s %2dx %7.2f (%5.1f)  faults %8.0f %s\n", name.c_str(), scale,
                             1e3 * m.MedianSeconds() / (m.inputBytes / 1e6), m.inputBytes / 1e6, Median(m.faults),
                             m.Spread().c_str());
         }
@@ -290,7 +291,7 @@ private:
 
     void PrintRatio(const Ratio& ratio) const
     {
-        std::printf("  %-22s / %-24s", ratio.ours.c_str(), ratio.theirs.c_str());
+        std::printf("  %-20s / %-30s", ratio.ours.c_str(), ratio.theirs.c_str());
         auto ours = results_.find(ratio.ours);
         auto theirs = results_.find(ratio.theirs);
         bool any = false;
