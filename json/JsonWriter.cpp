@@ -4,6 +4,7 @@
 #include "core/UnitWord.h"
 
 #include <array>
+#include <cstring>
 #include <exception>
 #include <vector>
 

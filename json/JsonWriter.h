@@ -6,9 +6,9 @@
 #include "core/ByteArray.h"
 #include "json/JsonValue.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 // How a text between quotes is written. A String escapes the quote, the backslash and the five
@@ -43,8 +43,7 @@ public:
     void Append(const char16_t* units, std::size_t count)
     {
         if (count <= static_cast<std::size_t>(end_ - at_)) {
-            std::memcpy(at_, units, count * sizeof(char16_t));
-            at_ += count;
+            at_ = std::copy_n(units, count, at_);
         } else {
             AppendLong(units, count);
         }
