@@ -1,5 +1,6 @@
 #include "json/JsonWriter.h"
 
+#include "../core/AllocationLimit.h"
 #include "JsonTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,25 @@ TEST(JsonWriter, AFailedGrowthFailsTheWrite)
     EXPECT_TRUE(doc.ToTextW(W(u""), false, true, 1024, &failed).empty());
     EXPECT_TRUE(failed);
     EXPECT_EQ(doc.ToText("b", false, true, 1024, &failed).size(), 20002u);
+    EXPECT_FALSE(failed);
+}
+
+// A text whose memory cannot be had is a failed write, as one past the heap's maximum is.
+TEST(JsonWriter, RunningOutOfMemoryFailsTheWrite)
+{
+    JsonDocument doc;
+    ASSERT_TRUE(doc.Load());
+    ASSERT_TRUE(doc.SetText("a", std::string(1 << 20, 'x')));
+    bool failed = false;
+    {
+        AllocationLimit limit(256 * 1024);
+        EXPECT_TRUE(doc.ToTextW(W(u""), false, true, 1024, &failed).empty());
+        EXPECT_TRUE(failed);
+        failed = false;
+        EXPECT_EQ(doc.ToText("", false, true, 1024, &failed), "");
+        EXPECT_TRUE(failed);
+    }
+    EXPECT_EQ(doc.ToTextW(W(u""), false, true, 1024, &failed).size(), ((std::size_t{1} << 20) + 8 + 1) * 2);
     EXPECT_FALSE(failed);
 }
 
