@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,11 +121,17 @@ std::size_t PeakBytes(const std::function<void()>& work)
 
 namespace {
 
+// Benchmark `name` at the state's scale.
+std::string KeyOf(const benchmark::State& state, const char* name)
+{
+    return std::string(name) + "/" + std::to_string(state.range(0));
+}
+
 // Whether benchmark `name` at the state's scale comes here for the first time.
 bool FirstTime(const benchmark::State& state, const char* name)
 {
     static std::set<std::string> seen;
-    return seen.insert(std::string(name) + "/" + std::to_string(state.range(0))).second;
+    return seen.insert(KeyOf(state, name)).second;
 }
 
 }  // namespace
@@ -135,7 +141,7 @@ void Prepare(benchmark::State& state, const char* name, std::size_t inputBytes, 
 {
     // Repetitions would measure the same peak again.
     static std::map<std::string, double> peaks;
-    double& peak = peaks[std::string(name) + "/" + std::to_string(state.range(0))];
+    double& peak = peaks[KeyOf(state, name)];
     if (FirstTime(state, name)) {
         if (beforePeak)
             beforePeak();
