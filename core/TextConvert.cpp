@@ -42,7 +42,7 @@ ByteArray WideBytes(std::u16string_view units)
 {
     // Copied once, not zeroed first: a written document can be a hundred megabytes.
     ByteArray bytes;
-    ReserveForWriting(bytes, (units.size() + 1) * 2);
+    bytes.reserve((units.size() + 1) * 2);
     auto data = reinterpret_cast<const std::uint8_t*>(units.data());
     bytes.insert(bytes.end(), data, data + units.size() * 2);
     bytes.insert(bytes.end(), 2, 0);

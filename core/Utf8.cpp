@@ -19,8 +19,9 @@ std::size_t AsciiRun(const unsigned char* p, std::size_t size, std::size_t i)
 {
     static_assert(std::endian::native == std::endian::little);
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    auto flagged = [&](__m128i sixteen) { return StopAtNul ? _mm_or_si128(sixteen, _mm_cmpeq_epi8(sixteen, zero)) : sixteen; };
+    // As signed bytes, those above ASCII are negative: below 1 is above ASCII or a NUL.
+    const __m128i one = _mm_set1_epi8(1);
+    auto flagged = [&](__m128i sixteen) { return StopAtNul ? _mm_cmpgt_epi8(one, sixteen) : sixteen; };
     for (; size - i >= 64; i += 64) {
         const auto* at = reinterpret_cast<const __m128i*>(p + i);
         const __m128i a = flagged(_mm_loadu_si128(at)), b = flagged(_mm_loadu_si128(at + 1));

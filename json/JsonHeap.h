@@ -67,6 +67,11 @@ public:
     }
 
     std::size_t MaximumSize() const { return maximum_; }
+    // Counts `bytes` that a tree of the heap holds outside it for a while, such as a text being
+    // written, against the maximum; false, nothing counted, when they do not fit. Unreserve
+    // takes them back.
+    bool Reserve(std::size_t bytes);
+    void Unreserve(std::size_t bytes) { inUse_ -= bytes; }
     // The member names of the tree, shared.
     JsonKeyTable& Keys() { return keys_; }
     // Bytes handed out and not yet given back.
@@ -93,7 +98,6 @@ private:
     static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
     // Every case of Allocate: free lists first, then the current chunk, then a new one.
     void* AllocateBlock(std::size_t size);
-    bool Reserve(std::size_t bytes);
     bool NewChunk(std::size_t atLeast);
     void* AllocateLarge(std::size_t size);
     void FreeLarge(void* block, std::size_t size);

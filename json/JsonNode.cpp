@@ -9,20 +9,21 @@ namespace {
 
 using View = std::u16string_view;
 
-// The converted text of the value at the path; `failed` tells a failed write from a text.
-template <class Convert>
-auto WriteText(JsonValue* root, View path, bool pretty, bool escape, int initialSize, bool* failed, Convert convert)
+// What `take` makes of the text of the value at the path, written into a buffer, or of null
+// when the path finds nothing; `failed` tells a failed write from a text.
+template <class Take>
+auto WriteText(JsonValue* root, View path, bool pretty, bool escape, int initialSize, bool* failed, Take take)
 {
     if (failed)
         *failed = false;
     const JsonValue* value = JsonFindPath(root, path);
     if (!value)
-        return convert(View());
+        return take(nullptr);
     JsonTextBuffer buffer(value->Heap(), initialSize);
     JsonWriteValue(value, buffer, JsonWriteOptions{pretty, escape, initialSize});
     if (failed)
         *failed = buffer.Failed();
-    return convert(buffer.Text());
+    return take(&buffer);
 }
 
 bool RemoveKeyAt(JsonValue* root, View path, View key)
@@ -206,20 +207,15 @@ bool SetAt(JsonValue* root, View path, Set set)
 
 ByteArray JsonNode::ToTextW(const ByteArray& path, bool pretty, bool escape, int initialSize, bool* failed) const
 {
-    bool writeFailed = false;
-    ByteArray text = WriteText(value_, WideView(path), pretty, escape, initialSize, &writeFailed,
-                               [](View units) { return WideBytes(units); });
-    if (failed)
-        *failed = writeFailed;
-    if (writeFailed)
-        return {};
-    return text;
+    // The bytes are the buffer's own; a failed write gives none.
+    return WriteText(value_, WideView(path), pretty, escape, initialSize, failed,
+                     [](JsonTextBuffer* text) { return text ? text->TakeWideBytes() : WideBytes({}); });
 }
 
 std::string JsonNode::ToText(std::string_view path, bool pretty, bool escape, int initialSize, bool* failed) const
 {
     return WriteText(value_, JsonWiden(path), pretty, escape, initialSize, failed,
-                     [](View units) { return JsonNarrow(units); });
+                     [](JsonTextBuffer* text) { return text ? JsonNarrow(text->Text()) : std::string(); });
 }
 
 JsonType JsonNode::GetType(std::string_view path) const

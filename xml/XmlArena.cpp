@@ -1,7 +1,5 @@
 #include "xml/XmlArena.h"
 
-#include "core/LargePages.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,15 +9,17 @@
 
 namespace {
 
-// The room of a block of the largest size, which is one large page with its header.
-constexpr std::size_t kLargestBlockSize = kLargePageBlockBytes - 2 * sizeof(void*);
+// A block of the largest size with its header: 2 MB, so a large tree takes few blocks.
+constexpr std::size_t kLargestBlockBytes = std::size_t{2} << 20;
+// Its room.
+constexpr std::size_t kLargestBlockSize = kLargestBlockBytes - 2 * sizeof(void*);
 
 }  // namespace
 
 // Blocks of the largest size that arenas let go, kept for the arenas made after them up to a
 // bound. A process that parses one document after another then reuses memory it has touched:
-// a fresh page costs a fault on its first touch, and a tree's blocks freed all at once go
-// straight back to the system, so each parse would touch fresh pages.
+// a fresh page costs a fault on its first touch, and the heap may hand blocks this large back
+// to the system once they are freed, so each parse would touch fresh pages.
 class XmlArena::SpareBlocks {
 public:
     static SpareBlocks& Shared()
@@ -34,7 +34,7 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         while (Block* block = first_) {
             first_ = block->next;
-            FreeLargePageBlock(block);
+            std::free(block);
         }
         count_ = 0;
     }
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKeptBlocks = (std::size_t{32} << 20) / kLargePageBlockBytes;
+    static constexpr std::size_t kKeptBlocks = (std::size_t{32} << 20) / kLargestBlockBytes;
 
     std::mutex lock_;
     Block* first_ = nullptr;
@@ -88,7 +88,7 @@ XmlArena::~XmlArena()
     while (Block* block = blocks_) {
         blocks_ = block->next;
         if (!SpareBlocks::Shared().Keep(block))
-            FreeBlock(block);
+            std::free(block);
     }
 }
 
@@ -98,20 +98,12 @@ void XmlArena::Release()
         delete this;
 }
 
-void XmlArena::FreeBlock(Block* block)
-{
-    if (block->size == kLargestBlockSize)
-        FreeLargePageBlock(block);
-    else
-        std::free(block);
-}
-
 XmlArena::Block* XmlArena::NewLargestBlock()
 {
-    static_assert(sizeof(Block) + kLargestBlockSize == kLargePageBlockBytes);
+    static_assert(sizeof(Block) + kLargestBlockSize == kLargestBlockBytes);
     if (Block* block = SpareBlocks::Shared().Take())
         return block;
-    return static_cast<Block*>(AllocateLargePageBlock());
+    return static_cast<Block*>(std::malloc(kLargestBlockBytes));
 }
 
 void* XmlArena::AllocateFromNewBlock(std::size_t bytes, bool record)

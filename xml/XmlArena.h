@@ -1,7 +1,6 @@
 // The memory of a tree's records and texts: blocks taken from the heap and handed out in
 // order, never one by one given back, so a whole tree goes by freeing its blocks without a walk.
-// Blocks double in size up to one large page's, so a large tree lies in large pages where the
-// system has them, each faulted in once rather than page by page.
+// Blocks double in size up to 2 MB.
 // An arena is counted: every tree that may hold its records or texts keeps a reference, through
 // the arena set of its topmost node.
 #pragma once
@@ -75,7 +74,6 @@ private:
     void* AllocateFromNewBlock(std::size_t bytes, bool record);
     // A block of the largest size, a kept one where there is; null when there is no memory.
     static Block* NewLargestBlock();
-    static void FreeBlock(Block* block);
 
     std::atomic<long> refs_{1};
     Block* blocks_ = nullptr;

@@ -33,7 +33,7 @@ bool XmlTextBuffer::MakeRoom(std::size_t units, bool exact)
     if (needed <= bytes_.size())
         return true;
     try {
-        ResizeForWriting(bytes_, exact ? needed : GrownCapacity(bytes_.size(), needed));
+        bytes_.resize(exact ? needed : GrownCapacity(bytes_.size(), needed));
         return true;
     } catch (const std::exception&) {  // bad_alloc, or length_error past the largest array
         failed_ = true;

@@ -2,7 +2,6 @@
 
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
-#include "core/LargePages.h"
 #include "core/UnitWord.h"
 #include "core/Utf8.h"
 #include "xml/XmlEncoding.h"
@@ -274,7 +273,7 @@ public:
         Seal();
         if (!failed_ && !cursor_.failed && !cursor_.high && WithinLimit()) {
             try {
-                ReserveForWriting(text_, written_);
+                text_.reserve(written_);
                 for (std::size_t k = 0; k < count_; ++k)
                     text_.append(blocks_[k].bytes, blocks_[k].used);
                 return true;
@@ -370,8 +369,6 @@ private:
             failed_ = true;
             return false;
         }
-        if (size >= kLargeBlockBytes)
-            AdviseLargePages(block, static_cast<std::size_t>(size));
         blocks_[count_++] = {static_cast<char*>(block), 0};
         capacity_ += static_cast<std::size_t>(size);
         cursor_.at = static_cast<char*>(block);

@@ -1,12 +1,11 @@
 #include "BenchmarkSupport.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +14,7 @@
 
 // The benchmark program's own allocation functions: they forward to the C library's and, while
 // a peak is being measured, count the usable size of every block. The JSON module's heap,
-// RapidJSON, simdjson, pugixml and the standard library all allocate through them.
+// RapidJSON, nlohmann/json, pugixml and the standard library all allocate through them.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void __libc_free(void* block);
@@ -106,26 +105,6 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size)
     return 0;
 }
 
-// Memory mapped straight from the system is counted as well, by the bytes mapped: a module may
-// take its large blocks so. The C library's own mappings do not come through here.
-static_assert(sizeof(void*) == 8, "the mapping calls below are those of 64-bit Linux");
-
-void* mmap(void* at, std::size_t length, int protection, int flags, int file, off_t offset)
-{
-    auto mapped = reinterpret_cast<void*>(syscall(SYS_mmap, at, length, protection, flags, file, offset));
-    if (mapped != MAP_FAILED && g_counting.load(std::memory_order_relaxed))
-        Count(length);
-    return mapped;
-}
-
-int munmap(void* at, std::size_t length)
-{
-    const int result = static_cast<int>(syscall(SYS_munmap, at, length));
-    if (result == 0 && g_counting.load(std::memory_order_relaxed))
-        g_held -= static_cast<long long>(length);
-    return result;
-}
-
 }  // extern "C"
 
 namespace bench {
@@ -140,22 +119,57 @@ std::size_t PeakBytes(const std::function<void()>& work)
     return static_cast<std::size_t>(std::max(0LL, g_peak.load()));
 }
 
-void CountInput(benchmark::State& state, std::size_t inputBytes)
+namespace {
+
+// Benchmark `name` at the state's scale.
+std::string KeyOf(const benchmark::State& state, const char* name)
+{
+    return std::string(name) + "/" + std::to_string(state.range(0));
+}
+
+// Whether benchmark `name` at the state's scale comes here for the first time.
+bool FirstTime(const benchmark::State& state, const char* name)
+{
+    static std::set<std::string> seen;
+    return seen.insert(KeyOf(state, name)).second;
+}
+
+}  // namespace
+
+void Prepare(benchmark::State& state, const char* name, std::size_t inputBytes, const std::function<void()>& work,
+             const std::function<void()>& beforePeak)
+{
+    // Repetitions would measure the same peak again.
+    static std::map<std::string, double> peaks;
+    double& peak = peaks[KeyOf(state, name)];
+    if (FirstTime(state, name)) {
+        if (beforePeak)
+            beforePeak();
+        peak = static_cast<double>(PeakBytes(work));
+        work();
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_x"] = peak / static_cast<double>(inputBytes);
+}
+
+void WarmUp(benchmark::State& state, const char* name, const std::function<void()>& work)
+{
+    if (FirstTime(state, name))
+        work();
+}
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void CountRun(benchmark::State& state, std::size_t inputBytes, long faults)
 {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * inputBytes));
     state.counters["input_MB"] = static_cast<double>(inputBytes) / 1e6;
-}
-
-void CountPeak(benchmark::State& state, const char* name, std::size_t inputBytes, const std::function<void()>& work)
-{
-    // Once per benchmark and scale: repetitions would measure the same again.
-    static std::map<std::string, double> measured;
-    std::string key = std::string(name) + "/" + std::to_string(state.range(0));
-    auto found = measured.find(key);
-    if (found == measured.end())
-        found = measured.emplace(key, static_cast<double>(PeakBytes(work))).first;
-    state.counters["peak_MB"] = found->second / 1e6;
-    state.counters["peak_x"] = found->second / static_cast<double>(inputBytes);
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 namespace {
@@ -185,23 +199,54 @@ double CounterOf(const benchmark::BenchmarkReporter::Run& run, const char* name)
     return found == run.counters.end() ? 0 : found->second.value;
 }
 
-// One benchmark at one scale: the CPU seconds of each repetition, or the median the library
-// computed when only aggregates were reported.
+// How many of the fastest and of the slowest repetitions the table shows beside the median.
+constexpr std::size_t kSpread = 3;
+
+// One benchmark at one scale: the CPU seconds and page faults per run of each repetition, or
+// the median the library computed when only aggregates were reported.
 struct Measured {
     std::vector<double> seconds;
+    std::vector<double> faults;
     double medianAggregate = 0;
     double inputBytes = 0;
     double peakBytes = 0;
 
     double MedianSeconds() const { return seconds.empty() ? medianAggregate : Median(seconds); }
+
+    // The fastest and the slowest repetitions, in percent of the median above or below it;
+    // empty when there are too few to leave the median out of both.
+    std::string Spread() const
+    {
+        if (seconds.size() < 2 * kSpread + 1)
+            return "";
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = Median(sorted);
+        std::string text;
+        char piece[16];
+        auto add = [&](std::size_t i) {
+            std::snprintf(piece, sizeof piece, " %+6.1f", 100 * (sorted[i] / median - 1));
+            text += piece;
+        };
+        for (std::size_t i = 0; i < kSpread; ++i)
+            add(i);
+        text += "  |";
+        for (std::size_t i = sorted.size() - kSpread; i < sorted.size(); ++i)
+            add(i);
+        return text + " %";
+    }
 };
 
-// Keeps what the tables need while the console shows the runs as usual.
+// Keeps what the tables need of every repetition, while the console shows only the
+// aggregates of each benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        std::vector<Run> shown;
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
+                shown.push_back(run);
             if (run.error_occurred)
                 continue;
             const bool aggregate = run.run_type == Run::RT_Aggregate;
@@ -209,31 +254,37 @@ public:
                 continue;
             Measured& m = results_[run.run_name.function_name][Scale(run)];
             double seconds = run.GetAdjustedCPUTime() / UnitsPerSecond(run.time_unit);
-            if (aggregate)
+            if (aggregate) {
                 m.medianAggregate = seconds;
-            else
+            } else {
                 m.seconds.push_back(seconds);
+                m.faults.push_back(CounterOf(run, "faults"));
+            }
             m.inputBytes = CounterOf(run, "input_MB") * 1e6;
             m.peakBytes = CounterOf(run, "peak_MB") * 1e6;
             repetitions_ = std::max<long long>(repetitions_, run.repetitions);
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
 
     void PrintTables(const std::string& inputNote, const std::vector<Ratio>& ratios) const
     {
         std::printf("\ninputs: %s\n", inputNote.c_str());
-        std::printf("median CPU time of %lld repetitions run in random order; scales 1x, 4x, 16x of the input\n",
+        std::printf("median CPU time of %lld repetitions run in random order; scales 1x, 4x, 16x of the input;\n"
+                    "every side on one setting of the C library's heap (freed memory kept, no block mapped for\n"
+                    "itself), warmed up by one run before it is timed\n",
                     repetitions_);
-        std::printf("\nms per MB of input (input MB in brackets)\n");
+        std::printf("\nms per MB of input (input MB), minor page faults per run (median), and how far the %zu\n"
+                    "fastest | %zu slowest repetitions lie from the median\n",
+                    kSpread, kSpread);
         for (const auto& [name, scales] : results_) {
-            std::printf("  %-26s", name.c_str());
             for (const auto& [scale, m] : scales)
-                std::printf("  %2dx %7.2f (%5.1f)", scale, 1e3 * m.MedianSeconds() / (m.inputBytes / 1e6),
-                            m.inputBytes / 1e6);
-            std::printf("\n");
+                std::printf("  %-30s %2dx %7.2f (%5.1f)  faults %8.0f %s\n", name.c_str(), scale,
+                            1e3 * m.MedianSeconds() / (m.inputBytes / 1e6), m.inputBytes / 1e6, Median(m.faults),
+                            m.Spread().c_str());
         }
-        std::printf("\nratios, this module / peer: CPU time, and peak memory (x input in brackets)\n");
+        std::printf("\nratios of the medians, this module / peer: CPU time, and peak memory (x input in brackets)\n");
         for (const Ratio& ratio : ratios)
             PrintRatio(ratio);
     }
@@ -246,7 +297,7 @@ private:
 
     void PrintRatio(const Ratio& ratio) const
     {
-        std::printf("  %-22s / %-24s", ratio.ours.c_str(), ratio.theirs.c_str());
+        std::printf("  %-20s / %-30s", ratio.ours.c_str(), ratio.theirs.c_str());
         auto ours = results_.find(ratio.ours);
         auto theirs = results_.find(ratio.theirs);
         bool any = false;
@@ -277,16 +328,27 @@ bool Given(const std::vector<char*>& args, const char* flag)
     return false;
 }
 
+// One setting for every side, so that no figure depends on how the C library happens to treat
+// one side's blocks: none is mapped for itself, and freed memory stays with the process. By
+// default the library maps blocks above a threshold that moves with what was freed before and
+// trims the heap after large frees, so a side's page faults would follow the order the
+// benchmarks ran in. Once every side has run, the timed runs reuse memory they have touched.
+void SetUpAllocator()
+{
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
 }  // namespace
 
 int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios,
                  const std::function<std::string()>& describeInputs)
 {
+    SetUpAllocator();
     std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=5";
+    static char repetitions[] = "--benchmark_repetitions=7";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
-    for (char* flag : {repetitions, interleaving, aggregates}) {
+    for (char* flag : {repetitions, interleaving}) {
         std::string name(flag, std::strchr(flag, '=') - flag);
         if (!Given(args, name.c_str()))
             args.push_back(flag);

@@ -1,6 +1,8 @@
-// What the JSON and XML benchmarks share: inputs at several sizes, the peak memory of one run,
-// and a main that reports each benchmark's median CPU time over repetitions run in random
-// order, with the ratios of this module's times to its peers' and the sizes they were taken on.
+// What the JSON and XML benchmarks share: inputs at several sizes, one setting of the C
+// library's allocator for every side, the peak memory and the page faults of a run, and a main
+// that reports each benchmark's median CPU time over repetitions run in random order, with how
+// far the fastest and slowest repetitions lie from it, and the ratios of this module's times
+// to its peers' and the sizes they were taken on.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -65,20 +67,41 @@ private:
 // ran; everything `work` freed again counts only while it was held.
 std::size_t PeakBytes(const std::function<void()>& work);
 
-// Counters of one benchmark: the input's bytes, and the peak memory of `work` over the input,
-// measured outside the timed loop once per benchmark `name` and scale (the state's argument).
-void CountInput(benchmark::State& state, std::size_t inputBytes);
-void CountPeak(benchmark::State& state, const char* name, std::size_t inputBytes, const std::function<void()>& work);
+// Before the first timed run of benchmark `name` at the state's scale (its argument): one run
+// of `work` with its peak memory counted, after `beforePeak` (when given), then one more run,
+// so that every side is timed on memory it has used before. Each call sets the state's peak
+// counters. For writers, `work` writes a tree made before and the peak is that of the write.
+void Prepare(benchmark::State& state, const char* name, std::size_t inputBytes, const std::function<void()>& work,
+             const std::function<void()>& beforePeak = nullptr);
+// The same without the peak, for the benchmarks that report none.
+void WarmUp(benchmark::State& state, const char* name, const std::function<void()>& work);
+
+// The minor page faults the process has taken so far.
+long MinorFaults();
+// Counters of a timed loop over an input of `inputBytes` that took `faults` minor page faults.
+void CountRun(benchmark::State& state, std::size_t inputBytes, long faults);
+
+// The timed loop: `work` once per iteration, counted by CountRun.
+template <class Work>
+void Time(benchmark::State& state, std::size_t inputBytes, Work work)
+{
+    const long faults = MinorFaults();
+    for (auto _ : state)
+        work();
+    CountRun(state, inputBytes, MinorFaults() - faults);
+}
 
 // One ratio of the table: this module's benchmark over a peer's, at every scale both ran.
+// Both take their input in the same form and write into the same kind of sink.
 struct Ratio {
     std::string ours;
     std::string theirs;
 };
 
-// Runs the registered benchmarks and prints the tables, headed by what `describeInputs` says of
-// the inputs that were made. Unless the command line says otherwise, each benchmark runs 5
-// repetitions, interleaved in random order, and only their aggregates are shown.
+// Sets the allocator alike for every side, runs the registered benchmarks and prints the
+// tables, headed by what `describeInputs` says of the inputs that were made.
+// Unless the command line says otherwise, each benchmark runs 7 repetitions, interleaved in
+// random order, and the console shows only their aggregates.
 int RunAndReport(int argc, char** argv, const std::vector<Ratio>& ratios,
                  const std::function<std::string()>& describeInputs);
 

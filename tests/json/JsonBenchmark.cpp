@@ -1,8 +1,10 @@
 // Parses and writes a generated panel data file (groups of items with Chinese names, paths and
-// parameters, about 5 MB, and four and sixteen times that) with this module, RapidJSON's DOM,
-// simdjson's DOM and nlohmann/json, then prints the module's median CPU time over each of
-// theirs (below 1 is faster) and the peak memory of each parse.
+// parameters, about 5 MB, and four and sixteen times that) with this module, RapidJSON's DOM
+// and nlohmann/json, each side from and to the same form of the text (UTF-16, or code page 936
+// on our side), then prints the module's median CPU time over each of theirs (below 1 is
+// faster) and the peak memory of each run.
 #include "../bench/BenchmarkSupport.h"
+#include "core/CodePage.h"
 #include "core/TextConvert.h"
 #include "json/JsonDocument.h"
 #include "json/JsonText.h"
@@ -12,7 +14,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <simdjson.h>
 
 #include <cstdio>
 #include <memory>
@@ -57,17 +58,10 @@ struct Inputs {
 
     // The UTF-16 text with its NUL, as LoadW takes it and RapidJSON reads it.
     const char16_t* Utf16() const { return reinterpret_cast<const char16_t*>(wide.data()); }
-    const simdjson::padded_string& Padded() const
-    {
-        if (!padded)
-            padded = std::make_unique<simdjson::padded_string>(utf8);
-        return *padded;
-    }
 
     std::string utf8;
     ByteArray wide = TextToWide(utf8, codepage::kUtf8);
     std::string gbk = codepage::FromUtf16(WideView(wide));
-    mutable std::unique_ptr<simdjson::padded_string> padded;
 };
 
 bench::ScaledInputs<Inputs> g_inputs;
@@ -92,10 +86,8 @@ template <class Work>
 void Measure(benchmark::State& state, const char* name, Work work)
 {
     const Inputs& data = Data(state);
-    bench::CountPeak(state, name, data.utf8.size(), [&] { work(data); });
-    for (auto _ : state)
-        work(data);
-    bench::CountInput(state, data.utf8.size());
+    bench::Prepare(state, name, data.utf8.size(), [&] { work(data); });
+    bench::Time(state, data.utf8.size(), [&] { work(data); });
 }
 
 void ParseJson(benchmark::State& state)
@@ -103,23 +95,6 @@ void ParseJson(benchmark::State& state)
     Measure(state, __func__, [](const Inputs& data) {
         JsonDocument doc;
         benchmark::DoNotOptimize(doc.LoadW(data.wide));
-    });
-}
-
-void ParseJsonCodePage936(benchmark::State& state)
-{
-    Measure(state, __func__, [](const Inputs& data) {
-        JsonDocument doc;
-        benchmark::DoNotOptimize(doc.Load(data.gbk));
-    });
-}
-
-void ParseRapidJson(benchmark::State& state)
-{
-    Measure(state, __func__, [](const Inputs& data) {
-        rapidjson::Document doc;
-        doc.Parse(data.utf8.c_str());
-        benchmark::DoNotOptimize(doc.HasParseError());
     });
 }
 
@@ -132,26 +107,32 @@ void ParseRapidJsonUtf16(benchmark::State& state)
     });
 }
 
-// simdjson's DOM parser keeps its buffers from one document to the next, as it is meant to be
-// used; the peak is that of a fresh parser.
-void ParseSimdjson(benchmark::State& state)
-{
-    const Inputs& data = Data(state);
-    bench::CountPeak(state, __func__, data.utf8.size(), [&] {
-        simdjson::dom::parser parser;
-        benchmark::DoNotOptimize(parser.parse(data.Padded()).error());
-    });
-    simdjson::dom::parser parser;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parser.parse(data.Padded()).error());
-    bench::CountInput(state, data.utf8.size());
-}
-
-void ParseNlohmann(benchmark::State& state)
+void ParseNlohmannUtf16(benchmark::State& state)
 {
     Measure(state, __func__, [](const Inputs& data) {
-        nlohmann::json doc = nlohmann::json::parse(data.utf8);
+        nlohmann::json doc = nlohmann::json::parse(data.Utf16(), data.Utf16() + data.wide.size() / 2 - 1);
         benchmark::DoNotOptimize(doc.size());
+    });
+}
+
+// The code-page-936 text, which Load converts through the code-page seam before it parses.
+void ParseJsonCodePage936(benchmark::State& state)
+{
+    Measure(state, __func__, [](const Inputs& data) {
+        JsonDocument doc;
+        benchmark::DoNotOptimize(doc.Load(data.gbk));
+    });
+}
+
+// Its peer: the same text converted to UTF-8 through the same seam (the way there is UTF-16,
+// as on Windows), then parsed by RapidJSON; the conversion is timed, as it is in ours.
+void ParseRapidJson936ViaSeamToUtf8(benchmark::State& state)
+{
+    Measure(state, __func__, [](const Inputs& data) {
+        std::string utf8 = codepage::FromUtf16(codepage::ToUtf16(data.gbk, codepage::kGbk), codepage::kUtf8);
+        rapidjson::Document doc;
+        doc.Parse(utf8.c_str());
+        benchmark::DoNotOptimize(doc.HasParseError());
     });
 }
 
@@ -160,12 +141,11 @@ template <class Tree, class Write>
 void MeasureWrite(benchmark::State& state, const char* name, const Tree& tree, Write write)
 {
     const std::size_t input = Data(state).utf8.size();
-    bench::CountPeak(state, name, input, [&] { write(tree); });
-    for (auto _ : state)
-        write(tree);
-    bench::CountInput(state, input);
+    bench::Prepare(state, name, input, [&] { write(tree); });
+    bench::Time(state, input, [&] { write(tree); });
 }
 
+// The UTF-16 text with its NUL, as the byte array ToTextW answers.
 void WriteJson(benchmark::State& state)
 {
     JsonDocument doc;
@@ -175,48 +155,27 @@ void WriteJson(benchmark::State& state)
     });
 }
 
-void WriteRapidJson(benchmark::State& state)
-{
-    rapidjson::Document doc;
-    doc.Parse(Data(state).utf8.c_str());
-    MeasureWrite(state, __func__, doc, [](const rapidjson::Document& tree) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        tree.Accept(writer);
-        benchmark::DoNotOptimize(buffer.GetSize());
-    });
-}
-
+// Into a buffer that starts as large as ours does (ToTextW's initial size, 1024 units and the
+// NUL) and grows as RapidJSON grows it.
 void WriteRapidJsonUtf16(benchmark::State& state)
 {
     RapidUtf16Document doc;
     doc.Parse(Data(state).Utf16());
     MeasureWrite(state, __func__, doc, [](const RapidUtf16Document& tree) {
-        RapidUtf16Buffer buffer;
+        RapidUtf16Buffer buffer(nullptr, 1025 * sizeof(char16_t));
         rapidjson::Writer<RapidUtf16Buffer, Utf16, Utf16> writer(buffer);
         tree.Accept(writer);
-        benchmark::DoNotOptimize(buffer.GetSize());
-    });
-}
-
-void WriteNlohmann(benchmark::State& state)
-{
-    nlohmann::json doc = nlohmann::json::parse(Data(state).utf8);
-    MeasureWrite(state, __func__, doc, [](const nlohmann::json& tree) {
-        benchmark::DoNotOptimize(tree.dump().size());
+        benchmark::DoNotOptimize(buffer.GetString());
     });
 }
 
 BENCHMARK(ParseJson)->Apply(bench::AtEveryScale);
-BENCHMARK(ParseJsonCodePage936)->Apply(bench::AtEveryScale);
 BENCHMARK(ParseRapidJsonUtf16)->Apply(bench::AtEveryScale);
-BENCHMARK(ParseRapidJson)->Apply(bench::AtBaseScale);
-BENCHMARK(ParseSimdjson)->Apply(bench::AtBaseScale);
-BENCHMARK(ParseNlohmann)->Apply(bench::AtBaseScale);
+BENCHMARK(ParseNlohmannUtf16)->Apply(bench::AtBaseScale);
+BENCHMARK(ParseJsonCodePage936)->Apply(bench::AtEveryScale);
+BENCHMARK(ParseRapidJson936ViaSeamToUtf8)->Apply(bench::AtBaseScale);
 BENCHMARK(WriteJson)->Apply(bench::AtEveryScale);
 BENCHMARK(WriteRapidJsonUtf16)->Apply(bench::AtEveryScale);
-BENCHMARK(WriteRapidJson)->Apply(bench::AtBaseScale);
-BENCHMARK(WriteNlohmann)->Apply(bench::AtBaseScale);
 
 }  // namespace
 
@@ -225,13 +184,9 @@ int main(int argc, char** argv)
     return bench::RunAndReport(argc, argv,
                                {
                                    {"ParseJson", "ParseRapidJsonUtf16"},
-                                   {"ParseJson", "ParseRapidJson"},
-                                   {"ParseJson", "ParseSimdjson"},
-                                   {"ParseJson", "ParseNlohmann"},
-                                   {"ParseJsonCodePage936", "ParseRapidJson"},
+                                   {"ParseJson", "ParseNlohmannUtf16"},
+                                   {"ParseJsonCodePage936", "ParseRapidJson936ViaSeamToUtf8"},
                                    {"WriteJson", "WriteRapidJsonUtf16"},
-                                   {"WriteJson", "WriteRapidJson"},
-                                   {"WriteJson", "WriteNlohmann"},
                                },
                                DescribeInputs);
 }

@@ -1,7 +1,7 @@
 #include "json/JsonWriter.h"
 
+#include "../core/AllocationLimit.h"
 #include "JsonTestSupport.h"
-#include "core/LargePages.h"
 
 #include <gtest/gtest.h>
 
@@ -117,12 +117,12 @@ TEST(JsonWriter, GrowsPastTheInitialSize)
     EXPECT_EQ(doc.ToText("", false, true, 1), expected + "]");
 }
 
-// Past the size from which the text moves to fresh blocks in large pages: written whole.
+// A text that grows through many blocks: written whole.
 TEST(JsonWriter, ATextOfManyMegabytesIsWrittenWhole)
 {
     JsonDocument doc;
     ASSERT_TRUE(doc.Load());
-    const std::size_t length = kLargeBlockBytes / 2;  // units, so as many bytes
+    const std::size_t length = std::size_t{16} << 20;  // units
     ASSERT_TRUE(doc.SetText("a", std::string(length, 'x')));
     ASSERT_TRUE(doc.SetText("b", "\"end\""));
     std::u16string expected = u"{\"a\":\"" + std::u16string(length, u'x') + u"\",\"b\":\"\\\"end\\\"\"}";
@@ -130,6 +130,96 @@ TEST(JsonWriter, ATextOfManyMegabytesIsWrittenWhole)
     ByteArray text = doc.ToTextW(W(u""), false, true, 1024, &failed);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(U(text) == expected);  // not EXPECT_EQ: a failure would print megabytes
+}
+
+// The escaped form, a unit at a time: names also escape "/".
+std::u16string Escaped(std::u16string_view text, bool name)
+{
+    static const char16_t kHex[] = u"0123456789abcdef";
+    std::u16string out;
+    for (char16_t c : text) {
+        char16_t letter = 0;
+        switch (c) {
+        case u'"': letter = u'"'; break;
+        case u'\\': letter = u'\\'; break;
+        case u'/': letter = name ? u'/' : 0; break;
+        case u'\b': letter = u'b'; break;
+        case u'\t': letter = u't'; break;
+        case u'\n': letter = u'n'; break;
+        case u'\r': letter = u'r'; break;
+        case u'\f': letter = u'f'; break;
+        default: break;
+        }
+        if (letter)
+            out += {u'\\', letter};
+        else if (c < 0x20)
+            out += {u'\\', u'u', u'0', u'0', kHex[c >> 4], kHex[c & 0xF]};
+        else
+            out += c;
+    }
+    return out;
+}
+
+// `text` as a member name and as its value.
+std::u16string WrittenMember(std::u16string_view text)
+{
+    JsonDocument doc;
+    EXPECT_TRUE(doc.Load());
+    JsonNode member = doc.AddNewMemberW(W(u""), W(text), JsonType::String);
+    EXPECT_TRUE(member.SetTextW(W(u""), W(text)));
+    return U(doc.ToTextW(W(u"")));
+}
+
+// Texts are escaped four units a step: every unit that takes an escape, at every place of
+// texts of every length up to past three steps, among plain ASCII and among CJK units.
+TEST(JsonWriter, EscapesAtEveryPlace)
+{
+    for (char16_t filler : {u'a', u'中'}) {
+        for (char16_t c : {u'"', u'\\', u'/', u'\b', u'\t', u'\n', u'\r', u'\f', u'\x01', u'\x1F', u' ', u'\x7F'}) {
+            for (std::size_t size = 1; size <= 13; ++size) {
+                for (std::size_t at = 0; at < size; ++at) {
+                    std::u16string text(size, filler);
+                    text[at] = c;
+                    std::u16string expected = u"{\"" + Escaped(text, true) + u"\":\"" + Escaped(text, false) + u"\"}";
+                    ASSERT_EQ(WrittenMember(text), expected) << "unit " << int(c) << " at " << at << " of " << size;
+                }
+            }
+        }
+    }
+}
+
+// Long texts are escaped in pieces, and many short ones fill the held-back run many times:
+// every length around a piece's and the run's, with escapes everywhere.
+TEST(JsonWriter, LongAndManyTextsAreWrittenWhole)
+{
+    for (std::size_t size : {679u, 680u, 681u, 682u, 683u, 4095u, 4096u, 4097u, 20000u}) {
+        std::u16string text;
+        for (std::size_t i = 0; i < size; ++i)
+            text += u"ab\"c\\/\n中"[i % 8];
+        ASSERT_EQ(WrittenMember(text), u"{\"" + Escaped(text, true) + u"\":\"" + Escaped(text, false) + u"\"}")
+            << size;
+    }
+    JsonDocument doc = Doc("[]");
+    std::u16string expected = u"[";
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string text = u"\\" + std::u16string(static_cast<std::size_t>(i % 11), u'x') + u"\"";
+        ASSERT_TRUE(doc.AppendNewW(W(u""), JsonType::String).SetTextW(W(u""), W(text)));
+        expected += (i ? u",\"" : u"\"") + Escaped(text, false) + u"\"";
+    }
+    EXPECT_EQ(U(doc.ToTextW(W(u""), false, true, 1)), expected + u"]");
+}
+
+// The room a write takes counts against the heap's maximum only while it writes.
+TEST(JsonWriter, AWriteGivesItsRoomBack)
+{
+    JsonDocument doc(200 * 1024);
+    ASSERT_TRUE(doc.Load());
+    ASSERT_TRUE(doc.SetText("a", std::string(20000, 'x')));
+    for (int i = 0; i < 20; ++i) {
+        bool failed = true;
+        EXPECT_EQ(doc.ToTextW(W(u""), false, true, 1024, &failed).size(), (20008u + 1) * 2);
+        EXPECT_FALSE(failed);
+    }
 }
 
 TEST(JsonWriter, AFailedGrowthFailsTheWrite)
@@ -147,6 +237,25 @@ TEST(JsonWriter, AFailedGrowthFailsTheWrite)
     EXPECT_TRUE(doc.ToTextW(W(u""), false, true, 1024, &failed).empty());
     EXPECT_TRUE(failed);
     EXPECT_EQ(doc.ToText("b", false, true, 1024, &failed).size(), 20002u);
+    EXPECT_FALSE(failed);
+}
+
+// A text whose memory cannot be had is a failed write, as one past the heap's maximum is.
+TEST(JsonWriter, RunningOutOfMemoryFailsTheWrite)
+{
+    JsonDocument doc;
+    ASSERT_TRUE(doc.Load());
+    ASSERT_TRUE(doc.SetText("a", std::string(1 << 20, 'x')));
+    bool failed = false;
+    {
+        AllocationLimit limit(256 * 1024);
+        EXPECT_TRUE(doc.ToTextW(W(u""), false, true, 1024, &failed).empty());
+        EXPECT_TRUE(failed);
+        failed = false;
+        EXPECT_EQ(doc.ToText("", false, true, 1024, &failed), "");
+        EXPECT_TRUE(failed);
+    }
+    EXPECT_EQ(doc.ToTextW(W(u""), false, true, 1024, &failed).size(), ((std::size_t{1} << 20) + 8 + 1) * 2);
     EXPECT_FALSE(failed);
 }
 

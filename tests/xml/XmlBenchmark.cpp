@@ -1,6 +1,7 @@
 // Parses, queries and writes a generated document (about 5 MB, and four and sixteen times that)
-// with this module, pugixml and RapidXML in the same run, then prints the module's median CPU
-// time over each of theirs (below 1 is faster) and the peak memory of each parse.
+// with this module, pugixml and RapidXML in the same run, each side from and to the same form
+// of the text, then prints the module's median CPU time over each of theirs (below 1 is
+// faster) and the peak memory of each run.
 #include "../bench/BenchmarkSupport.h"
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
@@ -68,15 +69,15 @@ template <class Work>
 void Measure(benchmark::State& state, const char* name, Work work)
 {
     const Inputs& data = Data(state);
-    // Blocks kept from earlier runs would hide the memory this run takes.
-    XmlArena::ReleaseSpareBlocks();
-    bench::CountPeak(state, name, data.utf8.size(), [&] {
-        if (!work(data))
-            state.SkipWithError("parse failed");
-    });
-    for (auto _ : state)
-        benchmark::DoNotOptimize(work(data));
-    bench::CountInput(state, data.utf8.size());
+    bench::Prepare(
+        state, name, data.utf8.size(),
+        [&] {
+            if (!work(data))
+                state.SkipWithError("parse failed");
+        },
+        // Blocks kept from earlier runs would hide the memory this run takes.
+        [] { XmlArena::ReleaseSpareBlocks(); });
+    bench::Time(state, data.utf8.size(), [&] { benchmark::DoNotOptimize(work(data)); });
 }
 
 void ParseUtf16Xml(benchmark::State& state)
@@ -136,9 +137,9 @@ void QueryXml(benchmark::State& state)
     document.ParseTextW(Data(state).wide);
     XmlNodeRef top = document.GetDocumentNode();
     std::vector<XmlNodeRef> found;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(top.SelectNodes(kQuery, found));
-    bench::CountInput(state, Data(state).utf8.size());
+    auto query = [&] { benchmark::DoNotOptimize(top.SelectNodes(kQuery, found)); };
+    bench::WarmUp(state, __func__, query);
+    bench::Time(state, Data(state).utf8.size(), query);
     state.counters["matches"] = static_cast<double>(found.size());
 }
 
@@ -148,11 +149,12 @@ void QueryPugi(benchmark::State& state)
     document.load_buffer(Data(state).utf8.data(), Data(state).utf8.size());
     pugi::xpath_query query(kQuery);
     std::size_t matches = 0;
-    for (auto _ : state) {
+    auto evaluate = [&] {
         matches = query.evaluate_node_set(document).size();
         benchmark::DoNotOptimize(matches);
-    }
-    bench::CountInput(state, Data(state).utf8.size());
+    };
+    bench::WarmUp(state, __func__, evaluate);
+    bench::Time(state, Data(state).utf8.size(), evaluate);
     state.counters["matches"] = static_cast<double>(matches);
 }
 
@@ -161,10 +163,8 @@ template <class Write>
 void MeasureWrite(benchmark::State& state, const char* name, Write write)
 {
     const std::size_t input = Data(state).utf8.size();
-    bench::CountPeak(state, name, input, write);
-    for (auto _ : state)
-        write();
-    bench::CountInput(state, input);
+    bench::Prepare(state, name, input, write);
+    bench::Time(state, input, write);
 }
 
 void WriteUtf16Xml(benchmark::State& state)
@@ -183,19 +183,27 @@ void WriteUtf8Xml(benchmark::State& state)
     MeasureWrite(state, __func__, [&] { benchmark::DoNotOptimize(document.ToText(true).size()); });
 }
 
+// A string that pugixml's writer appends to, reserved for the whole text before the write
+// starts, as our writers size theirs: the UTF-16 one from a count of the text, the UTF-8 one
+// once it is written.
 struct StringWriter : pugi::xml_writer {
-    std::string text;
+    explicit StringWriter(std::size_t expected) { text.reserve(expected); }
     void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+
+    std::string text;
 };
 
 void WritePugi(benchmark::State& state, const char* name, pugi::xml_encoding encoding)
 {
     pugi::xml_document document;
     document.load_buffer(Data(state).utf8.data(), Data(state).utf8.size());
+    StringWriter probe(0);
+    document.save(probe, "  ", pugi::format_default, encoding);
+    const std::size_t expected = probe.text.size();
     MeasureWrite(state, name, [&] {
-        StringWriter writer;
+        StringWriter writer(expected);
         document.save(writer, "  ", pugi::format_default, encoding);
-        benchmark::DoNotOptimize(writer.text.size());
+        benchmark::DoNotOptimize(writer.text.data());
     });
 }
 
