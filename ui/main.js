@@ -1900,6 +1900,10 @@ function readingsContain(readings, q) {
         var list = readings[i].full;
         for (var c = 0; c < list.length; c++) {
             var r = list[c];
+            // Cheap first: a reading must begin with the query's next character.
+            if (r.charCodeAt(0) !== q.charCodeAt(j)) {
+                continue;
+            }
             if (r.length >= m - j) {
                 if (r.substr(0, m - j) === q.substr(j)) {
                     return true;
@@ -1918,6 +1922,9 @@ function readingsContain(readings, q) {
                 return true;
             }
             for (var o = Math.max(0, r.length - m + 1); o < r.length; o++) {
+                if (r.charCodeAt(o) !== q.charCodeAt(0)) {
+                    continue;
+                }
                 var tail = r.substr(o);
                 if (tail.length < m && q.substr(0, tail.length) === tail && onward(k + 1, tail.length)) {
                     return true;
