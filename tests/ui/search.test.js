@@ -371,8 +371,9 @@ test('a long list: every match in order by scrolling and by the arrows; Enter an
     assert.deepEqual(await highlightedId(page), [far]);
     // A taller panel shows more rows at once: they are made.
     await page.mouse.move(1, 1);
+    await page.evaluate(() => { window.__resized = new Promise((resolve) => window.addEventListener('resize', resolve, { once: true })); });
     await page.setViewportSize({ width: 800, height: 1800 });
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    await page.evaluate(() => window.__resized.then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)))));
     const tall = await inView(page);
     assert.ok(tall.filled && tall.seen.length > 30, JSON.stringify(tall));
     await page.close();
