@@ -2004,6 +2004,10 @@ function readingsContain(readings, q) {
         var list = readings[i].full;
         for (var c = 0; c < list.length; c++) {
             var r = list[c];
+            // Cheap first: a reading must begin with the query's next character.
+            if (r.charCodeAt(0) !== q.charCodeAt(j)) {
+                continue;
+            }
             if (r.length >= m - j) {
                 if (r.substr(0, m - j) === q.substr(j)) {
                     return true;
@@ -2022,6 +2026,9 @@ function readingsContain(readings, q) {
                 return true;
             }
             for (var o = Math.max(0, r.length - m + 1); o < r.length; o++) {
+                if (r.charCodeAt(o) !== q.charCodeAt(0)) {
+                    continue;
+                }
                 var tail = r.substr(o);
                 if (tail.length < m && q.substr(0, tail.length) === tail && onward(k + 1, tail.length)) {
                     return true;
@@ -2108,15 +2115,140 @@ function engineRow(engine, query) {
         strEscape(textOf(engine.name) + '\uff1a' + query));
 }
 
-Fn.search.so = function () {
-    var text = $('#searchInput').val();
-    // The rows carry no data or handlers of their own, so the list is replaced directly.
+// The result rows. Every match is listed, in order, but only the rows in view and a margin
+// around them are in the document; space above and below them stands for the others, so the
+// scroll bar and every row's place are those of the whole list. Rows are made as they come into
+// view, by scrolling or by the highlight. The rows are of one height, measured on those made.
+var SEARCH_MARGIN = 10;
+var searchRows = { rows: [], query: null, from: 0, to: 0, hover: -1 };
+var searchPitch = 0;
+var searchOrigin = 0;
+
+function searchItemRow(row, query) {
+    var address = Fn.o.getItemIconPath(row.cid, row.id);
+    return '<div class="list-icon-item" data-p="" data-cid="' + row.cid + '" data-id="' + row.id + '">' +
+        (address ? '<i data-url="' + strEscape(address) + '"></i>' : '<i></i>') +
+        '<p>' + markMatches(row.item.n, query) + row.tail + '</p></div>';
+}
+
+function searchRowHtml(at) {
+    var row = searchRows.rows[at];
+    return typeof row === 'string' ? row : searchItemRow(row, searchRows.query);
+}
+
+// The highlighted row's place in the whole list, or -1: the made row marked "hover", else the
+// row the highlight was on when it left the made rows.
+function searchHoverIndex() {
+    var s = searchRows;
+    var made = document.getElementById('listIconSearch').children;
+    for (var k = 0; k < made.length; k++) {
+        if ($(made[k]).hasClass('hover')) {
+            return s.from + k;
+        }
+    }
+    return s.hover < s.from || s.hover >= s.to ? s.hover : -1;
+}
+
+// An element's top in the scrolled content of the box.
+function searchTopIn(el, box) {
+    return el.getBoundingClientRect().top - box.getBoundingClientRect().top - box.clientTop + box.scrollTop;
+}
+
+function searchSpace(list) {
+    var s = searchRows;
+    list.style.setProperty('--rows-above', s.from * searchPitch + 'px');
+    list.style.setProperty('--rows-below', (s.rows.length - s.to) * searchPitch + 'px');
+}
+
+// Makes rows from..to-1 in place of the ones made, keeping the highlight.
+function searchMake(from, to) {
+    var s = searchRows;
+    var list = document.getElementById('listIconSearch');
+    s.hover = searchHoverIndex();
+    var html = [];
+    for (var i = from; i < to; i++) {
+        html.push(searchRowHtml(i));
+    }
+    // The rows carry no data or handlers of their own, so they are replaced directly.
+    list.innerHTML = html.join('');
+    s.from = from;
+    s.to = to;
+    if (s.hover >= from && s.hover < to) {
+        $(list.children[s.hover - from]).addClass('hover');
+    }
+    searchSpace(list);
+    var made = list.children;
+    if (made.length > 1) {
+        var box = document.getElementById('searchListWarp');
+        var top = searchTopIn(made[0], box);
+        var pitch = (searchTopIn(made[made.length - 1], box) - top) / (made.length - 1);
+        searchOrigin = top - from * searchPitch;
+        if (pitch > 0 && pitch !== searchPitch) {
+            searchPitch = pitch;
+            searchSpace(list);
+        }
+    }
+}
+
+// The rows to make for a view of the box scrolled to `scrolled`: those in view, and a view's
+// worth (at least SEARCH_MARGIN rows) on either side; the margin comes last.
+function searchSpan(scrolled, view) {
+    var n = searchRows.rows.length;
+    var top = scrolled - searchOrigin;
+    var first = Math.min(n - 1, Math.max(0, Math.floor(top / searchPitch)));
+    var last = Math.min(n, Math.max(first + 1, Math.ceil((top + view) / searchPitch)));
+    var margin = Math.max(SEARCH_MARGIN, last - first);
+    return [first, last, Math.max(0, first - margin), Math.min(n, last + margin), margin];
+}
+
+// Once the view comes within half a margin of the made rows' edge, makes the rows around it.
+function searchFill() {
+    var s = searchRows;
+    var n = s.rows.length;
+    if (n === 0 || !(searchPitch > 0)) {
+        return;
+    }
+    var box = document.getElementById('searchListWarp');
+    var span = searchSpan(box.scrollTop, box.clientHeight);
+    var slack = span[4] >> 1;
+    if ((s.from === 0 || span[0] - s.from >= slack) && (s.to === n || s.to - span[1] >= slack)) {
+        return;
+    }
+    searchMake(span[2], span[3]);
+}
+
+function searchClear() {
     var list = document.getElementById('listIconSearch');
     list.innerHTML = '';
+    list.style.removeProperty('--rows-above');
+    list.style.removeProperty('--rows-below');
+    searchRows = { rows: [], query: null, from: 0, to: 0, hover: -1 };
+}
+
+// Shows a new list, the first row highlighted, for the box as it was scrolled and sized before
+// the list changed (read before, so the old list's end does not move the scroll position).
+function searchList(rows, query, scrolled, view) {
+    searchClear();
+    if (!rows.length) {
+        return;
+    }
+    searchRows = { rows: rows, query: query, from: 0, to: 0, hover: 0 };
+    var span = searchPitch > 0 ? searchSpan(scrolled, view) : [0, 0, 0, Math.min(rows.length, 2 * SEARCH_MARGIN)];
+    searchMake(span[2], span[3]);
+    searchFill();
+}
+
+Fn.search.so = function () {
+    var text = $('#searchInput').val();
+    var box = document.getElementById('searchListWarp');
+    var scrolled = box.scrollTop;
+    var view = box.clientHeight;
     if (text === '') {
+        searchClear();
         return;
     }
     var rows = [];
+    var query = null;
     var head = text.charAt(0);
     var arg = text.slice(1);
     if (head === '>' || head === '\u300b') {
@@ -2147,7 +2279,7 @@ Fn.search.so = function () {
                 rows.push(engineRow(engine, text.slice(textOf(engine.key).length + 1)));
             }
         }
-        var query = {
+        query = {
             text: text,
             upper: text.toUpperCase(),
             lower: lower,
@@ -2156,6 +2288,7 @@ Fn.search.so = function () {
             pattern: searchPattern(text)
         };
         query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
+        // Item rows are kept as the items matched and made into markup as they come into view.
         var groups = ascIds(JDB.data);
         for (var g = 0; g < groups.length; g++) {
             var cid = groups[g];
@@ -2165,20 +2298,13 @@ Fn.search.so = function () {
             var tail = ' <en>[' + strEscape(group.name) + ']</en>';
             for (var n = 0; n < ids.length; n++) {
                 var item = items[ids[n]];
-                if (!itemMatches(item, query)) {
-                    continue;
+                if (itemMatches(item, query)) {
+                    rows.push({ cid: cid, id: ids[n], item: item, tail: tail });
                 }
-                var address = Fn.o.getItemIconPath(cid, ids[n]);
-                rows.push('<div class="list-icon-item" data-p="" data-cid="' + cid + '" data-id="' + ids[n] + '">' +
-                    (address ? '<i data-url="' + strEscape(address) + '"></i>' : '<i></i>') +
-                    '<p>' + markMatches(item.n, query) + tail + '</p></div>');
             }
         }
     }
-    list.innerHTML = rows.join('');
-    if (list.firstChild) {
-        list.firstChild.className += ' hover';
-    }
+    searchList(rows, query, scrolled, view);
 };
 
 function decodeArg(text) {
@@ -2190,10 +2316,13 @@ function decodeArg(text) {
 }
 
 Fn.search.run = function (keepOpen) {
-    var row = $('#listIconSearch .list-icon-item.hover').first();
-    if (!row.length) {
+    var at = searchHoverIndex();
+    if (at < 0) {
         return;
     }
+    var s = searchRows;
+    // A highlighted row scrolled away from is no longer made: its markup stands for it.
+    var row = $(at >= s.from && at < s.to ? document.getElementById('listIconSearch').children[at - s.from] : searchRowHtml(at));
     var action = row.attr('data-action') || '';
     var key = row.attr('data-key') || '';
     var arg = decodeArg(row.attr('data-p') || '');
@@ -2259,7 +2388,7 @@ Fn.menu.top.searchHide = function () {
     $('#search').hide();
     $('#listButton .list-button-item[data-id="1004"]').removeClass('hover');
     $('#searchInput').val('');
-    $('#listIconSearch').empty();
+    searchClear();
 };
 
 Fn.menu.top.searchBtn = function () {
@@ -2271,14 +2400,22 @@ Fn.menu.top.searchBtn = function () {
 };
 
 function searchRoll(step) {
-    var rows = $('#listIconSearch .list-icon-item');
-    if (!rows.length) {
+    var s = searchRows;
+    var n = s.rows.length;
+    if (!n) {
         return;
     }
-    var at = rows.index(rows.filter('.hover').first());
-    var next = at < 0 ? (step > 0 ? 0 : rows.length - 1) : (at + step + rows.length) % rows.length;
-    rows.removeClass('hover');
-    var el = rows.eq(next).addClass('hover')[0];
+    var at = searchHoverIndex();
+    var next = at < 0 ? (step > 0 ? 0 : n - 1) : (at + step + n) % n;
+    var list = document.getElementById('listIconSearch');
+    $(list.children).removeClass('hover');
+    s.hover = next;
+    if (next < s.from || next >= s.to) {
+        searchMake(Math.max(0, next - SEARCH_MARGIN), Math.min(n, next + SEARCH_MARGIN + 1));
+    } else {
+        $(list.children[next - s.from]).addClass('hover');
+    }
+    var el = list.children[next - s.from];
     var box = document.getElementById('searchListWarp');
     var r = el.getBoundingClientRect();
     var b = box.getBoundingClientRect();
@@ -2287,6 +2424,7 @@ function searchRoll(step) {
     } else if (r.bottom > b.bottom) {
         box.scrollTop += r.bottom - b.bottom;
     }
+    searchFill();
 }
 
 // ---- dialogs ----
@@ -3022,9 +3160,10 @@ function attachInput() {
     $('#listIconSearch').on('mouseenter', '.list-icon-item', function () {
         $(this).addClass('hover').siblings().removeClass('hover');
     }).on('mouseleave', '.list-icon-item', function () {
-        var rows = $('#listIconSearch .list-icon-item');
-        if (rows.length > 1) {
-            rows.removeClass('hover');
+        // Every row counts, made or not.
+        if (searchRows.rows.length > 1) {
+            $('#listIconSearch .list-icon-item').removeClass('hover');
+            searchRows.hover = -1;
         }
     }).on('mousedown', '.list-icon-item', function (e) {
         if (e.which === 2) {
@@ -3044,6 +3183,9 @@ function attachInput() {
             Fn.search.run(false);
         }
     });
+    // The rows coming into view are made as the list scrolls or the panel grows.
+    $('#searchListWarp').on('scroll', searchFill);
+    $(window).on('resize', searchFill);
 }
 
 // ---- start-up ----

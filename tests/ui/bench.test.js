@@ -1,15 +1,21 @@
 'use strict';
-// Benchmarks in the browser: start-up from loadCfg to the first paint with 5,000 items in 50
-// groups, one group of 5,000 (and of 50,000) items rendered to its first paint, the pinyin forms
-// of 10,000 Chinese names, and one search keystroke over 10,000 items. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
+// Benchmarks in the browser: start-up from navigation to the first painted panel frame with 5,000
+// items in 50 groups (the first holding 1,000), as a first start and as a start with the compiled
+// sheet kept; one group of 5,000 (and of 50,000) items rendered to its first paint; the pinyin
+// forms of 10,000 distinct names drawn from the whole dictionary; and one search keystroke over
+// 10,000 items. Each figure is the median of its runs, with how far the fastest and the slowest
+// lie from it. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
+const vm = require('vm');
 const { launch, openPanel, makeStore, OUT } = require('./harness');
 const { chineseName, groupName } = require('./names');
 
-const GOALS = { startup: 150, render: 150, pinyin: 50, keystroke: 16 };
+const GOALS = { startup: 150, render: 150, pinyin: 50, keystroke: 16, keystrokeSlowest: 50 };
+// Fresh starts measured of each kind.
+const STARTS = 5;
 const figures = [];
 
 let browser;
@@ -26,33 +32,122 @@ function report(t, line) {
     console.log('benchmark: ' + line);
 }
 
+function median(values) {
+    const sorted = values.slice().sort((a, b) => a - b);
+    const mid = sorted.length >> 1;
+    return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+// "median M ms (fastest -a, slowest +b; runs ...)", the runs in the order they were taken.
+function spread(values, listRuns = true) {
+    const m = median(values);
+    const ms = (v) => v.toFixed(1);
+    return 'median ' + ms(m) + ' ms (fastest -' + ms(m - Math.min(...values)) + ', slowest +' + ms(Math.max(...values) - m) +
+        (listRuns ? '; runs ' + values.map(ms).join(', ') : '; ' + values.length + ' runs') + ')';
+}
+
 const nameOf = (kind, n) => (kind === 'group' ? groupName(n) : chineseName(n));
 
-// From the first frame on, waits for the shown list; the bridge notes when loadCfg began.
-function watchFirstPaint() {
+// Runs before the page's scripts, given the compiled sheet an earlier start kept (or null): keeps
+// it where the page looks for it, then notes the times since navigation began at which the
+// page's scripts had loaded, the page asked for its configuration, the sheet was installed (the
+// hiding style gone) and the first contentful frame was painted, which, the page being hidden
+// until its sheet is in, is the first painted panel frame.
+function watchFirstPaint(kept) {
+    const KEY = 'orva.panel.css';
+    if (kept === null) window.localStorage.removeItem(KEY);
+    else window.localStorage.setItem(KEY, kept);
+    // Counts the sheet's compilations: one on a first start, none when the kept sheet is taken.
+    const marks = { compiled: 0 };
+    let less;
+    Object.defineProperty(window, 'less', { configurable: true, get: () => less, set: (value) => {
+        less = value;
+        if (value && typeof value.render === 'function' && !value.render.counted) {
+            const render = value.render;
+            value.render = function () {
+                marks.compiled++;
+                return render.apply(this, arguments);
+            };
+            value.render.counted = true;
+        }
+    } });
+    document.addEventListener('DOMContentLoaded', () => { marks.scripts = performance.now(); });
+    const sheet = new MutationObserver(() => {
+        if (document.readyState !== 'loading' && !document.getElementById('styleInit')) {
+            marks.sheet = performance.now();
+            marks.entries = document.querySelectorAll('#listIcon .list-icon-item').length;
+            sheet.disconnect();
+        }
+    });
+    sheet.observe(document, { childList: true, subtree: true });
     window.__painted = new Promise((resolve) => {
-        (function tick() {
-            if (!document.getElementById('styleInit') && document.querySelector('#listIcon .list-icon-item')) {
-                setTimeout(() => resolve(performance.now()), 0);
-            } else {
-                requestAnimationFrame(tick);
+        new PerformanceObserver((list, observer) => {
+            for (const entry of list.getEntries()) {
+                if (entry.name !== 'first-contentful-paint') continue;
+                observer.disconnect();
+                marks.painted = entry.startTime;
+                marks.loadCfg = window.__bridge.loadCfgAt;
+                resolve(marks);
             }
-        })();
+        }).observe({ type: 'paint', buffered: true });
     });
 }
 
-test('start-up: loadCfg to first paint, 5,000 items in 50 groups', async (t) => {
-    const store = makeStore(50, 100, nameOf);
-    const runs = [];
-    for (let run = 0; run < 3; run++) {
-        const panel = await openPanel(browser.context, { jdb: store, clock: false, waitVisible: false, initScript: watchFirstPaint });
-        runs.push(await panel.page.evaluate(async () => (await window.__painted) - window.__bridge.loadCfgAt));
-        assert.equal(await panel.page.$$eval('#listIcon .list-icon-item', (els) => els.length), 100);
+// 50 groups of 5,000 items: the first, where the panel starts, holds 1,000, the others the rest.
+const START_SIZES = [1000].concat(Array.from({ length: 49 }, (_, g) => (g < 31 ? 82 : 81)));
+
+// One start of the program: a new browser and profile, one page from navigation to the first
+// painted panel frame, with the sheet `kept` by an earlier start (or none). The time, and the
+// sheet this start leaves kept.
+async function startOnce(store, kept) {
+    const started = await launch();
+    try {
+        const panel = await openPanel(started.context, { jdb: store, clock: false, waitVisible: false,
+            initScript: '(' + watchFirstPaint + ')(' + JSON.stringify(kept) + ')' });
+        const marks = await panel.page.evaluate(() => window.__painted);
+        assert.ok(marks.sheet <= marks.painted, 'the painted frame shows the panel: ' + JSON.stringify(marks));
+        assert.equal(marks.entries, 1000, 'the first group is in place when the sheet comes');
+        const sheet = await panel.page.evaluate(() => new Promise((resolve) => {
+            (function poll() {
+                const text = window.localStorage.getItem('orva.panel.css');
+                if (text) resolve(text);
+                else setTimeout(poll, 10);
+            })();
+        }));
         await panel.page.close();
+        return { marks, sheet };
+    } finally {
+        await started.close();
     }
-    const best = Math.min(...runs);
-    report(t, 'start-up to first paint, 5000 items in 50 groups: ' + best.toFixed(1) + ' ms (runs ' +
-        runs.map((r) => r.toFixed(1)).join(', ') + '; goal < ' + GOALS.startup + ' ms)');
+}
+
+// The median time of each step of the starts, as "step time" pieces.
+function steps(runs) {
+    return ['scripts', 'loadCfg', 'sheet', 'painted'].map((k) => k + ' ' + median(runs.map((m) => m[k])).toFixed(0)).join(', ');
+}
+
+test('start-up: navigation to the first painted panel frame, 5,000 items in 50 groups, 1,000 in the first', async (t) => {
+    assert.equal(START_SIZES.reduce((a, b) => a + b, 0), 5000);
+    const store = makeStore(50, START_SIZES, nameOf);
+    const first = [];
+    const kept = [];
+    for (let run = 0; run < STARTS; run++) {
+        // A first start compiles the sheet and keeps it; a second start, otherwise as fresh,
+        // finds it kept and installs it as it stands.
+        const cold = await startOnce(store, null);
+        assert.equal(cold.marks.compiled, 1, 'a first start compiles the sheet');
+        first.push(cold.marks);
+        const warm = await startOnce(store, cold.sheet);
+        assert.equal(warm.marks.compiled, 0, 'a second start takes the kept sheet');
+        assert.equal(warm.sheet, cold.sheet);
+        kept.push(warm.marks);
+    }
+    // The goal holds for the page's own part, from its first bridge call to the painted frame.
+    const line = (runs) => spread(runs.map((m) => m.painted)) + '; median ms at ' + steps(runs) + '; loadCfg to painted ' +
+        median(runs.map((m) => m.painted - m.loadCfg)).toFixed(0) + ' ms, goal < ' + GOALS.startup + ' ms';
+    const label = 'start-up, navigation to first painted panel frame, 5000 items in 50 groups (1000 in the first, shown), ';
+    report(t, label + 'first start (sheet compiled): ' + line(first));
+    report(t, label + 'start with the compiled sheet kept: ' + line(kept));
 });
 
 test('one group of 5,000 items rendered to first paint', async (t) => {
@@ -62,7 +157,7 @@ test('one group of 5,000 items rendered to first paint', async (t) => {
     for (const id of Object.keys(small).slice(10)) delete small[id];
     const { page } = await openPanel(browser.context, { jdb: store, clock: false });
     const runs = [];
-    for (let run = 0; run < 3; run++) {
+    for (let run = 0; run < 5; run++) {
         runs.push(await page.evaluate(() => new Promise((resolve) => {
             const tabs = document.querySelectorAll('#listTab .list-tab-item');
             $(tabs[0]).trigger($.Event('mouseup', { which: 1 }));
@@ -76,30 +171,64 @@ test('one group of 5,000 items rendered to first paint', async (t) => {
         })));
         assert.equal(await page.$$eval('#listIcon .list-icon-item', (els) => els.length), 5000);
     }
-    const best = Math.min(...runs);
-    report(t, 'render 5000 items of one group to first paint: ' + best.toFixed(1) + ' ms (runs ' +
-        runs.map((r) => r.toFixed(1)).join(', ') + '; goal < ' + GOALS.render + ' ms)');
+    report(t, 'render 5000 items of one group to first paint: ' + spread(runs) + '; goal < ' + GOALS.render + ' ms');
     await page.close();
 });
 
-test('pinyin forms of 10,000 Chinese names', async (t) => {
-    const names = Array.from({ length: 10000 }, (_, i) => chineseName(i * 7 + 1));
-    const { page } = await openPanel(browser.context, { clock: false });
-    const runs = await page.evaluate((list) => {
-        const out = [];
-        for (let run = 0; run < 3; run++) {
-            const start = performance.now();
-            let forms = 0;
-            for (let i = 0; i < list.length; i++) {
-                forms += pinyinDict.getFirstLetter(list[i], true).length + pinyinDict.getPinyin(list[i], '', false, true).length;
-            }
-            out.push([performance.now() - start, forms]);
+// 10,000 distinct names of two to four characters, each character drawn evenly from those the
+// dictionary gives a reading, the same on every run.
+function dictionaryNames() {
+    const context = vm.createContext({});
+    vm.runInContext(fs.readFileSync(path.join(OUT, 'js', 'pinyin-dict.js'), 'utf8'), context);
+    const { base, last } = vm.runInContext('pinyinTable', context);
+    const readingsOf = vm.runInContext('pinyinDict.readingsOf', context);
+    const chars = [];
+    for (let c = base; c <= last; c++) if (readingsOf(c)) chars.push(String.fromCharCode(c));
+    let seed = 20240601;
+    const next = (n) => {
+        seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+        return (seed >>> 8) % n;
+    };
+    const names = new Set();
+    while (names.size < 10000) {
+        let name = '';
+        for (let k = 2 + next(3); k > 0; k--) name += chars[next(chars.length)];
+        names.add(name);
+    }
+    return { names: [...names], dictionary: chars.length };
+}
+
+test('pinyin forms of 10,000 distinct names drawn from the whole dictionary', async (t) => {
+    const { names, dictionary } = dictionaryNames();
+    const used = new Set(names.join(''));
+    // Once per fresh page, while its dictionary entries are read for the first time; then again
+    // in the same page, from the entries already read.
+    const pass = (list) => {
+        const start = performance.now();
+        let forms = 0;
+        for (let i = 0; i < list.length; i++) {
+            forms += pinyinDict.getFirstLetter(list[i], true).length + pinyinDict.getPinyin(list[i], '', false, true).length;
         }
-        return out;
-    }, names);
-    report(t, 'pinyin first letters and full forms of 10000 names: first run ' + runs[0][0].toFixed(1) + ' ms, best ' +
-        Math.min(...runs.map((r) => r[0])).toFixed(1) + ' ms (' + runs[0][1] + ' forms; goal < ' + GOALS.pinyin + ' ms)');
-    await page.close();
+        return [performance.now() - start, forms];
+    };
+    const first = [];
+    const again = [];
+    let forms = 0;
+    for (let run = 0; run < 5; run++) {
+        const { page } = await openPanel(browser.context, { clock: false });
+        const runs = await page.evaluate(([text, list]) => {
+            const once = eval('(' + text + ')');
+            return [once(list), once(list), once(list)];
+        }, [pass.toString(), names]);
+        first.push(runs[0][0]);
+        again.push(runs[1][0], runs[2][0]);
+        forms = runs[0][1];
+        assert.ok(runs.every((r) => r[1] === forms));
+        await page.close();
+    }
+    report(t, 'pinyin first letters and full forms of 10000 distinct names (' + used.size + ' of the dictionary\'s ' + dictionary +
+        ' characters, ' + forms + ' forms), first pass of a fresh page: ' + spread(first) + '; goal < ' + GOALS.pinyin + ' ms');
+    report(t, 'the same, later passes in the same page: ' + spread(again) + '; goal < ' + GOALS.pinyin + ' ms');
 });
 
 test('one search keystroke over 10,000 items with Chinese names, pinyin on', async (t) => {
@@ -113,7 +242,8 @@ test('one search keystroke over 10,000 items with Chinese names, pinyin on', asy
         Fn.menu.top.searchShow();
         const input = document.getElementById('searchInput');
         const times = [];
-        let rows = 0;
+        let matches = 0;
+        let built = 0;
         for (let run = 0; run < 2; run++) {
             for (const text of list) {
                 const start = performance.now();
@@ -123,16 +253,20 @@ test('one search keystroke over 10,000 items with Chinese names, pinyin on', asy
                 await Promise.resolve();
                 document.body.offsetHeight;
                 times.push(performance.now() - start);
-                rows += document.getElementById('listIconSearch').children.length;
+                built += document.getElementById('listIconSearch').children.length;
+                // Every match, built or not, is a row of the list: the list is as tall as all of them.
+                const first = document.querySelector('#listIconSearch .list-icon-item');
+                if (first) matches += Math.round(document.getElementById('listIconSearch').offsetHeight / first.offsetHeight);
+                // A pause, as between keys, lets the icons and the paint of the last one go.
+                await new Promise((resolve) => setTimeout(resolve, 30));
             }
         }
-        return { times, rows };
+        return { times, matches, built };
     }, texts);
-    const sorted = result.times.slice().sort((a, b) => a - b);
-    const median = sorted[Math.floor(sorted.length / 2)];
-    report(t, 'search keystroke over 10000 items, pinyin on: median ' + median.toFixed(1) + ' ms, slowest ' +
-        sorted[sorted.length - 1].toFixed(1) + ' ms (' + result.times.length + ' keystrokes, ' + result.rows + ' rows; goal < ' +
-        GOALS.keystroke + ' ms median)');
+    const slowest = Math.max(...result.times);
+    report(t, 'search keystroke over 10000 items, pinyin on: ' + spread(result.times, false) + ', ' + result.matches + ' rows listed, ' +
+        result.built + ' built; goal < ' + GOALS.keystroke + ' ms median, < ' + GOALS.keystrokeSlowest + ' ms slowest');
+    assert.ok(slowest > 0);
     await page.close();
 });
 
@@ -150,7 +284,7 @@ test('one group of 50,000 items rendered to first paint', async (t) => {
         }, 1000);
     }));
     assert.equal(await page.$$eval('#listIcon .list-icon-item', (els) => els.length), 50000);
-    report(t, 'render 50000 items of one group to first paint: ' + ms.toFixed(1) + ' ms (linear growth from the 5000 figure: about 10 times)');
+    report(t, 'render 50000 items of one group to first paint: ' + ms.toFixed(1) + ' ms, one run (linear growth from the 5000 figure: about 10 times)');
     await page.close();
 });
 
@@ -165,12 +299,12 @@ function referenceLoop() {
 
 test('reference: a plain loop in node and in the page', async (t) => {
     const { page } = await openPanel(browser.context, { clock: false });
-    const inPage = Math.min(...(await page.evaluate((text) => {
+    const inPage = median(await page.evaluate((text) => {
         const loop = eval('(' + text + ')');
         return [loop()[0], loop()[0], loop()[0]];
-    }, referenceLoop.toString())));
-    const inNode = Math.min(referenceLoop()[0], referenceLoop()[0], referenceLoop()[0]);
-    report(t, 'reference loop of 3e7 steps: page ' + inPage.toFixed(1) + ' ms, node ' + inNode.toFixed(1) + ' ms (page/node ' +
+    }, referenceLoop.toString()));
+    const inNode = median([referenceLoop()[0], referenceLoop()[0], referenceLoop()[0]]);
+    report(t, 'reference loop of 3e7 steps, median of 3: page ' + inPage.toFixed(1) + ' ms, node ' + inNode.toFixed(1) + ' ms (page/node ' +
         (inPage / inNode).toFixed(2) + ')');
     await page.close();
 });

@@ -246,13 +246,14 @@ async function openPanel(context, fixture = {}) {
     };
 }
 
-// A store of `groups` groups of `items` items each, ids in creation order.
+// A store of `groups` groups of `items` items each (or items[g] in group g), ids in creation order.
 function makeStore(groups, items, nameOf) {
-    const store = { CI: 1000 + groups, DI: 1000 + groups * items, data: {} };
+    const sizes = Array.from({ length: groups }, (_, g) => (Array.isArray(items) ? items[g] : items));
+    const store = { CI: 1000 + groups, DI: 1000 + sizes.reduce((a, b) => a + b, 0), data: {} };
     let id = 1000;
     for (let g = 0; g < groups; g++) {
         const group = { order: g, name: nameOf ? nameOf('group', g) : 'Group-' + (g + 1), item: {} };
-        for (let i = 0; i < items; i++, id++) {
+        for (let i = 0; i < sizes[g]; i++, id++) {
             group.item[id] = { o: i, oc: 0, ar: false, n: nameOf ? nameOf('item', id) : 'item ' + id,
                 u: 'C:\\Programs\\app' + id + '.exe', p: '', d: '', pc: 0, t: '', ico: '' };
         }

@@ -1,6 +1,6 @@
 'use strict';
 // The search: command, run, calculator and engine rows, item matching by text, pattern and
-// pinyin, the highlight, running rows and the keys inside the search.
+// pinyin, the highlight, running rows, the keys inside the search, and long lists of matches.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { launch, openPanel } = require('./harness');
@@ -273,4 +273,208 @@ test('walking the readings answers as the listed pinyin forms do', async () => {
     }, texts);
     assert.deepEqual(mismatches.slice(0, 10), []);
     await panel.page.close();
+});
+
+// A long list of matches: [made rows, the ids of the rows in view, whether they fill the view].
+function inView(page) {
+    return page.evaluate(() => {
+        const box = document.getElementById('searchListWarp').getBoundingClientRect();
+        const seen = [];
+        let top = Infinity;
+        let bottom = -Infinity;
+        for (const el of document.querySelectorAll('#listIconSearch .list-icon-item')) {
+            const r = el.getBoundingClientRect();
+            if (r.bottom <= box.top || r.top >= box.bottom) continue;
+            seen.push(el.getAttribute('data-id'));
+            top = Math.min(top, r.top);
+            bottom = Math.max(bottom, r.bottom);
+        }
+        const list = document.getElementById('searchListWarp');
+        const atEnd = list.scrollTop + list.clientHeight >= list.scrollHeight - 1;
+        const made = document.querySelectorAll('#listIconSearch .list-icon-item');
+        return { made: made.length, seen, filled: top <= box.top + 3 && (bottom >= box.bottom - 3 || atEnd),
+            rows: list.scrollHeight / (made[1].getBoundingClientRect().top - made[0].getBoundingClientRect().top) };
+    });
+}
+
+const highlightedId = (page) => page.$$eval('#listIconSearch .hover', (els) => els.map((e) => e.getAttribute('data-id')));
+
+test('a long list: every match in order by scrolling and by the arrows; Enter and clicks run far rows', async () => {
+    const MANY = 1500;
+    const items = {};
+    const want = [];
+    for (let i = 0; i < MANY; i++) {
+        items[20000 + i] = { n: 'far ' + i, u: 'C:\\far\\' + i + '.exe' };
+        want.push(String(20000 + i));
+    }
+    // The second group comes first by order, but rows follow the groups' ids.
+    const jdb = store({ 1000: { name: 'A', order: 1, items }, 1001: { name: 'B', order: 0, items: { 30000: { n: 'far last', u: 'C:\\last.exe' } } } });
+    want.push('30000');
+    const panel = await openPanel(browser.context, { jdb });
+    const { page } = panel;
+    await search(page, 'far');
+    const start = await inView(page);
+    assert.deepEqual(start.seen, want.slice(0, start.seen.length));
+    assert.ok(start.filled && start.seen.length > 5, JSON.stringify(start));
+    // The rows are made as they come into view, so a keystroke does not make them all; the
+    // scroll bar is that of the whole list.
+    assert.ok(start.made < want.length / 10, 'rows made: ' + start.made);
+    assert.ok(Math.abs(start.rows - want.length) < 1, 'the list is as tall as ' + start.rows + ' rows');
+    assert.deepEqual(await highlightedId(page), ['20000']);
+
+    // Scrolled through half a view at a time, as with the scroll bar: every match comes into
+    // view, in order, with no gap in the view.
+    const walk = await page.evaluate(async () => {
+        const box = document.getElementById('searchListWarp');
+        const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        const seen = [];
+        const gaps = [];
+        let most = 0;
+        for (let top = 0; ; top += box.clientHeight / 2) {
+            box.scrollTop = top;
+            await frame();
+            const view = box.getBoundingClientRect();
+            let covered = 0;
+            for (const el of document.querySelectorAll('#listIconSearch .list-icon-item')) {
+                const r = el.getBoundingClientRect();
+                if (r.bottom <= view.top || r.top >= view.bottom) continue;
+                covered += Math.min(r.bottom, view.bottom) - Math.max(r.top, view.top);
+                const id = el.getAttribute('data-id');
+                if (seen[seen.length - 1] !== id && seen.indexOf(id) < 0) seen.push(id);
+            }
+            most = Math.max(most, document.querySelectorAll('#listIconSearch .list-icon-item').length);
+            if (covered < box.clientHeight - 3 * 4 && box.scrollTop + box.clientHeight < box.scrollHeight - 1) gaps.push(box.scrollTop);
+            if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) break;
+        }
+        return { seen, gaps, most };
+    });
+    assert.deepEqual(walk.gaps, []);
+    assert.equal(walk.seen.length, want.length);
+    assert.deepEqual(walk.seen, want);
+    assert.ok(walk.most < want.length / 10, 'rows made at most: ' + walk.most);
+    // The wheel scrolls back up, past the rows made at the end.
+    const end = await page.$eval('#searchListWarp', (box) => box.scrollTop);
+    await page.hover('#searchListWarp');
+    for (let i = 0; i < 10; i++) await page.mouse.wheel(0, -300);
+    await page.waitForFunction((from) => document.getElementById('searchListWarp').scrollTop <= from - 2000, end);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    const wheeled = await inView(page);
+    assert.ok(wheeled.filled && wheeled.seen.length > 5, JSON.stringify(wheeled));
+    const at = want.indexOf(wheeled.seen[0]);
+    assert.deepEqual(wheeled.seen, want.slice(at, at + wheeled.seen.length));
+    // A middle click on a far row runs it and keeps the search open; the highlight is on it.
+    const far = wheeled.seen[2];
+    let from = await callCount(panel);
+    await page.click('#listIconSearch .list-icon-item[data-id="' + far + '"]', { button: 'middle' });
+    assert.deepEqual((await callsSince(panel, from)).map((c) => c.slice(0, 4)),
+        [['listIcon', 'RUN', 'null|noHide', 'C:\\far\\' + (Number(far) - 20000) + '.exe']]);
+    assert.deepEqual(await highlightedId(page), [far]);
+    // A taller panel shows more rows at once: they are made.
+    await page.mouse.move(1, 1);
+    await page.evaluate(() => { window.__resized = new Promise((resolve) => window.addEventListener('resize', resolve, { once: true })); });
+    await page.setViewportSize({ width: 800, height: 1800 });
+    await page.evaluate(() => window.__resized.then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)))));
+    const tall = await inView(page);
+    assert.ok(tall.filled && tall.seen.length > 30, JSON.stringify(tall));
+    await page.close();
+});
+
+test('a long list: the arrows walk every match in order, wrapping, each in view; Enter runs it', async () => {
+    const MANY = 700;
+    const items = {};
+    const want = [];
+    for (let i = 0; i < MANY; i++) {
+        items[20000 + i] = { n: 'far ' + i, u: 'C:\\far\\' + i + '.exe' };
+        want.push(String(20000 + i));
+    }
+    const panel = await openPanel(browser.context, { jdb: store({ 1000: { items } }) });
+    const { page } = panel;
+    await page.mouse.move(1, 1);
+    await search(page, 'far');
+    // Up from the first row wraps to the last, which comes into view; Down wraps back.
+    await page.keyboard.press('ArrowUp');
+    assert.deepEqual(await highlightedId(page), [want[MANY - 1]]);
+    let view = await inView(page);
+    assert.ok(view.filled && view.seen[view.seen.length - 1] === want[MANY - 1], JSON.stringify(view));
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual(await highlightedId(page), [want[0]]);
+    assert.equal((await inView(page)).seen[0], want[0]);
+
+    // Every match by Down, in order, each in view when highlighted, then around to the first.
+    const walk = await page.evaluate((count) => {
+        const box = document.getElementById('searchListWarp').getBoundingClientRect();
+        const got = [];
+        const hidden = [];
+        for (let k = 0; k < count; k++) {
+            $('#searchInput').trigger($.Event('keyup', { keyCode: 40 }));
+            const rows = document.querySelectorAll('#listIconSearch .hover');
+            const id = rows.length === 1 ? rows[0].getAttribute('data-id') : String(rows.length) + ' rows';
+            got.push(id);
+            const r = rows.length ? rows[0].getBoundingClientRect() : null;
+            if (!r || r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5) hidden.push(id);
+        }
+        return { got, hidden };
+    }, MANY);
+    assert.deepEqual(walk.hidden, []);
+    assert.deepEqual(walk.got, want.slice(1).concat(want[0]));
+    // And back by Up, from the first: the last, then each before it.
+    const back = await page.evaluate((count) => {
+        const got = [];
+        for (let k = 0; k < count; k++) {
+            $('#searchInput').trigger($.Event('keyup', { keyCode: 38 }));
+            got.push($('#listIconSearch .hover').attr('data-id'));
+        }
+        return got;
+    }, 3);
+    assert.deepEqual(back, [want[MANY - 1], want[MANY - 2], want[MANY - 3]]);
+
+    // Enter on a far row reached by the keys runs it and closes the search.
+    for (let k = 0; k < 40; k++) await page.keyboard.press('ArrowUp');
+    const target = MANY - 3 - 40;
+    assert.deepEqual(await highlightedId(page), [want[target]]);
+    let from = await callCount(panel);
+    await page.keyboard.press('Enter');
+    assert.deepEqual((await callsSince(panel, from)).map((c) => c.slice(0, 4)), [['listIcon', 'RUN', 'null', 'C:\\far\\' + target + '.exe']]);
+    assert.equal(await page.evaluate(() => $('#search').is(':visible')), false);
+
+    // The highlight stays on its row while the list is scrolled away from it: Enter runs that row.
+    await search(page, 'far');
+    for (let k = 0; k < 3; k++) await page.keyboard.press('ArrowDown');
+    await page.evaluate(() => {
+        const box = document.getElementById('searchListWarp');
+        box.scrollTop = box.scrollHeight;
+    });
+    await page.waitForFunction(() => document.querySelector('#listIconSearch .list-icon-item:last-child').getAttribute('data-id') === '20699', null, { timeout: 10000 });
+    assert.deepEqual(await highlightedId(page), []);
+    from = await callCount(panel);
+    await page.keyboard.press('Enter');
+    assert.deepEqual((await callsSince(panel, from)).map((c) => c.slice(0, 4)), [['listIcon', 'RUN', 'null', 'C:\\far\\3.exe']]);
+    // Down from there goes on from that row and brings it back into view.
+    await search(page, 'far');
+    for (let k = 0; k < 3; k++) await page.keyboard.press('ArrowDown');
+    await page.evaluate(() => {
+        const box = document.getElementById('searchListWarp');
+        box.scrollTop = box.scrollHeight;
+    });
+    await page.waitForFunction(() => document.querySelector('#listIconSearch .list-icon-item:last-child').getAttribute('data-id') === '20699', null, { timeout: 10000 });
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual(await highlightedId(page), [want[4]]);
+    view = await inView(page);
+    assert.ok(view.seen.indexOf(want[4]) >= 0 && view.filled, JSON.stringify(view));
+
+    // The pointer takes the highlight from a row scrolled away from; leaving the rows, nothing
+    // is highlighted and Enter runs nothing.
+    await page.evaluate(() => {
+        const box = document.getElementById('searchListWarp');
+        box.scrollTop = box.scrollHeight;
+    });
+    await page.waitForFunction(() => document.querySelector('#listIconSearch .list-icon-item:last-child').getAttribute('data-id') === '20699', null, { timeout: 10000 });
+    await page.hover('#listIconSearch .list-icon-item[data-id="20695"]');
+    assert.deepEqual(await highlightedId(page), ['20695']);
+    await page.mouse.move(1, 1);
+    assert.deepEqual(await highlightedId(page), []);
+    from = await callCount(panel);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await callsSince(panel, from), []);
+    await page.close();
 });
