@@ -17,7 +17,7 @@ const SEPARATOR = '\r\n\r\n';
 // The panel's script is written as parts by concern and joined in this order into one script,
 // so that every part sees the others' functions; the start-up comes last.
 const PANEL_PARTS = ['state', 'store', 'icons', 'render', 'config', 'menus', 'groups', 'items', 'drag',
-    'highlight', 'search'];
+    'highlight', 'search', 'dialogs', 'version', 'input', 'start'];
 
 function moduleFile(rel) {
     return path.join(UI_DIR, 'node_modules', rel);
