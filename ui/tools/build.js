@@ -37,8 +37,12 @@ function encode936(text, name) {
     return bytes;
 }
 
-// The joined panel script; fails when the folder holds a part the order leaves out, or lacks one.
+// The joined panel script; fails when the folder holds a part the order leaves out, or lacks one,
+// and on a ui/main.js beside it, whose changes would otherwise be lost.
 function panelScript() {
+    if (fs.existsSync(path.join(UI_DIR, 'main.js'))) {
+        throw new Error('ui/main.js: the panel script is joined from ui/main/; move its changes into the parts');
+    }
     const listed = PANEL_PARTS.map((p) => p + '.js');
     const found = fs.readdirSync(PANEL_DIR).filter((f) => f.endsWith('.js'));
     const unlisted = found.filter((f) => !listed.includes(f));
