@@ -64,7 +64,8 @@ function(launcher_embedded_files target)
   string(REPLACE ";" "\n" entries "${LAUNCHER_EMBEDDED_FILES}")
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${entries}\n" @ONLY)
   file(GLOB page_inputs CONFIGURE_DEPENDS ${ui}/*.html ${ui}/*.js ${ui}/*.less ${ui}/js/*.js
-       ${ui}/language/*.json ${ui}/tools/*.js ${ui}/package-lock.json ${ui}/images/*.svg ${ui}/images/*/*.svg)
+       ${ui}/main/*.js ${ui}/language/*.json ${ui}/tools/*.js ${ui}/package-lock.json
+       ${ui}/images/*.svg ${ui}/images/*/*.svg)
   add_custom_command(
     OUTPUT ${rc} ${out}/embedded-names.txt
     COMMAND ${CMAKE_COMMAND} -DNODE=${LAUNCHER_NODE} -DUI_DIR=${ui} -DOUT_DIR=${out}

@@ -5,7 +5,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { launch, openPanel, UI } = Object.assign(require('./harness'), require('./harness-paths'));
+const { launch, openPanel, OUT } = require('./harness');
 
 const table = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'bridge', 'panel-bridge.json'), 'utf8'));
 
@@ -24,7 +24,7 @@ test('the table: the bound function, entries of the agreed shape, no entry twice
 
 test('every command the page script sends is in the table', () => {
     const listed = new Set(table.commands.map((e) => e.category + ' ' + e.command));
-    const script = fs.readFileSync(path.join(UI, 'main.js'), 'utf8');
+    const script = fs.readFileSync(path.join(OUT, 'main.js'), 'utf8');
     const sent = new Set();
     for (const m of script.matchAll(/sendMsg\('([^']*)', '([^']*)'/g)) sent.add(m[1] + ' ' + m[2]);
     // Commands made from a variable: the title-bar buttons and the path conversions.

@@ -22,7 +22,7 @@ const START_TIME = 1700000000000;
 const EMBEDDED = {
     'index.html': { file: path.join(OUT, 'index.html'), type: 'text/html' },
     'ui/main.less': { file: path.join(UI, 'main.less'), type: 'text/plain' },
-    'ui/main.js': { file: path.join(UI, 'main.js'), type: 'application/javascript' },
+    'ui/main.js': { file: path.join(OUT, 'main.js'), type: 'application/javascript' },
     'ui/js/lib.js': { file: path.join(OUT, 'js', 'lib.js'), type: 'application/javascript', joined: true },
     'set.html': { file: path.join(OUT, 'set.html'), type: 'text/html' },
     'ui/set.less': { file: path.join(OUT, 'set.less'), type: 'text/plain' },

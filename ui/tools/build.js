@@ -3,15 +3,21 @@
 // ${LAUNCHER_BUILD_DIR:-build}/ui): js/pinyin-dict.js (reading table and its functions),
 // js/lib.js (the five web libraries, each followed by CR LF CR LF), the HTML pages, their
 // scripts and sheets and the language tables in code page 936, each checked to decode back to its
-// UTF-8 source, and the pictures (pictures.js).
+// UTF-8 source, and the pictures (pictures.js). The panel's script "main.js" is joined from its
+// parts in main/.
 const fs = require('fs');
 const path = require('path');
 const iconv = require('iconv-lite');
 const { buildPinyinTable } = require('./pinyin-table');
-const { UI_DIR, outputDir } = require('./paths');
+const { UI_DIR, PANEL_DIR, outputDir } = require('./paths');
 const { buildPictures } = require('./pictures');
 
 const SEPARATOR = '\r\n\r\n';
+
+// The panel's script is written as parts by concern and joined in this order into one script,
+// so that every part sees the others' functions; the start-up comes last.
+const PANEL_PARTS = ['state', 'store', 'icons', 'render', 'config', 'menus', 'groups', 'items', 'drag',
+    'highlight', 'search', 'dialogs', 'version', 'input', 'start'];
 
 function moduleFile(rel) {
     return path.join(UI_DIR, 'node_modules', rel);
@@ -29,6 +35,23 @@ function encode936(text, name) {
             JSON.stringify(text.slice(at, at + 8)));
     }
     return bytes;
+}
+
+// The joined panel script; fails when the folder holds a part the order leaves out, or lacks one,
+// and on a ui/main.js beside it, whose changes would otherwise be lost.
+function panelScript() {
+    if (fs.existsSync(path.join(UI_DIR, 'main.js'))) {
+        throw new Error('ui/main.js: the panel script is joined from ui/main/; move its changes into the parts');
+    }
+    const listed = PANEL_PARTS.map((p) => p + '.js');
+    const found = fs.readdirSync(PANEL_DIR).filter((f) => f.endsWith('.js'));
+    const unlisted = found.filter((f) => !listed.includes(f));
+    const missing = listed.filter((f) => !found.includes(f));
+    if (unlisted.length || missing.length) {
+        throw new Error('ui/main/: parts not in the order of tools/build.js: [' + unlisted.join(', ') +
+            '], parts missing: [' + missing.join(', ') + ']');
+    }
+    return listed.map((name) => fs.readFileSync(path.join(PANEL_DIR, name), 'utf8')).join('\n');
 }
 
 function write(out, rel, data) {
@@ -60,6 +83,7 @@ async function build(out) {
     for (const name of fs.readdirSync(UI_DIR).filter((f) => /\.(js|less)$/.test(f))) {
         sizes[name] = write(out, name, encode936(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name));
     }
+    sizes['main.js'] = write(out, 'main.js', encode936(panelScript(), 'main.js'));
     const langDir = path.join(UI_DIR, 'language');
     for (const name of fs.readdirSync(langDir).filter((f) => f.endsWith('.json'))) {
         const text = fs.readFileSync(path.join(langDir, name), 'utf8');

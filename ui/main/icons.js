@@ -1,0 +1,232 @@
+// Item icons: their addresses and cache keys, and their loading, a few at a time and those in
+// view first, as their entries come into the document.
+
+Fn.c.MemoryCacheKey = function (id, renew) {
+    if (renew || !itemIconSuffix[id]) {
+        itemIconSuffix[id] = String(id) + getNowTimeS();
+    }
+    return itemIconSuffix[id];
+};
+
+Fn.o.getItemIconPath = function (cid, id, renew, noCache, escape, specOnly) {
+    var group = JDB.data[cid];
+    var item = group && group.item[id];
+    if (!item || !item.u) {
+        return '';
+    }
+    var u = String(item.u);
+    var ico = item.ico ? String(item.ico) : '';
+    var spec = u.indexOf('URL:') === 0 ? 'URL:|' + ico : u + '|' + ico;
+    var text = specOnly ? spec : 'file:/cache/icon/' + Fn.c.MemoryCacheKey(id, renew) + '||' +
+        (noCache ? '0' : id) + '||' + spec.replace(/\\/g, '/') + '/';
+    return escape === false ? text : enUri(jsonEscape(text));
+};
+
+// The icon addresses hold quotes escaped with a backslash (no other backslash is left in them),
+// which is the form a CSS string needs; a URL needs the quotes bare.
+function cssUrl(address) {
+    return 'url(\'' + address + '\')';
+}
+
+function showIcon(el, address) {
+    el.style.backgroundImage = cssUrl(address);
+}
+
+// Icons are requested only once their entries are in the document, each by its own image;
+// direct icons are shown at once. `done` runs when a lazy icon's picture has come or failed.
+function takeIcon(el, done) {
+    var address = el.getAttribute('data-url');
+    if (el.getAttribute('lazy') !== 'true') {
+        el.removeAttribute('data-url');
+        showIcon(el, address);
+        return;
+    }
+    var loading = address.replace(/\./g, '%46');
+    var image = new Image();
+    image.onload = function () {
+        image.onload = image.onerror = null;
+        el.removeAttribute('lazy');
+        el.removeAttribute('data-url');
+        el.classList.remove('load');
+        if (!el.className) {
+            el.removeAttribute('class');
+        }
+        showIcon(el, loading);
+        done();
+    };
+    image.onerror = function () {
+        image.onload = image.onerror = null;
+        done();
+    };
+    image.src = loading.replace(/\\(['"])/g, '$1');
+}
+
+// The program makes a missing lazy icon while its request waits, on the thread that also
+// answers the user's clicks, so only a few are asked for at a time: first the entries in view,
+// top first, then, once the user has left the page alone for a moment, the others nearest the
+// view first. They wait until the list has been painted, so a long list shows at once; a timer
+// backs up the frame callback, which a hidden view may never run.
+var ICON_LOADS = 4;
+var ICON_QUIET_MS = 300;
+var pendingIcons = [];
+var pendingStale = false;
+var iconLoads = 0;
+var iconsHeld = false;
+var iconTimer = 0;
+var lastInput = 0;
+
+function releaseIcons() {
+    if (iconsHeld) {
+        iconsHeld = false;
+        pumpIcons();
+    }
+}
+
+function holdIcons() {
+    if (iconsHeld) {
+        return;
+    }
+    iconsHeld = true;
+    requestAnimationFrame(function () {
+        setTimeout(releaseIcons, 0);
+    });
+    setTimeout(releaseIcons, 50);
+}
+
+// The part of the window in which the entries' list shows them.
+function iconView(entry) {
+    var box = { top: 0, bottom: window.innerHeight };
+    for (var node = entry.parentNode; node && node.nodeType === 1; node = node.parentNode) {
+        var overflow = getComputedStyle(node).overflowY;
+        if (overflow === 'auto' || overflow === 'scroll' || overflow === 'hidden') {
+            var r = node.getBoundingClientRect();
+            box.top = Math.max(box.top, r.top);
+            box.bottom = Math.min(box.bottom, r.bottom);
+            break;
+        }
+    }
+    return box;
+}
+
+// Index of the waiting icon to ask for next: an entry in view, else (only when `any`) the entry
+// nearest the view; -1 for none. Entries lie in document order down their list, so those in
+// view follow one another and are found by halving.
+function nextIcon(any) {
+    if (pendingStale) {
+        pendingStale = false;
+        pendingIcons = $.grep(pendingIcons, function (el) {
+            return document.documentElement.contains(el);
+        });
+    }
+    if (!pendingIcons.length) {
+        return -1;
+    }
+    var view = iconView(pendingIcons[0].parentNode);
+    if (view.bottom <= view.top) {
+        return any ? 0 : -1;
+    }
+    var low = 0;
+    var high = pendingIcons.length;
+    while (low < high) {
+        var middle = (low + high) >> 1;
+        if (pendingIcons[middle].parentNode.getBoundingClientRect().bottom > view.top) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    var below = low < pendingIcons.length ? pendingIcons[low].parentNode.getBoundingClientRect().top - view.bottom : Infinity;
+    if (below < 0) {
+        return low;
+    }
+    if (!any) {
+        return -1;
+    }
+    var above = low > 0 ? view.top - pendingIcons[low - 1].parentNode.getBoundingClientRect().bottom : Infinity;
+    return above < below ? low - 1 : low;
+}
+
+function pumpIcons() {
+    if (iconsHeld) {
+        return;
+    }
+    var quietFor = new Date().getTime() - lastInput;
+    while (iconLoads < ICON_LOADS) {
+        var at = nextIcon(quietFor >= ICON_QUIET_MS);
+        if (at < 0) {
+            break;
+        }
+        var el = pendingIcons.splice(at, 1)[0];
+        // Moved entries come twice, and a renewed icon is shown from its new address already.
+        if (el.getAttribute('lazy') === 'true') {
+            iconLoads++;
+            takeIcon(el, iconLoaded);
+        }
+    }
+    clearTimeout(iconTimer);
+    if (pendingIcons.length && iconLoads < ICON_LOADS) {
+        iconTimer = setTimeout(pumpIcons, Math.max(ICON_QUIET_MS - quietFor, 0) + 10);
+    }
+}
+
+function iconLoaded() {
+    iconLoads--;
+    pumpIcons();
+}
+
+function queueIcon(el) {
+    if (el.getAttribute('lazy') !== 'true') {
+        takeIcon(el);
+        return;
+    }
+    pendingIcons.push(el);
+    holdIcons();
+}
+
+// Input holds back the icons out of view; a scroll may bring others into it.
+$.each(['mousedown', 'mouseup', 'keydown', 'wheel'], function (i, type) {
+    document.addEventListener(type, function () {
+        lastInput = new Date().getTime();
+    }, true);
+});
+document.addEventListener('scroll', function () {
+    if (pendingIcons.length) {
+        pumpIcons();
+    }
+}, true);
+
+function takeIcons(node) {
+    if (node.nodeType !== 1) {
+        return;
+    }
+    if (node.tagName === 'I' && node.hasAttribute('data-url')) {
+        queueIcon(node);
+        return;
+    }
+    // An item entry holds its icon first and no other.
+    if (node.className === 'list-icon-item') {
+        var first = node.firstChild;
+        if (first && first.tagName === 'I' && first.hasAttribute('data-url')) {
+            queueIcon(first);
+        }
+        return;
+    }
+    var icons = node.getElementsByTagName('i');
+    for (var i = 0; i < icons.length; i++) {
+        if (icons[i].hasAttribute('data-url')) {
+            queueIcon(icons[i]);
+        }
+    }
+}
+
+new MutationObserver(function (records) {
+    for (var r = 0; r < records.length; r++) {
+        if (records[r].removedNodes.length) {
+            pendingStale = true;
+        }
+        var added = records[r].addedNodes;
+        for (var n = 0; n < added.length; n++) {
+            takeIcons(added[n]);
+        }
+    }
+}).observe(document.documentElement, { childList: true, subtree: true });

@@ -1,0 +1,604 @@
+// The search: the calculator, the search engines, matching items (by pinyin too), the result
+// rows made as they come into view, and running a row.
+
+Fn.search = {};
+
+// The calculator: decimal numbers, parentheses, unary + and -, and + - * / % with the usual
+// precedence. Our own small parser: the typed text is never run as script.
+function calcValue(text) {
+    var src = String(text);
+    var pos = 0;
+    var NUMBER = /(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+\-]?[0-9]+)?/g;
+    function peek() {
+        while (pos < src.length && ' \t\r\n'.indexOf(src.charAt(pos)) >= 0) {
+            pos++;
+        }
+        return src.charAt(pos);
+    }
+    function fail() {
+        throw new Error('not arithmetic');
+    }
+    function primary() {
+        var c = peek();
+        if (c === '(') {
+            pos++;
+            var inner = sum();
+            if (peek() !== ')') {
+                fail();
+            }
+            pos++;
+            return inner;
+        }
+        NUMBER.lastIndex = pos;
+        var m = NUMBER.exec(src);
+        if (!m || m.index !== pos) {
+            fail();
+        }
+        pos += m[0].length;
+        return parseFloat(m[0]);
+    }
+    function unary() {
+        var c = peek();
+        if (c === '+' || c === '-') {
+            pos++;
+            var v = unary();
+            return c === '-' ? -v : v;
+        }
+        return primary();
+    }
+    function product() {
+        var v = unary();
+        for (;;) {
+            var c = peek();
+            if (c !== '*' && c !== '/' && c !== '%') {
+                return v;
+            }
+            pos++;
+            var r = unary();
+            v = c === '*' ? v * r : c === '/' ? v / r : v % r;
+        }
+    }
+    function sum() {
+        var v = product();
+        for (;;) {
+            var c = peek();
+            if (c !== '+' && c !== '-') {
+                return v;
+            }
+            pos++;
+            var r = product();
+            v = c === '+' ? v + r : v - r;
+        }
+    }
+    try {
+        if (peek() === '') {
+            return '';
+        }
+        var value = sum();
+        return peek() === '' ? String(value) : '';
+    } catch (e) {
+        return '';
+    }
+}
+
+Fn.search.tool = [
+    { key: 'calc', name: 'Calc', action: 'copy', fn: function (mode, text) {
+        return calcValue(text);
+    } }
+];
+
+function engineAction(engine) {
+    return engine.action ? String(engine.action) : textOf(engine.key) + textOf(engine.name);
+}
+
+// Lone surrogates cannot be URI-encoded; they carry nothing a run could use.
+function uriSafe(text) {
+    return String(text).replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|([^\uD800-\uDBFF]|^)[\uDC00-\uDFFF]/g, '$1');
+}
+
+function escapeRegExp(text) {
+    return String(text).replace(/[\\^$.*+?()[\]{}|\/-]/g, '\\$&');
+}
+
+// Longer typed patterns are matched as plain text, so a typed pattern stays cheap to run.
+var SEARCH_PATTERN_MAX = 100;
+
+function searchPattern(text) {
+    if (text.length > SEARCH_PATTERN_MAX) {
+        return null;
+    }
+    try {
+        return new RegExp(text, 'i');
+    } catch (e) {
+        return null;
+    }
+}
+
+var HAN_CHARS = /[\u4e00-\u9fa5]/g;
+
+Fn.o.getPinYin = function (text, firstLetters) {
+    var han = String(text).match(HAN_CHARS);
+    if (!han) {
+        return [];
+    }
+    var joined = han.join('');
+    return firstLetters ? pinyinDict.getFirstLetter(joined, true) : pinyinDict.getPinyin(joined, '', false, true);
+};
+
+// The search asks whether one of a text's pinyin forms contains the query. It walks the
+// readings of each character instead of listing every combination, which gives the same answer
+// without the combinations' growth, so a long polyphonic text stays cheap.
+// The readings of the text's Chinese characters in order ({ letters, full } each); a character
+// without a reading stands for itself. Null when the text has none.
+function hanReadings(text) {
+    var out = null;
+    for (var i = 0; i < text.length; i++) {
+        var code = text.charCodeAt(i);
+        if (code < 0x4e00 || code > 0x9fa5) {
+            continue;
+        }
+        var r = pinyinDict.readingsOf(code);
+        if (!r) {
+            var self = [text.charAt(i)];
+            r = { letters: self, full: self };
+        }
+        (out = out || []).push(r);
+    }
+    return out;
+}
+
+// Each character gives one letter: the query must take one of each character's letters in turn.
+function lettersContain(readings, q) {
+    for (var k = 0; k + q.length <= readings.length; k++) {
+        var j = 0;
+        while (j < q.length && readings[k + j].letters.indexOf(q.charAt(j)) >= 0) {
+            j++;
+        }
+        if (j === q.length) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Full readings: the query starts inside one reading and runs on through whole readings of the
+// following characters, ending inside the last one.
+function readingsContain(readings, q) {
+    var n = readings.length;
+    var m = q.length;
+    var tried = null;
+    function onward(i, j) {
+        if (i === n) {
+            return false;
+        }
+        tried = tried || {};
+        var key = i * (m + 1) + j;
+        if (tried[key]) {
+            return false;
+        }
+        tried[key] = true;
+        var list = readings[i].full;
+        for (var c = 0; c < list.length; c++) {
+            var r = list[c];
+            // Cheap first: a reading must begin with the query's next character.
+            if (r.charCodeAt(0) !== q.charCodeAt(j)) {
+                continue;
+            }
+            if (r.length >= m - j) {
+                if (r.substr(0, m - j) === q.substr(j)) {
+                    return true;
+                }
+            } else if (q.substr(j, r.length) === r && onward(i + 1, j + r.length)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (var k = 0; k < n; k++) {
+        var list = readings[k].full;
+        for (var c = 0; c < list.length; c++) {
+            var r = list[c];
+            if (r.indexOf(q) >= 0) {
+                return true;
+            }
+            for (var o = Math.max(0, r.length - m + 1); o < r.length; o++) {
+                if (r.charCodeAt(o) !== q.charCodeAt(0)) {
+                    continue;
+                }
+                var tail = r.substr(o);
+                if (tail.length < m && q.substr(0, tail.length) === tail && onward(k + 1, tail.length)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+function fieldMatches(field, query) {
+    if (query.letters || query.pinyin) {
+        var readings = hanReadings(field);
+        if (readings && ((query.letters && lettersContain(readings, query.upper)) ||
+                (query.pinyin && readingsContain(readings, query.lower)))) {
+            return true;
+        }
+    }
+    if (query.pattern && query.pattern.test(field)) {
+        return true;
+    }
+    return field.toUpperCase().indexOf(query.upper) >= 0;
+}
+
+function itemMatches(item, query) {
+    var fields = [item.n];
+    if (cfg.searchPath === true) {
+        fields.push(item.u);
+    }
+    if (cfg.searchRemark === true) {
+        fields.push(item.t);
+    }
+    for (var i = 0; i < fields.length; i++) {
+        var field = textOf(fields[i]);
+        if (field !== '' && fieldMatches(field, query)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name with the matches in bold: matched on the raw text, each piece escaped, empty matches
+// skipped; a text that is no pattern marks its first plain occurrence.
+function markMatches(name, query) {
+    var text = textOf(name);
+    var finder = query.finder;
+    finder.lastIndex = 0;
+    var html = '';
+    var last = 0;
+    var m;
+    while ((m = finder.exec(text))) {
+        if (m[0] === '') {
+            finder.lastIndex = m.index + 1;
+            if (finder.lastIndex > text.length) {
+                break;
+            }
+            continue;
+        }
+        html += strEscape(text.slice(last, m.index)) + '<b>' + strEscape(m[0]) + '</b>';
+        last = m.index + m[0].length;
+        if (!finder.global) {
+            break;
+        }
+    }
+    return html + strEscape(text.slice(last));
+}
+
+function searchRow(attrs, picture, html) {
+    var row = '<div class="list-icon-item" data-action="' + strEscape(attrs.action) + '"' +
+        (attrs.key !== undefined ? ' data-key="' + strEscape(attrs.key) + '"' : '') +
+        ' data-p="' + strEscape(encodeURI(uriSafe(attrs.p))) + '" data-cid="" data-id="">';
+    return row + (picture ? '<i data-url="' + strEscape(picture) + '"></i>' : '<i></i>') + '<p>' + html + '</p></div>';
+}
+
+function engineRow(engine, query) {
+    var action = engineAction(engine);
+    var picture = '';
+    if (engine.action) {
+        picture = 'file:/images/search/' + action + '.png';
+    } else if (textOf(engine.ico) !== '') {
+        picture = 'file:./cache/search/' + textOf(engine.ico) + '.png';
+    }
+    return searchRow({ action: action, p: query }, enUri(jsonEscape(picture)),
+        strEscape(textOf(engine.name) + '\uff1a' + query));
+}
+
+// The result rows. Every match is listed, in order, but only the rows in view and a margin
+// around them are in the document; space above and below them stands for the others, so the
+// scroll bar and every row's place are those of the whole list. Rows are made as they come into
+// view, by scrolling or by the highlight. The rows are of one height, measured on those made.
+var SEARCH_MARGIN = 10;
+var searchRows = { rows: [], query: null, from: 0, to: 0, hover: -1 };
+var searchPitch = 0;
+var searchOrigin = 0;
+
+function searchItemRow(row, query) {
+    var address = Fn.o.getItemIconPath(row.cid, row.id);
+    return '<div class="list-icon-item" data-p="" data-cid="' + row.cid + '" data-id="' + row.id + '">' +
+        (address ? '<i data-url="' + strEscape(address) + '"></i>' : '<i></i>') +
+        '<p>' + markMatches(row.item.n, query) + row.tail + '</p></div>';
+}
+
+function searchRowHtml(at) {
+    var row = searchRows.rows[at];
+    return typeof row === 'string' ? row : searchItemRow(row, searchRows.query);
+}
+
+// The highlighted row's place in the whole list, or -1: the made row marked "hover", else the
+// row the highlight was on when it left the made rows.
+function searchHoverIndex() {
+    var s = searchRows;
+    var made = document.getElementById('listIconSearch').children;
+    for (var k = 0; k < made.length; k++) {
+        if ($(made[k]).hasClass('hover')) {
+            return s.from + k;
+        }
+    }
+    return s.hover < s.from || s.hover >= s.to ? s.hover : -1;
+}
+
+// An element's top in the scrolled content of the box.
+function searchTopIn(el, box) {
+    return el.getBoundingClientRect().top - box.getBoundingClientRect().top - box.clientTop + box.scrollTop;
+}
+
+function searchSpace(list) {
+    var s = searchRows;
+    list.style.setProperty('--rows-above', s.from * searchPitch + 'px');
+    list.style.setProperty('--rows-below', (s.rows.length - s.to) * searchPitch + 'px');
+}
+
+// Makes rows from..to-1 in place of the ones made, keeping the highlight.
+function searchMake(from, to) {
+    var s = searchRows;
+    var list = document.getElementById('listIconSearch');
+    s.hover = searchHoverIndex();
+    var html = [];
+    for (var i = from; i < to; i++) {
+        html.push(searchRowHtml(i));
+    }
+    // The rows carry no data or handlers of their own, so they are replaced directly.
+    list.innerHTML = html.join('');
+    s.from = from;
+    s.to = to;
+    if (s.hover >= from && s.hover < to) {
+        $(list.children[s.hover - from]).addClass('hover');
+    }
+    searchSpace(list);
+    var made = list.children;
+    if (made.length > 1) {
+        var box = document.getElementById('searchListWarp');
+        var top = searchTopIn(made[0], box);
+        var pitch = (searchTopIn(made[made.length - 1], box) - top) / (made.length - 1);
+        searchOrigin = top - from * searchPitch;
+        if (pitch > 0 && pitch !== searchPitch) {
+            searchPitch = pitch;
+            searchSpace(list);
+        }
+    }
+}
+
+// The rows to make for a view of the box scrolled to `scrolled`: those in view, and a view's
+// worth (at least SEARCH_MARGIN rows) on either side; the margin comes last.
+function searchSpan(scrolled, view) {
+    var n = searchRows.rows.length;
+    var top = scrolled - searchOrigin;
+    var first = Math.min(n - 1, Math.max(0, Math.floor(top / searchPitch)));
+    var last = Math.min(n, Math.max(first + 1, Math.ceil((top + view) / searchPitch)));
+    var margin = Math.max(SEARCH_MARGIN, last - first);
+    return [first, last, Math.max(0, first - margin), Math.min(n, last + margin), margin];
+}
+
+// Once the view comes within half a margin of the made rows' edge, makes the rows around it.
+function searchFill() {
+    var s = searchRows;
+    var n = s.rows.length;
+    if (n === 0 || !(searchPitch > 0)) {
+        return;
+    }
+    var box = document.getElementById('searchListWarp');
+    var span = searchSpan(box.scrollTop, box.clientHeight);
+    var slack = span[4] >> 1;
+    if ((s.from === 0 || span[0] - s.from >= slack) && (s.to === n || s.to - span[1] >= slack)) {
+        return;
+    }
+    searchMake(span[2], span[3]);
+}
+
+function searchClear() {
+    var list = document.getElementById('listIconSearch');
+    list.innerHTML = '';
+    list.style.removeProperty('--rows-above');
+    list.style.removeProperty('--rows-below');
+    searchRows = { rows: [], query: null, from: 0, to: 0, hover: -1 };
+}
+
+// Shows a new list, the first row highlighted, for the box as it was scrolled and sized before
+// the list changed (read before, so the old list's end does not move the scroll position).
+function searchList(rows, query, scrolled, view) {
+    searchClear();
+    if (!rows.length) {
+        return;
+    }
+    searchRows = { rows: rows, query: query, from: 0, to: 0, hover: 0 };
+    var span = searchPitch > 0 ? searchSpan(scrolled, view) : [0, 0, 0, Math.min(rows.length, 2 * SEARCH_MARGIN)];
+    searchMake(span[2], span[3]);
+    searchFill();
+}
+
+Fn.search.so = function () {
+    var text = $('#searchInput').val();
+    var box = document.getElementById('searchListWarp');
+    var scrolled = box.scrollTop;
+    var view = box.clientHeight;
+    if (text === '') {
+        searchClear();
+        return;
+    }
+    var rows = [];
+    var query = null;
+    var head = text.charAt(0);
+    var arg = text.slice(1);
+    if (head === '>' || head === '\u300b') {
+        rows.push(searchRow({ action: '@cmd', p: arg }, 'file:/images/search/cmd.png', strEscape('cmd: ' + arg)));
+    } else if (head === '<' || head === '\u300a') {
+        rows.push(searchRow({ action: '@run', p: arg }, 'file:/images/search/run.png', strEscape('Run: ' + arg)));
+    } else {
+        var lower = text.toLowerCase();
+        var i;
+        for (i = 0; i < Fn.search.tool.length; i++) {
+            var tool = Fn.search.tool[i];
+            if (lower.indexOf(tool.key + ' ') === 0) {
+                var toolArg = text.slice(tool.key.length + 1);
+                var shown = tool.fn('list', toolArg);
+                rows.push(searchRow({ action: '@tool', key: tool.key, p: toolArg }, '',
+                    strEscape(tool.name + '\uff1a' + (shown === '' ? toolArg : shown))));
+            }
+        }
+        var all = lower.indexOf('s ') === 0;
+        for (i = 0; i < soList.length; i++) {
+            var engine = soList[i];
+            if (!isPlainObject(engine)) {
+                continue;
+            }
+            if (all) {
+                rows.push(engineRow(engine, text.slice(2)));
+            } else if (lower.indexOf(textOf(engine.key) + ' ') === 0) {
+                rows.push(engineRow(engine, text.slice(textOf(engine.key).length + 1)));
+            }
+        }
+        query = {
+            text: text,
+            upper: text.toUpperCase(),
+            lower: lower,
+            letters: cfg.searchCondFirstLetter === true,
+            pinyin: cfg.searchCondPinyin === true,
+            pattern: searchPattern(text)
+        };
+        query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
+        // Item rows are kept as the items matched and made into markup as they come into view.
+        var groups = ascIds(JDB.data);
+        for (var g = 0; g < groups.length; g++) {
+            var cid = groups[g];
+            var group = JDB.data[cid];
+            var items = group.item;
+            var ids = ascIds(items);
+            var tail = ' <en>[' + strEscape(group.name) + ']</en>';
+            for (var n = 0; n < ids.length; n++) {
+                var item = items[ids[n]];
+                if (itemMatches(item, query)) {
+                    rows.push({ cid: cid, id: ids[n], item: item, tail: tail });
+                }
+            }
+        }
+    }
+    searchList(rows, query, scrolled, view);
+};
+
+function decodeArg(text) {
+    try {
+        return decodeURI(text);
+    } catch (e) {
+        return text;
+    }
+}
+
+Fn.search.run = function (keepOpen) {
+    var at = searchHoverIndex();
+    if (at < 0) {
+        return;
+    }
+    var s = searchRows;
+    // A highlighted row scrolled away from is no longer made: its markup stands for it.
+    var row = $(at >= s.from && at < s.to ? document.getElementById('listIconSearch').children[at - s.from] : searchRowHtml(at));
+    var action = row.attr('data-action') || '';
+    var key = row.attr('data-key') || '';
+    var arg = decodeArg(row.attr('data-p') || '');
+    var cid = row.attr('data-cid') || '';
+    var id = row.attr('data-id') || '';
+    var i;
+    if (action === '@cmd') {
+        sendMsg('listIcon', 'RUN', 'null', '@cmd', arg, '%HOMEDRIVE%%HOMEPATH%\\');
+    } else if (action === '@run') {
+        sendMsg('listIcon', 'RUN', 'null', arg, '', '');
+    } else if (action === '@tool') {
+        for (i = 0; i < Fn.search.tool.length; i++) {
+            var tool = Fn.search.tool[i];
+            if (tool.key === key) {
+                var result = tool.fn('run', arg);
+                if (tool.action === 'copy' && result !== '') {
+                    sendMsg('cmd', 'copy', result);
+                }
+                break;
+            }
+        }
+    } else if (action !== '') {
+        for (i = 0; i < soList.length; i++) {
+            var engine = soList[i];
+            if (isPlainObject(engine) && engineAction(engine) === action) {
+                var query = engine.encode === true ? encodeURIComponent(uriSafe(arg)) : arg;
+                var line = textOf(engine.url).replace('%s', function () {
+                    return query;
+                });
+                var parts = line.split('@@');
+                if (parts.length === 2) {
+                    sendMsg('listIcon', 'RUN', 'null', parts[0], parts[1], '');
+                } else {
+                    sendMsg('listIcon', 'RUN', 'null', line, '', '');
+                }
+                break;
+            }
+        }
+    } else if (cid !== '' && id !== '') {
+        Fn.menu.right.run(cid, id, undefined, keepOpen === true);
+    }
+    if (keepOpen !== true) {
+        Fn.menu.top.searchHide();
+    }
+};
+
+function searchOpen() {
+    return $('#search').is(':visible');
+}
+
+Fn.menu.top.searchShow = function () {
+    Fn.o.hideFloatComponents();
+    $('#search').show();
+    $('#listButton .list-button-item[data-id="1004"]').addClass('hover');
+    $('#searchInput')[0].focus();
+};
+
+Fn.menu.top.searchHide = function () {
+    var input = $('#searchInput')[0];
+    if (document.activeElement === input) {
+        input.blur();
+    }
+    $('#search').hide();
+    $('#listButton .list-button-item[data-id="1004"]').removeClass('hover');
+    $('#searchInput').val('');
+    searchClear();
+};
+
+Fn.menu.top.searchBtn = function () {
+    if (searchOpen()) {
+        Fn.menu.top.searchHide();
+    } else {
+        Fn.menu.top.searchShow();
+    }
+};
+
+function searchRoll(step) {
+    var s = searchRows;
+    var n = s.rows.length;
+    if (!n) {
+        return;
+    }
+    var at = searchHoverIndex();
+    var next = at < 0 ? (step > 0 ? 0 : n - 1) : (at + step + n) % n;
+    var list = document.getElementById('listIconSearch');
+    $(list.children).removeClass('hover');
+    s.hover = next;
+    if (next < s.from || next >= s.to) {
+        searchMake(Math.max(0, next - SEARCH_MARGIN), Math.min(n, next + SEARCH_MARGIN + 1));
+    } else {
+        $(list.children[next - s.from]).addClass('hover');
+    }
+    var el = list.children[next - s.from];
+    var box = document.getElementById('searchListWarp');
+    var r = el.getBoundingClientRect();
+    var b = box.getBoundingClientRect();
+    if (r.top < b.top) {
+        box.scrollTop -= b.top - r.top;
+    } else if (r.bottom > b.bottom) {
+        box.scrollTop += r.bottom - b.bottom;
+    }
+    searchFill();
+}
