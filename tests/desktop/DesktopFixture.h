@@ -1,6 +1,6 @@
-// What the desktop tests share: the launcher's fixture with the panel made hidden, the shell
-// start answered with a process of the test's own, the tools' folder, and the rectangles the
-// panel tests place it by.
+// What the desktop tests share: the launcher's fixture with the panel made hidden and the
+// full-screen rule off, the shell start answered with a process of the test's own, the tools'
+// folder, and the rectangles the panel tests place it by.
 #pragma once
 
 #include "LauncherFixture.h"

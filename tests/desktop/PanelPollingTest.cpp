@@ -91,9 +91,11 @@ TEST_F(EdgeShowing, NothingShowsAwayFromTheEdgeWithoutDockingOrInFrontOfAFullScr
 {
     const HWND panel = HandCheckedPanel();
     system.cursorReads = {{2, 300}};
+    Config().fullScreenMode = 1;
     Globals().undisturbedMode = 1;
     EdgeShowTick();
     Globals().undisturbedMode = 0;
+    Config().fullScreenMode = 0;
     Config().edgeHide = 0;
     EdgeShowTick();
     Config().edgeHide = 1;

@@ -178,7 +178,12 @@ async function newPage(context, fixture = {}) {
         dialog.accept().catch(() => {});
     });
     if (fixture.viewport) await page.setViewportSize(fixture.viewport);
-    if (fixture.clock !== false) await page.clock.install({ time: START_TIME });
+    if (fixture.clock !== false) {
+        await page.clock.install({ time: START_TIME });
+        // The clock belongs to the browser context: a test that stopped with it paused must not
+        // leave the next page's timers frozen.
+        await page.clock.resume();
+    }
     if (fixture.initScript) await page.addInitScript(fixture.initScript);
     await page.route('**/*', router(fixture, requests));
     return { page, dialogs, requests };

@@ -243,7 +243,15 @@ test('the item tip and the mark go when the pointer leaves the page, also after 
     await page.clock.runFor(600);
     const tip = await page.evaluate(() => $('.itemTip')[0].getBoundingClientRect().toJSON());
     // Over the tip, the pointer is over the item that the tip covered.
-    await page.mouse.move(tip.left + 5, tip.top + 5);
+    const over = { x: tip.left + 5, y: tip.top + 5 };
+    await page.mouse.move(over.x, over.y);
+    // The tip goes as the pointer leaves its item; Chromium sends the enter of the item it
+    // uncovers with a later frame, which a busy machine delays past the move's return.
+    await page.waitForFunction(({ x, y }) => {
+        const under = document.elementFromPoint(x, y);
+        const item = under && under.closest('#listIcon .list-icon-item');
+        return item !== null && item.classList.contains('hover');
+    }, over);
     await page.clock.runFor(600);
     assert.equal(await shown(), 2, 'the covered item has its mark and its tip');
     await page.mouse.move(-1, -1);
