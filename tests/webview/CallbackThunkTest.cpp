@@ -68,6 +68,7 @@ TEST(CallbackThunk, FreedWhileItsHandlerRunsGoesWhenTheHandlerReturns)
     auto call = thunk->Trampoline();
     void* adapter = thunk->EngineParameter();
     held = std::move(thunk);
+    reentered = 0;
     EXPECT_TRUE(call(nullptr, adapter, nullptr));
     EXPECT_EQ(reentered, 1);
     EXPECT_EQ(CallbackThunk::LiveCount(), before);
