@@ -1,5 +1,6 @@
 #include "desktop/CustomIcons.h"
 
+#include "app/WideText.h"
 #include "desktop/IconCache.h"
 #include "desktop/IconSpec.h"
 #include "desktop/ItemFileRules.h"
@@ -7,7 +8,6 @@
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
 #include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "desktop/IconCache.h"
 
+#include "app/WideText.h"
 #include "core/FileSeam.h"
 #include "core/SmallRoutines.h"
 #include "desktop/IconSpec.h"
@@ -7,7 +8,6 @@
 #include "desktop/ShellExecute.h"
 #include "launcher/Globals.h"
 #include "launcher/StartUp.h"
-#include "launcher/WideText.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "desktop/ItemIcons.h"
 
+#include "app/WideText.h"
 #include "core/FileSeam.h"
 #include "desktop/IconSpec.h"
 #include "desktop/PathPlaceholders.h"
@@ -7,7 +8,6 @@
 #include "launcher/ComPtr.h"
 #include "launcher/ComScope.h"
 #include "launcher/FsRedirectionScope.h"
-#include "launcher/WideText.h"
 
 #include <shlobj.h>
 

@@ -1,5 +1,6 @@
 #include "desktop/ItemRuns.h"
 
+#include "app/WideText.h"
 #include "desktop/PathPlaceholders.h"
 #include "desktop/RunModes.h"
 #include "desktop/ShellExecute.h"
@@ -8,7 +9,6 @@
 #include "launcher/Languages.h"
 #include "launcher/MainWindow.h"
 #include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <memory>
 

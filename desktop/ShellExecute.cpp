@@ -1,5 +1,6 @@
 #include "desktop/ShellExecute.h"
 
+#include "app/WideText.h"
 #include "desktop/ShellRules.h"
 #include "launcher/ComScope.h"
 #include "launcher/FsRedirectionScope.h"
@@ -7,7 +8,6 @@
 #include "launcher/Languages.h"
 #include "launcher/MainWindow.h"
 #include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <shlobj.h>
 

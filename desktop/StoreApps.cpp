@@ -1,5 +1,6 @@
 #include "desktop/StoreApps.h"
 
+#include "app/WideText.h"
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "desktop/IconSpec.h"
@@ -8,7 +9,6 @@
 #include "desktop/StoreAppList.h"
 #include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
-#include "launcher/WideText.h"
 
 #include <shlwapi.h>
 

@@ -1,5 +1,6 @@
 #include "desktop/TrayIcon.h"
 
+#include "app/WideText.h"
 #include "desktop/DelayPumping.h"
 #include "desktop/EdgeDocking.h"
 #include "desktop/TrayRules.h"
@@ -8,7 +9,6 @@
 #include "launcher/Globals.h"
 #include "launcher/MainWindowMessages.h"
 #include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Texts are 8-bit program text (code page 936); folders end with "\".
 #pragma once
 
-#include "launcher/RelaxedInt.h"
+#include "app/RelaxedInt.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // settings load; native texts are looked up by dotted key.
 #pragma once
 
-#include "launcher/LanguageTables.h"
+#include "app/LanguageTables.h"
 
 #include <initializer_list>
 #include <string>

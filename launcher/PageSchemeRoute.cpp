@@ -1,8 +1,8 @@
 #include "launcher/PageSchemeRoute.h"
 
+#include "app/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
-#include "launcher/AsciiCase.h"
 #include "launcher/Skins.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "launcher/PageSchemeServer.h"
 
+#include "app/AsciiCase.h"
 #include "desktop/IconSpec.h"
-#include "launcher/AsciiCase.h"
 #include "launcher/Skins.h"
 
 #include <algorithm>

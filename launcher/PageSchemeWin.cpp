@@ -1,5 +1,6 @@
 #include "launcher/PageScheme.h"
 
+#include "app/WideText.h"
 #include "desktop/IconCache.h"
 #include "desktop/ItemIcons.h"
 #include "desktop/PathPlaceholders.h"
@@ -7,7 +8,6 @@
 #include "launcher/Globals.h"
 #include "launcher/PageSchemeServer.h"
 #include "launcher/Skins.h"
-#include "launcher/WideText.h"
 #include "webview/Engine.h"
 
 #include <climits>

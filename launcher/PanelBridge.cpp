@@ -1,5 +1,7 @@
 #include "launcher/PanelBridge.h"
 
+#include "app/ConfigValues.h"
+#include "app/WideText.h"
 #include "core/FileSeam.h"
 #include "desktop/Backups.h"
 #include "desktop/CustomIcons.h"
@@ -11,7 +13,6 @@
 #include "desktop/RunModes.h"
 #include "desktop/ShellExecute.h"
 #include "desktop/StoreApps.h"
-#include "launcher/ConfigValues.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
 #include "launcher/MainWindow.h"
@@ -19,7 +20,6 @@
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
 #include "webview/Engine.h"

@@ -1,5 +1,7 @@
 #include "launcher/Settings.h"
 
+#include "app/ConfigValues.h"
+#include "app/WideText.h"
 #include "desktop/Backups.h"
 #include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
@@ -9,12 +11,10 @@
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelPolling.h"
 #include "desktop/TrayIcon.h"
-#include "launcher/ConfigValues.h"
 #include "launcher/Globals.h"
 #include "launcher/Languages.h"
 #include "launcher/MainWindow.h"
 #include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <shlwapi.h>
 

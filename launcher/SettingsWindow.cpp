@@ -1,5 +1,6 @@
 #include "launcher/SettingsWindow.h"
 
+#include "app/WideText.h"
 #include "desktop/WorkerThreads.h"
 #include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
@@ -9,7 +10,6 @@
 #include "launcher/SettingsBridge.h"
 #include "launcher/SettingsPageConfig.h"
 #include "launcher/SettingsWindowMessages.h"
-#include "launcher/WideText.h"
 #include "webview/WebViewRuntime.h"
 
 #include <algorithm>

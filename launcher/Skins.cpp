@@ -1,8 +1,8 @@
 #include "launcher/Skins.h"
 
+#include "app/WideText.h"
 #include "launcher/Globals.h"
 #include "launcher/SettingsPageConfig.h"
-#include "launcher/WideText.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // The themes in the program's "skin\" folder: style files whose names end in ".less".
 #pragma once
 
+#include "app/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/TextCompare.h"
-#include "launcher/AsciiCase.h"
 
 #include <string>
 #include <string_view>

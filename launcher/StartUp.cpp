@@ -1,5 +1,6 @@
 #include "launcher/StartUp.h"
 
+#include "app/WideText.h"
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "desktop/ItemIcons.h"
@@ -12,7 +13,6 @@
 #include "launcher/SingleInstance.h"
 #include "launcher/StartUpRules.h"
 #include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 #include "webview/WebViewRuntime.h"
 
 #include <objidl.h>

@@ -1,10 +1,10 @@
 #include "launcher/SystemApiWin.h"
 
+#include "app/WideText.h"
 #include "launcher/ComPtr.h"
 #include "launcher/ComScope.h"
 #include "launcher/Globals.h"
 #include "launcher/PromptBox.h"
-#include "launcher/WideText.h"
 
 #include <oleauto.h>
 #include <objbase.h>

@@ -1,5 +1,5 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
 #include "launcher/MainWindow.h"
 #include "launcher/Settings.h"
 

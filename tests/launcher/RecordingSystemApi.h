@@ -2,7 +2,7 @@
 // UTF-8, windows named "main", "settings", "none" or "other"), and answers are programmable.
 #pragma once
 
-#include "TestText.h"
+#include "../app/TestText.h"
 #include "launcher/Globals.h"
 #include "launcher/SystemApi.h"
 #include "launcher/SystemApiWin.h"

@@ -1,7 +1,7 @@
 #include "LauncherFixture.h"
+#include "app/WideText.h"
 #include "launcher/Crc32.h"
 #include "launcher/StartUp.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 

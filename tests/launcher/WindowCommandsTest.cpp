@@ -1,5 +1,5 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
 #include "launcher/Languages.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/WindowCommandIds.h"

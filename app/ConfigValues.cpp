@@ -1,4 +1,4 @@
-#include "launcher/ConfigValues.h"
+#include "app/ConfigValues.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 // value is missing, and on a first start above 96 DPI scaled up with the page's zoom.
 #pragma once
 
-#include "launcher/ConfigRecord.h"
+#include "app/ConfigRecord.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "desktop/PathMacros.h"
+#include "app/PathMacros.h"
 
-#include "desktop/GbkText.h"
+#include "app/GbkText.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "desktop/GbkText.h"
-#include "desktop/PathMacros.h"
+#include "app/GbkText.h"
+#include "app/PathMacros.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "launcher/ConfigRecord.h"
+#include "app/ConfigRecord.h"
 
 #include <gtest/gtest.h>
 

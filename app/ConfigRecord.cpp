@@ -1,6 +1,6 @@
-#include "launcher/ConfigRecord.h"
+#include "app/ConfigRecord.h"
 
-#include "launcher/ConfigValues.h"
+#include "app/ConfigValues.h"
 
 #include <array>
 

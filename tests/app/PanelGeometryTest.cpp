@@ -1,4 +1,4 @@
-#include "launcher/PanelGeometry.h"
+#include "app/PanelGeometry.h"
 
 #include <gtest/gtest.h>
 

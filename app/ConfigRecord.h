@@ -3,7 +3,7 @@
 // start-up reads MemoryCache once.
 #pragma once
 
-#include "launcher/RelaxedInt.h"
+#include "app/RelaxedInt.h"
 
 #include <functional>
 #include <span>

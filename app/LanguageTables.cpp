@@ -1,4 +1,4 @@
-#include "launcher/LanguageTables.h"
+#include "app/LanguageTables.h"
 
 #include "core/CodePage.h"
 

@@ -1,6 +1,6 @@
-#include "launcher/PanelGeometry.h"
+#include "app/PanelGeometry.h"
 
-#include "launcher/ConfigValues.h"
+#include "app/ConfigValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "desktop/GbkText.h"
+#include "app/GbkText.h"
 
 namespace {
 
