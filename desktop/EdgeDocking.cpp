@@ -1,9 +1,9 @@
 #include "desktop/EdgeDocking.h"
 
+#include "app/Globals.h"
 #include "desktop/DelayPumping.h"
 #include "desktop/DockGeometry.h"
 #include "desktop/KeepOnMonitor.h"
-#include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"

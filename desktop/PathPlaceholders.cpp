@@ -1,8 +1,8 @@
 #include "desktop/PathPlaceholders.h"
 
+#include "app/Globals.h"
 #include "app/PathMacros.h"
 #include "app/WideText.h"
-#include "launcher/Globals.h"
 
 #include <shlwapi.h>
 

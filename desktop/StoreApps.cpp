@@ -1,5 +1,6 @@
 #include "desktop/StoreApps.h"
 
+#include "app/Globals.h"
 #include "app/WideText.h"
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
@@ -8,7 +9,6 @@
 #include "desktop/ShellExecute.h"
 #include "desktop/StoreAppList.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/Globals.h"
 
 #include <shlwapi.h>
 

@@ -1,5 +1,6 @@
 #include "launcher/MainWindowMessages.h"
 
+#include "app/Globals.h"
 #include "core/SmallRoutines.h"
 #include "desktop/DockGeometry.h"
 #include "desktop/DroppedFiles.h"
@@ -12,7 +13,6 @@
 #include "desktop/PanelScripts.h"
 #include "desktop/ShellExecute.h"
 #include "desktop/TrayIcon.h"
-#include "launcher/Globals.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SingleInstance.h"

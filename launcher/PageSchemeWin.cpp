@@ -1,11 +1,11 @@
 #include "launcher/PageScheme.h"
 
+#include "app/EmbeddedFiles.h"
+#include "app/Globals.h"
 #include "app/WideText.h"
 #include "desktop/IconCache.h"
 #include "desktop/ItemIcons.h"
 #include "desktop/PathPlaceholders.h"
-#include "launcher/EmbeddedFiles.h"
-#include "launcher/Globals.h"
 #include "launcher/PageSchemeServer.h"
 #include "launcher/Skins.h"
 #include "webview/Engine.h"

@@ -1,6 +1,9 @@
 #include "launcher/Settings.h"
 
 #include "app/ConfigValues.h"
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
 #include "app/WideText.h"
 #include "desktop/Backups.h"
 #include "desktop/EdgeDocking.h"
@@ -11,10 +14,7 @@
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelPolling.h"
 #include "desktop/TrayIcon.h"
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
 #include "launcher/MainWindow.h"
-#include "launcher/SystemApi.h"
 
 #include <shlwapi.h>
 

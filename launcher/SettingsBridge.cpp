@@ -1,7 +1,7 @@
 #include "launcher/SettingsBridge.h"
 
+#include "app/Globals.h"
 #include "desktop/ShellExecute.h"
-#include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"

@@ -1,8 +1,8 @@
 #include "launcher/SettingsWindow.h"
 
+#include "app/Globals.h"
 #include "app/WideText.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
 #include "launcher/PageGuard.h"
 #include "launcher/PageScheme.h"

@@ -1,9 +1,9 @@
 #include "launcher/SettingsWindowMessages.h"
 
+#include "app/Globals.h"
 #include "core/SmallRoutines.h"
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelScripts.h"
-#include "launcher/Globals.h"
 #include "launcher/SettingsWindow.h"
 #include "launcher/WindowCommands.h"
 

@@ -1,7 +1,7 @@
 #include "launcher/Skins.h"
 
+#include "app/Globals.h"
 #include "app/WideText.h"
-#include "launcher/Globals.h"
 #include "launcher/SettingsPageConfig.h"
 
 #include <windows.h>

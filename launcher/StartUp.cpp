@@ -1,18 +1,18 @@
 #include "launcher/StartUp.h"
 
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 #include "app/WideText.h"
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "desktop/ItemIcons.h"
 #include "desktop/TrayIcon.h"
 #include "launcher/Crc32.h"
-#include "launcher/Globals.h"
 #include "launcher/InstanceMessage.h"
 #include "launcher/MainWindow.h"
 #include "launcher/Settings.h"
 #include "launcher/SingleInstance.h"
 #include "launcher/StartUpRules.h"
-#include "launcher/SystemApi.h"
 #include "webview/WebViewRuntime.h"
 
 #include <objidl.h>

@@ -1,7 +1,7 @@
 #include "launcher/WindowCommands.h"
 
+#include "app/Globals.h"
 #include "desktop/EdgeDocking.h"
-#include "launcher/Globals.h"
 #include "launcher/SettingsWindow.h"
 #include "launcher/StartUp.h"
 #include "launcher/WindowCommandIds.h"

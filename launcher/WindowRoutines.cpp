@@ -1,9 +1,9 @@
 // The small window routines of the main window that every part of the launcher uses.
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 #include "app/WideText.h"
 #include "desktop/KeepOnMonitor.h"
-#include "launcher/Globals.h"
 #include "launcher/MainWindow.h"
-#include "launcher/SystemApi.h"
 
 int MsgBox(std::string_view text, std::string_view title, UINT flags)
 {

@@ -1,4 +1,4 @@
-#include "../launcher/RecordingSystemApi.h"
+#include "../app/RecordingSystemApi.h"
 #include "../launcher/TestFolder.h"
 #include "app/WideText.h"
 #include "desktop/Backups.h"

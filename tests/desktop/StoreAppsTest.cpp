@@ -1,4 +1,4 @@
-#include "../launcher/RecordingSystemApi.h"
+#include "../app/RecordingSystemApi.h"
 #include "app/WideText.h"
 #include "desktop/StoreAppList.h"
 #include "desktop/StoreApps.h"

@@ -1,13 +1,13 @@
 #include "../app/TestText.h"
 #include "../core/AllocationLimit.h"
 #include "LauncherFixture.h"
+#include "app/SystemApiWin.h"
 #include "app/WideText.h"
 #include "desktop/DroppedFiles.h"
 #include "desktop/ItemHotKeys.h"
 #include "launcher/InstanceMessage.h"
 #include "launcher/MainWindowMessages.h"
 #include "launcher/Settings.h"
-#include "launcher/SystemApiWin.h"
 
 #include <gmock/gmock.h>
 #include <shellapi.h>

@@ -1,8 +1,8 @@
 #include "../app/TestText.h"
 #include "../core/AllocationLimit.h"
 #include "LauncherFixture.h"
+#include "app/EmbeddedFiles.h"
 #include "app/WideText.h"
-#include "launcher/EmbeddedFiles.h"
 #include "launcher/PageScheme.h"
 #include "launcher/Skins.h"
 

@@ -1,6 +1,6 @@
 #include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "launcher/Languages.h"
+#include "app/Languages.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"

@@ -1,4 +1,4 @@
-#include "launcher/EmbeddedFiles.h"
+#include "app/EmbeddedFiles.h"
 
 #include <windows.h>
 

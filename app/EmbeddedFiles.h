@@ -1,7 +1,8 @@
 // Files the program carries inside itself (the pages, their scripts and style sheets, the
 // language tables), looked up by name: "index.html", "ui/main.js", "language/zh-CN.json" ...
-// The build lists them in one place (EmbeddedFiles.cmake) and links them in as resources: an
-// index of the names (resource 1, one name a line) and each file under 100 + its line.
+// The build lists them in one place (launcher/EmbeddedFiles.cmake) and links them in as
+// resources: an index of the names (resource 1, one name a line) and each file under 100 + its
+// line.
 #pragma once
 
 #include <cstdint>

@@ -2,10 +2,12 @@
 // destroyed: the mouse-hook and worker threads may still use them while the process ends.
 #pragma once
 
+#include "app/AppState.h"
 #include "app/ConfigRecord.h"
 #include "app/HotKeyCapture.h"
 #include "app/LanguageTables.h"
 #include "app/PanelGeometry.h"
+#include "app/PanelPollTick.h"
 #include "app/PathMacros.h"
 #include "app/RelaxedInt.h"
 #include "core/ByteBuilder.h"
@@ -13,10 +15,8 @@
 #include "core/SysHelper.h"
 #include "core/TimerQueue.h"
 #include "core/TypedHashTable.h"
-#include "desktop/PanelPollTick.h"
 #include "graphics/IconObject.h"
 #include "json/JsonDocument.h"
-#include "launcher/AppState.h"
 #include "webview/WebView.h"
 #include "window/AppObject.h"
 #include "window/Form.h"

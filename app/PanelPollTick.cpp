@@ -1,4 +1,4 @@
-#include "desktop/PanelPollTick.h"
+#include "app/PanelPollTick.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Each area adds its own calls here.
 #pragma once
 
-#include "desktop/DroppedItem.h"
+#include "app/ShortcutFields.h"
 
 #include <windows.h>
 #include <shellapi.h>

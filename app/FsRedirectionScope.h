@@ -2,7 +2,7 @@
 // thread for the scope, and the previous state restored.
 #pragma once
 
-#include "launcher/Globals.h"
+#include "app/Globals.h"
 
 class FsRedirectionScope {
 public:

@@ -2,10 +2,10 @@
 // UTF-8, windows named "main", "settings", "none" or "other"), and answers are programmable.
 #pragma once
 
-#include "../app/TestText.h"
-#include "launcher/Globals.h"
-#include "launcher/SystemApi.h"
-#include "launcher/SystemApiWin.h"
+#include "TestText.h"
+#include "app/Globals.h"
+#include "app/SystemApi.h"
+#include "app/SystemApiWin.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "launcher/SystemApiWin.h"
+#include "app/SystemApiWin.h"
 
+#include "app/ComPtr.h"
+#include "app/ComScope.h"
+#include "app/Globals.h"
+#include "app/PromptBox.h"
 #include "app/WideText.h"
-#include "launcher/ComPtr.h"
-#include "launcher/ComScope.h"
-#include "launcher/Globals.h"
-#include "launcher/PromptBox.h"
 
 #include <oleauto.h>
 #include <objbase.h>

@@ -1,7 +1,7 @@
 // The product's system interface: each call is the system's own.
 #pragma once
 
-#include "launcher/SystemApi.h"
+#include "app/SystemApi.h"
 
 class SystemApiWin : public SystemApi {
 public:

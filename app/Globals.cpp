@@ -1,4 +1,4 @@
-#include "launcher/Globals.h"
+#include "app/Globals.h"
 
 namespace {
 

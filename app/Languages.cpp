@@ -1,9 +1,9 @@
-#include "launcher/Languages.h"
+#include "app/Languages.h"
 
+#include "app/EmbeddedFiles.h"
+#include "app/Globals.h"
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
-#include "launcher/EmbeddedFiles.h"
-#include "launcher/Globals.h"
 
 #include <optional>
 

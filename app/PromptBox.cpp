@@ -1,4 +1,4 @@
-#include "launcher/PromptBox.h"
+#include "app/PromptBox.h"
 
 namespace {
 
