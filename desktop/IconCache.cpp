@@ -1,5 +1,6 @@
 #include "desktop/IconCache.h"
 
+#include "app/Folders.h"
 #include "app/Globals.h"
 #include "app/WideText.h"
 #include "core/FileSeam.h"
@@ -7,7 +8,6 @@
 #include "desktop/IconSpec.h"
 #include "desktop/ItemIcons.h"
 #include "desktop/ShellExecute.h"
-#include "launcher/StartUp.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "desktop/ItemRuns.h"
 
+#include "app/Foreground.h"
 #include "app/Globals.h"
 #include "app/Languages.h"
 #include "app/SystemApi.h"
@@ -8,7 +9,6 @@
 #include "desktop/RunModes.h"
 #include "desktop/ShellExecute.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/MainWindow.h"
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "desktop/PanelPolling.h"
 
+#include "app/Foreground.h"
 #include "app/Globals.h"
 #include "app/SystemApi.h"
 #include "desktop/DelayPumping.h"
@@ -7,8 +8,7 @@
 #include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
 #include "desktop/MouseHook.h"
-#include "launcher/MainWindow.h"
-#include "launcher/MainWindowMessages.h"
+#include "desktop/PanelMessages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "app/WideText.h"
 #include "desktop/DelayPumping.h"
 #include "desktop/EdgeDocking.h"
+#include "desktop/PanelMessages.h"
 #include "desktop/TrayRules.h"
 #include "graphics/GdipImage.h"
-#include "launcher/MainWindowMessages.h"
 
 namespace {
 

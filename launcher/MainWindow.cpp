@@ -1,5 +1,6 @@
 #include "launcher/MainWindow.h"
 
+#include "app/Foreground.h"
 #include "app/Globals.h"
 #include "app/Languages.h"
 #include "app/SystemApi.h"
@@ -13,6 +14,7 @@
 #include "launcher/Settings.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
+#include "launcher/WindowRoutines.h"
 #include "webview/WebViewRuntime.h"
 
 #include <shellapi.h>

@@ -9,6 +9,7 @@
 #include "desktop/KeepOnMonitor.h"
 #include "desktop/MouseHook.h"
 #include "desktop/PanelHotKey.h"
+#include "desktop/PanelMessages.h"
 #include "desktop/PanelPolling.h"
 #include "desktop/PanelScripts.h"
 #include "desktop/ShellExecute.h"

@@ -1,6 +1,7 @@
 #include "launcher/Settings.h"
 
 #include "app/ConfigValues.h"
+#include "app/Foreground.h"
 #include "app/Globals.h"
 #include "app/Languages.h"
 #include "app/SystemApi.h"
@@ -14,7 +15,7 @@
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelPolling.h"
 #include "desktop/TrayIcon.h"
-#include "launcher/MainWindow.h"
+#include "launcher/WindowRoutines.h"
 
 #include <shlwapi.h>
 

@@ -2,7 +2,6 @@
 
 #include "app/Globals.h"
 #include "desktop/ShellExecute.h"
-#include "launcher/MainWindow.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsPageConfig.h"
@@ -10,6 +9,7 @@
 #include "launcher/Skins.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
+#include "launcher/WindowRoutines.h"
 #include "webview/Engine.h"
 #include "webview/WebViewRuntime.h"
 

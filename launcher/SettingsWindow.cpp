@@ -1,9 +1,9 @@
 #include "launcher/SettingsWindow.h"
 
+#include "app/Foreground.h"
 #include "app/Globals.h"
 #include "app/WideText.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/MainWindow.h"
 #include "launcher/PageGuard.h"
 #include "launcher/PageScheme.h"
 #include "launcher/Settings.h"

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 // Builds the global objects, runs the start routine and ends the process with code 0.
 void ProgramEntry();
@@ -19,9 +18,6 @@ std::string DetectSystemLanguage();
 // other command line.
 void RunCommandLineMode();
 std::uintptr_t StartGdiplus(int version = 1);
-// Appends "\" when missing and creates every missing folder of the path; whether the folder
-// exists afterwards.
-bool EnsureDirectory(std::string_view path);
 // Saves the memory cache and the page's cache key when "MemoryCache" is on, removes the tray
 // icon and ends the process with code 0.
 void ExitLauncher();

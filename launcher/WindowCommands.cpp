@@ -53,13 +53,6 @@ bool RunPageCommand(WebView& view, int id)
     return false;
 }
 
-void ShowOrHidePanel(std::optional<int> flag)
-{
-    const HWND window = State().mainWindow;
-    const bool show = flag ? *flag == 1 : !IsWindowVisible(window);
-    ShowWindow(window, show ? SW_SHOW : SW_HIDE);
-}
-
 }  // namespace
 
 void DoWindowCommand(int id, std::optional<int> flag)
@@ -102,11 +95,6 @@ void DoSettingsCommand(int id)
         Globals().settingsForm.Visible(false);
         PostMessageW(State().settingsWindow, WM_CLOSE, 0, 0);
     }
-}
-
-void HidePanel()
-{
-    DoWindowCommand(cmd::kShowHide, 0);
 }
 
 void RunModalExecute()

@@ -7,5 +7,4 @@
 // 1001 shows (flag 1), hides (flag 0) or toggles (no flag) the panel; other ids as listed.
 void DoWindowCommand(int id, std::optional<int> flag = std::nullopt);
 void DoSettingsCommand(int id);
-void HidePanel();
 void RunModalExecute();

@@ -1,8 +1,8 @@
 #include "../app/TestText.h"
 #include "DesktopFixture.h"
+#include "app/Folders.h"
 #include "desktop/ItemRuns.h"
 #include "desktop/ShellExecute.h"
-#include "launcher/StartUp.h"
 
 #include <gmock/gmock.h>
 

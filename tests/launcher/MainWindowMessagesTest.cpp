@@ -5,6 +5,7 @@
 #include "app/WideText.h"
 #include "desktop/DroppedFiles.h"
 #include "desktop/ItemHotKeys.h"
+#include "desktop/PanelMessages.h"
 #include "launcher/InstanceMessage.h"
 #include "launcher/MainWindowMessages.h"
 #include "launcher/Settings.h"

@@ -1,9 +1,9 @@
 #include "../app/TestText.h"
 #include "LauncherFixture.h"
+#include "app/Folders.h"
 #include "app/SystemApiWin.h"
 #include "app/WideText.h"
 #include "launcher/PanelBridge.h"
-#include "launcher/StartUp.h"
 #include "launcher/WindowCommands.h"
 
 #include <gmock/gmock.h>

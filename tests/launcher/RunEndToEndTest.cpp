@@ -2,8 +2,8 @@
 // the run queue and the shell to a real program of ours, which reports how it was started.
 #include "../app/TestText.h"
 #include "LauncherFixture.h"
+#include "app/Folders.h"
 #include "app/WideText.h"
-#include "launcher/StartUp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "LauncherFixture.h"
+#include "app/Folders.h"
 #include "app/WideText.h"
 #include "launcher/Crc32.h"
 #include "launcher/StartUp.h"

@@ -1,6 +1,7 @@
 #include "../app/TestText.h"
 #include "LauncherFixture.h"
 #include "app/Languages.h"
+#include "desktop/EdgeDocking.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
