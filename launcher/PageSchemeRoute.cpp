@@ -3,7 +3,7 @@
 #include "app/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
-#include "launcher/Skins.h"
+#include "launcher/SkinNames.h"
 
 #include <utility>
 #include <vector>

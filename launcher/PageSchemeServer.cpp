@@ -2,7 +2,7 @@
 
 #include "app/AsciiCase.h"
 #include "desktop/IconSpec.h"
-#include "launcher/Skins.h"
+#include "launcher/SkinNames.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/WideText.h"
 #include "launcher/SettingsPageConfig.h"
+#include "launcher/SkinNames.h"
 
 #include <windows.h>
 
