@@ -5,7 +5,7 @@
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelScripts.h"
 #include "launcher/SettingsWindow.h"
-#include "launcher/WindowCommands.h"
+#include "launcher/ViewCommands.h"
 
 #include <cstdint>
 

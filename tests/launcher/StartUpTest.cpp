@@ -3,6 +3,7 @@
 #include "app/WideText.h"
 #include "launcher/Crc32.h"
 #include "launcher/StartUp.h"
+#include "launcher/WindowCommands.h"
 
 #include <gmock/gmock.h>
 

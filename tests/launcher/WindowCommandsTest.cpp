@@ -3,6 +3,7 @@
 #include "app/Languages.h"
 #include "desktop/EdgeDocking.h"
 #include "launcher/PopupMenus.h"
+#include "launcher/ViewCommands.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
 
