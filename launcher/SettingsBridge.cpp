@@ -5,7 +5,6 @@
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsPageConfig.h"
-#include "launcher/SettingsWindow.h"
 #include "launcher/Skins.h"
 #include "launcher/ViewCommands.h"
 #include "launcher/WindowCommandIds.h"

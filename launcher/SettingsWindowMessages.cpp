@@ -4,7 +4,7 @@
 #include "core/SmallRoutines.h"
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelScripts.h"
-#include "launcher/SettingsWindow.h"
+#include "launcher/SettingsPlacement.h"
 #include "launcher/ViewCommands.h"
 
 #include <cstdint>
