@@ -1,12 +1,12 @@
 #include "desktop/Backups.h"
 
+#include "app/Folders.h"
+#include "app/Globals.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "core/FileSeam.h"
 #include "core/SmallRoutines.h"
 #include "desktop/BackupRules.h"
-#include "launcher/Globals.h"
-#include "launcher/StartUp.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <oleauto.h>
 #include <shlwapi.h>

@@ -1,13 +1,13 @@
 #include "desktop/CustomIcons.h"
 
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/IconCache.h"
 #include "desktop/IconSpec.h"
 #include "desktop/ItemFileRules.h"
 #include "desktop/PathPlaceholders.h"
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "desktop/DroppedFiles.h"
 
+#include "app/Globals.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/PanelScripts.h"
 #include "desktop/PathPlaceholders.h"
 #include "desktop/ShortcutReader.h"
-#include "launcher/Globals.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>

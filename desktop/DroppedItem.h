@@ -3,6 +3,8 @@
 // rules that turn internet shortcuts and shell links into one.
 #pragma once
 
+#include "app/ShortcutFields.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,16 +17,6 @@ struct DroppedItem {
     std::u16string t;
     std::u16string ico;
     bool operator==(const DroppedItem&) const = default;
-};
-
-// What a shell link gives.
-struct ShortcutFields {
-    std::u16string target;
-    std::u16string arguments;
-    std::u16string workingDirectory;
-    std::u16string description;
-    std::u16string iconLocation;
-    int iconIndex = 0;
 };
 
 // The icon text of an internet shortcut: its icon file, a comma and its icon index; empty for

@@ -1,12 +1,10 @@
 #include "desktop/EdgeDocking.h"
 
+#include "app/Foreground.h"
+#include "app/Globals.h"
 #include "desktop/DelayPumping.h"
 #include "desktop/DockGeometry.h"
 #include "desktop/KeepOnMonitor.h"
-#include "launcher/Globals.h"
-#include "launcher/MainWindow.h"
-#include "launcher/WindowCommandIds.h"
-#include "launcher/WindowCommands.h"
 
 namespace {
 
@@ -104,6 +102,18 @@ void SlideIn(const ScreenRect& panel, const ScreenRect& monitor)
 
 }  // namespace
 
+void ShowOrHidePanel(std::optional<int> flag)
+{
+    const HWND window = State().mainWindow;
+    const bool show = flag ? *flag == 1 : !IsWindowVisible(window);
+    ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+}
+
+void HidePanel()
+{
+    ShowOrHidePanel(0);
+}
+
 void TogglePanel(bool showOnly)
 {
     const ConfigRecord& config = Config();
@@ -111,7 +121,7 @@ void TogglePanel(bool showOnly)
     if (config.edgeHide && !config.winFollowMouse && !panel.Visible()) {
         ShowPanelAnimated();
         if (!panel.Visible())
-            DoWindowCommand(cmd::kShowHide, 1);
+            ShowOrHidePanel(1);
         return;
     }
     if (config.edgeHide && !config.winFollowMouse && !showOnly) {
@@ -126,9 +136,9 @@ void TogglePanel(bool showOnly)
         return;
     }
     if (showOnly)
-        DoWindowCommand(cmd::kShowHide, 1);
+        ShowOrHidePanel(1);
     else
-        DoWindowCommand(cmd::kShowHide);
+        ShowOrHidePanel();
 }
 
 bool IsPanelCovered()
@@ -199,7 +209,7 @@ void ShowPanelAnimated()
     const bool animate = Config().edgeHideAnimate;
     if (const auto rects = ReadWindowOnMonitor(State().mainWindow); animate && rects)
         SlideIn(rects->window, rects->monitor);
-    DoWindowCommand(cmd::kShowHide, 1);
+    ShowOrHidePanel(1);
     if (animate) {
         globals.edgeHideWindow.Invalidate();
         globals.edgeHideWindow.Visible(false);

@@ -4,6 +4,12 @@
 // the real panel is hidden; EdgeAnimating keeps a second slide from starting meanwhile.
 #pragma once
 
+#include <optional>
+
+// Shows (flag 1) or hides (flag 0) the panel at once, or toggles it (no flag): window command
+// 1001.
+void ShowOrHidePanel(std::optional<int> flag = std::nullopt);
+void HidePanel();
 // Show only, or toggle. A panel that another window covers comes to the front instead of
 // hiding.
 void TogglePanel(bool showOnly = false);

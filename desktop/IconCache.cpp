@@ -1,13 +1,13 @@
 #include "desktop/IconCache.h"
 
+#include "app/Folders.h"
+#include "app/Globals.h"
+#include "app/WideText.h"
 #include "core/FileSeam.h"
 #include "core/SmallRoutines.h"
 #include "desktop/IconSpec.h"
 #include "desktop/ItemIcons.h"
 #include "desktop/ShellExecute.h"
-#include "launcher/Globals.h"
-#include "launcher/StartUp.h"
-#include "launcher/WideText.h"
 
 #include <algorithm>
 

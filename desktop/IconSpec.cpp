@@ -1,8 +1,8 @@
 #include "desktop/IconSpec.h"
 
+#include "app/ConfigValues.h"
+#include "app/GbkText.h"
 #include "core/CodePage.h"
-#include "desktop/GbkText.h"
-#include "launcher/ConfigValues.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "desktop/ItemFiles.h"
 
+#include "app/Globals.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/ItemFileRules.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/Globals.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <shlwapi.h>
 

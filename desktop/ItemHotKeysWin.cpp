@@ -1,7 +1,7 @@
 #include "desktop/ItemHotKeys.h"
 
-#include "launcher/Globals.h"
-#include "launcher/SystemApi.h"
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 
 namespace {
 

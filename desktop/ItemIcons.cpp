@@ -1,13 +1,13 @@
 #include "desktop/ItemIcons.h"
 
+#include "app/ComPtr.h"
+#include "app/ComScope.h"
+#include "app/FsRedirectionScope.h"
+#include "app/WideText.h"
 #include "core/FileSeam.h"
 #include "desktop/IconSpec.h"
 #include "desktop/PathPlaceholders.h"
 #include "graphics/GdipImage.h"
-#include "launcher/ComPtr.h"
-#include "launcher/ComScope.h"
-#include "launcher/FsRedirectionScope.h"
-#include "launcher/WideText.h"
 
 #include <shlobj.h>
 

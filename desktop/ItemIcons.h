@@ -2,8 +2,8 @@
 // shell's 48-pixel icon encoded as PNG. Texts are program text (code page 936).
 #pragma once
 
+#include "app/ComPtr.h"
 #include "core/ByteArray.h"
-#include "launcher/ComPtr.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,14 +1,14 @@
 #include "desktop/ItemRuns.h"
 
+#include "app/Foreground.h"
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/PathPlaceholders.h"
 #include "desktop/RunModes.h"
 #include "desktop/ShellExecute.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
-#include "launcher/MainWindow.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <memory>
 

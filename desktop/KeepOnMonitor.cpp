@@ -1,6 +1,6 @@
 #include "desktop/KeepOnMonitor.h"
 
-#include "launcher/Globals.h"
+#include "app/Globals.h"
 
 void KeepOnMonitor(HWND window, bool force)
 {

@@ -1,13 +1,13 @@
 #include "desktop/MouseHook.h"
 
+#include "app/Foreground.h"
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 #include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
 #include "desktop/MouseHookRules.h"
+#include "desktop/PanelMessages.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/Globals.h"
-#include "launcher/MainWindow.h"
-#include "launcher/MainWindowMessages.h"
-#include "launcher/SystemApi.h"
 
 #include <future>
 #include <memory>

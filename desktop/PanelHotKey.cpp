@@ -1,8 +1,8 @@
 #include "desktop/PanelHotKey.h"
 
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 #include "desktop/HotKeyText.h"
-#include "launcher/Globals.h"
-#include "launcher/SystemApi.h"
 
 void RegisterPanelHotKey()
 {

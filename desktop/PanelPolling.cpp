@@ -1,14 +1,14 @@
 #include "desktop/PanelPolling.h"
 
+#include "app/Foreground.h"
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 #include "desktop/DelayPumping.h"
 #include "desktop/DockGeometry.h"
 #include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
 #include "desktop/MouseHook.h"
-#include "launcher/Globals.h"
-#include "launcher/MainWindow.h"
-#include "launcher/MainWindowMessages.h"
-#include "launcher/SystemApi.h"
+#include "desktop/PanelMessages.h"
 
 namespace {
 

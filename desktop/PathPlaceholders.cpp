@@ -1,8 +1,8 @@
 #include "desktop/PathPlaceholders.h"
 
-#include "desktop/PathMacros.h"
-#include "launcher/Globals.h"
-#include "launcher/WideText.h"
+#include "app/Globals.h"
+#include "app/PathMacros.h"
+#include "app/WideText.h"
 
 #include <shlwapi.h>
 

@@ -1,6 +1,6 @@
 #include "desktop/RunModes.h"
 
-#include "desktop/GbkText.h"
+#include "app/GbkText.h"
 
 #include <array>
 #include <utility>

@@ -1,13 +1,13 @@
 #include "desktop/ShellExecute.h"
 
+#include "app/ComScope.h"
+#include "app/Foreground.h"
+#include "app/FsRedirectionScope.h"
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/ShellRules.h"
-#include "launcher/ComScope.h"
-#include "launcher/FsRedirectionScope.h"
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
-#include "launcher/MainWindow.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 #include <shlobj.h>
 

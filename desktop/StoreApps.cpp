@@ -1,5 +1,7 @@
 #include "desktop/StoreApps.h"
 
+#include "app/Globals.h"
+#include "app/WideText.h"
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "desktop/IconSpec.h"
@@ -7,8 +9,6 @@
 #include "desktop/ShellExecute.h"
 #include "desktop/StoreAppList.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/Globals.h"
-#include "launcher/WideText.h"
 
 #include <shlwapi.h>
 

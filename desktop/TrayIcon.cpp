@@ -1,14 +1,14 @@
 #include "desktop/TrayIcon.h"
 
+#include "app/EmbeddedFiles.h"
+#include "app/Globals.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/DelayPumping.h"
 #include "desktop/EdgeDocking.h"
+#include "desktop/PanelMessages.h"
 #include "desktop/TrayRules.h"
 #include "graphics/GdipImage.h"
-#include "launcher/EmbeddedFiles.h"
-#include "launcher/Globals.h"
-#include "launcher/MainWindowMessages.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 namespace {
 

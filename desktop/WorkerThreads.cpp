@@ -1,6 +1,6 @@
 #include "desktop/WorkerThreads.h"
 
-#include "launcher/SystemApi.h"
+#include "app/SystemApi.h"
 
 namespace {
 

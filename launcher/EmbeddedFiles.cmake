@@ -1,6 +1,6 @@
 # The files the program carries: each "name=path", the path in the pages' build output (node
 # ui/tools/build.js, which writes them in code page 936). The page scheme and the language
-# tables find them by name (EmbeddedFiles.h).
+# tables find them by name (app/EmbeddedFiles.h).
 set(LAUNCHER_EMBEDDED_FILES
   "index.html=index.html"
   "ui/main.less=main.less"

@@ -1,18 +1,20 @@
 #include "launcher/MainWindow.h"
 
+#include "app/Foreground.h"
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
 #include "desktop/KeepOnMonitor.h"
 #include "desktop/MemoryTrim.h"
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
 #include "launcher/MainWindowMessages.h"
 #include "launcher/PageGuard.h"
 #include "launcher/PageScheme.h"
 #include "launcher/PanelBridge.h"
 #include "launcher/ScriptDialogs.h"
 #include "launcher/Settings.h"
-#include "launcher/SystemApi.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
+#include "launcher/WindowRoutines.h"
 #include "webview/WebViewRuntime.h"
 
 #include <shellapi.h>

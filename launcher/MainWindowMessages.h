@@ -2,19 +2,13 @@
 // inter-instance message, dropped files, the shell's restart, window commands, focus loss and
 // mouse leave, hit tests during a slide, hotkeys, DPI changes, position and size, the tray
 // icon's callbacks, key capture for the panel page, and the requests the mouse hook and the
-// panel's ticks post from their threads. Everything else goes on to the earlier procedure.
+// panel's ticks post from their threads (desktop/PanelMessages.h). Everything else goes on to
+// the earlier procedure.
 #pragma once
 
 #include <windows.h>
 
 #include <string_view>
-
-// The tray icon's callbacks.
-inline constexpr UINT kTrayCallbackMessage = WM_USER;
-// The mouse hook asks for a toggle.
-inline constexpr UINT kPanelToggleMessage = WM_APP + 1;
-// A tick of PanelPollTimers hands its check over (wParam the tick, lParam its generation).
-inline constexpr UINT kPanelPollMessage = WM_APP + 2;
 
 // The procedure the main window is subclassed with.
 LRESULT CALLBACK MainWindowHookEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,8 +1,8 @@
 #include "launcher/PageConfig.h"
 
+#include "app/GbkText.h"
 #include "core/CodePage.h"
 #include "core/Utf8.h"
-#include "desktop/GbkText.h"
 #include "json/JsonDocument.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // new-version check's throttle, and the data file's text in both directions.
 #pragma once
 
-#include "launcher/ConfigRecord.h"
+#include "app/ConfigRecord.h"
 
 #include <cstdint>
 #include <string>

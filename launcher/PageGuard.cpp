@@ -1,7 +1,7 @@
 #include "launcher/PageGuard.h"
 
+#include "app/Globals.h"
 #include "core/CodePage.h"
-#include "launcher/Globals.h"
 #include "launcher/PageSchemeRoute.h"
 #include "launcher/ScriptDialogs.h"
 #include "webview/Engine.h"

@@ -1,9 +1,9 @@
 #include "launcher/PageSchemeRoute.h"
 
+#include "app/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
-#include "launcher/AsciiCase.h"
-#include "launcher/Skins.h"
+#include "launcher/SkinNames.h"
 
 #include <utility>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "launcher/PageSchemeServer.h"
 
+#include "app/AsciiCase.h"
 #include "desktop/IconSpec.h"
-#include "launcher/AsciiCase.h"
-#include "launcher/Skins.h"
+#include "launcher/SkinNames.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -1,13 +1,13 @@
 #include "launcher/PageScheme.h"
 
+#include "app/EmbeddedFiles.h"
+#include "app/Globals.h"
+#include "app/WideText.h"
 #include "desktop/IconCache.h"
 #include "desktop/ItemIcons.h"
 #include "desktop/PathPlaceholders.h"
-#include "launcher/EmbeddedFiles.h"
-#include "launcher/Globals.h"
 #include "launcher/PageSchemeServer.h"
 #include "launcher/Skins.h"
-#include "launcher/WideText.h"
 #include "webview/Engine.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
 #include "launcher/PopupMenus.h"
 
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
-#include "launcher/SystemApi.h"
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
 
 namespace {
 

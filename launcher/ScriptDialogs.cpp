@@ -1,9 +1,9 @@
 #include "launcher/ScriptDialogs.h"
 
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "webview/Engine.h"
 
 std::wstring WkeStringToWide(const EngineString* text)

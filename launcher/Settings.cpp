@@ -1,5 +1,11 @@
 #include "launcher/Settings.h"
 
+#include "app/ConfigValues.h"
+#include "app/Foreground.h"
+#include "app/Globals.h"
+#include "app/Languages.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/Backups.h"
 #include "desktop/EdgeDocking.h"
 #include "desktop/KeepOnMonitor.h"
@@ -9,12 +15,7 @@
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelPolling.h"
 #include "desktop/TrayIcon.h"
-#include "launcher/ConfigValues.h"
-#include "launcher/Globals.h"
-#include "launcher/Languages.h"
-#include "launcher/MainWindow.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
+#include "launcher/WindowRoutines.h"
 
 #include <shlwapi.h>
 
@@ -23,6 +24,8 @@ namespace {
 constexpr char kSection[] = "cfg";
 constexpr char kAutoStartArguments[] = "-AutoStart";
 constexpr char kAutoStartFailed[] = "\xBF\xAA\xBB\xFA\xC6\xF4\xB6\xAF\xA3\xAC\xC9\xE8\xD6\xC3\xCA\xA7\xB0\xDC";  // 开机启动，设置失败
+constexpr char kConfigReloadTimerText[] = "{EBC47FE4-620E-49A6-B923-4CB9A375A97E}";
+constexpr UINT kConfigReloadDelayMs = 1;
 
 std::string CfgFile()
 {
@@ -32,6 +35,11 @@ std::string CfgFile()
 bool FileExists(const std::string& path)
 {
     return PathFileExistsW(ToWide(path).c_str()) != FALSE;
+}
+
+UINT_PTR ConfigReloadTimerId()
+{
+    return reinterpret_cast<UINT_PTR>(kConfigReloadTimerText);
 }
 
 }  // namespace
@@ -107,4 +115,16 @@ void LoadConfig()
     SetAutoBackupTimer();
     if (State().webViewReady)
         ReloadPageConfig();
+}
+
+void ScheduleConfigReload()
+{
+    SetTimer(State().settingsWindow, ConfigReloadTimerId(), kConfigReloadDelayMs, OnConfigReloadTimer);
+}
+
+void CALLBACK OnConfigReloadTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(State().settingsWindow, ConfigReloadTimerId());
+    if (IsWindow(State().mainWindow))
+        LoadConfig();
 }

@@ -1,6 +1,9 @@
 // "cfg.ini" in the program folder, section "cfg": reading and writing one value, and loading
-// every setting into ConfigRecord and applying it to the running program.
+// every setting into ConfigRecord and applying it to the running program, at once or shortly
+// after the settings page saves.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 #include <string_view>
@@ -13,6 +16,9 @@ std::string ReadCfg(std::string_view key, std::string_view defaultText);
 bool WriteCfg(std::string_view key, std::string_view value);
 // Reads every setting but "MemoryCache" and applies them all, in the documented order.
 void LoadConfig();
+// One settings reload shortly after the last of a burst of saves.
+void ScheduleConfigReload();
+void CALLBACK OnConfigReloadTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 // The autostart shortcut's path: the Startup folder, the program name, "_", the folder's
 // CRC-32 in hexadecimal and ".lnk".

@@ -1,15 +1,14 @@
 #include "launcher/SettingsBridge.h"
 
+#include "app/Globals.h"
 #include "desktop/ShellExecute.h"
-#include "launcher/Globals.h"
-#include "launcher/MainWindow.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsPageConfig.h"
-#include "launcher/SettingsWindow.h"
 #include "launcher/Skins.h"
+#include "launcher/ViewCommands.h"
 #include "launcher/WindowCommandIds.h"
-#include "launcher/WindowCommands.h"
+#include "launcher/WindowRoutines.h"
 #include "webview/Engine.h"
 #include "webview/WebViewRuntime.h"
 

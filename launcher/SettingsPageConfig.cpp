@@ -1,7 +1,7 @@
 #include "launcher/SettingsPageConfig.h"
 
 #include "json/JsonDocument.h"
-#include "launcher/Skins.h"
+#include "launcher/SkinNames.h"
 
 #include <cmath>
 #include <variant>

@@ -2,7 +2,7 @@
 // skins it lists. Texts are program text (code page 936).
 #pragma once
 
-#include "launcher/ConfigRecord.h"
+#include "app/ConfigRecord.h"
 
 #include <string>
 #include <string_view>

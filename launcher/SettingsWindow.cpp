@@ -1,57 +1,16 @@
 #include "launcher/SettingsWindow.h"
 
+#include "app/Foreground.h"
+#include "app/Globals.h"
 #include "desktop/WorkerThreads.h"
-#include "launcher/Globals.h"
-#include "launcher/MainWindow.h"
 #include "launcher/PageGuard.h"
 #include "launcher/PageScheme.h"
-#include "launcher/Settings.h"
 #include "launcher/SettingsBridge.h"
-#include "launcher/SettingsPageConfig.h"
+#include "launcher/SettingsPlacement.h"
 #include "launcher/SettingsWindowMessages.h"
-#include "launcher/WideText.h"
 #include "webview/WebViewRuntime.h"
 
-#include <algorithm>
-
 namespace {
-
-constexpr char kConfigReloadTimerText[] = "{EBC47FE4-620E-49A6-B923-4CB9A375A97E}";
-constexpr UINT kConfigReloadDelayMs = 1;
-
-UINT_PTR ConfigReloadTimerId()
-{
-    return reinterpret_cast<UINT_PTR>(kConfigReloadTimerText);
-}
-
-struct WindowBox {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-WindowBox SettingsBox()
-{
-    RECT bounds{};
-    GetWindowRect(State().settingsWindow, &bounds);
-    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
-}
-
-// Centred on the screen when asked; never above or left of it.
-void MoveSettingsWindow(WindowBox box, bool centre)
-{
-    if (centre) {
-        box.left = CentredOffset(GetSystemMetrics(SM_CXSCREEN), box.width);
-        box.top = CentredOffset(GetSystemMetrics(SM_CYSCREEN), box.height);
-    }
-    MoveWindow(State().settingsWindow, std::max(0, box.left), std::max(0, box.top), box.width, box.height, TRUE);
-}
-
-void ApplySettingsZoom(int dpi)
-{
-    Globals().settingsWebView.SetZoomFactor(SettingsZoomFactor(dpi));
-}
 
 void SetUpSettingsWebView(HWND window)
 {
@@ -82,7 +41,7 @@ void OpenSettings()
         CreateSettingsWindow();
         return;
     }
-    MoveSettingsWindow(SettingsBox(), true);
+    CentreSettingsWindow();
     ApplySettingsZoom(State().dpi);
     const HWND window = State().settingsWindow;
     ShowWindow(window, SW_SHOWNORMAL);
@@ -115,26 +74,4 @@ LRESULT OnSettingsWindowCreated(HWND window)
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SettingsViewWndProcEntry)));
     Globals().settingsWebView.LoadFile(kSettingsPageUrl);
     return 0;
-}
-
-void PlaceSettingsWindow(int dpi, bool centre, bool zoom)
-{
-    const WindowBox box = SettingsBox();
-    MoveSettingsWindow({MulDivRound(box.left, dpi, 96), MulDivRound(box.top, dpi, 96), MulDivRound(box.width, dpi, 96),
-                        MulDivRound(box.height, dpi, 96)},
-                       centre);
-    if (zoom)
-        ApplySettingsZoom(dpi);
-}
-
-void ScheduleConfigReload()
-{
-    SetTimer(State().settingsWindow, ConfigReloadTimerId(), kConfigReloadDelayMs, OnConfigReloadTimer);
-}
-
-void CALLBACK OnConfigReloadTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    KillTimer(State().settingsWindow, ConfigReloadTimerId());
-    if (IsWindow(State().mainWindow))
-        LoadConfig();
 }

@@ -14,10 +14,3 @@ inline constexpr int kSettingsHeight = 470;
 void OpenSettings();
 void CreateSettingsWindow();
 LRESULT OnSettingsWindowCreated(HWND window);
-// Scales the window's rectangle by dpi / 96; with centre it is centred on the screen, with
-// zoom the page's zoom follows the DPI. Also used on DPI changes.
-void PlaceSettingsWindow(int dpi, bool centre, bool zoom);
-
-// One settings reload shortly after the last of a burst of saves.
-void ScheduleConfigReload();
-void CALLBACK OnConfigReloadTimer(HWND window, UINT message, UINT_PTR id, DWORD time);

@@ -1,11 +1,11 @@
 #include "launcher/SettingsWindowMessages.h"
 
+#include "app/Globals.h"
 #include "core/SmallRoutines.h"
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelScripts.h"
-#include "launcher/Globals.h"
-#include "launcher/SettingsWindow.h"
-#include "launcher/WindowCommands.h"
+#include "launcher/SettingsPlacement.h"
+#include "launcher/ViewCommands.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "launcher/SingleInstance.h"
 
+#include "app/Globals.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "desktop/EdgeDocking.h"
-#include "launcher/Globals.h"
 #include "launcher/InstanceMessage.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
 
 bool InstanceExists(const std::string& eventName)
 {

@@ -1,8 +1,9 @@
 #include "launcher/Skins.h"
 
-#include "launcher/Globals.h"
+#include "app/Globals.h"
+#include "app/WideText.h"
 #include "launcher/SettingsPageConfig.h"
-#include "launcher/WideText.h"
+#include "launcher/SkinNames.h"
 
 #include <windows.h>
 

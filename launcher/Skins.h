@@ -1,26 +1,8 @@
-// The themes in the program's "skin\" folder: style files whose names end in ".less".
+// The themes in the program's "skin\" folder (SkinNames.h says which files they are).
 #pragma once
 
-#include "core/CodePage.h"
-#include "core/TextCompare.h"
-#include "launcher/AsciiCase.h"
-
 #include <string>
-#include <string_view>
 #include <vector>
-
-// The file-name rule of a theme: its last five characters, in lower case, are ".less".
-inline bool IsSkinFileName(std::string_view name)
-{
-    return EndsWithAnyCase(name, ".less");
-}
-
-// Whether a theme name names a listed file: letter case set aside, as Windows names set it
-// aside.
-inline bool IsSameSkinFile(std::string_view theme, std::string_view listed)
-{
-    return textcompare::SameFileName(codepage::ToUtf16(theme), codepage::ToUtf16(listed));
-}
 
 // The names of the theme files in programFolder + "skin\", in the order the file search
 // returns them; none when the folder is missing.

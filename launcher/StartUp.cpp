@@ -1,23 +1,22 @@
 #include "launcher/StartUp.h"
 
+#include "app/Folders.h"
+#include "app/Globals.h"
+#include "app/SystemApi.h"
+#include "app/WideText.h"
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 #include "desktop/ItemIcons.h"
-#include "desktop/TrayIcon.h"
 #include "launcher/Crc32.h"
-#include "launcher/Globals.h"
 #include "launcher/InstanceMessage.h"
 #include "launcher/MainWindow.h"
+#include "launcher/MemoryCache.h"
 #include "launcher/Settings.h"
 #include "launcher/SingleInstance.h"
 #include "launcher/StartUpRules.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
-#include "webview/WebViewRuntime.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
-#include <shellapi.h>
 #include <shlobj.h>
 
 namespace {
@@ -29,37 +28,6 @@ std::string TempFolder()
     wchar_t folder[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     return length ? FromWide({folder, length}) : std::string();
-}
-
-// Written beside the file and then put in its place, so an interrupted exit leaves the old file.
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size)
-{
-    return fileseam::WriteFileReplacing(codepage::ToUtf16(path), static_cast<const std::uint8_t*>(data), size);
-}
-
-std::string CacheFolder()
-{
-    return State().programFolder + "cache\\";
-}
-
-void SaveMemoryCache()
-{
-    const ByteArray blob = Globals().iconMemoryCache.Save();
-    ReplaceFile(CacheFolder() + "MemoryCache.dat", blob.data(), blob.size());
-    WebView& view = Globals().mainWebView;
-    EngineFrame* frame = view.GetMainFrame();
-    const ScriptValue key = view.RunScriptInFrame(frame, "getCacheKey()");
-    const std::string text = JsArgText(view.GetGlobalExecByFrame(frame), key);
-    ReplaceFile(CacheFolder() + "MemoryCacheKey.json", text.data(), text.size());
-}
-
-void LoadMemoryCache()
-{
-    TypedHashTable& cache = Globals().iconMemoryCache;
-    cache.Create(ItemType::Text, ItemType::ByteArray);
-    ByteArray blob;
-    if (fileseam::ReadWholeFile(codepage::ToUtf16(CacheFolder() + "MemoryCache.dat"), blob))
-        cache.Load(blob);
 }
 
 }  // namespace
@@ -129,7 +97,8 @@ void RunCommandLineMode()
         return;
     StartGdiplus(1);
     const ByteArray png = GetIconPng(command->iconSource);
-    const bool written = !png.empty() && ReplaceFile(command->pngPath, png.data(), png.size());
+    const bool written =
+        !png.empty() && fileseam::WriteFileReplacing(codepage::ToUtf16(command->pngPath), png.data(), png.size());
     Sys().EndProcess(written ? 0 : kExitCacheIconFailed);
 }
 
@@ -142,29 +111,4 @@ std::uintptr_t StartGdiplus(int version)
         token = 0;
     Globals().gdiplusToken = token;
     return token;
-}
-
-bool EnsureDirectory(std::string_view path)
-{
-    std::wstring folder = ToWide(path);
-    if (folder.empty())
-        return false;
-    if (folder.back() != L'\\')
-        folder += L'\\';
-    // Each prefix that ends before a separator, past the drive or the server and share.
-    std::size_t from = folder.rfind(L"\\\\", 0) == 0 ? folder.find(L'\\', folder.find(L'\\', 2) + 1) : 2;
-    for (std::size_t at = folder.find(L'\\', from + 1); at != std::wstring::npos; at = folder.find(L'\\', at + 1)) {
-        if (folder[at - 1] != L'\\')
-            CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
-    }
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void ExitLauncher()
-{
-    if (Config().MemoryCache)
-        SaveMemoryCache();
-    UpdateTrayIcon(NIM_DELETE);
-    Sys().EndProcess(0);
 }

@@ -1,10 +1,10 @@
-// The launcher from process start to process end: the global objects, the start routine with
-// the icon-making command line and the single-instance rule, and the exit routine.
+// The launcher from process start to its main window: the global objects and the start routine
+// with the icon-making command line and the single-instance rule. The exit routine is window
+// command 1004 (WindowCommands.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 // Builds the global objects, runs the start routine and ends the process with code 0.
 void ProgramEntry();
@@ -19,9 +19,3 @@ std::string DetectSystemLanguage();
 // other command line.
 void RunCommandLineMode();
 std::uintptr_t StartGdiplus(int version = 1);
-// Appends "\" when missing and creates every missing folder of the path; whether the folder
-// exists afterwards.
-bool EnsureDirectory(std::string_view path);
-// Saves the memory cache and the page's cache key when "MemoryCache" is on, removes the tray
-// icon and ends the process with code 0.
-void ExitLauncher();

@@ -1,71 +1,20 @@
 #include "launcher/WindowCommands.h"
 
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 #include "desktop/EdgeDocking.h"
-#include "launcher/Globals.h"
+#include "desktop/TrayIcon.h"
+#include "launcher/MemoryCache.h"
 #include "launcher/SettingsWindow.h"
-#include "launcher/StartUp.h"
+#include "launcher/ViewCommands.h"
 #include "launcher/WindowCommandIds.h"
 
-namespace {
-
-// The editing commands 1101 to 1107 on a view; false for any other id.
-bool RunEditCommand(WebView& view, int id)
-{
-    switch (id) {
-    case cmd::kUndo:
-        view.EditorUndo();
-        return true;
-    case cmd::kCut:
-        view.EditorCut();
-        return true;
-    case cmd::kCopy:
-        view.EditorCopy();
-        return true;
-    case cmd::kPaste:
-        view.EditorPaste();
-        return true;
-    case cmd::kDelete:
-        view.EditorDelete();
-        return true;
-    case cmd::kSelectAll:
-        view.EditorSelectAll();
-        return true;
-    case cmd::kDeleteAll:
-        view.EditorSelectAll();
-        view.EditorDelete();
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Reload (2001) and the developer tools (2002) on a view; false for any other id.
-bool RunPageCommand(WebView& view, int id)
-{
-    if (id == cmd::kReload) {
-        view.Reload();
-        return true;
-    }
-    if (id == cmd::kDevTools) {
-        view.SetDebugConfig("showDevTools", State().programFolder + "front_end\\inspector.html");
-        return true;
-    }
-    return false;
-}
-
-void ShowOrHidePanel(std::optional<int> flag)
-{
-    const HWND window = State().mainWindow;
-    const bool show = flag ? *flag == 1 : !IsWindowVisible(window);
-    ShowWindow(window, show ? SW_SHOW : SW_HIDE);
-}
-
-}  // namespace
+#include <shellapi.h>
 
 void DoWindowCommand(int id, std::optional<int> flag)
 {
     WebView& view = Globals().mainWebView;
-    if (RunEditCommand(view, id) || RunPageCommand(view, id))
+    if (RunViewCommand(view, id))
         return;
     switch (id) {
     case cmd::kShowHide:
@@ -93,23 +42,15 @@ void DoWindowCommand(int id, std::optional<int> flag)
     }
 }
 
-void DoSettingsCommand(int id)
-{
-    WebView& view = Globals().settingsWebView;
-    if (RunEditCommand(view, id) || RunPageCommand(view, id))
-        return;
-    if (id == cmd::kExit) {
-        Globals().settingsForm.Visible(false);
-        PostMessageW(State().settingsWindow, WM_CLOSE, 0, 0);
-    }
-}
-
-void HidePanel()
-{
-    DoWindowCommand(cmd::kShowHide, 0);
-}
-
 void RunModalExecute()
 {
     Globals().mainWebView.RunScript("javascript:modalExecute();");
+}
+
+void ExitLauncher()
+{
+    if (Config().MemoryCache)
+        SaveMemoryCache();
+    UpdateTrayIcon(NIM_DELETE);
+    Sys().EndProcess(0);
 }

@@ -1,27 +1,8 @@
-// The small window routines of the main window that every part of the launcher uses.
+#include "launcher/WindowRoutines.h"
+
+#include "app/Globals.h"
+#include "app/SystemApi.h"
 #include "desktop/KeepOnMonitor.h"
-#include "launcher/Globals.h"
-#include "launcher/MainWindow.h"
-#include "launcher/SystemApi.h"
-#include "launcher/WideText.h"
-
-int MsgBox(std::string_view text, std::string_view title, UINT flags)
-{
-    const std::wstring caption = title.empty() ? L" " : ToWide(title);
-    return Sys().ShowMessageBox(State().mainWindow, ToWide(text), caption, flags | MB_TOPMOST);
-}
-
-void SetTopmost(HWND window, bool on)
-{
-    if (on)
-        Sys().SetForegroundWindow(window);
-    Sys().SetWindowTopmost(window, on);
-}
-
-bool BringToForeground(HWND window)
-{
-    return Sys().SetForegroundWindow(window);
-}
 
 void ApplyZoomLevel()
 {

@@ -1,7 +1,7 @@
-#include "../launcher/RecordingSystemApi.h"
+#include "../app/RecordingSystemApi.h"
 #include "../launcher/TestFolder.h"
+#include "app/WideText.h"
 #include "desktop/Backups.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 

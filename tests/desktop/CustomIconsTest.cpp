@@ -1,8 +1,8 @@
-#include "../launcher/RecordingSystemApi.h"
+#include "../app/RecordingSystemApi.h"
 #include "../launcher/TestFolder.h"
+#include "app/Languages.h"
+#include "app/WideText.h"
 #include "desktop/CustomIcons.h"
-#include "launcher/Languages.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "DesktopFixture.h"
 
-#include "launcher/WideText.h"
+#include "app/WideText.h"
 
 DesktopFixture::DesktopFixture()
 {

@@ -5,7 +5,7 @@
 
 #include "LauncherFixture.h"
 #include "desktop/KeepOnMonitor.h"
-#include "launcher/MainWindowMessages.h"
+#include "desktop/PanelMessages.h"
 
 #include <chrono>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "../launcher/RecordingSystemApi.h"
+#include "../app/RecordingSystemApi.h"
 #include "../launcher/TestFolder.h"
+#include "app/SystemApiWin.h"
+#include "app/WideText.h"
 #include "desktop/ItemFiles.h"
 #include "desktop/ShortcutReader.h"
-#include "launcher/SystemApiWin.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 

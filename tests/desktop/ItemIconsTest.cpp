@@ -1,8 +1,8 @@
 #include "DesktopFixture.h"
+#include "app/Folders.h"
+#include "app/WideText.h"
 #include "desktop/IconCache.h"
 #include "desktop/ItemIcons.h"
-#include "launcher/StartUp.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 

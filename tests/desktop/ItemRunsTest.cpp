@@ -1,6 +1,6 @@
+#include "../app/TestText.h"
 #include "DesktopFixture.h"
-#include "TestText.h"
-#include "launcher/StartUp.h"
+#include "app/Folders.h"
 #include "desktop/ItemRuns.h"
 #include "desktop/ShellExecute.h"
 

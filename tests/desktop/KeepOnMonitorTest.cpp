@@ -1,6 +1,6 @@
 #include "desktop/KeepOnMonitor.h"
 
-#include "launcher/Globals.h"
+#include "app/Globals.h"
 
 #include <gtest/gtest.h>
 

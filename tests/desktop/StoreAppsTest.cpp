@@ -1,7 +1,7 @@
-#include "../launcher/RecordingSystemApi.h"
-#include "desktop/StoreApps.h"
+#include "../app/RecordingSystemApi.h"
+#include "app/WideText.h"
 #include "desktop/StoreAppList.h"
-#include "launcher/WideText.h"
+#include "desktop/StoreApps.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
-#include "launcher/EmbeddedFiles.h"
-#include "launcher/Languages.h"
-#include "launcher/WideText.h"
+#include "app/EmbeddedFiles.h"
+#include "app/Languages.h"
+#include "app/WideText.h"
 
 
 namespace {

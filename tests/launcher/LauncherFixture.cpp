@@ -1,9 +1,9 @@
 #include "LauncherFixture.h"
 
 #include "TestFolder.h"
+#include "app/WideText.h"
 #include "launcher/Crc32.h"
 #include "launcher/MainWindow.h"
-#include "launcher/WideText.h"
 
 #include <filesystem>
 #include <fstream>

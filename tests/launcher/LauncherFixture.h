@@ -3,9 +3,9 @@
 // scratch folder, with the state a start would have filled in.
 #pragma once
 
-#include "RecordingSystemApi.h"
+#include "../app/RecordingSystemApi.h"
+#include "app/Globals.h"
 #include "engine/StandIn.h"
-#include "launcher/Globals.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,13 +1,14 @@
+#include "../app/TestText.h"
 #include "../core/AllocationLimit.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
+#include "app/SystemApiWin.h"
+#include "app/WideText.h"
 #include "desktop/DroppedFiles.h"
 #include "desktop/ItemHotKeys.h"
+#include "desktop/PanelMessages.h"
 #include "launcher/InstanceMessage.h"
 #include "launcher/MainWindowMessages.h"
 #include "launcher/Settings.h"
-#include "launcher/SystemApiWin.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 #include <shellapi.h>

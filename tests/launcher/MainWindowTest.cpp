@@ -1,7 +1,7 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
-#include "launcher/MainWindow.h"
 #include "launcher/Settings.h"
+#include "launcher/WindowRoutines.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "TestText.h"
+#include "../app/TestText.h"
 #include "launcher/PageSchemeRoute.h"
 
 #include <gtest/gtest.h>

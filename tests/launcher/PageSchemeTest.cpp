@@ -1,10 +1,10 @@
+#include "../app/TestText.h"
 #include "../core/AllocationLimit.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
-#include "launcher/EmbeddedFiles.h"
+#include "app/EmbeddedFiles.h"
+#include "app/WideText.h"
 #include "launcher/PageScheme.h"
 #include "launcher/Skins.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 

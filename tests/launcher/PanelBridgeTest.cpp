@@ -1,9 +1,9 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
+#include "app/Folders.h"
+#include "app/SystemApiWin.h"
+#include "app/WideText.h"
 #include "launcher/PanelBridge.h"
-#include "launcher/StartUp.h"
-#include "launcher/SystemApiWin.h"
-#include "launcher/WideText.h"
 #include "launcher/WindowCommands.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 // The whole road of a run: the page's "sendMessage" through the stand-in engine, the bridge,
 // the run queue and the shell to a real program of ours, which reports how it was started.
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
-#include "launcher/StartUp.h"
-#include "launcher/WideText.h"
+#include "app/Folders.h"
+#include "app/WideText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "LauncherFixture.h"
-#include "launcher/Languages.h"
-#include "launcher/PromptBox.h"
+#include "app/Languages.h"
+#include "app/PromptBox.h"
 #include "launcher/ScriptDialogs.h"
 #include "webview/Engine.h"
 

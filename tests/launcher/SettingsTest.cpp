@@ -1,9 +1,9 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
-#include "launcher/Languages.h"
+#include "app/Languages.h"
+#include "app/SystemApiWin.h"
+#include "app/WideText.h"
 #include "launcher/Settings.h"
-#include "launcher/SystemApiWin.h"
-#include "launcher/WideText.h"
 #include "window/AppObject.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
+#include "app/WideText.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsBridge.h"
 #include "launcher/SettingsWindow.h"
-#include "launcher/WideText.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
 

@@ -1,9 +1,9 @@
 #include "LauncherFixture.h"
+#include "app/SystemApiWin.h"
+#include "app/WideText.h"
 #include "launcher/Crc32.h"
 #include "launcher/InstanceMessage.h"
 #include "launcher/SingleInstance.h"
-#include "launcher/SystemApiWin.h"
-#include "launcher/WideText.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,9 @@
 #include "LauncherFixture.h"
+#include "app/Folders.h"
+#include "app/WideText.h"
 #include "launcher/Crc32.h"
 #include "launcher/StartUp.h"
-#include "launcher/WideText.h"
+#include "launcher/WindowCommands.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,9 @@
+#include "../app/TestText.h"
 #include "LauncherFixture.h"
-#include "TestText.h"
-#include "launcher/Languages.h"
+#include "app/Languages.h"
+#include "desktop/EdgeDocking.h"
 #include "launcher/PopupMenus.h"
+#include "launcher/ViewCommands.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
 
