@@ -8,7 +8,7 @@
 namespace {
 
 // Written beside the file and then put in its place, so an interrupted exit leaves the old file.
-bool ReplaceFile(const std::string& path, const void* data, std::size_t size)
+bool WriteCacheFile(const std::string& path, const void* data, std::size_t size)
 {
     return fileseam::WriteFileReplacing(codepage::ToUtf16(path), static_cast<const std::uint8_t*>(data), size);
 }
@@ -23,12 +23,12 @@ std::string CacheFolder()
 void SaveMemoryCache()
 {
     const ByteArray blob = Globals().iconMemoryCache.Save();
-    ReplaceFile(CacheFolder() + "MemoryCache.dat", blob.data(), blob.size());
+    WriteCacheFile(CacheFolder() + "MemoryCache.dat", blob.data(), blob.size());
     WebView& view = Globals().mainWebView;
     EngineFrame* frame = view.GetMainFrame();
     const ScriptValue key = view.RunScriptInFrame(frame, "getCacheKey()");
     const std::string text = JsArgText(view.GetGlobalExecByFrame(frame), key);
-    ReplaceFile(CacheFolder() + "MemoryCacheKey.json", text.data(), text.size());
+    WriteCacheFile(CacheFolder() + "MemoryCacheKey.json", text.data(), text.size());
 }
 
 void LoadMemoryCache()
