@@ -345,6 +345,11 @@ std::optional<POINT> SystemApiWin::CursorPos()
     return point;
 }
 
+HWND SystemApiWin::ForegroundWindow()
+{
+    return GetForegroundWindow();
+}
+
 ULONGLONG SystemApiWin::TickCount()
 {
     return GetTickCount64();

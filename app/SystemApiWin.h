@@ -28,6 +28,7 @@ public:
                     const std::wstring& tip) override;
     HHOOK SetMouseHook(HOOKPROC procedure) override;
     std::optional<POINT> CursorPos() override;
+    HWND ForegroundWindow() override;
     ULONGLONG TickCount() override;
     bool TrimWorkingSet() override;
     std::optional<ShortcutFields> ReadShellLink(const std::wstring& path) override;

@@ -119,7 +119,7 @@ bool ForegroundIsFullScreen()
 {
     if (Globals().undisturbedMode)
         return true;
-    const HWND foreground = GetForegroundWindow();
+    const HWND foreground = Sys().ForegroundWindow();
     const HWND desktop = GetDesktopWindow();
     if (foreground == desktop || foreground == GetShellWindow())
         return false;

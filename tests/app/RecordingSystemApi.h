@@ -49,6 +49,8 @@ public:
     std::atomic<int> mouseHooksSet{0};
     // Cursor reads in order; the last one repeats; none: the read fails.
     std::vector<POINT> cursorReads;
+    // None by default: no program's window covers the screen.
+    HWND foreground = nullptr;
     ULONGLONG tick = 0;
     std::map<std::wstring, ShortcutFields> shellLinks;
     // Item runs. The shell start answers with shellInstApp (a failure at 32 or less) and no
@@ -199,6 +201,7 @@ public:
             cursorReads.erase(cursorReads.begin());
         return point;
     }
+    HWND ForegroundWindow() override { return foreground; }
     ULONGLONG TickCount() override { return tick; }
     bool TrimWorkingSet() override
     {

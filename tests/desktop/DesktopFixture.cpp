@@ -6,9 +6,6 @@ DesktopFixture::DesktopFixture()
 {
     SetCfg("autoStart", "0");
     SetCfg("hidePanelStart", "1");
-    // The full-screen rule asks which window is in front of the whole desktop, and test
-    // programs running beside this one put their own windows there; tests of the rule turn it on.
-    SetCfg("fullScreenMode", "0");
 }
 
 void DesktopFixture::AnswerWithOwnProcess()

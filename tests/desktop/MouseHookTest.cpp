@@ -113,10 +113,10 @@ TEST_F(MouseHook, APostedToggleRequestTogglesThePanelOnItsThread)
 TEST_F(MouseHook, AWindowOverTheWholeScreenInFrontIsFullScreen)
 {
     const HWND full = shell.Make(L"Game", nullptr, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-    ASSERT_TRUE(SetForegroundWindow(full));
+    system.foreground = full;
     EXPECT_TRUE(ForegroundIsFullScreen());
     const HWND small = shell.Make(L"Tool", nullptr, {10, 10, 300, 300});
-    ASSERT_TRUE(SetForegroundWindow(small));
+    system.foreground = small;
     EXPECT_FALSE(ForegroundIsFullScreen());
     Globals().undisturbedMode = 1;
     EXPECT_TRUE(ForegroundIsFullScreen());
