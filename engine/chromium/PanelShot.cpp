@@ -1,8 +1,8 @@
 // Starts a program, waits for its panel (its largest visible top-level window) to be painted
 // on the screen and writes the panel as the screen shows it to a PNG file, once the picture
 // has stopped changing and, as the panel page tells over the browser's protocol (the engine's
-// endpoint in MB_DEVTOOLS), no icon in view is still loading. Prints the times from the
-// process start:
+// endpoint in MB_DEVTOOLS) when asked by the script IconsLoading.js, no icon in view is still
+// loading. Prints the times from the process start:
 //   PanelShot PROGRAM PICTURE [--end]
 //   window N ms / first frame N ms / settled N ms[, why the icons may still be missing] /
 //   the picture's path
@@ -10,6 +10,8 @@
 // 2 no window, 3 nothing painted, 4 the picture could not be written.
 #include "engine/chromium/DevToolsConnection.h"
 #include "engine/chromium/ScreenCapture.h"
+// kIconsLoading, the script IconsLoading.js as a text (made by CMakeLists.txt).
+#include "IconsLoading.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
@@ -30,16 +32,6 @@ constexpr auto kSettleWait = std::chrono::seconds(30);
 constexpr auto kSettled = std::chrono::milliseconds(700);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 constexpr char kPanelPage[] = "file:///orva:Index.html";
-// The entries in the window whose icons still show the loading picture.
-constexpr char kIconsLoading[] =
-    "(function () {"
-    "  var count = 0, icons = document.querySelectorAll('i.load');"
-    "  for (var n = 0; n < icons.length; n++) {"
-    "    var r = icons[n].parentNode.getBoundingClientRect();"
-    "    if (r.width > 0 && r.bottom > 0 && r.top < innerHeight && r.right > 0 && r.left < innerWidth) count++;"
-    "  }"
-    "  return count;"
-    "})()";
 
 // The program's panel page in the browser that its engine drives.
 class PanelPage final : public rig::DevToolsConnection::Listener {

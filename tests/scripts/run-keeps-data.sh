@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # scripts/run as a user runs it, in a program folder of this test's own: a second run keeps what
 # the first run's user made and puts in the build's program files anew, a run with RUN_ITEMS
-# leaves the folder alone, Wine's own messages stay out of what the user sees, the run's Wine
-# prefix keeps its profile folders and menu builder to itself, and with a display the run says
-# how to stop it and Ctrl+C stops it with the program.
+# leaves the folder alone, Wine's own messages stay out of what the user sees, the start-up
+# picture is taken once the panel page has said that no icon in view is still loading, the run's
+# Wine prefix keeps its profile folders and menu builder to itself, and with a display the run
+# says how to stop it, the user's desktop shortcut lands in the prefix's own desktop folder,
+# Ctrl+C stops the run with the program, and nothing was written outside the clone: not into
+# the home folder's desktop and menus, nor into the desktop's base directories and temporary
+# folder that the runs were given, which lie outside the clone here.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${LAUNCHER_BUILD_DIR:-$ROOT/build}
@@ -16,19 +20,58 @@ fail() {
     exit 1
 }
 
+# The base directories of the desktop (settings, data, caches, state) and the temporary folder
+# of a user whose session sets them, outside the clone: the runs get them.
+OUTSIDE=$(mktemp -d) || fail "cannot make a folder outside the clone"
+mkdir -p "$OUTSIDE/config" "$OUTSIDE/data" "$OUTSIDE/cache" "$OUTSIDE/state" "$OUTSIDE/tmp"
+RUN_ENV=(XDG_CONFIG_HOME="$OUTSIDE/config" XDG_DATA_HOME="$OUTSIDE/data" XDG_CACHE_HOME="$OUTSIDE/cache"
+    XDG_STATE_HOME="$OUTSIDE/state" TMPDIR="$OUTSIDE/tmp")
+# The compiler cache stays where the builds keep it, outside the clone as the README says.
+if command -v ccache >/dev/null; then RUN_ENV+=(CCACHE_DIR="$(ccache -k cache_dir)"); fi
+runner=
+end_test() {
+    # A run left going by a failure ends with its programs.
+    if [ -n "$runner" ]; then
+        kill -INT -- "-$runner" 2>/dev/null
+        for _ in $(seq 100); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
+    fi
+    [ -z "${XVFB_PID:-}" ] || kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$OUTSIDE"
+}
+trap end_test EXIT
+
+# The home folder's desktop and menus, where Wine puts shortcuts and menu entries unless kept
+# from them.
+home_listing() {
+    # Missing folders are left out, and so is find's complaint about them.
+    { find "$HOME/Desktop" "$HOME/.local/share/applications" "$HOME/.local/share/icons" "$HOME/.config/menus" \
+        \( -type d -printf '%p\n' \) -o -printf '%p %s %T@\n' 2>/dev/null || true; } | sort
+}
+
 # run [NAME=VALUE...]: one headless run; its output is in $WORK/out.txt.
 run() {
-    env -u DISPLAY RUN_FOLDER="$FOLDER" "$@" bash "$ROOT/scripts/run" >"$WORK/out.txt" 2>&1 ||
+    env -u DISPLAY "${RUN_ENV[@]}" RUN_FOLDER="$FOLDER" "$@" bash "$ROOT/scripts/run" >"$WORK/out.txt" 2>&1 ||
         { cat "$WORK/out.txt" >&2; fail "scripts/run $* failed"; }
     if grep -E 'Read access denied|^(wine|err|fixme|warn):' "$WORK/out.txt" >&2; then
         fail "Wine's own messages reached the output"
     fi
     grep -q 'run-wine.log' "$WORK/out.txt" || fail "the output does not name the log of Wine's messages"
+    # The settled picture: the panel page was asked about its icons, and the few icons of this
+    # test's small stores had come (PanelShot waits up to 30 s for them).
+    local settled
+    settled=$(grep -o 'panel: settled.*' "$WORK/out.txt")
+    [ -n "$settled" ] || { cat "$WORK/out.txt" >&2; fail "the output does not say when the panel settled"; }
+    case "$settled" in
+    *'could not be asked'*) fail "the picture taker could not ask the panel page about its icons: $settled" ;;
+    *'still loading'*) fail "the panel settled with icons in view still loading: $settled" ;;
+    esac
+    [[ $settled =~ ^panel:\ settled\ [0-9]+\ ms$ ]] || fail "an unknown settled line: $settled"
 }
 
 same() { cmp -s "$1" "$2" || fail "$3"; }
 
 rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
+home_listing >"$WORK/home-before.txt"
 run RUN_FRESH=1
 for file in OrvaLauncher.exe mb.dll cfg.ini JDB.json; do
     [ -f "$FOLDER/$file" ] || fail "the first run left no $file"
@@ -62,24 +105,48 @@ done | grep . >&2 && fail "profile folders of the prefix lead out of it"
 find "$PREFIX/drive_c/users" -maxdepth 2 -name Desktop -type d | grep -q . || fail "the prefix has no desktop folder"
 same "$PREFIX/drive_c/windows/system32/winemenubuilder.exe" "$BUILD/win64/engine/chromium/winemenubuilder.exe" \
     "the prefix has Wine's own menu builder"
-# Ctrl+C reaches the run's whole process group, Wine's programs included, which outlive it.
+
+# With a display: the run says how to stop it, the user's desktop shortcut of an item lands in
+# the prefix's own desktop folder, and Ctrl+C reaches the run's whole process group, Wine's
+# programs included, which outlive it.
 source "$ROOT/scripts/lib.sh"
 start_display || fail "no virtual display"
-trap 'kill "$XVFB_PID" 2>/dev/null' EXIT
 program="$FOLDER/OrvaLauncher.exe"
+find "$PREFIX/drive_c/users" -name 'Kept item*.lnk' -delete
 set -m
-RUN_FOLDER="$FOLDER" bash "$ROOT/scripts/run" >"$WORK/out.txt" 2>&1 &
+env "${RUN_ENV[@]}" RUN_FOLDER="$FOLDER" bash "$ROOT/scripts/run" >"$WORK/out.txt" 2>&1 &
 runner=$!
 set +m
 for _ in $(seq 600); do pgrep -f "$program" >/dev/null && break; sleep 0.1; done
 pgrep -f "$program" >/dev/null || { cat "$WORK/out.txt" >&2; fail "the program did not start on the display"; }
 grep -q 'Ctrl+C' "$WORK/out.txt" || fail "the run with a display does not say how to stop it"
+
+# 创建桌面快捷方式 in the kept item's menu, chosen with the mouse in the panel page.
+node "$ROOT/tests/scripts/desktop-shortcut.js" "$(cat "$BUILD/run-browser/endpoint")" "Kept item" ||
+    fail "the item's menu could not be used to make a desktop shortcut"
+shortcut=
+for _ in $(seq 300); do
+    shortcut=$(find "$PREFIX/drive_c/users" -maxdepth 3 -path '*/Desktop/Kept item*.lnk' | head -1)
+    [ -z "$shortcut" ] || break
+    sleep 0.1
+done
+[ -n "$shortcut" ] || fail "the desktop shortcut is not in the prefix's own desktop folder"
+grep -aq 'kept.exe' "$shortcut" || fail "the desktop shortcut does not lead to the item's program"
+
 kill -INT -- "-$runner"
 for _ in $(seq 300); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$runner" 2>/dev/null; then
     kill -TERM -- "-$runner"
     fail "Ctrl+C did not stop the run"
 fi
+runner=
 for _ in $(seq 100); do pgrep -f "$program" >/dev/null || break; sleep 0.1; done
 pgrep -f "$program" >/dev/null && fail "the program outlived the run"
+
+# Nothing outside the clone: the home folder's desktop and menus are as they were, and of what
+# the runs were given only the temporary folder holds something, Wine's server folder of the
+# prefix (its socket and lock, as in every Wine session).
+home_listing | diff "$WORK/home-before.txt" - >&2 || fail "the runs wrote into the home folder's desktop or menus"
+find "$OUTSIDE" -mindepth 2 ! -path "$OUTSIDE/tmp/wine-*" | grep . >&2 &&
+    fail "the runs wrote into the base directories or the temporary folder they were given"
 echo "run-keeps-data: passed"

@@ -4,6 +4,8 @@
 // leaves the page alone, and none for entries that have left the list.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
 const { launch, openPanel, START_TIME } = require('./harness');
 const { store, tab, release } = require('./panel-helpers');
 const { iconPng } = require('./png');
@@ -173,5 +175,34 @@ test('an icon renewed while it waits is shown from its new address only', async 
     assert.equal(lastKeys.length, 1);
     assert.notEqual(lastKeys[0], oldKey);
     assert.equal(await h.page.$eval('#listIcon .list-icon-item[data-id="' + last + '"] i', (i) => i.style.backgroundImage), renewed);
+    await h.page.close();
+});
+
+// The start-up benchmark (PanelShot) takes its settled picture once no entry in view waits for
+// its icon, which it asks the page by the script IconsLoading.js, as here.
+const ICONS_LOADING = fs.readFileSync(path.join(__dirname, '..', '..', 'engine', 'chromium', 'IconsLoading.js'), 'utf8');
+
+async function iconsLoading(page) {
+    const session = await page.context().newCDPSession(page);
+    const reply = await session.send('Runtime.evaluate', { expression: ICONS_LOADING, returnByValue: true });
+    await session.detach();
+    assert.equal(reply.exceptionDetails, undefined, 'IconsLoading.js threw');
+    return reply.result.value;
+}
+
+test('the benchmark counts the entries in view whose icons are still loading until their icons come', async () => {
+    const h = await heldPanel(300);
+    assert.equal(await iconsLoading(h.page), 0, 'counted the first group, whose icon has come');
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    const shown = await h.inView();
+    assert.equal(await iconsLoading(h.page), shown.length);
+    await answerUntil(h, shown.length + IN_FLIGHT);
+    const deadline = Date.now() + 30000;
+    let loading;
+    while ((loading = await iconsLoading(h.page)) > 0 && Date.now() < deadline) await h.page.waitForTimeout(20);
+    assert.equal(loading, 0, 'entries in view still counted after their icons came');
+    assert.ok(await h.page.$$eval('#listIcon i.load', (icons) => icons.length) > 0, 'no icon out of view left to load');
+    await h.answerAll();
     await h.page.close();
 });
