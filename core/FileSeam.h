@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace fileseam {
@@ -17,6 +18,10 @@ constexpr std::uint64_t kAnySize = std::numeric_limits<std::uint64_t>::max();
 // opened, holds more than `largest` bytes (it is not read then), a read fails part way or there
 // is no memory for it; `bytes` is then empty. Never throws for want of memory.
 bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest = kAnySize);
+
+// The length in bytes of an existing file, found without opening it; nothing for a folder or a
+// path that cannot be found.
+std::optional<std::uint64_t> FileSize(std::u16string_view path);
 
 // Writes the bytes to a new file beside `path`, then puts that file in the place of `path`.
 // False when any step fails; `path` then keeps its old content and no new file is left behind.

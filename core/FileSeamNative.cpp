@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -88,6 +89,20 @@ bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t lar
     }
     ByteArray().swap(bytes);
     return false;
+}
+
+// Through std::filesystem, which takes the whole 64-bit size in a 32-bit build as well, where stat
+// fails on a file over 2 GiB.
+std::optional<std::uint64_t> FileSize(std::u16string_view path)
+{
+    const std::string name = SystemPath(path);
+    std::error_code error;
+    if (name.empty() || !std::filesystem::is_regular_file(name, error))
+        return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    if (error)
+        return std::nullopt;
+    return size;
 }
 
 bool WriteFileReplacing(std::u16string_view path, const std::uint8_t* data, std::size_t size)

@@ -111,6 +111,16 @@ bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t lar
     return false;
 }
 
+std::optional<std::uint64_t> FileSize(std::u16string_view path)
+{
+    const std::wstring name = SystemPath(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (name.empty() || !GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 bool WriteFileReplacing(std::u16string_view path, const std::uint8_t* data, std::size_t size)
 {
     std::wstring target = SystemPath(path);

@@ -122,7 +122,7 @@ std::optional<DroppedItem> DroppedFileItem(const std::wstring& path)
     const std::u16string title = Units(DroppedTitle(path));
     if (HasExtension(path, L".url"))
         return UrlDropItem(title, Units(ReadUrlShortcut(path)), Units(ReadUrlIcon(path)));
-    if (HasExtension(path, L".lnk"))
+    if (HasExtension(path, L".lnk") && !IsLargerThanAnyShortcut(Units(path)))
         return LinkItem(path, title);
     DroppedItem item;
     item.n = title;

@@ -1,6 +1,6 @@
 // Files dropped on the panel become items of the shown group: internet shortcuts by their
-// address, shell links by what they point at, anything else by its path. Paths are read whole
-// as UTF-16 and reach the page escaped for script.
+// address, shell links by what they point at, anything else by its path (so is a ".lnk" file
+// larger than any link). Paths are read whole as UTF-16 and reach the page escaped for script.
 #pragma once
 
 #include "desktop/DroppedItem.h"

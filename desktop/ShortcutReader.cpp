@@ -3,6 +3,8 @@
 #include "core/CodePage.h"
 #include "core/FileSeam.h"
 
+#include <optional>
+
 namespace {
 
 // Offsets of the header fields.
@@ -199,6 +201,12 @@ std::string ShortcutFilePath(std::string_view path)
     if (last != "lnk")
         file += ".lnk";
     return file;
+}
+
+bool IsLargerThanAnyShortcut(std::u16string_view path)
+{
+    const std::optional<std::uint64_t> size = fileseam::FileSize(path);
+    return size && *size > kLargestShortcutFile;
 }
 
 void ShortcutFileReader(std::string_view path, ShortcutInfo& info)

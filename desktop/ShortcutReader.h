@@ -34,6 +34,11 @@ std::string ShortcutFilePath(std::string_view path);
 // The largest link file read: real ones hold a few kilobytes, so a larger file is not one.
 constexpr std::uint64_t kLargestShortcutFile = 1024 * 1024;
 
+// Whether the file is larger than kLargestShortcutFile, and so no link file whatever its name:
+// neither this reader nor the shell's link object is to read it. False when its size cannot be
+// found (a missing file, a folder).
+bool IsLargerThanAnyShortcut(std::u16string_view path);
+
 // Fills the record from the file; a file that cannot be read, or is larger than
 // kLargestShortcutFile, leaves it cleared. An empty targetPath means the caller must ask the
 // shell (network targets, links without LinkInfo).

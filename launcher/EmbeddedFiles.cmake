@@ -64,7 +64,7 @@ function(launcher_embedded_files target)
   string(REPLACE ";" "\n" entries "${LAUNCHER_EMBEDDED_FILES}")
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${entries}\n" @ONLY)
   file(GLOB page_inputs CONFIGURE_DEPENDS ${ui}/*.html ${ui}/*.js ${ui}/*.less ${ui}/js/*.js
-       ${ui}/main/*.js ${ui}/language/*.json ${ui}/tools/*.js ${ui}/package-lock.json
+       ${ui}/main/*.js ${ui}/shared/*.js ${ui}/language/*.json ${ui}/tools/*.js ${ui}/package-lock.json
        ${ui}/images/*.svg ${ui}/images/*/*.svg)
   add_custom_command(
     OUTPUT ${rc} ${out}/embedded-names.txt

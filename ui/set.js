@@ -2,7 +2,9 @@
  * over, and every change saved at once through the settings bridge. Rows are built once per page
  * load. The engine is an older Blink: ES5 only. Setting values, theme names and replies go into
  * the page through .val(), .text() and attribute calls, never as markup: this page's bridge can
- * open programs. Only the page's own texts and the language tables carry markup. */
+ * open programs. Only the page's own texts and the language tables carry markup. The script the
+ * page loads is this file after the parts both pages share (ui/shared/), which tools/build.js
+ * puts in front of it. */
 
 var LANG = {};
 
@@ -170,21 +172,6 @@ var ROWS = [
 ];
 
 // ---- small page functions ----
-
-var HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', '\'': '&#39;' };
-
-// Text made safe for markup and attribute values; undefined and null give an empty text.
-function strEscape(text) {
-    var s = text === undefined || text === null ? '' : String(text);
-    return s.replace(/[&<>"']/g, function (c) {
-        return HTML_ESCAPES[c];
-    });
-}
-
-// The time now in milliseconds, as decimal text.
-function getNowTimeS() {
-    return String(new Date().getTime());
-}
 
 function isDebug() {
     return typeof Debug_set === 'function';

@@ -410,10 +410,15 @@ TEST_F(ShortcutFile, AFileLargerThanAnyLinkIsNotOne)
     ShortcutInfo info;
     ShortcutFileReader(path, info);
     EXPECT_EQ(info.targetPath, "C:\\Windows\\notepad.exe");
+    EXPECT_FALSE(IsLargerThanAnyShortcut(u"shortcut-reader/padded.lnk"));
     std::filesystem::resize_file(path, kLargestShortcutFile + 1);
     ShortcutFileReader(path, info);
     EXPECT_EQ(info.targetPath, "");
     EXPECT_EQ(info.iconIndex, 0);
+    EXPECT_TRUE(IsLargerThanAnyShortcut(u"shortcut-reader/padded.lnk"));
+    // Nothing says that a file which cannot be found, or a folder, is too large.
+    EXPECT_FALSE(IsLargerThanAnyShortcut(u"shortcut-reader/missing.lnk"));
+    EXPECT_FALSE(IsLargerThanAnyShortcut(u"shortcut-reader"));
 }
 
 TEST_F(ShortcutFile, AMissingFileClearsTheRecord)

@@ -149,12 +149,26 @@ TEST_F(MainWindowMessages, ADroppedGigabyteNamedLnkIsNotReadAsAShortcut)
     // A real link, padded out sparsely to 1 GiB: the disk holds only the link.
     ASSERT_TRUE(SystemApiWin().CreateShellLink(folder + "Big.lnk", "C:\\windows\\notepad.exe", "", ""));
     std::filesystem::resize_file(std::filesystem::path(Path(L"Big.lnk")), std::uintmax_t{1} << 30);
-    Send(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Path(L"Big.lnk")})));
+    // A link's header without LinkInfo: the reader finds no target, so the shell is asked.
+    WriteFile(L"Bare.lnk", std::string("L\0\0\0", 4));
+    // The shell's reader would take either file for a link.
+    const ShortcutFields shells{u"C:\\Tools\\a.exe", u"", u"", u"", u"", 0};
+    system.shellLinks[Path(L"Big.lnk")] = shells;
+    system.shellLinks[Path(L"Bare.lnk")] = shells;
+    Send(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({Path(L"Big.lnk"), Path(L"Bare.lnk")})));
     std::filesystem::remove(std::filesystem::path(Path(L"Big.lnk")));
     EXPECT_THAT(Engine("wkeRunJSW"),
                 ElementsAre("wkeRunJSW javascript:Fn.h.addIconItem({n: 'Big',u: '" + ScriptFolder() +
                                 "Big.lnk',p: '',d: '',t: '',ico: ''},true);",
+                            "wkeRunJSW javascript:Fn.h.addIconItem({n: 'Bare',u: 'C:\\\\Tools\\\\a.exe',p: '',d: '',"
+                            "t: '',ico: ''},true);",
                             kSave));
+    std::vector<std::string> shellReads;
+    for (const std::string& call : system.log) {
+        if (call.rfind("ReadShellLink ", 0) == 0)
+            shellReads.push_back(call);
+    }
+    EXPECT_THAT(shellReads, ElementsAre("ReadShellLink [" + Utf8(folder) + "Bare.lnk]"));
 }
 
 TEST_F(MainWindowMessages, PortablePathsKeepADroppedPathThatProgramTextCannotHoldWhole)

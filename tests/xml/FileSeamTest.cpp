@@ -102,6 +102,22 @@ TEST(FileSeam, AFileLargerThanA32BitProgramCanHoldIsRefusedAtOnce)
     std::filesystem::remove("seam-huge.bin");
 }
 
+TEST(FileSeam, FileSizeIsTheLengthOfAFileOnly)
+{
+    std::ofstream("seam-size.bin", std::ios::binary).close();
+    // Sparse, and past 4 GiB so that the size's upper half counts.
+    const std::uint64_t sizes[] = {0, 7, (std::uint64_t{1} << 32) + 5};
+    for (const std::uint64_t size : sizes) {
+        std::filesystem::resize_file("seam-size.bin", size);
+        EXPECT_EQ(fileseam::FileSize(u"seam-size.bin"), size);
+    }
+    EXPECT_EQ(fileseam::FileSize(std::u16string_view(u"seam-size.bin\0x", 15)), std::nullopt);
+    std::filesystem::remove("seam-size.bin");
+    EXPECT_EQ(fileseam::FileSize(u"seam-size.bin"), std::nullopt);
+    EXPECT_EQ(fileseam::FileSize(u"."), std::nullopt);
+    EXPECT_EQ(fileseam::FileSize(u""), std::nullopt);
+}
+
 TEST(FileSeam, ReplacesTheFileAndLeavesNothingBeside)
 {
     std::remove("seam-write.bin");

@@ -2,9 +2,9 @@
  * icon addresses and cache keys, the bridge to native code, applying the page configuration,
  * the menus, group operations, drag sorting and runs, the search, the dialogs, keyboard and
  * mouse input, the item tip and the new-version check.
- * Written as parts by concern in ui/main/, which tools/build.js joins in a fixed order into the
- * one script the page loads; this first part holds the page's global state, the small functions
- * every part uses, the bridge and the texts.
+ * Written as parts by concern in ui/main/, which tools/build.js joins in a fixed order, after
+ * the parts both pages share (ui/shared/), into the one script the page loads; this first part
+ * holds the page's global state, the small functions every part uses, the bridge and the texts.
  * The engine is an older Blink: ES5 only, and sorts break ties by numeric id because its sort
  * is not stable. Nothing from items, settings, the data file or a remote reply is put into the
  * page as markup: texts are escaped, icon addresses go in through attribute and style calls,
@@ -85,17 +85,6 @@ var Fn = { h: {}, part: {}, o: {}, c: {} };
 
 // ---- small page functions ----
 
-var HTML_ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', '\'': '&#39;' };
-
-var HTML_SPECIAL = /[&<>"']/;
-
-function strEscape(text) {
-    var s = text === undefined || text === null ? '' : String(text);
-    return HTML_SPECIAL.test(s) ? s.replace(/[&<>"']/g, function (c) {
-        return HTML_ESCAPES[c];
-    }) : s;
-}
-
 function jsonEscape(text) {
     return String(text).replace(/(['"])/g, '\\$1');
 }
@@ -108,10 +97,6 @@ function enUri(text) {
 function isLocalPath(text) {
     var head = String(text).substr(0, 3).toLowerCase();
     return /^[a-z]:[\/|\\]/.test(head) || /^[%$]/.test(head) || /[.\\]/.test(head);
-}
-
-function getNowTimeS() {
-    return String(new Date().getTime());
 }
 
 function isDebug() {

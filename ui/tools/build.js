@@ -3,17 +3,20 @@
 // ${LAUNCHER_BUILD_DIR:-build}/ui): js/pinyin-dict.js (reading table and its functions),
 // js/lib.js (the five web libraries, each followed by CR LF CR LF), the HTML pages, their
 // scripts and sheets and the language tables in code page 936, each checked to decode back to its
-// UTF-8 source, and the pictures (pictures.js). The panel's script "main.js" is joined from its
-// parts in main/.
+// UTF-8 source, and the pictures (pictures.js). The pages' scripts are joined: both begin with
+// the shared parts in shared/, the panel's "main.js" goes on with its parts in main/ and the
+// settings page's "set.js" with set.js.
 const fs = require('fs');
 const path = require('path');
 const iconv = require('iconv-lite');
 const { buildPinyinTable } = require('./pinyin-table');
-const { UI_DIR, PANEL_DIR, outputDir } = require('./paths');
+const { UI_DIR, PANEL_DIR, SHARED_DIR, outputDir } = require('./paths');
 const { buildPictures } = require('./pictures');
 
 const SEPARATOR = '\r\n\r\n';
 
+// The parts both pages' scripts begin with, in this order: the small functions each page uses.
+const SHARED_PARTS = ['text'];
 // The panel's script is written as parts by concern and joined in this order into one script,
 // so that every part sees the others' functions; the start-up comes last.
 const PANEL_PARTS = ['state', 'store', 'icons', 'render', 'config', 'menus', 'groups', 'items', 'drag',
@@ -37,21 +40,36 @@ function encode936(text, name) {
     return bytes;
 }
 
-// The joined panel script; fails when the folder holds a part the order leaves out, or lacks one,
-// and on a ui/main.js beside it, whose changes would otherwise be lost.
-function panelScript() {
-    if (fs.existsSync(path.join(UI_DIR, 'main.js'))) {
-        throw new Error('ui/main.js: the panel script is joined from ui/main/; move its changes into the parts');
-    }
-    const listed = PANEL_PARTS.map((p) => p + '.js');
-    const found = fs.readdirSync(PANEL_DIR).filter((f) => f.endsWith('.js'));
+// The files of the parts in the folder, in their order; fails when the folder holds a part the
+// order leaves out, or lacks one.
+function partFiles(dir, order) {
+    const listed = order.map((p) => p + '.js');
+    const found = fs.readdirSync(dir).filter((f) => f.endsWith('.js'));
     const unlisted = found.filter((f) => !listed.includes(f));
     const missing = listed.filter((f) => !found.includes(f));
     if (unlisted.length || missing.length) {
-        throw new Error('ui/main/: parts not in the order of tools/build.js: [' + unlisted.join(', ') +
-            '], parts missing: [' + missing.join(', ') + ']');
+        throw new Error('ui/' + path.basename(dir) + '/: parts not in the order of tools/build.js: [' +
+            unlisted.join(', ') + '], parts missing: [' + missing.join(', ') + ']');
     }
-    return listed.map((name) => fs.readFileSync(path.join(PANEL_DIR, name), 'utf8')).join('\n');
+    return listed.map((name) => path.join(dir, name));
+}
+
+// Each page script's name with its source files in the order they are joined. Fails on a
+// ui/main.js beside the panel's parts, whose changes would otherwise be lost, and on any other
+// script in ui/, which no page would get.
+function scriptSources() {
+    if (fs.existsSync(path.join(UI_DIR, 'main.js'))) {
+        throw new Error('ui/main.js: the panel script is joined from ui/main/; move its changes into the parts');
+    }
+    const shared = partFiles(SHARED_DIR, SHARED_PARTS);
+    const sources = {
+        'main.js': shared.concat(partFiles(PANEL_DIR, PANEL_PARTS)),
+        'set.js': shared.concat([path.join(UI_DIR, 'set.js')]),
+    };
+    for (const name of fs.readdirSync(UI_DIR).filter((f) => f.endsWith('.js'))) {
+        if (!sources[name]) throw new Error('ui/' + name + ': not a page script of tools/build.js');
+    }
+    return sources;
 }
 
 function write(out, rel, data) {
@@ -79,11 +97,14 @@ async function build(out) {
     for (const name of fs.readdirSync(UI_DIR).filter((f) => f.endsWith('.html'))) {
         sizes[name] = write(out, name, encode936(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name));
     }
-    // The pages' scripts and sheets: the output folder mirrors ui/, as js/lib.js does.
-    for (const name of fs.readdirSync(UI_DIR).filter((f) => /\.(js|less)$/.test(f))) {
+    // The pages' sheets and scripts: the output folder mirrors ui/, as js/lib.js does.
+    for (const name of fs.readdirSync(UI_DIR).filter((f) => f.endsWith('.less'))) {
         sizes[name] = write(out, name, encode936(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name));
     }
-    sizes['main.js'] = write(out, 'main.js', encode936(panelScript(), 'main.js'));
+    for (const [name, files] of Object.entries(scriptSources())) {
+        const text = files.map((file) => fs.readFileSync(file, 'utf8')).join('\n');
+        sizes[name] = write(out, name, encode936(text, name));
+    }
     const langDir = path.join(UI_DIR, 'language');
     for (const name of fs.readdirSync(langDir).filter((f) => f.endsWith('.json'))) {
         const text = fs.readFileSync(path.join(langDir, name), 'utf8');
@@ -106,4 +127,4 @@ if (require.main === module) {
     });
 }
 
-module.exports = { build, encode936 };
+module.exports = { build, encode936, scriptSources };
