@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/PromptBox.h"
 #include "app/WideText.h"
+#include "core/Clipboard.h"
 
 #include <oleauto.h>
 #include <objbase.h>
@@ -16,7 +17,6 @@
 #include <shobjidl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -263,23 +263,7 @@ void SystemApiWin::PressKey(BYTE virtualKey)
 
 bool SystemApiWin::SetClipboardText(const std::wstring& text)
 {
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    void* block = memory ? GlobalLock(memory) : nullptr;
-    if (!block) {
-        GlobalFree(memory);
-        return false;
-    }
-    std::memcpy(block, text.c_str(), bytes);
-    GlobalUnlock(memory);
-    bool put = false;
-    if (OpenClipboard(nullptr)) {
-        put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
-    }
-    if (!put)
-        GlobalFree(memory);  // the clipboard owns it only once it took it
-    return put;
+    return clipboard::PutText(text);
 }
 
 void SystemApiWin::DragWindow(HWND window)

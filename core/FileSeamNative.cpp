@@ -1,6 +1,7 @@
 #include "core/FileSeam.h"
 
 #include "core/CodePage.h"
+#include "core/FileSeamRead.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,14 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <string>
 
 namespace fileseam {
 namespace {
-
-constexpr std::size_t kChunk = 4096;
 
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -39,30 +36,6 @@ bool WriteAll(std::FILE* file, const std::uint8_t* data, std::size_t size)
            fsync(fileno(file)) == 0;
 }
 
-// Whether a file of `size` bytes may be read whole: no more than the caller takes, nor than an
-// array can hold (a 32-bit program cannot hold 2 GiB).
-bool FitsInMemory(std::uint64_t size, std::uint64_t largest, const ByteArray& bytes)
-{
-    return size <= largest && size <= bytes.max_size();
-}
-
-// Into the room reserved for the file, then a chunk at a time while it goes on (it may grow
-// while it is read), never further than `largest`.
-bool ReadToEnd(std::FILE* file, ByteArray& bytes, std::uint64_t largest)
-{
-    while (true) {
-        const std::size_t at = bytes.size();
-        const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kChunk;
-        bytes.resize(at + room);
-        const std::size_t read = std::fread(bytes.data() + at, 1, room, file);
-        bytes.resize(at + read);
-        if (std::ferror(file) || bytes.size() > largest)
-            return false;
-        if (read < room)
-            return true;
-    }
-}
-
 }  // namespace
 
 bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest)
@@ -75,20 +48,16 @@ bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t lar
     if (!file)
         return false;
     struct stat status {};
-    const bool sized = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
-    if (sized && !FitsInMemory(static_cast<std::uint64_t>(status.st_size), largest, bytes))
-        return false;
-    try {
-        // One byte more than the size, so that the read that finds the end needs no more room.
-        if (sized)
-            bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
-        if (ReadToEnd(file.get(), bytes, largest))
-            return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    ByteArray().swap(bytes);
-    return false;
+    std::optional<std::uint64_t> known;
+    if (fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode))
+        known = static_cast<std::uint64_t>(status.st_size);
+    const auto readSome = [&](std::uint8_t* into, std::size_t room) -> std::optional<std::size_t> {
+        const std::size_t read = std::fread(into, 1, room, file.get());
+        if (std::ferror(file.get()))
+            return std::nullopt;
+        return read;
+    };
+    return ReadSized(known, largest, bytes, readSome);
 }
 
 // Through std::filesystem, which takes the whole 64-bit size in a 32-bit build as well, where stat

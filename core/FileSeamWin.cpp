@@ -1,17 +1,14 @@
 #include "core/FileSeam.h"
 
+#include "core/FileSeamRead.h"
+
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 #include <string>
 
 namespace fileseam {
 namespace {
-
-constexpr std::size_t kChunk = 4096;
-constexpr std::size_t kLargestRead = 0x40000000;
 
 class FileHandle {
 public:
@@ -56,32 +53,6 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size)
     return FlushFileBuffers(file) != FALSE;
 }
 
-// Whether a file of `size` bytes may be read whole: no more than the caller takes, nor than an
-// array can hold (a 32-bit program cannot hold 2 GiB).
-bool FitsInMemory(std::uint64_t size, std::uint64_t largest, const ByteArray& bytes)
-{
-    return size <= largest && size <= bytes.max_size();
-}
-
-// Into the room reserved for the file, then a chunk at a time while it goes on (it may grow
-// while it is read), never further than `largest`.
-bool ReadToEnd(HANDLE file, ByteArray& bytes, std::uint64_t largest)
-{
-    while (true) {
-        const std::size_t at = bytes.size();
-        const std::size_t room = bytes.capacity() > at ? std::min(bytes.capacity() - at, kLargestRead) : kChunk;
-        bytes.resize(at + room);
-        DWORD read = 0;
-        if (!ReadFile(file, bytes.data() + at, static_cast<DWORD>(room), &read, nullptr))
-            return false;
-        bytes.resize(at + read);
-        if (bytes.size() > largest)
-            return false;
-        if (read == 0)
-            return true;
-    }
-}
-
 }  // namespace
 
 bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest)
@@ -95,20 +66,16 @@ bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t lar
     if (!file.IsOpen())
         return false;
     LARGE_INTEGER size{};
-    const bool sized = GetFileSizeEx(file.Get(), &size) != FALSE;
-    if (sized && !FitsInMemory(static_cast<std::uint64_t>(size.QuadPart), largest, bytes))
-        return false;
-    try {
-        // One byte more than the size, so that the read that finds the end needs no more room.
-        if (sized)
-            bytes.reserve(static_cast<std::size_t>(size.QuadPart) + 1);
-        if (ReadToEnd(file.Get(), bytes, largest))
-            return true;
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    ByteArray().swap(bytes);
-    return false;
+    std::optional<std::uint64_t> known;
+    if (GetFileSizeEx(file.Get(), &size))
+        known = static_cast<std::uint64_t>(size.QuadPart);
+    const auto readSome = [&](std::uint8_t* into, std::size_t room) -> std::optional<std::size_t> {
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), into, static_cast<DWORD>(room), &read, nullptr))
+            return std::nullopt;
+        return read;
+    };
+    return ReadSized(known, largest, bytes, readSome);
 }
 
 std::optional<std::uint64_t> FileSize(std::u16string_view path)

@@ -6,12 +6,6 @@
  * page loads is this file after the parts both pages share (ui/shared/), which tools/build.js
  * puts in front of it. */
 
-var LANG = {};
-
-function svgIcon(name, drawing) {
-    return '<svg class="icon ' + name + '" width="36" height="26" viewBox="0 0 36 26">' + drawing + '</svg>';
-}
-
 var svg = {
     menu: svgIcon('menu', '<path d="M12 8h12v1.4H12zM12 12.3h12v1.4H12zM12 16.6h12v1.4H12z"/>'),
     close: svgIcon('close', '<path d="M13.5 8.5l1-1l3.5 3.5l3.5-3.5l1 1l-3.5 3.5l3.5 3.5l-1 1l-3.5-3.5l-3.5 3.5l-1-1l3.5-3.5z"/>')
@@ -175,15 +169,6 @@ var ROWS = [
 
 function isDebug() {
     return typeof Debug_set === 'function';
-}
-
-function parseObject(text) {
-    try {
-        var value = JSON.parse(text);
-        return Object.prototype.toString.call(value) === '[object Object]' ? value : null;
-    } catch (e) {
-        return null;
-    }
 }
 
 // ---- bridge ----
@@ -358,14 +343,7 @@ function langValue(key) {
 }
 
 Fn.lang.set = function () {
-    var reply = sendMsg('LANG', 'get');
-    if (reply) {
-        try {
-            LANG = JSON.parse(reply);
-        } catch (e) {
-            alert('\u9519\u8bef\uff1aLANG\u52a0\u8f7d\u5f02\u5e38\n\n' + e.name + ':' + e.message);
-        }
-    }
+    loadLang();
     $('[lang]').each(function () {
         var text = langValue(this.getAttribute('lang'));
         if (text !== undefined) {

@@ -1,10 +1,9 @@
 #include "engine/chromium/Clipboard.h"
 
+#include "core/Clipboard.h"
 #include "engine/chromium/EngineText.h"
 
 #include <windows.h>
-
-#include <cstring>
 
 namespace rig {
 
@@ -56,24 +55,7 @@ std::optional<std::wstring> ReadClipboardText()
 
 bool WriteClipboardText(const std::wstring& text)
 {
-    const std::wstring units = ReplaceAll(text, L"\n", L"\r\n");
-    const std::size_t bytes = (units.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    void* block = memory ? GlobalLock(memory) : nullptr;
-    if (!block) {
-        GlobalFree(memory);
-        return false;
-    }
-    std::memcpy(block, units.c_str(), bytes);
-    GlobalUnlock(memory);
-    bool put = false;
-    if (OpenClipboard(nullptr)) {
-        put = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
-    }
-    if (!put)
-        GlobalFree(memory);  // the clipboard owns it only once it took it
-    return put;
+    return clipboard::PutText(ReplaceAll(text, L"\n", L"\r\n"));
 }
 
 // Asked without waiting: a page whose script waits for native code (the edit menu opens from

@@ -187,14 +187,7 @@ function loadCfg() {
         cfg[key] = config[key];
     }
 
-    var reply = sendMsg('LANG', 'get');
-    if (reply) {
-        try {
-            LANG = JSON.parse(reply);
-        } catch (e) {
-            alert('\u9519\u8bef\uff1aLANG\u52a0\u8f7d\u5f02\u5e38\n\n' + e.name + ':' + e.message);
-        }
-    }
+    loadLang();
     for (var i = 0; i < builtItems.length; i++) {
         var name = builtItems[i].l && langText('builtItems', builtItems[i].l);
         if (name !== undefined && name !== '') {

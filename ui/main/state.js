@@ -10,7 +10,6 @@
  * page as markup: texts are escaped, icon addresses go in through attribute and style calls,
  * dialog fields get their values after the dialog is built. */
 
-var LANG = {};
 var cfg = {};
 var JDB = defaultStore();
 var cID = -1;
@@ -68,10 +67,6 @@ var rTime = { bodyDisplay: 0, tabHover: 0, itemTip: 0 };
 var sortableLeftStart = false;
 var sortableRightStart = false;
 
-function svgIcon(name, drawing) {
-    return '<svg class="icon ' + name + '" width="36" height="26" viewBox="0 0 36 26">' + drawing + '</svg>';
-}
-
 var svg = {
     search: svgIcon('search', '<path d="M16.5 6a5.5 5.5 0 1 0 0 11a5.5 5.5 0 1 0 0-11zm0 1.4a4.1 4.1 0 1 1 0 8.2a4.1 4.1 0 1 1 0-8.2z"/>' +
         '<path d="M19.9 16.4l1-1l4.6 4.6l-1 1z"/>'),
@@ -101,19 +96,6 @@ function isLocalPath(text) {
 
 function isDebug() {
     return typeof Debug === 'function';
-}
-
-function isPlainObject(value) {
-    return Object.prototype.toString.call(value) === '[object Object]';
-}
-
-function parseObject(text) {
-    try {
-        var value = JSON.parse(text);
-        return isPlainObject(value) ? value : null;
-    } catch (e) {
-        return null;
-    }
 }
 
 // ---- bridge ----

@@ -16,7 +16,7 @@ const { buildPictures } = require('./pictures');
 const SEPARATOR = '\r\n\r\n';
 
 // The parts both pages' scripts begin with, in this order: the small functions each page uses.
-const SHARED_PARTS = ['text'];
+const SHARED_PARTS = ['text', 'page'];
 // The panel's script is written as parts by concern and joined in this order into one script,
 // so that every part sees the others' functions; the start-up comes last.
 const PANEL_PARTS = ['state', 'store', 'icons', 'render', 'config', 'menus', 'groups', 'items', 'drag',
