@@ -331,7 +331,11 @@ test('a long list: every match in order by scrolling and by the arrows; Enter an
         const gaps = [];
         let most = 0;
         for (let top = 0; ; top += box.clientHeight / 2) {
+            const from = box.scrollTop;
             box.scrollTop = top;
+            // The page makes the rows on the scroll event, which the browser sends in a frame
+            // of its choosing, not always the next one.
+            if (box.scrollTop !== from) await new Promise((resolve) => box.addEventListener('scroll', resolve, { once: true }));
             await frame();
             const view = box.getBoundingClientRect();
             let covered = 0;
