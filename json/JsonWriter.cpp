@@ -212,9 +212,10 @@ bool JsonTextBuffer::Expand(std::size_t count)
 
 bool JsonTextBuffer::Grow(std::size_t length, std::size_t count)
 {
-    // Twice the room, but no more than a text can have.
+    // Twice the room, but no more than a text can have. Units held back in the run are not in
+    // the room yet, so the text may already be longer than the room it had.
     std::uint64_t needed = static_cast<std::uint64_t>(length) + count + 1;
-    std::uint64_t wanted = 2 * static_cast<std::uint64_t>(capacity_) + count;
+    std::uint64_t wanted = std::max(2 * static_cast<std::uint64_t>(capacity_) + count, needed);
     if (wanted > kLongestText + 1)
         wanted = kLongestText + 1;
     const std::size_t more = static_cast<std::size_t>(wanted - capacity_) * sizeof(char16_t);

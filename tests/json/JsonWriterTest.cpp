@@ -117,6 +117,27 @@ TEST(JsonWriter, GrowsPastTheInitialSize)
     EXPECT_EQ(doc.ToText("", false, true, 1), expected + "]");
 }
 
+// Units held back in the run count as written: a long text after them grows the array for them
+// too, however small it began.
+TEST(JsonWriter, ALongTextAfterHeldBackUnitsGrowsTheArrayForBoth)
+{
+    JsonDocument doc;
+    ASSERT_TRUE(doc.Load());
+    std::u16string expected = u"{";
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        ASSERT_TRUE(doc.SetText(name, "v"));
+        expected += (i ? u",\"" : u"\"") + std::u16string(name.begin(), name.end()) + u"\":\"v\"";
+    }
+    ASSERT_TRUE(doc.SetText("long", std::string(700, 'x')));
+    expected += u",\"long\":\"" + std::u16string(700, u'x') + u"\"}";
+    for (int initialSize : {1, 16, 200}) {
+        bool failed = true;
+        EXPECT_EQ(U(doc.ToTextW(W(u""), false, true, initialSize, &failed)), expected) << initialSize;
+        EXPECT_FALSE(failed) << initialSize;
+    }
+}
+
 // A text that grows through many blocks: written whole.
 TEST(JsonWriter, ATextOfManyMegabytesIsWrittenWhole)
 {
