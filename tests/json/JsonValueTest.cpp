@@ -350,6 +350,38 @@ TEST(JsonSourceText, AKeptTextCarriesItsValueAndABoolMakesItsOwn)
     EXPECT_EQ(heap.BytesInUse(), 0u);
 }
 
+// The block of a string's text or of a kept source text: the units and a NUL, after the value
+// for a kept text, in 8-byte steps; the record counts the units.
+struct TextBlockCase {
+    JsonValue* (*make)(JsonHeap* heap);
+    std::u16string_view text;
+    std::size_t bytes;
+};
+
+class JsonTextBlock : public ::testing::TestWithParam<TextBlockCase> {};
+
+TEST_P(JsonTextBlock, TakesTheUnitsAndANulBesideTheRecord)
+{
+    const TextBlockCase& c = GetParam();
+    JsonHeap heap;
+    JsonValue* value = c.make(&heap);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(heap.BytesInUse(), sizeof(JsonValue) + c.bytes);
+    char16_t buffer[32];
+    EXPECT_EQ(value->type == JsonType::String ? value->String() : value->Text(buffer), c.text);
+    JsonFreeNode(value);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonTextBlock,
+    ::testing::Values(TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u"abcdefghijk"); }, u"abcdefghijk", 24},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u"\u4E2D"); }, u"\u4E2D", 8},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u"x"); }, u"x", 0},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u""); }, u"", 0},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewLong(h, 1, u"+1"); }, u"+1", 16},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewNumber(h, 2.5, u"2.50"); }, u"2.50", 24}));
+
 TEST(JsonNumberText, GivesAJsonFormOrNull)
 {
     char16_t buffer[32];
