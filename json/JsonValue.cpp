@@ -11,6 +11,7 @@
 #include <vector>
 
 static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 32 : 24), "a value record takes 32 bytes (24 on a 32-bit build)");
+static_assert(sizeof(JsonMap) == (sizeof(void*) == 8 ? 48 : 36), "a map takes 48 bytes (36 on a 32-bit build)");
 
 namespace {
 
@@ -93,14 +94,24 @@ bool Grow(PtrArray* array)
     return Resize(array, 2 * static_cast<std::int64_t>(array->capacity) + 1);
 }
 
-// A zero-filled block of `count` index slots, or null.
+// A block of `count` index slots, zero-filled, after their count (JsonSlotCount); or null.
 JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
 {
-    auto bytes = BlockBytes(count, sizeof(JsonValue*));
-    auto* slots = bytes ? static_cast<JsonValue**>(heap->Allocate(*bytes)) : nullptr;
-    if (slots)
-        std::memset(slots, 0, *bytes);
-    return slots;
+    auto bytes = BlockBytes(count, sizeof(JsonValue*), sizeof(std::size_t));
+    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
+    if (!block)
+        return nullptr;
+    auto slotCount = static_cast<std::size_t>(count);
+    std::memcpy(block, &slotCount, sizeof slotCount);
+    std::memset(block + sizeof slotCount, 0, *bytes - sizeof slotCount);
+    return reinterpret_cast<JsonValue**>(block + sizeof slotCount);
+}
+
+void FreeSlots(JsonHeap* heap, JsonMap* map)
+{
+    if (map->slots)
+        heap->Free(reinterpret_cast<char*>(map->slots) - sizeof(std::size_t),
+                   sizeof(std::size_t) + sizeof(JsonValue*) * JsonSlotCount(map));
 }
 
 // The units of `text` and a NUL after `header` bytes of a new block, or null when memory runs
@@ -465,8 +476,7 @@ void JsonFreeMap(JsonMap* map)
         member->key = nullptr;
         member->position = -1;
     }
-    if (map->slots)
-        heap->Free(map->slots, sizeof(JsonValue*) * map->slotCount);
+    FreeSlots(heap, map);
     heap->Free(map->order.items, sizeof(JsonValue*) * map->order.capacity);
     heap->Destroy(map);
 }
@@ -492,8 +502,9 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
                 return &items[i];
         return nullptr;
     }
-    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
-    for (std::size_t at = HomeOf(hash, static_cast<std::size_t>(map->slotCount)); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
+    const std::size_t slots = JsonSlotCount(map);
+    const std::size_t mask = slots - 1;
+    for (std::size_t at = HomeOf(hash, slots); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
         if (member->Key() == key)
             return &map->slots[at];
         if (walked)
@@ -505,8 +516,9 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
 // Puts `member`, whose MapHash is `hash`, into the first free slot from its home on.
 void Place(JsonMap* map, JsonValue* member, std::int32_t hash)
 {
-    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
-    std::size_t at = HomeOf(hash, static_cast<std::size_t>(map->slotCount));
+    const std::size_t slots = JsonSlotCount(map);
+    const std::size_t mask = slots - 1;
+    std::size_t at = HomeOf(hash, slots);
     while (map->slots[at])
         at = (at + 1) & mask;
     map->slots[at] = member;
@@ -516,7 +528,7 @@ void Place(JsonMap* map, JsonValue* member, std::int32_t hash)
 // that no lookup stops early at the hole.
 void Unslot(JsonMap* map, JsonValue** link)
 {
-    auto slots = static_cast<std::size_t>(map->slotCount);
+    const std::size_t slots = JsonSlotCount(map);
     const std::size_t mask = slots - 1;
     auto hole = static_cast<std::size_t>(link - map->slots);
     map->slots[hole] = nullptr;
@@ -538,10 +550,8 @@ bool Reindex(JsonMap* map, std::int64_t slots, bool keyed)
     if (!block)
         return false;
     map->keyed = map->keyed || keyed;
-    if (map->slots)
-        map->order.heap->Free(map->slots, sizeof(JsonValue*) * map->slotCount);
+    FreeSlots(map->order.heap, map);
     map->slots = block;
-    map->slotCount = static_cast<std::int32_t>(slots);
     for (std::int32_t i = 0; i < map->order.count; ++i) {
         JsonValue* member = map->order.items[i];
         Place(map, member, MapHash(map, member->Key()));
@@ -582,14 +592,14 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     if (position && (*position < 0 || *position > map->memberCount))
         return -1;
     // Only keys chosen to collide make so long a run; from now on nobody can choose them.
-    if (!map->keyed && walked >= kJsonLongChain && Reindex(map, map->slotCount, true))
+    if (!map->keyed && walked >= kJsonLongChain && Reindex(map, static_cast<std::int64_t>(JsonSlotCount(map)), true))
         hash = MapHash(map, key);
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
     if (map->memberCount >= kJsonMostMembers)
         return -1;
-    if (map->slots && 2 * (static_cast<std::int64_t>(map->memberCount) + 1) > map->slotCount &&
-        !Reindex(map, 2 * static_cast<std::int64_t>(map->slotCount), false))
+    if (map->slots && 2 * (static_cast<std::uint64_t>(map->memberCount) + 1) > JsonSlotCount(map) &&
+        !Reindex(map, 2 * static_cast<std::int64_t>(JsonSlotCount(map)), false))
         return -1;
     const char16_t* copy =
         carried ? carried : JsonShareKey(map->order.heap, key, map->keyed ? JsonKeyHash(key) : hash);

@@ -42,17 +42,24 @@ struct PtrArray {
 // good. A member's hash is made from its name when the index needs it, so no record keeps one. The index decides nothing that can be seen: order and output follow `order`. A map of
 // fewer than kJsonLongChain members has no index (`slots` null) and is searched in its order.
 // The bucket count and threshold are those of the chained table the map stands for: they grow
-// as its chains would.
+// as its chains would. 48 bytes on the 64-bit build, 36 on a 32-bit one.
 struct JsonMap {
-    JsonValue** slots = nullptr;
-    std::int32_t slotCount = 0;  // a power of two
+    JsonValue** slots = nullptr;  // a power of two of them, counted in front (JsonSlotCount)
+    PtrArray order;               // its heap is the map's
     std::int32_t bucketCount = 0;
-    std::int32_t memberCount = 0;
-    std::int32_t threshold = 0;  // the member count at which the next new key grows the table
+    std::int32_t threshold = 0;   // the member count at which the next new key grows the table
     float loadFactor = 0.75f;
-    bool keyed = false;          // members hash with the keyed hash
-    PtrArray order;              // its heap is the map's
+    std::int32_t memberCount : 31 = 0;
+    std::uint32_t keyed : 1 = 0;  // members hash with the keyed hash
 };
+
+// The slots of the index of a map that has one.
+inline std::size_t JsonSlotCount(const JsonMap* map)
+{
+    std::size_t count;
+    std::memcpy(&count, reinterpret_cast<const char*>(map->slots) - sizeof count, sizeof count);
+    return count;
+}
 
 // Where a value hangs: the array or object that holds it, or, for a root or a detached value,
 // the heap of its tree. So the heap is kept once per tree instead of once per value.
