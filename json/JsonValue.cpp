@@ -490,6 +490,14 @@ std::int32_t MapHash(const JsonMap* map, std::u16string_view key)
     return static_cast<std::int32_t>(KeyedHash(key.data(), key.size() * sizeof(char16_t)));
 }
 
+// Whether `member` has the name `key`: its count and its last unit are compared first, which
+// tell most names apart without reading them whole.
+bool HasKey(const JsonValue* member, std::u16string_view key)
+{
+    const std::u16string_view name = member->Key();
+    return name.size() == key.size() && (key.empty() || name.back() == key.back()) && name == key;
+}
+
 // The link that holds the member of `key` (whose MapHash is `hash`), or null: its index slot,
 // or its place in the order while the map has no index. `walked` counts the members passed in
 // the index.
@@ -498,14 +506,14 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
     if (!map->slots) {
         JsonValue** items = map->order.items;
         for (std::int32_t i = 0; i < map->order.count; ++i)
-            if (items[i]->Key() == key)
+            if (HasKey(items[i], key))
                 return &items[i];
         return nullptr;
     }
     const std::size_t slots = JsonSlotCount(map);
     const std::size_t mask = slots - 1;
     for (std::size_t at = HomeOf(hash, slots); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
-        if (member->Key() == key)
+        if (HasKey(member, key))
             return &map->slots[at];
         if (walked)
             ++*walked;
@@ -1043,7 +1051,7 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
         std::int32_t at = held;
         if (classes & bit) {
             at = 0;
-            while (at < held && items[at]->Key() != key)
+            while (at < held && !HasKey(items[at], key))
                 ++at;
         }
         classes |= bit;
@@ -1082,6 +1090,11 @@ bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t 
             JsonMapRehash(map);
         return true;
     }
+    // The index they need when all are new, made once instead of again as they come in.
+    const std::int64_t most = static_cast<std::int64_t>(map->memberCount) + static_cast<std::int64_t>(count);
+    if (most > kJsonLongChain && (!map->slots || static_cast<std::int64_t>(JsonSlotCount(map)) < SlotsFor(most)) &&
+        !Reindex(map, SlotsFor(most), false))
+        return false;
     for (; *stored < count; ++*stored) {
         JsonValue* member = members[*stored];
         member->parent = object;

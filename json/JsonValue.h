@@ -39,8 +39,10 @@ struct PtrArray {
 // addressed (linear probing, at most half full), so a member needs no chain link. Members hash
 // with JsonKeyHash until a lookup passes kJsonLongChain members, which only keys chosen to
 // collide make it do; then the map hashes them with the process's keyed hash (KeyedHash.h) for
-// good. A member's hash is made from its name when the index needs it, so no record keeps one. The index decides nothing that can be seen: order and output follow `order`. A map of
-// fewer than kJsonLongChain members has no index (`slots` null) and is searched in its order.
+// good. A member's hash is made from its name when the index needs it, so no record keeps one.
+// The index decides nothing that can be seen: order and output follow `order`. A map has no
+// index (`slots` null) until it is given more than kJsonLongChain members, and is searched in
+// its order meanwhile.
 // The bucket count and threshold are those of the chained table the map stands for: they grow
 // as its chains would. 48 bytes on the 64-bit build, 36 on a 32-bit one.
 struct JsonMap {
