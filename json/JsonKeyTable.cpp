@@ -28,9 +28,9 @@ std::size_t BlockSizeOf(std::size_t units)
 
 const char16_t* JsonKeyTable::Share(JsonHeap& heap, std::u16string_view key, std::int32_t hash)
 {
-    // Names of no unit or of one ASCII unit are texts of no heap (JsonCopyText).
-    if (key.size() == 0 || (key.size() == 1 && key[0] < 128))
-        return JsonCopyText(&heap, key);
+    // Names of no unit or of one ASCII unit are texts of no heap.
+    if (const char16_t* fixed = JsonStaticText(key))
+        return fixed;
     if (!recent_) {
         recent_ = static_cast<const char16_t**>(heap.Allocate(kSlots * sizeof(const char16_t*)));
         if (!recent_)

@@ -331,8 +331,7 @@ bool Parser::FillObject(JsonValue* object, std::size_t first)
 bool Parser::Keep(JsonValue* container, JsonValue* value, std::u16string_view name)
 {
     if (container->type == JsonType::Object) {
-        value->keyHash = JsonKeyHash(name);
-        value->key = JsonShareKey(heap_, name, value->keyHash);
+        value->key = JsonShareKey(heap_, name, JsonKeyHash(name));
         if (!value->key) {
             JsonFreeNode(value);
             return false;

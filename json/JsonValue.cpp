@@ -11,12 +11,13 @@
 #include <vector>
 
 static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 32 : 24), "a value record takes 32 bytes (24 on a 32-bit build)");
+static_assert(sizeof(JsonMap) == (sizeof(void*) == 8 ? 48 : 36), "a map takes 48 bytes (36 on a 32-bit build)");
 
 namespace {
 
 constexpr char16_t kNullText[] = u"null";
 
-// Texts of no heap, laid out as the heap's texts are (JsonTextLength).
+// Texts of no heap, laid out as member names are (JsonTextLength).
 struct StaticText {
     std::uint32_t length;
     char16_t units[6];
@@ -93,37 +94,59 @@ bool Grow(PtrArray* array)
     return Resize(array, 2 * static_cast<std::int64_t>(array->capacity) + 1);
 }
 
-// A zero-filled block of `count` index slots, or null.
+// A block of `count` index slots, zero-filled, after their count (JsonSlotCount); or null.
 JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
 {
-    auto bytes = BlockBytes(count, sizeof(JsonValue*));
-    auto* slots = bytes ? static_cast<JsonValue**>(heap->Allocate(*bytes)) : nullptr;
-    if (slots)
-        std::memset(slots, 0, *bytes);
-    return slots;
+    auto bytes = BlockBytes(count, sizeof(JsonValue*), sizeof(std::size_t));
+    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
+    if (!block)
+        return nullptr;
+    auto slotCount = static_cast<std::size_t>(count);
+    std::memcpy(block, &slotCount, sizeof slotCount);
+    std::memset(block + sizeof slotCount, 0, *bytes - sizeof slotCount);
+    return reinterpret_cast<JsonValue**>(block + sizeof slotCount);
+}
+
+void FreeSlots(JsonHeap* heap, JsonMap* map)
+{
+    if (map->slots)
+        heap->Free(reinterpret_cast<char*>(map->slots) - sizeof(std::size_t),
+                   sizeof(std::size_t) + sizeof(JsonValue*) * JsonSlotCount(map));
+}
+
+// The units of `text` and a NUL after `header` bytes of a new block, or null when memory runs
+// out; a block holds fewer units than a record's count can count.
+char16_t* NewUnits(JsonHeap* heap, std::size_t header, std::u16string_view text)
+{
+    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), header);
+    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
+    if (!block)
+        return nullptr;
+    auto* units = reinterpret_cast<char16_t*>(block + header);
+    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
+    units[text.size()] = 0;
+    return units;
+}
+
+void FreeUnits(JsonHeap* heap, std::size_t header, const char16_t* text, std::uint32_t length)
+{
+    heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - header,
+               header + (static_cast<std::size_t>(length) + 1) * sizeof(char16_t));
 }
 
 // `text` kept with `value` in front of it (kJsonKeptHeader), or null when memory runs out.
 const char16_t* KeepText(JsonHeap* heap, JsonValue::Payload value, std::u16string_view text)
 {
-    auto length = static_cast<std::uint32_t>(text.size());
-    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), kJsonKeptHeader);
-    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
-    if (!block)
-        return nullptr;
-    std::memcpy(block, &value, sizeof value);
-    std::memcpy(block + sizeof value, &length, sizeof length);
-    auto* units = reinterpret_cast<char16_t*>(block + kJsonKeptHeader);
-    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
-    units[length] = 0;
+    char16_t* units = NewUnits(heap, kJsonKeptHeader, text);
+    if (units)
+        std::memcpy(reinterpret_cast<char*>(units) - kJsonKeptHeader, &value, sizeof value);
     return units;
 }
 
-void FreeKeptText(JsonHeap* heap, const char16_t* text)
+void FreeKeptText(JsonHeap* heap, const char16_t* text, std::uint32_t length)
 {
     if (text)
-        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - kJsonKeptHeader,
-                   kJsonKeptHeader + (JsonTextLength(text) + 1) * sizeof(char16_t));
+        FreeUnits(heap, kJsonKeptHeader, text, length);
 }
 
 // Whether `text` is JsonLongText(value): a minus for a negative value, then its digits without
@@ -157,12 +180,12 @@ void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
 {
     switch (value->type) {
     case JsonType::String:
-        JsonFreeText(heap, value->payload.text);
+        JsonFreeText(heap, value->payload.text, value->length);
         break;
     case JsonType::Number:
     case JsonType::Long:
         if (value->keepsText)
-            FreeKeptText(heap, value->payload.text);
+            FreeKeptText(heap, value->payload.text, value->length);
         break;
     case JsonType::Array:
         if (PtrArray* elements = value->payload.elements) {
@@ -187,6 +210,7 @@ void ReleaseContent(JsonValue* value, JsonValue*& pending, JsonHeap* heap)
         break;
     }
     value->payload = {};
+    value->length = 0;
     // A scalar keeps its type without a text.
     value->keepsText = HasSourceText(value->type);
 }
@@ -233,6 +257,7 @@ JsonValue* CloneShell(const JsonValue* value, JsonHeap* heap)
                 heap->Destroy(copy);
                 return nullptr;
             }
+            copy->length = value->length;
         }
         return copy;
     }
@@ -255,15 +280,18 @@ bool IsMadeText(JsonType type, JsonValue::Payload value, std::u16string_view tex
     return type == JsonType::Number && text == JsonNumberText(value.number, buffer);
 }
 
-// Gives a value without content the scalar `payload`, or the kept text that holds it.
-void PutScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, const char16_t* kept)
+// Gives a value without content the scalar `payload`, or the kept text `source` that holds it.
+void PutScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, const char16_t* kept,
+               std::u16string_view source)
 {
     value->type = type;
     value->keepsText = kept != nullptr;
-    if (kept)
+    if (kept) {
         value->payload.text = kept;
-    else
+        value->length = static_cast<std::uint32_t>(source.size());
+    } else {
         value->payload = payload;
+    }
 }
 
 // A detached number, long or bool of `payload`, keeping `text` when its value makes another.
@@ -276,10 +304,10 @@ JsonValue* NewScalar(JsonHeap* heap, JsonType type, JsonValue::Payload payload, 
         return nullptr;
     JsonValue* value = NewRecord(heap, type);
     if (!value) {
-        FreeKeptText(heap, kept);
+        FreeKeptText(heap, kept, static_cast<std::uint32_t>(text.size()));
         return nullptr;
     }
-    PutScalar(value, type, payload, kept);
+    PutScalar(value, type, payload, kept, text);
     return value;
 }
 
@@ -291,38 +319,34 @@ bool SetScalar(JsonValue* value, JsonType type, JsonValue::Payload payload, std:
     if (!IsMadeText(type, payload, text) && !(kept = KeepText(value->Heap(), payload, text)))
         return false;
     JsonNodeClear(value);
-    PutScalar(value, type, payload, kept);
+    PutScalar(value, type, payload, kept, text);
     return true;
 }
 
 }  // namespace
 
-const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text)
+const char16_t* JsonStaticText(std::u16string_view text)
 {
-    if (!heap)
-        return nullptr;
     if (text.empty())
         return kEmpty.units;
     if (text.size() == 1 && text[0] < 128)
         return kUnitTexts.texts[text[0]].units;
-    // A block holds fewer units than the length field can count.
-    auto length = static_cast<std::uint32_t>(text.size());
-    auto bytes = BlockBytes(static_cast<std::int64_t>(text.size()) + 1, sizeof(char16_t), sizeof length);
-    auto* block = bytes ? static_cast<char*>(heap->Allocate(*bytes)) : nullptr;
-    if (!block)
-        return nullptr;
-    std::memcpy(block, &length, sizeof length);
-    auto* units = reinterpret_cast<char16_t*>(block + sizeof length);
-    std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
-    units[length] = 0;
-    return units;
+    return nullptr;
 }
 
-void JsonFreeText(JsonHeap* heap, const char16_t* text)
+const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text)
+{
+    if (!heap)
+        return nullptr;
+    if (const char16_t* fixed = JsonStaticText(text))
+        return fixed;
+    return NewUnits(heap, 0, text);
+}
+
+void JsonFreeText(JsonHeap* heap, const char16_t* text, std::uint32_t length)
 {
     if (text && !JsonIsStaticText(text))
-        heap->Free(const_cast<char*>(reinterpret_cast<const char*>(text)) - sizeof(std::uint32_t),
-                   sizeof(std::uint32_t) + (JsonTextLength(text) + 1) * sizeof(char16_t));
+        FreeUnits(heap, 0, text, length);
 }
 
 const char16_t* JsonShareKey(JsonHeap* heap, std::u16string_view key, std::int32_t hash)
@@ -450,11 +474,9 @@ void JsonFreeMap(JsonMap* map)
         JsonValue* member = map->order.items[i];
         JsonReleaseKey(heap, member->key);
         member->key = nullptr;
-        member->keyHash = 0;
         member->position = -1;
     }
-    if (map->slots)
-        heap->Free(map->slots, sizeof(JsonValue*) * map->slotCount);
+    FreeSlots(heap, map);
     heap->Free(map->order.items, sizeof(JsonValue*) * map->order.capacity);
     heap->Destroy(map);
 }
@@ -468,20 +490,30 @@ std::int32_t MapHash(const JsonMap* map, std::u16string_view key)
     return static_cast<std::int32_t>(KeyedHash(key.data(), key.size() * sizeof(char16_t)));
 }
 
-// The link that holds the member of `key`, or null: its index slot, or its place in the order
-// while the map has no index. `walked` counts the members passed in the index.
+// Whether `member` has the name `key`: its count and its last unit are compared first, which
+// tell most names apart without reading them whole.
+bool HasKey(const JsonValue* member, std::u16string_view key)
+{
+    const std::u16string_view name = member->Key();
+    return name.size() == key.size() && (key.empty() || name.back() == key.back()) && name == key;
+}
+
+// The link that holds the member of `key` (whose MapHash is `hash`), or null: its index slot,
+// or its place in the order while the map has no index. `walked` counts the members passed in
+// the index.
 JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view key, std::int32_t* walked = nullptr)
 {
     if (!map->slots) {
         JsonValue** items = map->order.items;
         for (std::int32_t i = 0; i < map->order.count; ++i)
-            if (items[i]->keyHash == hash && items[i]->Key() == key)
+            if (HasKey(items[i], key))
                 return &items[i];
         return nullptr;
     }
-    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
-    for (std::size_t at = HomeOf(hash, static_cast<std::size_t>(map->slotCount)); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
-        if (member->keyHash == hash && member->Key() == key)
+    const std::size_t slots = JsonSlotCount(map);
+    const std::size_t mask = slots - 1;
+    for (std::size_t at = HomeOf(hash, slots); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
+        if (HasKey(member, key))
             return &map->slots[at];
         if (walked)
             ++*walked;
@@ -489,11 +521,12 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
     return nullptr;
 }
 
-// Puts `member` into the first free slot from its home on.
-void Place(JsonMap* map, JsonValue* member)
+// Puts `member`, whose MapHash is `hash`, into the first free slot from its home on.
+void Place(JsonMap* map, JsonValue* member, std::int32_t hash)
 {
-    const std::size_t mask = static_cast<std::size_t>(map->slotCount) - 1;
-    std::size_t at = HomeOf(member->keyHash, static_cast<std::size_t>(map->slotCount));
+    const std::size_t slots = JsonSlotCount(map);
+    const std::size_t mask = slots - 1;
+    std::size_t at = HomeOf(hash, slots);
     while (map->slots[at])
         at = (at + 1) & mask;
     map->slots[at] = member;
@@ -503,12 +536,12 @@ void Place(JsonMap* map, JsonValue* member)
 // that no lookup stops early at the hole.
 void Unslot(JsonMap* map, JsonValue** link)
 {
-    auto slots = static_cast<std::size_t>(map->slotCount);
+    const std::size_t slots = JsonSlotCount(map);
     const std::size_t mask = slots - 1;
     auto hole = static_cast<std::size_t>(link - map->slots);
     map->slots[hole] = nullptr;
     for (std::size_t at = (hole + 1) & mask; map->slots[at]; at = (at + 1) & mask) {
-        std::size_t home = HomeOf(map->slots[at]->keyHash, slots);
+        std::size_t home = HomeOf(MapHash(map, map->slots[at]->Key()), slots);
         if (((at - home) & mask) >= ((at - hole) & mask)) {
             map->slots[hole] = map->slots[at];
             map->slots[at] = nullptr;
@@ -517,23 +550,19 @@ void Unslot(JsonMap* map, JsonValue** link)
     }
 }
 
-// Gives the map an index of `slots` slots over its members, hashing their keys anew with the
-// keyed hash when `keyed`; false, with nothing changed, when the block cannot be had.
+// Gives the map an index of `slots` slots over its members, hashed with the keyed hash from now
+// on when `keyed`; false, with nothing changed, when the block cannot be had.
 bool Reindex(JsonMap* map, std::int64_t slots, bool keyed)
 {
     JsonValue** block = NewSlots(map->order.heap, slots);
     if (!block)
         return false;
     map->keyed = map->keyed || keyed;
-    if (map->slots)
-        map->order.heap->Free(map->slots, sizeof(JsonValue*) * map->slotCount);
+    FreeSlots(map->order.heap, map);
     map->slots = block;
-    map->slotCount = static_cast<std::int32_t>(slots);
     for (std::int32_t i = 0; i < map->order.count; ++i) {
         JsonValue* member = map->order.items[i];
-        if (keyed)
-            member->keyHash = MapHash(map, member->Key());
-        Place(map, member);
+        Place(map, member, MapHash(map, member->Key()));
     }
     return true;
 }
@@ -553,13 +582,11 @@ bool Rebucket(JsonMap* map, std::int64_t count)
 JsonValue* ReplaceAt(JsonMap* map, JsonValue** link, JsonValue* value)
 {
     JsonValue* old = *link;
-    value->keyHash = old->keyHash;
     value->key = old->key;
     value->position = old->position;
     *link = value;
     map->order.items[old->position] = value;
     old->key = nullptr;
-    old->keyHash = 0;
     old->position = -1;
     old->parent = JsonOwner(map->order.heap);
     return old;
@@ -573,14 +600,14 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     if (position && (*position < 0 || *position > map->memberCount))
         return -1;
     // Only keys chosen to collide make so long a run; from now on nobody can choose them.
-    if (!map->keyed && walked >= kJsonLongChain && Reindex(map, map->slotCount, true))
+    if (!map->keyed && walked >= kJsonLongChain && Reindex(map, static_cast<std::int64_t>(JsonSlotCount(map)), true))
         hash = MapHash(map, key);
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
     if (map->memberCount >= kJsonMostMembers)
         return -1;
-    if (map->slots && 2 * (static_cast<std::int64_t>(map->memberCount) + 1) > map->slotCount &&
-        !Reindex(map, 2 * static_cast<std::int64_t>(map->slotCount), false))
+    if (map->slots && 2 * (static_cast<std::uint64_t>(map->memberCount) + 1) > JsonSlotCount(map) &&
+        !Reindex(map, 2 * static_cast<std::int64_t>(JsonSlotCount(map)), false))
         return -1;
     const char16_t* copy =
         carried ? carried : JsonShareKey(map->order.heap, key, map->keyed ? JsonKeyHash(key) : hash);
@@ -592,7 +619,6 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
             JsonReleaseKey(map->order.heap, copy);
         return -1;
     }
-    value->keyHash = hash;
     value->key = copy;
     // Only an insertion moves the members after it.
     if (placed == map->order.count - 1)
@@ -600,7 +626,7 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     else
         JsonMapRenumber(map, placed);
     if (map->slots)
-        Place(map, value);
+        Place(map, value, hash);
     ++map->memberCount;
     return 0;
 }
@@ -673,7 +699,6 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
     JsonMapRenumber(map, at);
     JsonReleaseKey(map->order.heap, member->key);
     member->key = nullptr;
-    member->keyHash = 0;
     member->position = -1;
     member->parent = JsonOwner(map->order.heap);
     return 1;
@@ -794,10 +819,11 @@ JsonValue* JsonNewString(JsonHeap* heap, std::u16string_view text)
         return nullptr;
     JsonValue* value = NewRecord(heap, JsonType::String);
     if (!value) {
-        JsonFreeText(heap, copy);
+        JsonFreeText(heap, copy, static_cast<std::uint32_t>(text.size()));
         return nullptr;
     }
     value->payload.text = copy;
+    value->length = static_cast<std::uint32_t>(text.size());
     return value;
 }
 
@@ -837,6 +863,7 @@ bool JsonSetString(JsonValue* value, std::u16string_view text)
     JsonNodeClear(value);
     value->type = JsonType::String;
     value->payload.text = copy;
+    value->length = static_cast<std::uint32_t>(text.size());
     return true;
 }
 
@@ -854,6 +881,7 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
     JsonNodeClear(target);
     target->type = source->type;
     target->payload = source->payload;
+    target->length = source->length;
     target->keepsText = source->keepsText;
     if (source->type == JsonType::Array && source->payload.elements) {
         PtrArray* elements = source->payload.elements;
@@ -865,6 +893,7 @@ void JsonTakeContent(JsonValue* target, JsonValue* source)
             order.items[i]->parent = target;
     }
     source->payload = {};
+    source->length = 0;
     source->Heap()->Destroy(source);
 }
 
@@ -1009,21 +1038,23 @@ void StoreFewMembers(JsonMap* map, JsonValue* object, JsonValue* const* members,
 {
     JsonValue** items = map->order.items;
     std::int32_t held = 0;
-    // A bit for each of 64 classes of hashes held: a key of a class not held is new unsearched.
+    // A bit for each of 64 classes of keys held: a key of a class not held is new unsearched.
+    // Equal keys are of one class, which their length and end units make.
     std::uint64_t classes = 0;
     for (std::size_t k = 0; k < count; ++k) {
         JsonValue* member = members[k];
         std::u16string_view key = member->Key();
-        std::int32_t hash = member->keyHash;
-        std::uint64_t bit = std::uint64_t{1} << (static_cast<std::uint32_t>(hash) * 0x9E3779B1u >> 26);
+        std::uint32_t mix = static_cast<std::uint32_t>(key.size());
+        if (!key.empty())
+            mix = (mix * 31 + key.front()) * 31 + key.back();
+        std::uint64_t bit = std::uint64_t{1} << (mix * 0x9E3779B1u >> 26);
         std::int32_t at = held;
         if (classes & bit) {
             at = 0;
-            while (at < held && !(items[at]->keyHash == hash && items[at]->Key() == key))
+            while (at < held && !HasKey(items[at], key))
                 ++at;
         }
         classes |= bit;
-        member->keyHash = hash;
         member->position = at;
         member->parent = object;
         if (at == held) {
@@ -1059,6 +1090,11 @@ bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t 
             JsonMapRehash(map);
         return true;
     }
+    // The index they need when all are new, made once instead of again as they come in.
+    const std::int64_t most = static_cast<std::int64_t>(map->memberCount) + static_cast<std::int64_t>(count);
+    if (most > kJsonLongChain && (!map->slots || static_cast<std::int64_t>(JsonSlotCount(map)) < SlotsFor(most)) &&
+        !Reindex(map, SlotsFor(most), false))
+        return false;
     for (; *stored < count; ++*stored) {
         JsonValue* member = members[*stored];
         member->parent = object;

@@ -39,20 +39,29 @@ struct PtrArray {
 // addressed (linear probing, at most half full), so a member needs no chain link. Members hash
 // with JsonKeyHash until a lookup passes kJsonLongChain members, which only keys chosen to
 // collide make it do; then the map hashes them with the process's keyed hash (KeyedHash.h) for
-// good. The index decides nothing that can be seen: order and output follow `order`. A map of
-// fewer than kJsonLongChain members has no index (`slots` null) and is searched in its order.
+// good. A member's hash is made from its name when the index needs it, so no record keeps one.
+// The index decides nothing that can be seen: order and output follow `order`. A map has no
+// index (`slots` null) until it is given more than kJsonLongChain members, and is searched in
+// its order meanwhile.
 // The bucket count and threshold are those of the chained table the map stands for: they grow
-// as its chains would.
+// as its chains would. 48 bytes on the 64-bit build, 36 on a 32-bit one.
 struct JsonMap {
-    JsonValue** slots = nullptr;
-    std::int32_t slotCount = 0;  // a power of two
+    JsonValue** slots = nullptr;  // a power of two of them, counted in front (JsonSlotCount)
+    PtrArray order;               // its heap is the map's
     std::int32_t bucketCount = 0;
-    std::int32_t memberCount = 0;
-    std::int32_t threshold = 0;  // the member count at which the next new key grows the table
+    std::int32_t threshold = 0;   // the member count at which the next new key grows the table
     float loadFactor = 0.75f;
-    bool keyed = false;          // members hash with the keyed hash
-    PtrArray order;              // its heap is the map's
+    std::int32_t memberCount : 31 = 0;
+    std::uint32_t keyed : 1 = 0;  // members hash with the keyed hash
 };
+
+// The slots of the index of a map that has one.
+inline std::size_t JsonSlotCount(const JsonMap* map)
+{
+    std::size_t count;
+    std::memcpy(&count, reinterpret_cast<const char*>(map->slots) - sizeof count, sizeof count);
+    return count;
+}
 
 // Where a value hangs: the array or object that holds it, or, for a root or a detached value,
 // the heap of its tree. So the heap is kept once per tree instead of once per value.
@@ -84,6 +93,8 @@ private:
 // "true" or "false") and is not kept, unless `keepsText` is set: then a number or long keeps
 // the text it was read or set with in `payload.text`, in a block that holds its value in front
 // (JsonKeptValue), or has none (null: cleared, value 0); a bool has none (cleared).
+// The units of `payload.text`, a string's or a kept one, are counted in `length`; the text
+// ends in a NUL that the count leaves out.
 struct JsonValue {
     union Payload {
         double number;
@@ -95,7 +106,7 @@ struct JsonValue {
     } payload{};
     JsonOwner parent;
     const char16_t* key = nullptr;    // the member name while a member (a text of the map's)
-    std::int32_t keyHash = 0;         // the map's hash of the key
+    std::uint32_t length = 0;         // the units of `payload.text`
     JsonType type : 4 = JsonType::Null;
     std::uint32_t keepsText : 1 = 0;
     std::int32_t position : 27 = -1;  // the member's index in its map's order
@@ -118,8 +129,7 @@ struct JsonValue {
 // The most members an object holds: positions take 27 bits of a value record.
 constexpr std::int32_t kJsonMostMembers = (1 << 26) - 1;
 
-// Texts of the module (member names, strings, source texts): NUL-terminated UTF-16 units whose
-// count is kept in the four bytes before them.
+// Member names: NUL-terminated UTF-16 units whose count is kept in the four bytes before them.
 inline std::uint32_t JsonTextLength(const char16_t* text)
 {
     std::uint32_t length;
@@ -147,17 +157,17 @@ inline std::u16string_view JsonValue::Key() const
 
 inline std::u16string_view JsonValue::String() const
 {
-    return type == JsonType::String ? JsonTextView(payload.text) : std::u16string_view();
+    return type == JsonType::String ? std::u16string_view(payload.text, length) : std::u16string_view();
 }
 
 inline std::u16string_view JsonValue::KeptText() const
 {
-    return (type == JsonType::Number || type == JsonType::Long) && keepsText ? JsonTextView(payload.text)
+    return (type == JsonType::Number || type == JsonType::Long) && keepsText ? std::u16string_view(payload.text, length)
                                                                              : std::u16string_view();
 }
 
-// A kept source text: the value, the length (JsonTextLength), the units and a NUL in one block.
-constexpr std::size_t kJsonKeptHeader = sizeof(JsonValue::Payload) + sizeof(std::uint32_t);
+// A kept source text: the value, the units and a NUL in one block.
+constexpr std::size_t kJsonKeptHeader = sizeof(JsonValue::Payload);
 
 // The value that a kept source text holds in front of it.
 inline JsonValue::Payload JsonKeptValue(const char16_t* text)
@@ -186,11 +196,14 @@ constexpr std::int32_t kJsonDefaultBuckets = 11;
 constexpr std::int32_t kJsonDefaultCapacity = 8;
 constexpr std::int32_t kJsonLongChain = 16;
 
-// A text of the module holding a copy of `text`, or null when it cannot be had. The empty text
-// and texts of one ASCII unit are blocks of no heap, which are never freed.
-const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text);
-void JsonFreeText(JsonHeap* heap, const char16_t* text);
+// The empty text and the texts of one ASCII unit are blocks of no heap, which are never freed;
+// they hold their count in front as member names do. Null for any other text.
+const char16_t* JsonStaticText(std::u16string_view text);
 bool JsonIsStaticText(const char16_t* text);
+// A string's text: a copy of the units of `text` and a NUL (or a text of no heap), or null when
+// it cannot be had. `length` is the count of units it was made with.
+const char16_t* JsonCopyText(JsonHeap* heap, std::u16string_view text);
+void JsonFreeText(JsonHeap* heap, const char16_t* text, std::uint32_t length);
 
 // h = h * 31 + byte over the key's UTF-16 bytes from the last to the first.
 std::int32_t JsonKeyHash(std::u16string_view key);
@@ -275,8 +288,7 @@ bool JsonEnsureContainer(JsonValue* value);
 // Stores `child` under `key` in `object` (made an object first when it is not one): a member
 // of that key is replaced in its place and freed. On failure the child is freed too.
 bool JsonStoreMember(JsonValue* object, std::u16string_view key, JsonValue* child);
-// Stores `count` detached members that carry their keys (as JsonMapAdopt, with JsonKeyHash of
-// the key in `keyHash`) into the map of
+// Stores `count` detached members that carry their keys (as JsonMapAdopt) into the map of
 // `object`, in order, as JsonStoreMember would one after the other: a repeated key replaces
 // the member before it in its place, which is freed. False on failure, when the members from
 // the one that failed on (answered in `stored`) are left to the caller, the failed one without

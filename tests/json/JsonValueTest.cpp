@@ -158,6 +158,40 @@ TEST_F(JsonMapTest, KeysChosenToCollideSwitchTheMapToTheKeyedHash)
     ExpectPositions(object);
 }
 
+std::u16string Digits(int i)
+{
+    std::string digits = std::to_string(i);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The members of a parsed object, stored in one step, are found as members stored one by one
+// are: a repeated name keeps its first place and takes the last value, and names chosen to
+// collide switch the map to the keyed hash.
+TEST(JsonStoreMembers, EveryMemberOfALargeParsedObjectIsFound)
+{
+    for (bool colliding : {false, true}) {
+        auto name = [&](int i) { return colliding ? CollidingKey(i, 6) : u"m" + Digits(i); };
+        std::u16string text = u"{";
+        for (int i = 0; i < 40; ++i)
+            text += u"'" + name(i) + u"':" + Digits(i) + u",";
+        text += u"'" + name(5) + u"':500,'" + name(39) + u"':3900}";
+        JsonHeap heap;
+        JsonValue* root = JsonNewValue(&heap, JsonType::Object);
+        ASSERT_EQ(JsonParse(root, W(text), 1), JsonParseResult::Success);
+        EXPECT_EQ(JsonChildCount(root), 40);
+        EXPECT_EQ(root->payload.members->keyed, colliding);
+        for (int i = 0; i < 40; ++i) {
+            JsonValue* member = JsonLookupMember(root->payload.members, name(i));
+            ASSERT_NE(member, nullptr) << i;
+            EXPECT_EQ(member->payload.integer, i == 5 ? 500 : i == 39 ? 3900 : i);
+        }
+        EXPECT_EQ(JsonLookupMember(root->payload.members, name(40)), nullptr);
+        ExpectPositions(root);
+        JsonFreeNode(root);
+        EXPECT_EQ(heap.BytesInUse(), 0u);
+    }
+}
+
 TEST(JsonSizes, CountsWhoseBlocksWouldWrapAt32BitsAreRefused)
 {
     // 0x40000001 pointers take 4 bytes at 32 bits, counted without care.
@@ -349,6 +383,38 @@ TEST(JsonSourceText, AKeptTextCarriesItsValueAndABoolMakesItsOwn)
         JsonFreeNode(value);
     EXPECT_EQ(heap.BytesInUse(), 0u);
 }
+
+// The block of a string's text or of a kept source text: the units and a NUL, after the value
+// for a kept text, in 8-byte steps; the record counts the units.
+struct TextBlockCase {
+    JsonValue* (*make)(JsonHeap* heap);
+    std::u16string_view text;
+    std::size_t bytes;
+};
+
+class JsonTextBlock : public ::testing::TestWithParam<TextBlockCase> {};
+
+TEST_P(JsonTextBlock, TakesTheUnitsAndANulBesideTheRecord)
+{
+    const TextBlockCase& c = GetParam();
+    JsonHeap heap;
+    JsonValue* value = c.make(&heap);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(heap.BytesInUse(), sizeof(JsonValue) + c.bytes);
+    char16_t buffer[32];
+    EXPECT_EQ(value->type == JsonType::String ? value->String() : value->Text(buffer), c.text);
+    JsonFreeNode(value);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonTextBlock,
+    ::testing::Values(TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u"abcdefghijk"); }, u"abcdefghijk", 24},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u"\u4E2D"); }, u"\u4E2D", 8},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u"x"); }, u"x", 0},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewString(h, u""); }, u"", 0},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewLong(h, 1, u"+1"); }, u"+1", 16},
+                      TextBlockCase{[](JsonHeap* h) { return JsonNewNumber(h, 2.5, u"2.50"); }, u"2.50", 24}));
 
 TEST(JsonNumberText, GivesAJsonFormOrNull)
 {
