@@ -161,6 +161,22 @@ start_wine() {
     no_crash_debugger
 }
 
+# clone_prefix TEMPLATE PREFIX: PREFIX made anew as a copy of the Wine prefix TEMPLATE whose
+# program files (.dll, .exe, .drv and .nls files, nearly all of a prefix's size) are hard links
+# to the template's, which Wine only ever reads; every other file, the registry and INI files
+# among them, is a copy of its own. Programs running in the template meanwhile may make or remove
+# a file or two; a clone that misses its registry or system folder is a failure.
+clone_prefix() {
+    local template=$1 prefix=$2
+    rm -rf "$prefix" && mkdir -p "$prefix" || return 1
+    cp -al "$template/." "$prefix/" 2>/dev/null
+    (cd "$template" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.nls' \) -print0) |
+        while IFS= read -r -d '' file; do
+            cp -p --remove-destination "$template/$file" "$prefix/$file" 2>/dev/null
+        done
+    [ -f "$prefix/system.reg" ] && [ -f "$prefix/user.reg" ] && [ -d "$prefix/drive_c/windows/system32" ]
+}
+
 stop_all() {
     if [ -n "${WINEPREFIX:-}" ]; then
         "$WINESERVER" -k >/dev/null 2>&1 </dev/null || true

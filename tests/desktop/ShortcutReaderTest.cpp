@@ -1,5 +1,6 @@
 #include "desktop/ShortcutReader.h"
 
+#include "../core/SparseFile.h"
 #include "core/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -406,12 +407,12 @@ TEST_F(ShortcutFile, AFileLargerThanAnyLinkIsNotOne)
     // A real link padded out; sparse, so the disk holds only the link.
     const std::string path = "shortcut-reader/padded.lnk";
     Write(path, LocalNotepad().Build());
-    std::filesystem::resize_file(path, kLargestShortcutFile);
+    ASSERT_TRUE(SetSparseFileSize(path, kLargestShortcutFile));
     ShortcutInfo info;
     ShortcutFileReader(path, info);
     EXPECT_EQ(info.targetPath, "C:\\Windows\\notepad.exe");
     EXPECT_FALSE(IsLargerThanAnyShortcut(u"shortcut-reader/padded.lnk"));
-    std::filesystem::resize_file(path, kLargestShortcutFile + 1);
+    ASSERT_TRUE(SetSparseFileSize(path, kLargestShortcutFile + 1));
     ShortcutFileReader(path, info);
     EXPECT_EQ(info.targetPath, "");
     EXPECT_EQ(info.iconIndex, 0);

@@ -1,5 +1,6 @@
 #include "../app/TestText.h"
 #include "../core/AllocationLimit.h"
+#include "../core/SparseFile.h"
 #include "LauncherFixture.h"
 #include "app/SystemApiWin.h"
 #include "app/WideText.h"
@@ -148,7 +149,7 @@ TEST_F(MainWindowMessages, ADroppedGigabyteNamedLnkIsNotReadAsAShortcut)
     Panel();
     // A real link, padded out sparsely to 1 GiB: the disk holds only the link.
     ASSERT_TRUE(SystemApiWin().CreateShellLink(folder + "Big.lnk", "C:\\windows\\notepad.exe", "", ""));
-    std::filesystem::resize_file(std::filesystem::path(Path(L"Big.lnk")), std::uintmax_t{1} << 30);
+    ASSERT_TRUE(SetSparseFileSize(std::filesystem::path(Path(L"Big.lnk")), std::uint64_t{1} << 30));
     // A link's header without LinkInfo: the reader finds no target, so the shell is asked.
     WriteFile(L"Bare.lnk", std::string("L\0\0\0", 4));
     // The shell's reader would take either file for a link.

@@ -1,5 +1,6 @@
 #include "../app/TestText.h"
 #include "../core/AllocationLimit.h"
+#include "../core/SparseFile.h"
 #include "LauncherFixture.h"
 #include "app/EmbeddedFiles.h"
 #include "app/WideText.h"
@@ -136,10 +137,10 @@ TEST_F(PageSchemeRequests, AFileLargerThanTheSchemeServesIsAnsweredAsAMissingOne
     // Sparse: the disk holds nothing of it.
     const std::filesystem::path big(ToWide(folder + "big.png"));
     WriteBytes(folder + "big.png", "");
-    std::filesystem::resize_file(big, kLargestServedFile + 1);
+    ASSERT_TRUE(SetSparseFileSize(big, kLargestServedFile + 1));
     EXPECT_TRUE(ReadFileBytes(folder + "big.png").empty());
     EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "big.png/"), Optional(std::string()));
-    std::filesystem::resize_file(big, kLargestServedFile);
+    ASSERT_TRUE(SetSparseFileSize(big, kLargestServedFile));
     EXPECT_EQ(ReadFileBytes(folder + "big.png").size(), kLargestServedFile);
     std::filesystem::remove(big);
 }

@@ -1,4 +1,5 @@
 #include "../core/AllocationLimit.h"
+#include "../core/SparseFile.h"
 #include "core/FileSeam.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,7 @@ TEST(FileSeam, AFileLargerThanA32BitProgramCanHoldIsRefusedAtOnce)
     if (sizeof(void*) > 4)
         GTEST_SKIP() << "a 64-bit program could hold it";
     // Sparse: nothing is written to the disk.
-    std::ofstream("seam-huge.bin", std::ios::binary).close();
-    std::filesystem::resize_file("seam-huge.bin", std::uintmax_t{1} << 31);
+    ASSERT_TRUE(SetSparseFileSize("seam-huge.bin", std::uint64_t{1} << 31));
     ByteArray bytes{1};
     EXPECT_FALSE(fileseam::ReadWholeFile(u"seam-huge.bin", bytes));
     EXPECT_TRUE(bytes.empty());
@@ -104,11 +104,10 @@ TEST(FileSeam, AFileLargerThanA32BitProgramCanHoldIsRefusedAtOnce)
 
 TEST(FileSeam, FileSizeIsTheLengthOfAFileOnly)
 {
-    std::ofstream("seam-size.bin", std::ios::binary).close();
     // Sparse, and past 4 GiB so that the size's upper half counts.
     const std::uint64_t sizes[] = {0, 7, (std::uint64_t{1} << 32) + 5};
     for (const std::uint64_t size : sizes) {
-        std::filesystem::resize_file("seam-size.bin", size);
+        ASSERT_TRUE(SetSparseFileSize("seam-size.bin", size));
         EXPECT_EQ(fileseam::FileSize(u"seam-size.bin"), size);
     }
     EXPECT_EQ(fileseam::FileSize(std::u16string_view(u"seam-size.bin\0x", 15)), std::nullopt);
