@@ -107,11 +107,13 @@ JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
     return reinterpret_cast<JsonValue**>(block + sizeof slotCount);
 }
 
-void FreeSlots(JsonHeap* heap, JsonMap* map)
+// Frees the index of a map that has one; the map is left without.
+void FreeSlots(JsonHeap* heap, const JsonMap* map)
 {
     if (map->slots)
         heap->Free(reinterpret_cast<char*>(map->slots) - sizeof(std::size_t),
                    sizeof(std::size_t) + sizeof(JsonValue*) * JsonSlotCount(map));
+    map->slots = nullptr;
 }
 
 // The units of `text` and a NUL after `header` bytes of a new block, or null when memory runs
@@ -498,11 +500,42 @@ bool HasKey(const JsonValue* member, std::u16string_view key)
     return name.size() == key.size() && (key.empty() || name.back() == key.back()) && name == key;
 }
 
+// Puts `member`, whose MapHash is `hash`, into the first free slot from its home on.
+void Place(const JsonMap* map, JsonValue* member, std::int32_t hash)
+{
+    const std::size_t slots = JsonSlotCount(map);
+    const std::size_t mask = slots - 1;
+    std::size_t at = HomeOf(hash, slots);
+    while (map->slots[at])
+        at = (at + 1) & mask;
+    map->slots[at] = member;
+}
+
+// Gives the map an index of `slots` slots over its members, hashed as the map hashes them;
+// false, with nothing changed, when the block cannot be had.
+bool Index(const JsonMap* map, std::int64_t slots)
+{
+    JsonValue** block = NewSlots(map->order.heap, slots);
+    if (!block)
+        return false;
+    FreeSlots(map->order.heap, map);
+    map->slots = block;
+    for (std::int32_t i = 0; i < map->order.count; ++i) {
+        JsonValue* member = map->order.items[i];
+        Place(map, member, MapHash(map, member->Key()));
+    }
+    return true;
+}
+
 // The link that holds the member of `key` (whose MapHash is `hash`), or null: its index slot,
 // or its place in the order while the map has no index. `walked` counts the members passed in
 // the index.
 JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view key, std::int32_t* walked = nullptr)
 {
+    // A large map gets its index from the first lookup; without memory for one it is searched
+    // in its order.
+    if (!map->slots && map->order.count > kJsonLongChain)
+        Index(map, SlotsFor(map->order.count));
     if (!map->slots) {
         JsonValue** items = map->order.items;
         for (std::int32_t i = 0; i < map->order.count; ++i)
@@ -521,17 +554,6 @@ JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view 
     return nullptr;
 }
 
-// Puts `member`, whose MapHash is `hash`, into the first free slot from its home on.
-void Place(JsonMap* map, JsonValue* member, std::int32_t hash)
-{
-    const std::size_t slots = JsonSlotCount(map);
-    const std::size_t mask = slots - 1;
-    std::size_t at = HomeOf(hash, slots);
-    while (map->slots[at])
-        at = (at + 1) & mask;
-    map->slots[at] = member;
-}
-
 // Empties the slot `link` and moves up the members after it that their homes let move, so
 // that no lookup stops early at the hole.
 void Unslot(JsonMap* map, JsonValue** link)
@@ -548,23 +570,6 @@ void Unslot(JsonMap* map, JsonValue** link)
             hole = at;
         }
     }
-}
-
-// Gives the map an index of `slots` slots over its members, hashed with the keyed hash from now
-// on when `keyed`; false, with nothing changed, when the block cannot be had.
-bool Reindex(JsonMap* map, std::int64_t slots, bool keyed)
-{
-    JsonValue** block = NewSlots(map->order.heap, slots);
-    if (!block)
-        return false;
-    map->keyed = map->keyed || keyed;
-    FreeSlots(map->order.heap, map);
-    map->slots = block;
-    for (std::int32_t i = 0; i < map->order.count; ++i) {
-        JsonValue* member = map->order.items[i];
-        Place(map, member, MapHash(map, member->Key()));
-    }
-    return true;
 }
 
 // Sets the bucket count to `count` (and the threshold with it); false, with nothing changed,
@@ -600,14 +605,19 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
     if (position && (*position < 0 || *position > map->memberCount))
         return -1;
     // Only keys chosen to collide make so long a run; from now on nobody can choose them.
-    if (!map->keyed && walked >= kJsonLongChain && Reindex(map, static_cast<std::int64_t>(JsonSlotCount(map)), true))
-        hash = MapHash(map, key);
+    if (!map->keyed && walked >= kJsonLongChain) {
+        map->keyed = 1;
+        if (Index(map, static_cast<std::int64_t>(JsonSlotCount(map))))
+            hash = MapHash(map, key);
+        else
+            map->keyed = 0;
+    }
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
     if (map->memberCount >= kJsonMostMembers)
         return -1;
     if (map->slots && 2 * (static_cast<std::uint64_t>(map->memberCount) + 1) > JsonSlotCount(map) &&
-        !Reindex(map, 2 * static_cast<std::int64_t>(JsonSlotCount(map)), false))
+        !Index(map, 2 * static_cast<std::int64_t>(JsonSlotCount(map))))
         return -1;
     const char16_t* copy =
         carried ? carried : JsonShareKey(map->order.heap, key, map->keyed ? JsonKeyHash(key) : hash);
@@ -640,7 +650,7 @@ int PutMember(JsonMap* map, std::optional<std::int32_t> position, std::u16string
     if (!map || !value)
         return -1;
     // From this many members on, a new key's lookup may pass enough of them to tell (AddMember).
-    if (!map->slots && map->memberCount >= kJsonLongChain && !Reindex(map, SlotsFor(map->memberCount + 1), false))
+    if (!map->slots && map->memberCount >= kJsonLongChain && !Index(map, SlotsFor(map->memberCount + 1)))
         return -1;
     std::int32_t hash = MapHash(map, key);
     std::int32_t walked = 0;
@@ -1090,21 +1100,28 @@ bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t 
             JsonMapRehash(map);
         return true;
     }
-    // The index they need when all are new, made once instead of again as they come in.
+    // The index they need when all are new, made once instead of again as they come in. A map
+    // that had none gives it back once the repeated names are found, until a lookup needs one.
+    const bool indexed = map->slots != nullptr;
     const std::int64_t most = static_cast<std::int64_t>(map->memberCount) + static_cast<std::int64_t>(count);
     if (most > kJsonLongChain && (!map->slots || static_cast<std::int64_t>(JsonSlotCount(map)) < SlotsFor(most)) &&
-        !Reindex(map, SlotsFor(most), false))
+        !Index(map, SlotsFor(most)))
         return false;
+    bool filled = true;
     for (; *stored < count; ++*stored) {
         JsonValue* member = members[*stored];
         member->parent = object;
         JsonValue* replaced = nullptr;
         int put = JsonMapAdopt(map, member, &replaced);
         JsonFreeNode(replaced);
-        if (put < 0)
-            return false;
+        if (put < 0) {
+            filled = false;
+            break;
+        }
     }
-    return true;
+    if (!indexed)
+        FreeSlots(map->order.heap, map);
+    return filled;
 }
 
 bool JsonPadArray(JsonValue* array, std::int64_t count)

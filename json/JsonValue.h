@@ -40,13 +40,16 @@ struct PtrArray {
 // with JsonKeyHash until a lookup passes kJsonLongChain members, which only keys chosen to
 // collide make it do; then the map hashes them with the process's keyed hash (KeyedHash.h) for
 // good. A member's hash is made from its name when the index needs it, so no record keeps one.
-// The index decides nothing that can be seen: order and output follow `order`. A map has no
-// index (`slots` null) until it is given more than kJsonLongChain members, and is searched in
-// its order meanwhile.
+// The index decides nothing that can be seen: order and output follow `order`. A map of up to
+// kJsonLongChain members needs no index (`slots` null) and is searched in its order. A larger
+// one gets its index when a lookup or a change first needs it, so a parsed tree holds none for
+// the objects that are only walked or written; a lookup that cannot have one searches the order.
 // The bucket count and threshold are those of the chained table the map stands for: they grow
 // as its chains would. 48 bytes on the 64-bit build, 36 on a 32-bit one.
 struct JsonMap {
-    JsonValue** slots = nullptr;  // a power of two of them, counted in front (JsonSlotCount)
+    // A power of two of them, counted in front (JsonSlotCount); a lookup of a map it only reads
+    // may make them.
+    mutable JsonValue** slots = nullptr;
     PtrArray order;               // its heap is the map's
     std::int32_t bucketCount = 0;
     std::int32_t threshold = 0;   // the member count at which the next new key grows the table
