@@ -19,7 +19,7 @@ constexpr char16_t kNullText[] = u"null";
 
 // Texts of no heap, laid out as member names are (JsonTextLength).
 struct StaticText {
-    std::uint32_t length;
+    std::uint16_t length;
     char16_t units[6];
 };
 constexpr StaticText kTrue{4, u"true"};
@@ -28,7 +28,7 @@ constexpr StaticText kEmpty{0, u""};
 
 // Every text of one ASCII unit, so that names such as "o" and numbers such as 0 take no block.
 struct UnitText {
-    std::uint32_t length;
+    std::uint16_t length;
     char16_t units[2];
 };
 struct UnitTexts {

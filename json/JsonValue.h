@@ -132,12 +132,22 @@ struct JsonValue {
 // The most members an object holds: positions take 27 bits of a value record.
 constexpr std::int32_t kJsonMostMembers = (1 << 26) - 1;
 
-// Member names: NUL-terminated UTF-16 units whose count is kept in the four bytes before them.
+// Member names: NUL-terminated UTF-16 units whose count is kept in the two bytes before them.
+// A count of kJsonLongText or more is kept in the four bytes that lie four bytes further in
+// front, those two holding kJsonLongText; the two bytes between are the name table's. So a
+// short name takes four bytes besides its units.
+constexpr std::uint16_t kJsonLongText = 0xFFFF;
+
 inline std::uint32_t JsonTextLength(const char16_t* text)
 {
-    std::uint32_t length;
-    std::memcpy(&length, reinterpret_cast<const char*>(text) - sizeof length, sizeof length);
-    return length;
+    const char* units = reinterpret_cast<const char*>(text);
+    std::uint16_t length;
+    std::memcpy(&length, units - sizeof length, sizeof length);
+    if (length != kJsonLongText)
+        return length;
+    std::uint32_t longLength;
+    std::memcpy(&longLength, units - 2 * sizeof length - sizeof longLength, sizeof longLength);
+    return longLength;
 }
 
 inline std::u16string_view JsonTextView(const char16_t* text)
