@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t kLargestChunk = 256 * 1024;
+constexpr std::size_t kLargestChunk = 64 * 1024;
 
 }  // namespace
 

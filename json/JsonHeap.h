@@ -1,10 +1,12 @@
-// The allocator of one JSON tree, with the table of its shared member names. Records of up to 256 bytes come from free lists by size
+// The allocator of one JSON tree, with the tables of its shared member names and of its maps'
+// member indexes. Records of up to 256 bytes come from free lists by size
 // class (multiples of 8 bytes, so a short key or number text wastes little), carved out of
 // growing chunks; larger blocks come from the C library. The heap is
 // released whole, so freeing a document never walks its tree. A heap may be given a maximum
 // (as a system heap can), after which allocations fail; 0 means growable.
 #pragma once
 
+#include "json/JsonIndexTable.h"
 #include "json/JsonKeyTable.h"
 
 #include <cstddef>
@@ -74,6 +76,8 @@ public:
     void Unreserve(std::size_t bytes) { inUse_ -= bytes; }
     // The member names of the tree, shared.
     JsonKeyTable& Keys() { return keys_; }
+    // The member indexes of the tree's maps that have one.
+    JsonIndexTable& Indexes() { return indexes_; }
     // Bytes handed out and not yet given back.
     std::size_t BytesInUse() const { return inUse_; }
 
@@ -111,4 +115,5 @@ private:
     std::size_t maximum_;
     std::size_t inUse_ = 0;
     JsonKeyTable keys_;
+    JsonIndexTable indexes_;
 };

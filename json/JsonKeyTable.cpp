@@ -8,20 +8,37 @@
 
 namespace {
 
-// A name block: the count of its holders, then the text as JsonTextLength reads it.
-struct NameHeader {
-    std::uint32_t holders;
-    std::uint32_t length;
-};
+// A name block: the text as JsonTextLength reads it, with the count of the name's holders in
+// the two bytes before its short count.
+using Holders = std::uint16_t;
+using ShortCount = std::uint16_t;
+using LongCount = std::uint32_t;
 
-NameHeader* HeaderOf(const char16_t* key)
+std::size_t HeaderSize(std::size_t units)
 {
-    return reinterpret_cast<NameHeader*>(const_cast<char*>(reinterpret_cast<const char*>(key)) - sizeof(NameHeader));
+    return sizeof(Holders) + sizeof(ShortCount) + (units < kJsonLongText ? 0 : sizeof(LongCount));
 }
 
 std::size_t BlockSizeOf(std::size_t units)
 {
-    return sizeof(NameHeader) + (units + 1) * sizeof(char16_t);
+    return HeaderSize(units) + (units + 1) * sizeof(char16_t);
+}
+
+char* BytesBefore(const char16_t* key, std::size_t bytes)
+{
+    return const_cast<char*>(reinterpret_cast<const char*>(key)) - bytes;
+}
+
+Holders HoldersOf(const char16_t* key)
+{
+    Holders holders;
+    std::memcpy(&holders, BytesBefore(key, sizeof(ShortCount) + sizeof holders), sizeof holders);
+    return holders;
+}
+
+void SetHolders(const char16_t* key, Holders holders)
+{
+    std::memcpy(BytesBefore(key, sizeof(ShortCount) + sizeof holders), &holders, sizeof holders);
 }
 
 }  // namespace
@@ -38,22 +55,29 @@ const char16_t* JsonKeyTable::Share(JsonHeap& heap, std::u16string_view key, std
         std::memset(recent_, 0, kSlots * sizeof(const char16_t*));
     }
     const char16_t*& slot = recent_[static_cast<std::uint32_t>(hash) % kSlots];
-    if (slot && JsonTextView(slot) == key && HeaderOf(slot)->holders < UINT32_MAX) {
-        ++HeaderOf(slot)->holders;
+    // A name held as often as its count can count is given again in a block of its own.
+    if (slot && JsonTextView(slot) == key && HoldersOf(slot) < UINT16_MAX) {
+        SetHolders(slot, static_cast<Holders>(HoldersOf(slot) + 1));
         return slot;
     }
-    // A block holds fewer units than the length field can count.
-    auto* header = FitsBlock(static_cast<std::int64_t>(key.size()) + 1, sizeof(char16_t), sizeof(NameHeader))
-                       ? static_cast<NameHeader*>(heap.Allocate(BlockSizeOf(key.size())))
-                       : nullptr;
-    if (!header) {
+    // A block holds fewer units than the long count can count.
+    const std::size_t header = HeaderSize(key.size());
+    auto* block = FitsBlock(static_cast<std::int64_t>(key.size()) + 1, sizeof(char16_t), header)
+                      ? static_cast<char*>(heap.Allocate(BlockSizeOf(key.size())))
+                      : nullptr;
+    if (!block) {
         if (names_ == 0)
             FreeRecent(heap);
         return nullptr;
     }
-    header->holders = 1;
-    header->length = static_cast<std::uint32_t>(key.size());
-    auto* units = reinterpret_cast<char16_t*>(header + 1);
+    auto* units = reinterpret_cast<char16_t*>(block + header);
+    const ShortCount shortCount = key.size() < kJsonLongText ? static_cast<ShortCount>(key.size()) : kJsonLongText;
+    std::memcpy(BytesBefore(units, sizeof shortCount), &shortCount, sizeof shortCount);
+    if (shortCount == kJsonLongText) {
+        const auto longCount = static_cast<LongCount>(key.size());
+        std::memcpy(block, &longCount, sizeof longCount);
+    }
+    SetHolders(units, 1);
     std::memcpy(units, key.data(), key.size() * sizeof(char16_t));
     units[key.size()] = 0;
     ++names_;
@@ -65,13 +89,15 @@ void JsonKeyTable::Release(JsonHeap& heap, const char16_t* key)
 {
     if (!key || JsonIsStaticText(key))
         return;
-    NameHeader* header = HeaderOf(key);
-    if (--header->holders > 0)
+    const auto holders = static_cast<Holders>(HoldersOf(key) - 1);
+    SetHolders(key, holders);
+    if (holders > 0)
         return;
-    const char16_t*& slot = recent_[static_cast<std::uint32_t>(JsonKeyHash(JsonTextView(key))) % kSlots];
+    const std::size_t length = JsonTextLength(key);
+    const char16_t*& slot = recent_[static_cast<std::uint32_t>(JsonKeyHash({key, length})) % kSlots];
     if (slot == key)
         slot = nullptr;
-    heap.Free(header, BlockSizeOf(header->length));
+    heap.Free(BytesBefore(key, HeaderSize(length)), BlockSizeOf(length));
     if (--names_ == 0)
         FreeRecent(heap);
 }

@@ -17,7 +17,7 @@ constexpr int kExpectName = 1;
 constexpr int kExpectValue = 2;  // arrays always; objects after the colon
 constexpr int kNestedClosed = 3;
 
-constexpr std::size_t kFirstStackEntries = 1024;
+constexpr std::size_t kFirstStackEntries = 64;
 
 bool IsBlank(char16_t c)
 {

@@ -2,6 +2,7 @@
 
 #include "core/BlockSize.h"
 #include "core/KeyedHash.h"
+#include "json/JsonProbing.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,7 +12,7 @@
 #include <vector>
 
 static_assert(sizeof(JsonValue) == (sizeof(void*) == 8 ? 32 : 24), "a value record takes 32 bytes (24 on a 32-bit build)");
-static_assert(sizeof(JsonMap) == (sizeof(void*) == 8 ? 48 : 36), "a map takes 48 bytes (36 on a 32-bit build)");
+static_assert(sizeof(JsonMap) == (sizeof(void*) == 8 ? 40 : 32), "a map takes 40 bytes (32 on a 32-bit build)");
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr char16_t kNullText[] = u"null";
 
 // Texts of no heap, laid out as member names are (JsonTextLength).
 struct StaticText {
-    std::uint32_t length;
+    std::uint16_t length;
     char16_t units[6];
 };
 constexpr StaticText kTrue{4, u"true"};
@@ -28,7 +29,7 @@ constexpr StaticText kEmpty{0, u""};
 
 // Every text of one ASCII unit, so that names such as "o" and numbers such as 0 take no block.
 struct UnitText {
-    std::uint32_t length;
+    std::uint16_t length;
     char16_t units[2];
 };
 struct UnitTexts {
@@ -94,7 +95,21 @@ bool Grow(PtrArray* array)
     return Resize(array, 2 * static_cast<std::int64_t>(array->capacity) + 1);
 }
 
-// A block of `count` index slots, zero-filled, after their count (JsonSlotCount); or null.
+// The slots of an index, counted in front of them.
+std::size_t SlotCount(JsonValue* const* slots)
+{
+    std::size_t count;
+    std::memcpy(&count, reinterpret_cast<const char*>(slots) - sizeof count, sizeof count);
+    return count;
+}
+
+// The index of a map that has one, else null.
+JsonValue** SlotsOf(const JsonMap* map)
+{
+    return map->indexed ? map->order.heap->Indexes().Find(map) : nullptr;
+}
+
+// A block of `count` index slots, zero-filled, after their count (SlotCount); or null.
 JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
 {
     auto bytes = BlockBytes(count, sizeof(JsonValue*), sizeof(std::size_t));
@@ -107,11 +122,21 @@ JsonValue** NewSlots(JsonHeap* heap, std::int64_t count)
     return reinterpret_cast<JsonValue**>(block + sizeof slotCount);
 }
 
-void FreeSlots(JsonHeap* heap, JsonMap* map)
+void FreeSlotBlock(JsonHeap* heap, JsonValue** slots)
 {
-    if (map->slots)
-        heap->Free(reinterpret_cast<char*>(map->slots) - sizeof(std::size_t),
-                   sizeof(std::size_t) + sizeof(JsonValue*) * JsonSlotCount(map));
+    heap->Free(reinterpret_cast<char*>(slots) - sizeof(std::size_t),
+               sizeof(std::size_t) + sizeof(JsonValue*) * SlotCount(slots));
+}
+
+// Frees the index of a map that has one; the map is left without.
+void FreeSlots(const JsonMap* map)
+{
+    if (JsonValue** slots = SlotsOf(map)) {
+        JsonHeap* heap = map->order.heap;
+        heap->Indexes().Drop(*heap, map);
+        FreeSlotBlock(heap, slots);
+    }
+    map->indexed = 0;
 }
 
 // The units of `text` and a NUL after `header` bytes of a new block, or null when memory runs
@@ -476,7 +501,7 @@ void JsonFreeMap(JsonMap* map)
         member->key = nullptr;
         member->position = -1;
     }
-    FreeSlots(heap, map);
+    FreeSlots(map);
     heap->Free(map->order.items, sizeof(JsonValue*) * map->order.capacity);
     heap->Destroy(map);
 }
@@ -498,73 +523,74 @@ bool HasKey(const JsonValue* member, std::u16string_view key)
     return name.size() == key.size() && (key.empty() || name.back() == key.back()) && name == key;
 }
 
-// The link that holds the member of `key` (whose MapHash is `hash`), or null: its index slot,
-// or its place in the order while the map has no index. `walked` counts the members passed in
-// the index.
-JsonValue** FindLink(const JsonMap* map, std::int32_t hash, std::u16string_view key, std::int32_t* walked = nullptr)
+// Puts `member`, whose MapHash is `hash`, into the first free slot of the index from its home on.
+void Place(JsonValue** slots, JsonValue* member, std::int32_t hash)
 {
-    if (!map->slots) {
+    const std::size_t count = SlotCount(slots);
+    JsonProbePlace(slots, count - 1, HomeOf(hash, count), member);
+}
+
+// Gives the map an index of `count` slots over its members, hashed as the map hashes them, in
+// place of the one it had; null, with nothing changed, when memory runs out.
+JsonValue** Index(const JsonMap* map, std::int64_t count)
+{
+    JsonHeap* heap = map->order.heap;
+    JsonValue** slots = NewSlots(heap, count);
+    if (!slots)
+        return nullptr;
+    JsonValue** old = SlotsOf(map);
+    if (!heap->Indexes().Hold(*heap, map, slots)) {
+        FreeSlotBlock(heap, slots);
+        return nullptr;
+    }
+    if (old)
+        FreeSlotBlock(heap, old);
+    map->indexed = 1;
+    for (std::int32_t i = 0; i < map->order.count; ++i) {
+        JsonValue* member = map->order.items[i];
+        Place(slots, member, MapHash(map, member->Key()));
+    }
+    return slots;
+}
+
+// The index of the map; a large map without one gets it here. Null when the map needs none or
+// memory for it runs out, so that it is searched in its order.
+JsonValue** IndexOf(const JsonMap* map)
+{
+    JsonValue** slots = SlotsOf(map);
+    return slots || map->order.count <= kJsonLongChain ? slots : Index(map, SlotsFor(map->order.count));
+}
+
+// The link that holds the member of `key` (whose MapHash is `hash`), or null: its slot of the
+// map's index `slots`, or its place in the order when there is none. `walked` counts the
+// members passed in the index.
+JsonValue** FindLink(const JsonMap* map, JsonValue** slots, std::int32_t hash, std::u16string_view key,
+                     std::int32_t* walked = nullptr)
+{
+    if (!slots) {
         JsonValue** items = map->order.items;
         for (std::int32_t i = 0; i < map->order.count; ++i)
             if (HasKey(items[i], key))
                 return &items[i];
         return nullptr;
     }
-    const std::size_t slots = JsonSlotCount(map);
-    const std::size_t mask = slots - 1;
-    for (std::size_t at = HomeOf(hash, slots); JsonValue* member = map->slots[at]; at = (at + 1) & mask) {
+    const std::size_t count = SlotCount(slots);
+    const std::size_t mask = count - 1;
+    for (std::size_t at = HomeOf(hash, count); JsonValue* member = slots[at]; at = (at + 1) & mask) {
         if (HasKey(member, key))
-            return &map->slots[at];
+            return &slots[at];
         if (walked)
             ++*walked;
     }
     return nullptr;
 }
 
-// Puts `member`, whose MapHash is `hash`, into the first free slot from its home on.
-void Place(JsonMap* map, JsonValue* member, std::int32_t hash)
+// Empties the slot `link` of the map's index `slots`, keeping every member findable.
+void Unslot(const JsonMap* map, JsonValue** slots, JsonValue** link)
 {
-    const std::size_t slots = JsonSlotCount(map);
-    const std::size_t mask = slots - 1;
-    std::size_t at = HomeOf(hash, slots);
-    while (map->slots[at])
-        at = (at + 1) & mask;
-    map->slots[at] = member;
-}
-
-// Empties the slot `link` and moves up the members after it that their homes let move, so
-// that no lookup stops early at the hole.
-void Unslot(JsonMap* map, JsonValue** link)
-{
-    const std::size_t slots = JsonSlotCount(map);
-    const std::size_t mask = slots - 1;
-    auto hole = static_cast<std::size_t>(link - map->slots);
-    map->slots[hole] = nullptr;
-    for (std::size_t at = (hole + 1) & mask; map->slots[at]; at = (at + 1) & mask) {
-        std::size_t home = HomeOf(MapHash(map, map->slots[at]->Key()), slots);
-        if (((at - home) & mask) >= ((at - hole) & mask)) {
-            map->slots[hole] = map->slots[at];
-            map->slots[at] = nullptr;
-            hole = at;
-        }
-    }
-}
-
-// Gives the map an index of `slots` slots over its members, hashed with the keyed hash from now
-// on when `keyed`; false, with nothing changed, when the block cannot be had.
-bool Reindex(JsonMap* map, std::int64_t slots, bool keyed)
-{
-    JsonValue** block = NewSlots(map->order.heap, slots);
-    if (!block)
-        return false;
-    map->keyed = map->keyed || keyed;
-    FreeSlots(map->order.heap, map);
-    map->slots = block;
-    for (std::int32_t i = 0; i < map->order.count; ++i) {
-        JsonValue* member = map->order.items[i];
-        Place(map, member, MapHash(map, member->Key()));
-    }
-    return true;
+    const std::size_t count = SlotCount(slots);
+    JsonProbeRemove(slots, count - 1, static_cast<std::size_t>(link - slots),
+                    [&](const JsonValue* member) { return HomeOf(MapHash(map, member->Key()), count); });
 }
 
 // Sets the bucket count to `count` (and the threshold with it); false, with nothing changed,
@@ -593,21 +619,28 @@ JsonValue* ReplaceAt(JsonMap* map, JsonValue** link, JsonValue* value)
 }
 
 // Adds a member of a key that the map does not hold, last or at `position` of the order;
-// `walked` is the number of members its lookup passed.
-int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t hash, std::u16string_view key,
-              JsonValue* value, std::int32_t walked, const char16_t* carried)
+// `slots` is the map's index, if any, and `walked` the number of members its lookup passed.
+int AddMember(JsonMap* map, JsonValue** slots, std::optional<std::int32_t> position, std::int32_t hash,
+              std::u16string_view key, JsonValue* value, std::int32_t walked, const char16_t* carried)
 {
     if (position && (*position < 0 || *position > map->memberCount))
         return -1;
     // Only keys chosen to collide make so long a run; from now on nobody can choose them.
-    if (!map->keyed && walked >= kJsonLongChain && Reindex(map, static_cast<std::int64_t>(JsonSlotCount(map)), true))
-        hash = MapHash(map, key);
+    if (!map->keyed && walked >= kJsonLongChain) {
+        map->keyed = 1;
+        if (JsonValue** rekeyed = Index(map, static_cast<std::int64_t>(SlotCount(slots)))) {
+            slots = rekeyed;
+            hash = MapHash(map, key);
+        } else {
+            map->keyed = 0;
+        }
+    }
     if (map->memberCount >= map->threshold && !JsonMapRehash(map))
         return -1;
     if (map->memberCount >= kJsonMostMembers)
         return -1;
-    if (map->slots && 2 * (static_cast<std::uint64_t>(map->memberCount) + 1) > JsonSlotCount(map) &&
-        !Reindex(map, 2 * static_cast<std::int64_t>(JsonSlotCount(map)), false))
+    if (slots && 2 * (static_cast<std::uint64_t>(map->memberCount) + 1) > SlotCount(slots) &&
+        !(slots = Index(map, 2 * static_cast<std::int64_t>(SlotCount(slots)))))
         return -1;
     const char16_t* copy =
         carried ? carried : JsonShareKey(map->order.heap, key, map->keyed ? JsonKeyHash(key) : hash);
@@ -625,8 +658,8 @@ int AddMember(JsonMap* map, std::optional<std::int32_t> position, std::int32_t h
         value->position = placed;
     else
         JsonMapRenumber(map, placed);
-    if (map->slots)
-        Place(map, value, hash);
+    if (slots)
+        Place(slots, value, hash);
     ++map->memberCount;
     return 0;
 }
@@ -640,17 +673,18 @@ int PutMember(JsonMap* map, std::optional<std::int32_t> position, std::u16string
     if (!map || !value)
         return -1;
     // From this many members on, a new key's lookup may pass enough of them to tell (AddMember).
-    if (!map->slots && map->memberCount >= kJsonLongChain && !Reindex(map, SlotsFor(map->memberCount + 1), false))
+    JsonValue** slots = SlotsOf(map);
+    if (!slots && map->memberCount >= kJsonLongChain && !(slots = Index(map, SlotsFor(map->memberCount + 1))))
         return -1;
     std::int32_t hash = MapHash(map, key);
     std::int32_t walked = 0;
-    if (JsonValue** link = FindLink(map, hash, key, &walked)) {
+    if (JsonValue** link = FindLink(map, slots, hash, key, &walked)) {
         JsonValue* old = ReplaceAt(map, link, value);
         if (replaced)
             *replaced = old;
         return 1;
     }
-    return AddMember(map, position, hash, key, value, walked, carried);
+    return AddMember(map, slots, position, hash, key, value, walked, carried);
 }
 
 }  // namespace
@@ -659,7 +693,7 @@ JsonValue* JsonLookupMember(const JsonMap* map, std::u16string_view key)
 {
     if (!map)
         return nullptr;
-    JsonValue** link = FindLink(map, MapHash(map, key), key);
+    JsonValue** link = FindLink(map, IndexOf(map), MapHash(map, key), key);
     return link ? *link : nullptr;
 }
 
@@ -687,12 +721,13 @@ int JsonMapRemove(JsonMap* map, std::u16string_view key)
 {
     if (!map)
         return 0;
-    JsonValue** link = FindLink(map, MapHash(map, key), key);
+    JsonValue** slots = IndexOf(map);
+    JsonValue** link = FindLink(map, slots, MapHash(map, key), key);
     if (!link)
         return 0;
     JsonValue* member = *link;
-    if (map->slots)
-        Unslot(map, link);
+    if (slots)
+        Unslot(map, slots, link);
     --map->memberCount;
     std::int32_t at = member->position;
     PtrArrayRemoveAt(&map->order, at);
@@ -1082,7 +1117,7 @@ bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t 
     JsonMap* map = object->type == JsonType::Object ? object->payload.members : nullptr;
     if (!map || !PtrArrayReserve(&map->order, static_cast<std::int64_t>(map->order.count) + static_cast<std::int64_t>(count)))
         return false;
-    if (map->memberCount == 0 && !map->slots && !map->keyed && count < static_cast<std::size_t>(kJsonLongChain)) {
+    if (map->memberCount == 0 && !map->indexed && !map->keyed && count < static_cast<std::size_t>(kJsonLongChain)) {
         StoreFewMembers(map, object, members, count);
         *stored = count;
         // The bucket count and threshold those keys would have grown the map to, one by one.
@@ -1090,21 +1125,29 @@ bool JsonStoreMembers(JsonValue* object, JsonValue* const* members, std::size_t 
             JsonMapRehash(map);
         return true;
     }
-    // The index they need when all are new, made once instead of again as they come in.
+    // The index they need when all are new, made once instead of again as they come in. A map
+    // that had none gives it back once the repeated names are found, until a lookup needs one.
+    const bool indexed = map->indexed;
     const std::int64_t most = static_cast<std::int64_t>(map->memberCount) + static_cast<std::int64_t>(count);
-    if (most > kJsonLongChain && (!map->slots || static_cast<std::int64_t>(JsonSlotCount(map)) < SlotsFor(most)) &&
-        !Reindex(map, SlotsFor(most), false))
+    JsonValue** slots = SlotsOf(map);
+    if (most > kJsonLongChain && (!slots || static_cast<std::int64_t>(SlotCount(slots)) < SlotsFor(most)) &&
+        !Index(map, SlotsFor(most)))
         return false;
+    bool filled = true;
     for (; *stored < count; ++*stored) {
         JsonValue* member = members[*stored];
         member->parent = object;
         JsonValue* replaced = nullptr;
         int put = JsonMapAdopt(map, member, &replaced);
         JsonFreeNode(replaced);
-        if (put < 0)
-            return false;
+        if (put < 0) {
+            filled = false;
+            break;
+        }
     }
-    return true;
+    if (!indexed)
+        FreeSlots(map);
+    return filled;
 }
 
 bool JsonPadArray(JsonValue* array, std::int64_t count)

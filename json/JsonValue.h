@@ -40,28 +40,24 @@ struct PtrArray {
 // with JsonKeyHash until a lookup passes kJsonLongChain members, which only keys chosen to
 // collide make it do; then the map hashes them with the process's keyed hash (KeyedHash.h) for
 // good. A member's hash is made from its name when the index needs it, so no record keeps one.
-// The index decides nothing that can be seen: order and output follow `order`. A map has no
-// index (`slots` null) until it is given more than kJsonLongChain members, and is searched in
-// its order meanwhile.
+// The index decides nothing that can be seen: order and output follow `order`. A map of up to
+// kJsonLongChain members needs no index and is searched in its order. A larger one gets its
+// index when a lookup or a change first needs it, so a parsed tree holds none for the objects
+// that are only walked or written; a lookup that cannot have one searches the order. The
+// index is held by the heap's index table (JsonIndexTable), so that a map without one spends
+// no field on it.
 // The bucket count and threshold are those of the chained table the map stands for: they grow
-// as its chains would. 48 bytes on the 64-bit build, 36 on a 32-bit one.
+// as its chains would. 40 bytes on the 64-bit build, 32 on a 32-bit one.
 struct JsonMap {
-    JsonValue** slots = nullptr;  // a power of two of them, counted in front (JsonSlotCount)
     PtrArray order;               // its heap is the map's
     std::int32_t bucketCount = 0;
     std::int32_t threshold = 0;   // the member count at which the next new key grows the table
     float loadFactor = 0.75f;
-    std::int32_t memberCount : 31 = 0;
+    std::int32_t memberCount : 30 = 0;
     std::uint32_t keyed : 1 = 0;  // members hash with the keyed hash
+    // The index table holds an index of the map; a lookup of a map it only reads may make one.
+    mutable std::uint32_t indexed : 1 = 0;
 };
-
-// The slots of the index of a map that has one.
-inline std::size_t JsonSlotCount(const JsonMap* map)
-{
-    std::size_t count;
-    std::memcpy(&count, reinterpret_cast<const char*>(map->slots) - sizeof count, sizeof count);
-    return count;
-}
 
 // Where a value hangs: the array or object that holds it, or, for a root or a detached value,
 // the heap of its tree. So the heap is kept once per tree instead of once per value.
@@ -129,12 +125,22 @@ struct JsonValue {
 // The most members an object holds: positions take 27 bits of a value record.
 constexpr std::int32_t kJsonMostMembers = (1 << 26) - 1;
 
-// Member names: NUL-terminated UTF-16 units whose count is kept in the four bytes before them.
+// Member names: NUL-terminated UTF-16 units whose count is kept in the two bytes before them.
+// A count of kJsonLongText or more is kept in the four bytes that lie four bytes further in
+// front, those two holding kJsonLongText; the two bytes between are the name table's. So a
+// short name takes four bytes besides its units.
+constexpr std::uint16_t kJsonLongText = 0xFFFF;
+
 inline std::uint32_t JsonTextLength(const char16_t* text)
 {
-    std::uint32_t length;
-    std::memcpy(&length, reinterpret_cast<const char*>(text) - sizeof length, sizeof length);
-    return length;
+    const char* units = reinterpret_cast<const char*>(text);
+    std::uint16_t length;
+    std::memcpy(&length, units - sizeof length, sizeof length);
+    if (length != kJsonLongText)
+        return length;
+    std::uint32_t longLength;
+    std::memcpy(&longLength, units - 2 * sizeof length - sizeof longLength, sizeof longLength);
+    return longLength;
 }
 
 inline std::u16string_view JsonTextView(const char16_t* text)

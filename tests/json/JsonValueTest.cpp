@@ -280,6 +280,69 @@ TEST(JsonMemberNames, ANameSharedByManyMembersGoesWithTheLast)
     EXPECT_EQ(heap.BytesInUse(), 0u);
 }
 
+// A name block counts its units in two bytes up to 65534 units and in four more from 65535 on,
+// and counts its holders in two bytes: a name held that often is given again in a new block.
+TEST(JsonMemberNames, LongNamesAndNamesOfManyHoldersKeepTheirText)
+{
+    JsonHeap heap;
+    JsonValue* root = JsonNewValue(&heap, JsonType::Object);
+    for (std::size_t units : {65534u, 65535u, 65536u, 70000u}) {
+        const std::u16string name(units, u'n');
+        ASSERT_TRUE(JsonStoreMember(root, name, JsonNewLong(&heap, static_cast<std::int64_t>(units))));
+        const JsonValue* member = JsonLookupMember(root->payload.members, name);
+        ASSERT_NE(member, nullptr) << units;
+        EXPECT_EQ(member->Key(), name);
+        EXPECT_EQ(member->Integer(), static_cast<std::int64_t>(units));
+    }
+    constexpr int kHolders = 70000;
+    JsonValue* list = JsonNewValue(&heap, JsonType::Array);
+    for (int i = 0; i < kHolders; ++i) {
+        JsonValue* element = JsonNewValue(&heap, JsonType::Object);
+        ASSERT_TRUE(JsonStoreMember(element, u"shared", JsonNewLong(&heap, i)));
+        ASSERT_TRUE(JsonAppendElement(list, element));
+    }
+    const char16_t* first = JsonChildAt(JsonChildAt(list, 0), 0)->key;
+    EXPECT_NE(JsonChildAt(JsonChildAt(list, kHolders - 1), 0)->key, first);
+    for (int i = 0; i < kHolders; ++i)
+        ASSERT_EQ(JsonChildAt(JsonChildAt(list, i), 0)->Key(), u"shared") << i;
+    JsonFreeNode(list);
+    JsonFreeNode(root);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+}
+
+// A parsed object holds no index until a lookup makes one; either way every member is found,
+// and removing members keeps the others found.
+TEST(JsonStoreMembers, AParsedObjectIsSearchedThroughTheIndexItsFirstLookupMakes)
+{
+    std::u16string text = u"{";
+    for (int i = 0; i < 100; ++i)
+        text += u"'m" + Digits(i) + u"':" + Digits(i) + u",";
+    text += u"'m7':700}";
+    JsonHeap heap;
+    JsonValue* root = JsonNewValue(&heap, JsonType::Object);
+    ASSERT_EQ(JsonParse(root, W(text), 1), JsonParseResult::Success);
+    const std::size_t parsed = heap.BytesInUse();
+    ASSERT_NE(JsonLookupMember(root->payload.members, u"m7"), nullptr);
+    EXPECT_GT(heap.BytesInUse(), parsed);
+    for (int i = 0; i < 100; i += 2) {
+        JsonValue* member = JsonLookupMember(root->payload.members, u"m" + Digits(i));
+        ASSERT_EQ(JsonMapRemove(root->payload.members, u"m" + Digits(i)), 1) << i;
+        JsonFreeNode(member);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const JsonValue* member = JsonLookupMember(root->payload.members, u"m" + Digits(i));
+        if (i % 2 == 0) {
+            EXPECT_EQ(member, nullptr) << i;
+            continue;
+        }
+        ASSERT_NE(member, nullptr) << i;
+        EXPECT_EQ(member->Integer(), i == 7 ? 700 : i);
+    }
+    ExpectPositions(root);
+    JsonFreeNode(root);
+    EXPECT_EQ(heap.BytesInUse(), 0u);
+}
+
 TEST_F(JsonMapTest, AClearedObjectKeepsItsTypeAndTakesNewMembers)
 {
     Add(u"a", 1);
