@@ -159,6 +159,11 @@ start_wine() {
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null
     "$WINE64" wineboot -i >/dev/null 2>&1 </dev/null
     no_crash_debugger
+    # The server keeps the registry in memory and writes it out every half minute; a server that
+    # ends writes it at once, so that a clone made now gets the whole prefix.
+    "$WINESERVER" -k >/dev/null 2>&1 </dev/null
+    "$WINESERVER" -w >/dev/null 2>&1 </dev/null
+    "$WINESERVER" -p >/dev/null 2>&1 </dev/null
 }
 
 # clone_prefix TEMPLATE PREFIX: PREFIX made anew as a copy of the Wine prefix TEMPLATE whose
