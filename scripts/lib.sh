@@ -164,6 +164,9 @@ start_wine() {
     "$WINESERVER" -k >/dev/null 2>&1 </dev/null
     "$WINESERVER" -w >/dev/null 2>&1 </dev/null
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null
+    # The prefix's desktop and services start again here: started by the first test program
+    # instead, they would hold its output open until ctest gives it up.
+    "$WINE64" wineboot >/dev/null 2>&1 </dev/null
 }
 
 # clone_prefix TEMPLATE PREFIX: PREFIX made anew as a copy of the Wine prefix TEMPLATE whose
