@@ -29,7 +29,7 @@ SystemApiWin& Product()
     return *product;
 }
 
-SystemApi*& Current()
+SystemApi*& CurrentApi()
 {
     static SystemApi* current = nullptr;
     return current;
@@ -91,18 +91,18 @@ VARIANT IntVariant(int number)
 
 SystemApi& Sys()
 {
-    SystemApi* current = Current();
+    SystemApi* current = CurrentApi();
     return current ? *current : Product();
 }
 
-ScopedSystemApi::ScopedSystemApi(SystemApi& replacement) : previous_(Current())
+ScopedSystemApi::ScopedSystemApi(SystemApi& replacement) : previous_(CurrentApi())
 {
-    Current() = &replacement;
+    CurrentApi() = &replacement;
 }
 
 ScopedSystemApi::~ScopedSystemApi()
 {
-    Current() = previous_;
+    CurrentApi() = previous_;
 }
 
 void SystemApiWin::EndProcess(UINT exitCode)

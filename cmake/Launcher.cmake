@@ -31,6 +31,10 @@ if(LAUNCHER_WINDOWS)
   # No debugger reads the programs here (a crash ends them, see scripts/lib.sh); without debug
   # information the tests compile faster and link in half the time.
   add_compile_options(-g0)
+  # Most of a Windows tree's build time goes on the headers every source parses and the
+  # templates every test instantiates: its sources compile in batches.
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>)
 if(LAUNCHER_NATIVE AND LAUNCHER_SANITIZE)

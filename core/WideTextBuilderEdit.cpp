@@ -11,15 +11,15 @@
 
 namespace {
 
-std::wstring UnitsOf(const ByteArray& wide)
+std::wstring CopyOfUnits(const ByteArray& wide)
 {
     std::u16string_view units = WideView(wide);
     return std::wstring(reinterpret_cast<const wchar_t*>(units.data()), units.size());
 }
 
-std::wstring UnitsOf(const char* text)
+std::wstring CopyOfUnits(const char* text)
 {
-    return UnitsOf(TextToWide(text));
+    return CopyOfUnits(TextToWide(text));
 }
 
 // The last occurrence of `needle` that begins before `end` and lies inside the text, as the
@@ -47,12 +47,12 @@ std::int32_t WideTextBuilder::Find(const std::wstring& needle, std::int32_t star
 
 std::int32_t WideTextBuilder::FindWideBytes(const ByteArray& needle, std::int32_t start, bool ignoreCase) const
 {
-    return Find(UnitsOf(needle), start, ignoreCase);
+    return Find(CopyOfUnits(needle), start, ignoreCase);
 }
 
 std::int32_t WideTextBuilder::FindText(const char* needle, std::int32_t start, bool ignoreCase) const
 {
-    return Find(UnitsOf(needle), start, ignoreCase);
+    return Find(CopyOfUnits(needle), start, ignoreCase);
 }
 
 std::int32_t WideTextBuilder::FindBuilder(const WideTextBuilder& needle, std::int32_t start, bool ignoreCase) const
@@ -77,13 +77,13 @@ std::int32_t WideTextBuilder::FindLast(const std::wstring& needle, std::optional
 std::int32_t WideTextBuilder::FindLastWideBytes(const ByteArray& needle, std::optional<std::int32_t> start,
                                                 bool ignoreCase) const
 {
-    return FindLast(UnitsOf(needle), start, ignoreCase);
+    return FindLast(CopyOfUnits(needle), start, ignoreCase);
 }
 
 std::int32_t WideTextBuilder::FindLastText(const char* needle, std::optional<std::int32_t> start,
                                            bool ignoreCase) const
 {
-    return FindLast(UnitsOf(needle), start, ignoreCase);
+    return FindLast(CopyOfUnits(needle), start, ignoreCase);
 }
 
 std::int32_t WideTextBuilder::FindLastBuilder(const WideTextBuilder& needle, std::optional<std::int32_t> start,
@@ -116,12 +116,12 @@ int WideTextBuilder::ReplaceRange(std::int32_t start, std::int32_t count, const 
 
 int WideTextBuilder::ReplaceRangeWideBytes(std::int32_t start, std::int32_t count, const ByteArray& replacement)
 {
-    return ReplaceRange(start, count, UnitsOf(replacement));
+    return ReplaceRange(start, count, CopyOfUnits(replacement));
 }
 
 int WideTextBuilder::ReplaceRangeText(std::int32_t start, std::int32_t count, const char* replacement)
 {
-    return ReplaceRange(start, count, UnitsOf(replacement));
+    return ReplaceRange(start, count, CopyOfUnits(replacement));
 }
 
 int WideTextBuilder::ReplaceRangeBuilder(std::int32_t start, std::int32_t count, const WideTextBuilder& replacement)
@@ -173,13 +173,13 @@ int WideTextBuilder::ReplaceAll(const std::wstring& find, const std::wstring& re
 int WideTextBuilder::ReplaceAllWideBytes(const ByteArray& find, const ByteArray& replacement, std::int32_t start,
                                          std::int32_t limit, bool ignoreCase)
 {
-    return ReplaceAll(UnitsOf(find), UnitsOf(replacement), start, limit, ignoreCase);
+    return ReplaceAll(CopyOfUnits(find), CopyOfUnits(replacement), start, limit, ignoreCase);
 }
 
 int WideTextBuilder::ReplaceAllText(const char* find, const char* replacement, std::int32_t start,
                                     std::int32_t limit, bool ignoreCase)
 {
-    return ReplaceAll(UnitsOf(find), UnitsOf(replacement), start, limit, ignoreCase);
+    return ReplaceAll(CopyOfUnits(find), CopyOfUnits(replacement), start, limit, ignoreCase);
 }
 
 int WideTextBuilder::ReplaceAllBuilder(const WideTextBuilder& find, const WideTextBuilder& replacement,
@@ -225,12 +225,12 @@ int WideTextBuilder::Trim(const std::wstring& set)
 
 int WideTextBuilder::TrimWideBytes(const ByteArray& set)
 {
-    return set.empty() ? 0 : Trim(UnitsOf(set));
+    return set.empty() ? 0 : Trim(CopyOfUnits(set));
 }
 
 int WideTextBuilder::TrimText(const char* set)
 {
-    return Trim(UnitsOf(set));
+    return Trim(CopyOfUnits(set));
 }
 
 int WideTextBuilder::TrimBuilder(const WideTextBuilder& set)
@@ -288,7 +288,7 @@ std::int32_t WideTextBuilder::SplitByWideBytes(const ByteArray& separator, std::
 {
     if (!HasBuffer() || separator.empty())
         return 0;
-    for (const Piece& piece : Pieces(UnitsOf(separator), skipEmpty))
+    for (const Piece& piece : Pieces(CopyOfUnits(separator), skipEmpty))
         pieces.push_back(WideBytes({reinterpret_cast<const char16_t*>(block_->buffer_) + piece.start,
                                     static_cast<std::size_t>(piece.count)}));
     return static_cast<std::int32_t>(pieces.size());
@@ -299,7 +299,7 @@ std::int32_t WideTextBuilder::SplitByText(const char* separator, std::vector<std
 {
     if (!HasBuffer() || !separator)
         return 0;
-    for (const Piece& piece : Pieces(UnitsOf(separator), skipEmpty))
+    for (const Piece& piece : Pieces(CopyOfUnits(separator), skipEmpty))
         pieces.push_back(codepage::FromUtf16(
             {reinterpret_cast<const char16_t*>(block_->buffer_) + piece.start, static_cast<std::size_t>(piece.count)}));
     return static_cast<std::int32_t>(pieces.size());

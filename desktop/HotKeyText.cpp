@@ -1,5 +1,7 @@
 #include "desktop/HotKeyText.h"
 
+#include "app/AsciiCase.h"
+
 #include <array>
 
 namespace {
@@ -39,15 +41,6 @@ constexpr std::array kModifierWords{
     ModifierWord{"alt+", "Alt+", kModAlt},
 };
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 int RangeKeyToVk(std::string_view name)
 {
@@ -68,7 +61,7 @@ int RangeKeyToVk(std::string_view name)
 
 int KeyNameToVk(std::string_view name)
 {
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     for (const NamedKey& key : kNamedKeys) {
         if (key.parsed == lower)
             return key.vk;
@@ -79,7 +72,7 @@ int KeyNameToVk(std::string_view name)
 HotKeyCombination ParseHotKeyText(std::string_view text)
 {
     HotKeyCombination combination;
-    std::string rest = Lower(text);
+    std::string rest = AsciiLower(text);
     for (const ModifierWord& modifier : kModifierWords) {
         bool found = false;
         for (auto at = rest.find(modifier.word); at != std::string::npos; at = rest.find(modifier.word, at)) {

@@ -1,22 +1,10 @@
 #include "desktop/ItemFileRules.h"
 
+#include "app/AsciiCase.h"
 #include "core/CodePage.h"
 #include "desktop/RandomText.h"
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-}  // namespace
 
 std::string CleanShortcutName(std::string_view name)
 {
@@ -48,7 +36,7 @@ std::u16string OpenFileFilterList(std::string_view filter)
 
 CustomIconKind ClassifyCustomIcon(std::string_view extension)
 {
-    const std::string lower = Lower(extension);
+    const std::string lower = AsciiLower(extension);
     if (lower == ".png" || lower == ".jpg" || lower == ".jpeg" || lower == ".bmp")
         return CustomIconKind::Picture;
     if (lower == ".ico")

@@ -8,13 +8,13 @@
 
 namespace {
 
-enum class Form { Text, Bool, Integer };
+enum class MemberForm { Text, Bool, Integer };
 
 using Source = std::variant<RelaxedInt ConfigRecord::*, std::string ConfigRecord::*>;
 
 struct SettingsMember {
     const char* name;
-    Form form;
+    MemberForm form;
     Source source;
 };
 
@@ -22,73 +22,73 @@ using C = ConfigRecord;
 
 // Between "version" and "MemoryCache", and after it, in the page's order.
 constexpr SettingsMember kBeforeMemoryCache[] = {
-    {"language", Form::Text, &C::language},
-    {"autoStart", Form::Bool, &C::autoStart},
-    {"hidePanelStart", Form::Bool, &C::hidePanelStart},
-    {"winTop", Form::Bool, &C::winTop},
-    {"NotifyIcon", Form::Text, &C::NotifyIcon},
-    {"hideNotifyIcon", Form::Bool, &C::hideNotifyIcon},
-    {"newVersionCheck", Form::Bool, &C::newVersionCheck},
-    {"enableActiveMemoryManagement", Form::Bool, &C::enableActiveMemoryManagement},
-    {"fullScreenMode", Form::Bool, &C::fullScreenMode},
-    {"autoBack", Form::Bool, &C::autoBack},
-    {"priorityRelativePath", Form::Bool, &C::priorityRelativePath},
+    {"language", MemberForm::Text, &C::language},
+    {"autoStart", MemberForm::Bool, &C::autoStart},
+    {"hidePanelStart", MemberForm::Bool, &C::hidePanelStart},
+    {"winTop", MemberForm::Bool, &C::winTop},
+    {"NotifyIcon", MemberForm::Text, &C::NotifyIcon},
+    {"hideNotifyIcon", MemberForm::Bool, &C::hideNotifyIcon},
+    {"newVersionCheck", MemberForm::Bool, &C::newVersionCheck},
+    {"enableActiveMemoryManagement", MemberForm::Bool, &C::enableActiveMemoryManagement},
+    {"fullScreenMode", MemberForm::Bool, &C::fullScreenMode},
+    {"autoBack", MemberForm::Bool, &C::autoBack},
+    {"priorityRelativePath", MemberForm::Bool, &C::priorityRelativePath},
 };
 
 constexpr SettingsMember kAfterMemoryCache[] = {
-    {"ThreadRun", Form::Bool, &C::ThreadRun},
-    {"HotKeyEnable", Form::Bool, &C::HotKeyEnable},
-    {"HotKey", Form::Text, &C::HotKey},
-    {"mouseMiddleTogglePanel", Form::Bool, &C::mouseMiddleTogglePanel},
-    {"hidePanelKillFocus", Form::Bool, &C::hidePanelKillFocus},
-    {"hidePanelMouseOut", Form::Bool, &C::hidePanelMouseOut},
-    {"rightDoublelclickHide", Form::Bool, &C::rightDoublelclickHide},
-    {"hidePanelRun", Form::Bool, &C::hidePanelRun},
-    {"edgeHide", Form::Bool, &C::edgeHide},
-    {"edgeHideAnimate", Form::Bool, &C::edgeHideAnimate},
-    {"edgeShowDelay", Form::Text, &C::edgeShowDelay},
-    {"winFollowMouse", Form::Bool, &C::winFollowMouse},
-    {"disableDoubleClick", Form::Bool, &C::disableDoubleClick},
-    {"mouseMiddleRunAll", Form::Bool, &C::mouseMiddleRunAll},
-    {"mouseWheelTab", Form::Bool, &C::mouseWheelTab},
-    {"disableTabHover", Form::Bool, &C::disableTabHover},
-    {"tabHoverDelay", Form::Text, &C::tabHoverDelay},
-    {"dblclickNewCategory", Form::Bool, &C::dblclickNewCategory},
-    {"dblclickReName", Form::Bool, &C::dblclickReName},
-    {"dblclickShowTask", Form::Bool, &C::dblclickShowTask},
-    {"mouseNotifyIconShow", Form::Bool, &C::mouseNotifyIconShow},
-    {"mouseNotifyIconShowDelay", Form::Text, &C::mouseNotifyIconShowDelay},
-    {"mouseMiddleDesktopShow", Form::Bool, &C::mouseMiddleDesktopShow},
-    {"deskCornerShow", Form::Bool, &C::deskCornerShow},
-    {"mouseHotKeyEnable", Form::Bool, &C::mouseHotKeyEnable},
-    {"mouseHotKey", Form::Integer, &C::mouseHotKey},
-    {"theme", Form::Text, &C::theme},
-    {"zoomLevel", Form::Text, &C::zoomLevel},
-    {"layoutType", Form::Text, &C::layoutType},
-    {"listType", Form::Text, &C::listType},
-    {"listTypeIcon", Form::Text, &C::listTypeIcon},
-    {"layoutLeftWidth", Form::Text, &C::layoutLeftWidth},
-    {"winOpacity", Form::Text, &C::winOpacity},
-    {"winName", Form::Text, &C::winName},
-    {"tipTool", Form::Bool, &C::tipTool},
-    {"tipToolName", Form::Bool, &C::tipToolName},
-    {"tipToolPath", Form::Bool, &C::tipToolPath},
-    {"tipToolParam", Form::Bool, &C::tipToolParam},
-    {"tipToolKey", Form::Bool, &C::tipToolKey},
-    {"tipToolPriority", Form::Bool, &C::tipToolPriority},
-    {"tipToolRemark", Form::Bool, &C::tipToolRemark},
-    {"lockPanelPosition", Form::Bool, &C::lockPanelPosition},
-    {"lockPanelSize", Form::Bool, &C::lockPanelSize},
-    {"topGroupTip", Form::Bool, &C::topGroupTip},
-    {"topBtnSearch", Form::Bool, &C::topBtnSearch},
-    {"topBtnMenu", Form::Bool, &C::topBtnMenu},
-    {"topBtnClose", Form::Bool, &C::topBtnClose},
-    {"layouNameLine", Form::Integer, &C::layouNameLine},
-    {"soList", Form::Text, &C::soList},
-    {"searchPath", Form::Bool, &C::searchPath},
-    {"searchRemark", Form::Bool, &C::searchRemark},
-    {"searchCondFirstLetter", Form::Bool, &C::searchCondFirstLetter},
-    {"searchCondPinyin", Form::Bool, &C::searchCondPinyin},
+    {"ThreadRun", MemberForm::Bool, &C::ThreadRun},
+    {"HotKeyEnable", MemberForm::Bool, &C::HotKeyEnable},
+    {"HotKey", MemberForm::Text, &C::HotKey},
+    {"mouseMiddleTogglePanel", MemberForm::Bool, &C::mouseMiddleTogglePanel},
+    {"hidePanelKillFocus", MemberForm::Bool, &C::hidePanelKillFocus},
+    {"hidePanelMouseOut", MemberForm::Bool, &C::hidePanelMouseOut},
+    {"rightDoublelclickHide", MemberForm::Bool, &C::rightDoublelclickHide},
+    {"hidePanelRun", MemberForm::Bool, &C::hidePanelRun},
+    {"edgeHide", MemberForm::Bool, &C::edgeHide},
+    {"edgeHideAnimate", MemberForm::Bool, &C::edgeHideAnimate},
+    {"edgeShowDelay", MemberForm::Text, &C::edgeShowDelay},
+    {"winFollowMouse", MemberForm::Bool, &C::winFollowMouse},
+    {"disableDoubleClick", MemberForm::Bool, &C::disableDoubleClick},
+    {"mouseMiddleRunAll", MemberForm::Bool, &C::mouseMiddleRunAll},
+    {"mouseWheelTab", MemberForm::Bool, &C::mouseWheelTab},
+    {"disableTabHover", MemberForm::Bool, &C::disableTabHover},
+    {"tabHoverDelay", MemberForm::Text, &C::tabHoverDelay},
+    {"dblclickNewCategory", MemberForm::Bool, &C::dblclickNewCategory},
+    {"dblclickReName", MemberForm::Bool, &C::dblclickReName},
+    {"dblclickShowTask", MemberForm::Bool, &C::dblclickShowTask},
+    {"mouseNotifyIconShow", MemberForm::Bool, &C::mouseNotifyIconShow},
+    {"mouseNotifyIconShowDelay", MemberForm::Text, &C::mouseNotifyIconShowDelay},
+    {"mouseMiddleDesktopShow", MemberForm::Bool, &C::mouseMiddleDesktopShow},
+    {"deskCornerShow", MemberForm::Bool, &C::deskCornerShow},
+    {"mouseHotKeyEnable", MemberForm::Bool, &C::mouseHotKeyEnable},
+    {"mouseHotKey", MemberForm::Integer, &C::mouseHotKey},
+    {"theme", MemberForm::Text, &C::theme},
+    {"zoomLevel", MemberForm::Text, &C::zoomLevel},
+    {"layoutType", MemberForm::Text, &C::layoutType},
+    {"listType", MemberForm::Text, &C::listType},
+    {"listTypeIcon", MemberForm::Text, &C::listTypeIcon},
+    {"layoutLeftWidth", MemberForm::Text, &C::layoutLeftWidth},
+    {"winOpacity", MemberForm::Text, &C::winOpacity},
+    {"winName", MemberForm::Text, &C::winName},
+    {"tipTool", MemberForm::Bool, &C::tipTool},
+    {"tipToolName", MemberForm::Bool, &C::tipToolName},
+    {"tipToolPath", MemberForm::Bool, &C::tipToolPath},
+    {"tipToolParam", MemberForm::Bool, &C::tipToolParam},
+    {"tipToolKey", MemberForm::Bool, &C::tipToolKey},
+    {"tipToolPriority", MemberForm::Bool, &C::tipToolPriority},
+    {"tipToolRemark", MemberForm::Bool, &C::tipToolRemark},
+    {"lockPanelPosition", MemberForm::Bool, &C::lockPanelPosition},
+    {"lockPanelSize", MemberForm::Bool, &C::lockPanelSize},
+    {"topGroupTip", MemberForm::Bool, &C::topGroupTip},
+    {"topBtnSearch", MemberForm::Bool, &C::topBtnSearch},
+    {"topBtnMenu", MemberForm::Bool, &C::topBtnMenu},
+    {"topBtnClose", MemberForm::Bool, &C::topBtnClose},
+    {"layouNameLine", MemberForm::Integer, &C::layouNameLine},
+    {"soList", MemberForm::Text, &C::soList},
+    {"searchPath", MemberForm::Bool, &C::searchPath},
+    {"searchRemark", MemberForm::Bool, &C::searchRemark},
+    {"searchCondFirstLetter", MemberForm::Bool, &C::searchCondFirstLetter},
+    {"searchCondPinyin", MemberForm::Bool, &C::searchCondPinyin},
 };
 
 void SetMember(JsonDocument& page, const ConfigRecord& config, const SettingsMember& member)
@@ -99,13 +99,13 @@ void SetMember(JsonDocument& page, const ConfigRecord& config, const SettingsMem
     }
     const std::int32_t value = config.*std::get<RelaxedInt ConfigRecord::*>(member.source);
     switch (member.form) {
-    case Form::Text:
+    case MemberForm::Text:
         page.SetText(member.name, std::to_string(value));
         break;
-    case Form::Bool:
+    case MemberForm::Bool:
         page.SetBool(member.name, value != 0);
         break;
-    case Form::Integer:
+    case MemberForm::Integer:
         page.SetInt(member.name, value);
         break;
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ScreenRect kMonitor{0, 0, 1280, 1024};
+constexpr ScreenRect kFitMonitor{0, 0, 1280, 1024};
 
 struct FitCase {
     const char* name;
@@ -16,7 +16,7 @@ class Fit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(Fit, BringsTheWindowBackInsideItsMonitor)
 {
-    EXPECT_EQ(FitOnMonitor(GetParam().window, kMonitor), GetParam().corner);
+    EXPECT_EQ(FitOnMonitor(GetParam().window, kFitMonitor), GetParam().corner);
 }
 
 INSTANTIATE_TEST_SUITE_P(

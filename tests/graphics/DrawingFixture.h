@@ -13,6 +13,12 @@
 
 namespace drawing {
 
+// A pixel's colour without its alpha, as the drawn surfaces are compared.
+constexpr std::uint32_t Rgb(std::uint32_t argb)
+{
+    return argb & 0xFFFFFF;
+}
+
 // ARGB words as GDI+ takes them; a DIB section's pixels read back with the same layout.
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kGreen = 0xFF00FF00;

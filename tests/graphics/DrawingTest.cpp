@@ -72,11 +72,6 @@ protected:
     Graphics graphics_;
 };
 
-constexpr std::uint32_t Rgb(std::uint32_t argb)
-{
-    return argb & 0xFFFFFF;
-}
-
 TEST_F(DrawingTest, FittedImageIsCentredWithItsAspect)
 {
     // Left half red, right half blue, 200 x 100: drawn 100 x 50 at (0, 25).

@@ -1,5 +1,6 @@
 #include "DrawingFixture.h"
 #include "IconFixtures.h"
+#include "ImageFormats.h"
 #include "graphics/GdipImage.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr const char* kZeroGuid = "{00000000-0000-0000-0000-000000000000}";
-
-bool StartsWith(const ByteArray& bytes, const char* prefix)
-{
-    const std::size_t size = std::strlen(prefix);
-    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
-}
 
 struct StatusCase {
     int status;
@@ -101,13 +94,13 @@ TEST(GdipImageTest, NullIconLeavesTheStatus)
     EXPECT_EQ(image.GetLastStatus(), gdip::Aborted);
 }
 
-struct SaveCase {
+struct GdipSaveCase {
     const char* name;
     std::optional<std::string_view> format;
     const char* signature;  // null: no bytes
 };
 
-class GdipImageSaveTest : public ::testing::TestWithParam<SaveCase> {};
+class GdipImageSaveTest : public ::testing::TestWithParam<GdipSaveCase> {};
 
 TEST_P(GdipImageSaveTest, SavesPngBytesInTheFormatText)
 {
@@ -125,10 +118,10 @@ TEST_P(GdipImageSaveTest, SavesPngBytesInTheFormatText)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, GdipImageSaveTest,
-    ::testing::Values(SaveCase{"NoFormat", std::nullopt, "\x89PNG"},
-                      SaveCase{"Bmp", GdipImage::kBmpFormat, "BM"},
-                      SaveCase{"LowerCase", "{b96b3caf-0728-11d3-9d7b-0000f81ef32e}", nullptr},
-                      SaveCase{"Empty", "", nullptr}),
+    ::testing::Values(GdipSaveCase{"NoFormat", std::nullopt, "\x89PNG"},
+                      GdipSaveCase{"Bmp", GdipImage::kBmpFormat, "BM"},
+                      GdipSaveCase{"LowerCase", "{b96b3caf-0728-11d3-9d7b-0000f81ef32e}", nullptr},
+                      GdipSaveCase{"Empty", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GdipImageTest, IcoBytesBecomeAnIconAndKeepTheirStream)

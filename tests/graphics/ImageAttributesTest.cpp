@@ -14,11 +14,6 @@ namespace {
 using namespace drawing;
 using Type = ImageAttributes::Type;
 
-constexpr std::uint32_t Rgb(std::uint32_t argb)
-{
-    return argb & 0xFFFFFF;
-}
-
 // Red and blue swapped.
 std::vector<float> SwapRedBlue()
 {

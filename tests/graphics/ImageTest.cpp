@@ -1,5 +1,6 @@
 #include "DrawingFixture.h"
 #include "IconFixtures.h"
+#include "ImageFormats.h"
 #include "graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kPng = "{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}";
-constexpr const char* kBmp = "{B96B3CAB-0728-11D3-9D7B-0000F81EF32E}";
-constexpr const char* kZeroGuid = "{00000000-0000-0000-0000-000000000000}";
-
-bool StartsWith(const ByteArray& bytes, const char* prefix)
-{
-    const std::size_t size = std::strlen(prefix);
-    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
-}
 
 TEST(ImageTest, LoadsBytesAndKeepsTheirStream)
 {

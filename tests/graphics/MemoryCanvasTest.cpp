@@ -9,11 +9,6 @@ namespace {
 
 using namespace drawing;
 
-constexpr std::uint32_t Rgb(std::uint32_t argb)
-{
-    return argb & 0xFFFFFF;
-}
-
 // The canvas bitmap's pixel, read from the DIB section itself.
 std::uint32_t CanvasPixel(const MemoryCanvas& canvas, int x, int y)
 {

@@ -1,3 +1,4 @@
+#include "ImageFormats.h"
 #include "graphics/ImageCodecs.h"
 #include "graphics/MemoryStream.h"
 
@@ -6,8 +7,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kPng = "{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}";
 
 TEST(MemoryStreamTest, CopiesBytesAndStartsAtZero)
 {

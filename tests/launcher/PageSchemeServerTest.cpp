@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Optional;
 
-constexpr char kFolder[] = "C:\\Orva\\";
+constexpr char kServedFolder[] = "C:\\Orva\\";
 
 ByteArray Bytes(std::string_view text)
 {
@@ -47,7 +47,7 @@ public:
         created.push_back(id + " " + spec);
         if (!iconMaking)
             return false;
-        files[std::string(kFolder) + "cache\\icon\\" + id + ".png"] = "made:" + spec;
+        files[std::string(kServedFolder) + "cache\\icon\\" + id + ".png"] = "made:" + spec;
         return true;
     }
     ByteArray GetIconPng(const std::string& source) override
@@ -95,7 +95,7 @@ protected:
     TypedHashTable cache;
     ByteBuilder buffer;
     PageSchemeServer server{effects, cache, buffer};
-    PageSchemeSettings settings{false, false, "", kFolder};
+    PageSchemeSettings settings{false, false, "", kServedFolder};
 };
 
 TEST_F(PageScheme, EmbeddedPageFilesAreFollowedByTheSeparator)

@@ -34,11 +34,6 @@ HFONT GuiFont()
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-}
-
 std::wstring ClassOf(HWND hwnd)
 {
     wchar_t name[64] = {};

@@ -17,41 +17,41 @@
 
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_formCalls;
 
 LRESULT KeepOpen(HWND)
 {
-    g_calls.push_back("close");
+    g_formCalls.push_back("close");
     return 1;
 }
 
 LRESULT LetClose(HWND)
 {
-    g_calls.push_back("close");
+    g_formCalls.push_back("close");
     return 0;
 }
 
 LRESULT RecordSize(HWND, int width, int height)
 {
-    g_calls.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+    g_formCalls.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
     return 0;
 }
 
 LRESULT RecordCommand(HWND, int id)
 {
-    g_calls.push_back("command " + std::to_string(id));
+    g_formCalls.push_back("command " + std::to_string(id));
     return 0;
 }
 
 LRESULT RecordTray(HWND, int code)
 {
-    g_calls.push_back("tray " + std::to_string(code));
+    g_formCalls.push_back("tray " + std::to_string(code));
     return 0;
 }
 
 LRESULT RecordDestroy(HWND)
 {
-    g_calls.push_back("destroy");
+    g_formCalls.push_back("destroy");
     return 0;
 }
 
@@ -81,7 +81,7 @@ TEST(FormMessages, CloseEnablesADisabledVisibleOwner)
 
 TEST(FormMessages, CreateWithoutHandlerStillSendsTheClientSize)
 {
-    g_calls.clear();
+    g_formCalls.clear();
     Form form;
     form.SetOnSize(RecordSize);
     FormCreateArgs args;
@@ -89,28 +89,28 @@ TEST(FormMessages, CreateWithoutHandlerStillSendsTheClientSize)
     args.size = SizeRecord{120, 80};
     ASSERT_TRUE(form.Create(args));
     ScopedWindow window(form.GetHwnd());
-    ASSERT_FALSE(g_calls.empty());
-    EXPECT_EQ(g_calls.front(), "size 120x80");
+    ASSERT_FALSE(g_formCalls.empty());
+    EXPECT_EQ(g_formCalls.front(), "size 120x80");
 }
 
 TEST_F(FormFixture, OnDestoryKeepsWmDestroyFromTheLowerLayers)
 {
-    g_calls.clear();
+    g_formCalls.clear();
     form.SetOnDestory(RecordDestroy);
     DestroyWindow(hwnd);
-    EXPECT_EQ(g_calls, std::vector<std::string>{"destroy"});
+    EXPECT_EQ(g_formCalls, std::vector<std::string>{"destroy"});
     EXPECT_EQ(form.GetHwnd(), nullptr);
 }
 
 TEST_F(FormFixture, OkWithoutDefaultButtonIsConsumedAndAcceleratorOneIsACommand)
 {
-    g_calls.clear();
+    g_formCalls.clear();
     form.SetOnMenuItemClick(RecordCommand);
     EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0), 1);
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(g_formCalls.empty());
     SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 1), 0);
     SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(1004, 0), 0);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"command 1", "command 1004"}));
+    EXPECT_EQ(g_formCalls, (std::vector<std::string>{"command 1", "command 1004"}));
 }
 
 TEST_F(FormFixture, CancelWithEscCloseClosesWithoutCancelButton)
@@ -130,11 +130,11 @@ TEST_F(FormFixture, DefaultButtonIsClicked)
     ASSERT_TRUE(buttonObject.Attach(button));
     AddRefObject(buttonObject.GetInnerObject());
     form.SetProperty(prop::DefaultButton, reinterpret_cast<std::intptr_t>(buttonObject.GetInnerObject()));
-    g_calls.clear();
+    g_formCalls.clear();
     form.SetOnMenuItemClick(RecordCommand);
     SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
     // The click reaches the form as the button's own command.
-    EXPECT_EQ(g_calls, std::vector<std::string>{});
+    EXPECT_EQ(g_formCalls, std::vector<std::string>{});
     EXPECT_EQ(buttonObject.GetReferenceCount(), 2);
     DestroyWindow(hwnd);
     EXPECT_EQ(buttonObject.GetReferenceCount(), 1);
@@ -149,12 +149,12 @@ class FormTrayCallback : public FormFixture, public ::testing::WithParamInterfac
 
 TEST_P(FormTrayCallback, MapsTheNotification)
 {
-    g_calls.clear();
+    g_formCalls.clear();
     form.SetOnNotifIcon(RecordTray);
     SendMessageW(hwnd, FormTrayCallbackMessage, 1, GetParam().notification);
     const std::vector<std::string> expected =
         *GetParam().expected ? std::vector<std::string>{GetParam().expected} : std::vector<std::string>{};
-    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(g_formCalls, expected);
     ReleaseCapture();
 }
 

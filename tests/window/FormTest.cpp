@@ -264,7 +264,7 @@ TEST(Form, GetControlFindsNamedControls)
 }
 
 // Modal forms: ended from a timer, never left waiting.
-Form* g_modal = nullptr;
+Form* g_modalForm = nullptr;
 UINT g_modalAction = WM_CLOSE;
 
 void CALLBACK EndModal(HWND, UINT, UINT_PTR timer, DWORD)
@@ -273,7 +273,7 @@ void CALLBACK EndModal(HWND, UINT, UINT_PTR timer, DWORD)
     if (g_modalAction == WM_QUIT)
         PostQuitMessage(3);
     else
-        PostMessageW(g_modal->GetHwnd(), WM_CLOSE, 0, 0);
+        PostMessageW(g_modalForm->GetHwnd(), WM_CLOSE, 0, 0);
 }
 
 LRESULT SetResultOnClose(HWND hwnd)
@@ -288,7 +288,7 @@ TEST(FormShowModal, EndsOnCloseWithDialogResultAndRestoresTheOwner)
     ShowQuietly(owner);
     Form form;
     form.SetOnClose(SetResultOnClose);
-    g_modal = &form;
+    g_modalForm = &form;
     g_modalAction = WM_CLOSE;
     SetTimer(nullptr, 0, 50, EndModal);
     Watchdog watchdog;
@@ -303,7 +303,7 @@ TEST(FormShowModal, EndsOnCloseWithDialogResultAndRestoresTheOwner)
 TEST(FormShowModal, HiddenOwnerIsGoneAfterwards)
 {
     Form form;
-    g_modal = &form;
+    g_modalForm = &form;
     g_modalAction = WM_CLOSE;
     SetTimer(nullptr, 0, 50, EndModal);
     Watchdog watchdog;
@@ -320,7 +320,7 @@ TEST(FormShowModal, QuitEndsTheLoopAndReachesTheOuterLoop)
     ScopedWindow owner(CreatePlain(nullptr, WS_POPUP));
     ShowQuietly(owner);
     Form form;
-    g_modal = &form;
+    g_modalForm = &form;
     g_modalAction = WM_QUIT;
     SetTimer(nullptr, 0, 50, EndModal);
     FormCreateArgs args = HiddenArgs();
@@ -343,7 +343,7 @@ TEST(FormShowModal, RestoresTheFocus)
     if (GetFocus() != other)
         GTEST_SKIP() << "Wine without a window manager gives no focus to this window";
     Form form;
-    g_modal = &form;
+    g_modalForm = &form;
     g_modalAction = WM_CLOSE;
     SetTimer(nullptr, 0, 50, EndModal);
     FormCreateArgs args = HiddenArgs();

@@ -44,11 +44,6 @@ ByteArray MakeGif(std::initializer_list<std::uint16_t> delays)
     return gif;
 }
 
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-}
-
 class PictureBoxFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(box.Create(static_cast<HWND>(parent))); }
@@ -201,12 +196,12 @@ TEST_F(PictureBoxFixture, PlayGifPausesAndResumesKeepingTheTimerId)
     EXPECT_TRUE(KillTimer(box.GetHwnd(), timer));   // running again
 }
 
-struct ColourCase {
+struct PictureColourCase {
     COLORREF colour;
     std::uint32_t stored;
 };
 
-class PictureBoxColour : public PictureBoxFixture, public ::testing::WithParamInterface<ColourCase> {};
+class PictureBoxColour : public PictureBoxFixture, public ::testing::WithParamInterface<PictureColourCase> {};
 
 TEST_P(PictureBoxColour, StoresArgbAndGivesTheColorRefBack)
 {
@@ -217,9 +212,9 @@ TEST_P(PictureBoxColour, StoresArgbAndGivesTheColorRefBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PictureBoxColour,
-                         ::testing::Values(ColourCase{0xFFFFFF, 0xFFFFFFFF},
-                                           ColourCase{0x332211, 0xFF112233},
-                                           ColourCase{0xAB332211, 0xFF112233}));
+                         ::testing::Values(PictureColourCase{0xFFFFFF, 0xFFFFFFFF},
+                                           PictureColourCase{0x332211, 0xFF112233},
+                                           PictureColourCase{0xAB332211, 0xFF112233}));
 
 TEST_F(PictureBoxFixture, ShowImageTypeGivesThePreviousLayout)
 {
@@ -326,22 +321,6 @@ std::set<DWORD> ThreadIds()
             ids.insert(entry.th32ThreadID);
     CloseHandle(snapshot);
     return ids;
-}
-
-// Serves sent messages until `done` holds or the time is up.
-template <class Condition>
-bool PumpUntil(Condition done, DWORD milliseconds = 5000)
-{
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!done()) {
-        if (GetTickCount64() > end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
-    return true;
 }
 
 TEST(PictureBoxThread, PlaysOnOneThreadThatEndsWithTheWindow)

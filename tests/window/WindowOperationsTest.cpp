@@ -27,24 +27,6 @@ protected:
     BaseWindow window;
 };
 
-// Pumps this thread's messages until `done` or two seconds.
-template <class Done>
-bool PumpUntil(Done done)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 2000)
-            return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(5);
-    }
-    return true;
-}
-
 bool IsLiveIcon(HICON icon)
 {
     ICONINFO info{};
@@ -223,22 +205,22 @@ TEST_F(WindowOps, AddStyleVisibleNeitherMovesNorActivates)
 
 // --- texts and message boxes ---
 
-struct TextCase {
+struct WindowTextCase {
     const char* name;
     std::string text;  // code page 936
     std::u16string units;
 };
 
-void PrintTo(const TextCase& c, std::ostream* out)
+void PrintTo(const WindowTextCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class WindowText : public WindowOps, public ::testing::WithParamInterface<TextCase> {};
+class WindowText : public WindowOps, public ::testing::WithParamInterface<WindowTextCase> {};
 
 TEST_P(WindowText, SetTextAndReadItBack)
 {
-    const TextCase& c = GetParam();
+    const WindowTextCase& c = GetParam();
     EXPECT_TRUE(window.SetText(c.text));
     EXPECT_EQ(window.TextLength(), static_cast<int>(c.units.size()));
     const ByteArray wide = window.GetTextW();
@@ -248,8 +230,8 @@ TEST_P(WindowText, SetTextAndReadItBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowText,
-    ::testing::Values(TextCase{"Empty", "", u""}, TextCase{"TwoCharacters", "ab", u"ab"},
-                      TextCase{"Chinese", "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"}),
+    ::testing::Values(WindowTextCase{"Empty", "", u""}, WindowTextCase{"TwoCharacters", "ab", u"ab"},
+                      WindowTextCase{"Chinese", "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowOps, GetTextWOfTwoCharactersIsSixBytes)

@@ -27,6 +27,29 @@ AppObject& TestApp();
 extern const wchar_t kPlainClass[];
 WNDPROC PlainProc();
 
+// Serves this thread's messages, sent and posted, until `done` holds or the time is up.
+template <class Done>
+bool PumpUntil(Done done, DWORD milliseconds = 5000)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!done()) {
+        if (GetTickCount64() > end)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+inline DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+}
+
 HWND CreatePlain(HWND parent = nullptr, DWORD style = WS_OVERLAPPEDWINDOW, RECT bounds = {0, 0, 200, 150},
                  const wchar_t* text = L"", int id = 0, const wchar_t* className = kPlainClass);
 

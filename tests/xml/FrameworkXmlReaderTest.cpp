@@ -15,6 +15,7 @@
 namespace {
 
 using xmltest::Dump;
+using xmltest::kDeclared;
 using xmltest::Gbk;
 using xmltest::Units;
 using xmltest::W;
@@ -73,8 +74,6 @@ TEST_P(DifferenceTable, ReaderKeepsItsOlderRule)
     EXPECT_EQ(ByModule(c.text, c.query), c.module);
     EXPECT_EQ(ByReader(c.text, c.query), c.reader);
 }
-
-const std::string kDeclared = "<?xml version=\"1.0\" encoding=";
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, DifferenceTable,

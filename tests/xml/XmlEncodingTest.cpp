@@ -15,6 +15,7 @@
 namespace {
 
 using xmltest::Dump;
+using xmltest::kDeclared;
 using xmltest::Units;
 using xmltest::W;
 
@@ -73,8 +74,6 @@ TEST_P(LoadTable, DetectsTheEncoding)
     EXPECT_EQ(document.GetCodePage(), c.codePage);
     EXPECT_EQ(Dump(document.GetRecord()), c.tree);
 }
-
-const std::string kDeclared = "<?xml version=\"1.0\" encoding=";
 
 INSTANTIATE_TEST_SUITE_P(
     Loading, LoadTable,

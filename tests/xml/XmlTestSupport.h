@@ -14,6 +14,9 @@
 
 namespace xmltest {
 
+// The opening of an XML declaration, up to its encoding's value.
+inline const std::string kDeclared = "<?xml version=\"1.0\" encoding=";
+
 inline std::string Utf8(std::u16string_view units)
 {
     return codepage::FromUtf16(units, codepage::kUtf8);
