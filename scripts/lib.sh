@@ -165,8 +165,10 @@ start_wine() {
     "$WINESERVER" -w >/dev/null 2>&1 </dev/null
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null
     # The prefix's desktop and services start again here: started by the first test program
-    # instead, they would hold its output open until ctest gives it up.
-    "$WINE64" wineboot >/dev/null 2>&1 </dev/null
+    # instead, they would hold its output open until ctest gives it up. A restart, not a boot: a
+    # boot also starts the profile's startup programs, and the launcher put itself there on an
+    # earlier run, so that copy would hold the program folder before the run's own could.
+    "$WINE64" wineboot -r >/dev/null 2>&1 </dev/null
 }
 
 # clone_prefix TEMPLATE PREFIX: PREFIX made anew as a copy of the Wine prefix TEMPLATE whose
