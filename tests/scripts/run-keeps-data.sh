@@ -113,8 +113,11 @@ source "$ROOT/scripts/lib.sh"
 start_display || fail "no virtual display"
 program="$FOLDER/OrvaLauncher.exe"
 find "$PREFIX/drive_c/users" -name 'Kept item*.lnk' -delete
+# The run gets Ctrl+C as a terminal gives it: a shell started in the background (as CI may be)
+# hands its background jobs SIGINT ignored, and a shell cannot undo that for itself.
 set -m
-env "${RUN_ENV[@]}" RUN_FOLDER="$FOLDER" bash "$ROOT/scripts/run" >"$WORK/out.txt" 2>&1 &
+env "${RUN_ENV[@]}" RUN_FOLDER="$FOLDER" perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die' \
+    bash "$ROOT/scripts/run" >"$WORK/out.txt" 2>&1 &
 runner=$!
 set +m
 for _ in $(seq 600); do pgrep -f "$program" >/dev/null && break; sleep 0.1; done
@@ -136,6 +139,7 @@ grep -aq 'kept.exe' "$shortcut" || fail "the desktop shortcut does not lead to t
 kill -INT -- "-$runner"
 for _ in $(seq 300); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$runner" 2>/dev/null; then
+    cat "$WORK/out.txt" >&2
     kill -TERM -- "-$runner"
     fail "Ctrl+C did not stop the run"
 fi
