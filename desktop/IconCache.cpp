@@ -4,9 +4,10 @@
 #include "app/Globals.h"
 #include "app/WideText.h"
 #include "core/FileSeam.h"
-#include "core/SmallRoutines.h"
+#include "desktop/IconMaker.h"
 #include "desktop/IconSpec.h"
 #include "desktop/ItemIcons.h"
+#include "desktop/PanelScripts.h"
 #include "desktop/ShellExecute.h"
 
 #include <algorithm>
@@ -51,6 +52,47 @@ bool ExtractIconInChild(const std::string& spec, const std::string& pngPath)
     return ended && exitCode == 0 && FileExists(pngPath);
 }
 
+// The picture into the file, from a spec that names one; the file's folder is made when missing.
+bool MakeCacheIcon(const std::string& spec, const std::string& pngPath)
+{
+    EnsureDirectory(pngPath.substr(0, pngPath.rfind('\\') + 1));
+    std::string source = spec;
+    std::replace(source.begin(), source.end(), '/', '\\');
+    return ExtractIconToCache(source, pngPath);
+}
+
+void PlaceMadeIcons();
+
+IconMaker& BackgroundIcons()
+{
+    // Never destroyed, as the process-wide objects: its thread may be in a making as the process ends.
+    static IconMaker* maker = new IconMaker([](const IconJob& job) { return MakeCacheIcon(job.spec, job.Output()); },
+                                            [] { HandToUiThread(PlaceMadeIcons); });
+    return *maker;
+}
+
+// On the UI thread: the pictures made go into the cache, and the page hears of all the items in
+// one script, as running a script waits for the page.
+void PlaceMadeIcons()
+{
+    std::vector<std::string> told;
+    for (const EndedIconJob& ended : BackgroundIcons().TakeEnded()) {
+        const std::wstring output = ToWide(ended.job.Output());
+        if (!(ended.end.keep && MoveFileExW(output.c_str(), ToWide(ended.job.target).c_str(), MOVEFILE_REPLACE_EXISTING)))
+            DeleteFileW(output.c_str());
+        if (ended.end.tell)
+            told.push_back(ended.job.id);
+    }
+    if (!told.empty())
+        Globals().mainWebView.RunScript(IconMadeScript(told));
+}
+
+// "$" sources have pictures of their own, and a web item without an icon has none to make.
+bool HasIconToMake(const std::string& spec)
+{
+    return !(spec.starts_with('$') || IsBareWebIconSpec(spec));
+}
+
 }  // namespace
 
 std::optional<std::string> IconCacheFile(std::string_view id)
@@ -65,13 +107,18 @@ bool CreateIconCache(const std::string& id, const std::string& spec)
     if (!spec.empty() && spec[0] == '$')
         return true;
     const std::optional<std::string> pngPath = IconCacheFile(id);
-    if (!pngPath || IsBareWebIconSpec(spec))
+    if (!pngPath || !HasIconToMake(spec))
         return false;
-    if (!IsDirectory(IconCacheFolder().c_str()))
-        EnsureDirectory(IconCacheFolder());
-    std::string source = spec;
-    std::replace(source.begin(), source.end(), '/', '\\');
-    return ExtractIconToCache(source, *pngPath);
+    BackgroundIcons().Forget(id);
+    return MakeCacheIcon(spec, *pngPath);
+}
+
+IconRequest RequestIconCache(const std::string& id, const std::string& spec)
+{
+    const std::optional<std::string> pngPath = IconCacheFile(id);
+    if (!pngPath || !HasIconToMake(spec))
+        return IconRequest::Failed;
+    return BackgroundIcons().Request(id, spec, *pngPath);
 }
 
 bool ExtractIconToCache(const std::string& spec, const std::string& pngPath)
@@ -85,6 +132,8 @@ bool ExtractIconToCache(const std::string& spec, const std::string& pngPath)
 
 void DeleteIconCache(const std::string& id)
 {
-    if (const std::optional<std::string> pngPath = IconCacheFile(id))
+    if (const std::optional<std::string> pngPath = IconCacheFile(id)) {
+        BackgroundIcons().Forget(id);
         DeleteFileW(ToWide(*pngPath).c_str());
+    }
 }

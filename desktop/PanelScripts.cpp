@@ -48,6 +48,16 @@ std::string RunItemScript(std::string_view cid, std::string_view id, bool noHide
            ", noHide: " + (noHide ? "true" : "false") + " });";
 }
 
+std::string IconMadeScript(const std::vector<std::string>& ids)
+{
+    std::string list;
+    for (const std::string& id : ids) {
+        if (IsDecimalId(id))
+            list += (list.empty() ? "'" : ",'") + id + "'";
+    }
+    return list.empty() ? std::string() : "javascript:Fn.c.iconMade(" + list + ");";
+}
+
 std::string KeyCaptureScript(std::string_view elementId, std::string_view hotKeyText)
 {
     if (!IsElementId(elementId))

@@ -128,8 +128,16 @@ void ReportOnUiThread(std::function<void()> report)
         report();
         return;
     }
-    WorkerReports().Push(std::move(report));
-    PostMessageW(main, ShellFailureMessage(), 0, 0);
+    HandToUiThread(std::move(report));
+}
+
+bool HandToUiThread(std::function<void()> work)
+{
+    const HWND main = State().mainWindow;
+    if (!IsWindow(main))
+        return false;
+    WorkerReports().Push(std::move(work));
+    return PostMessageW(main, ShellFailureMessage(), 0, 0) != FALSE;
 }
 
 UINT ShellFailureMessage()

@@ -23,6 +23,9 @@ bool StartWithShell(SHELLEXECUTEINFOW& info);
 // Runs a report that reads the language tables at once on the UI thread (or while there is no
 // main window); from any other thread it is handed to the main window, which runs it there.
 void ReportOnUiThread(std::function<void()> report);
+// Hands the work to the main window, which runs it on the UI thread; false, and the work is
+// not done, while there is no main window.
+bool HandToUiThread(std::function<void()> work);
 
 // The registered message that carries workers' reports, start failures among them, to the
 // main window.

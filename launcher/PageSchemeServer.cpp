@@ -164,7 +164,8 @@ std::optional<ByteArray> PageSchemeServer::ServeItemIcon(const ItemIconRequest& 
     return effects_.GetIconPng(source);
 }
 
-// The item's disk cache file, made when missing; nothing when it cannot be had.
+// The item's disk cache file; when missing or empty it is asked for (an empty answer), or
+// nothing when it cannot be had.
 std::optional<ByteArray> PageSchemeServer::ServeCachedIconFile(const ItemIconRequest& request,
                                                                const std::string& full,
                                                                const PageSchemeSettings& settings)
@@ -173,9 +174,16 @@ std::optional<ByteArray> PageSchemeServer::ServeCachedIconFile(const ItemIconReq
     if (!IsItemId(request.id))
         return std::nullopt;
     const std::string pngFile = settings.programFolder + "cache\\icon\\" + request.id + ".png";
-    if (!(effects_.FileExists(pngFile) || effects_.CreateIconCache(request.id, full)))
-        return std::nullopt;
-    return ServeFileWithMemoryCache(request.key, pngFile, {}, settings);
+    if (effects_.FileExists(pngFile)) {
+        ByteArray picture = ServeFileWithMemoryCache(request.key, pngFile, {}, settings);
+        if (!picture.empty())
+            return picture;
+    }
+    // Made apart from the thread that answers the pages: the answer is empty, and the page asks
+    // again once it hears that the making has ended.
+    if (effects_.RequestIconCache(request.id, full) == IconRequest::Queued)
+        return ByteArray{};
+    return std::nullopt;
 }
 
 // A failed read is not kept: the next request of the key tries the file again.

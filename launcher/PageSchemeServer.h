@@ -6,6 +6,7 @@
 #include "core/ByteArray.h"
 #include "core/ByteBuilder.h"
 #include "core/TypedHashTable.h"
+#include "desktop/IconJobs.h"
 #include "launcher/PageSchemeRoute.h"
 
 #include <optional>
@@ -25,8 +26,8 @@ public:
     virtual bool FileExists(const std::string& path) = 0;
     virtual std::vector<std::string> SkinFiles() = 0;
     virtual std::string ExpandItemPath(const std::string& text) = 0;
-    // Makes the item's icon cache file from the expanded icon source.
-    virtual bool CreateIconCache(const std::string& id, const std::string& spec) = 0;
+    // Has the item's icon cache file made from the expanded icon source (RequestIconCache).
+    virtual IconRequest RequestIconCache(const std::string& id, const std::string& spec) = 0;
     virtual ByteArray GetIconPng(const std::string& source) = 0;
 };
 

@@ -31,9 +31,9 @@ public:
     }
     std::vector<std::string> SkinFiles() override { return ::SkinFiles(); }
     std::string ExpandItemPath(const std::string& text) override { return ::ExpandItemPath(text); }
-    bool CreateIconCache(const std::string& id, const std::string& spec) override
+    IconRequest RequestIconCache(const std::string& id, const std::string& spec) override
     {
-        return ::CreateIconCache(id, spec);
+        return ::RequestIconCache(id, spec);
     }
     ByteArray GetIconPng(const std::string& source) override { return ::GetIconPng(source); }
 };

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -91,6 +92,33 @@ TEST_F(ItemIcons, APictureFileIsCachedByteForByte)
     EXPECT_EQ(FileText(folder + "cache\\icon\\1001.png"), jpeg);
     EXPECT_EQ(IconCacheFile("1001"), folder + "\\cache\\icon\\1001.png");
     EXPECT_EQ(IconCacheFile("1001.png"), std::nullopt);
+}
+
+TEST_F(ItemIcons, ARequestedIconIsMadeApartThenPutInPlaceAndThePageHearsOfIt)
+{
+    Panel();
+    const std::string jpeg = "\xFF\xD8\xFF\xE0 made apart";
+    WriteBytes(folder + "pic.jpg", jpeg);
+    ASSERT_EQ(RequestIconCache("1001", "C:\\a.exe|" + folder + "pic.jpg"), IconRequest::Queued);
+    const std::vector<std::string> told{"wkeRunJSW javascript:Fn.c.iconMade('1001');"};
+    EXPECT_TRUE(PumpUntil([&] { return Engine("wkeRunJSW") == told; })) << ::testing::PrintToString(Engine());
+    EXPECT_EQ(FileText(folder + "cache\\icon\\1001.png"), jpeg);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ToWide(folder + "cache\\icon"))))
+        names.push_back(entry.path().filename().string());
+    EXPECT_THAT(names, ElementsAre("1001.png"));
+}
+
+TEST_F(ItemIcons, AFailedRequestedIconIsToldAndTheNextRequestFailsAtOnce)
+{
+    Panel();
+    ASSERT_EQ(RequestIconCache("1002", folder + "missing.exe|"), IconRequest::Queued);
+    EXPECT_TRUE(PumpUntil([&] { return !Engine("wkeRunJSW").empty(); }));
+    EXPECT_THAT(Engine("wkeRunJSW"), ElementsAre("wkeRunJSW javascript:Fn.c.iconMade('1002');"));
+    EXPECT_EQ(RequestIconCache("1002", folder + "missing.exe|"), IconRequest::Failed);
+    EXPECT_EQ(RequestIconCache("1003", "URL:|"), IconRequest::Failed);
+    EXPECT_EQ(RequestIconCache("x", folder + "missing.exe|"), IconRequest::Failed);
+    EXPECT_FALSE(FileExists(folder + "cache\\icon\\1002.png"));
 }
 
 TEST_F(ItemIcons, ShellPlacesAreCachedWithoutAFileAndBareWebItemsNotAtAll)

@@ -45,6 +45,14 @@ TEST(PanelScripts, AnItemRunTakesDecimalIdsOnly)
     EXPECT_EQ(RunItemScript("1", "-2", true), "");
 }
 
+TEST(PanelScripts, TheIconsMadeAreToldByDecimalIdsInOneCall)
+{
+    EXPECT_EQ(IconMadeScript({"1001"}), "javascript:Fn.c.iconMade('1001');");
+    EXPECT_EQ(IconMadeScript({"1001", "x');alert(1);('", "", "1002"}), "javascript:Fn.c.iconMade('1001','1002');");
+    EXPECT_EQ(IconMadeScript({"-1"}), "");
+    EXPECT_EQ(IconMadeScript({}), "");
+}
+
 TEST(PanelScripts, KeyCaptureWritesIntoAnElementOfAPlainId)
 {
     EXPECT_EQ(KeyCaptureScript("hot_Key-1", "Ctrl+'"), "javascript:$('#hot_Key-1').val('Ctrl+\\'');");

@@ -42,13 +42,10 @@ public:
     {
         return text.rfind("%qd%", 0) == 0 ? "C:\\Orva" + text.substr(4) : text;
     }
-    bool CreateIconCache(const std::string& id, const std::string& spec) override
+    IconRequest RequestIconCache(const std::string& id, const std::string& spec) override
     {
-        created.push_back(id + " " + spec);
-        if (!iconMaking)
-            return false;
-        files[std::string(kServedFolder) + "cache\\icon\\" + id + ".png"] = "made:" + spec;
-        return true;
+        requested.push_back(id + " " + spec);
+        return iconRequest;
     }
     ByteArray GetIconPng(const std::string& source) override
     {
@@ -70,9 +67,9 @@ public:
     std::map<std::string, std::string> files;
     std::set<std::string> folders;
     std::vector<std::string> skins;
-    bool iconMaking = true;
+    IconRequest iconRequest = IconRequest::Queued;
     std::vector<std::string> reads;
-    std::vector<std::string> created;
+    std::vector<std::string> requested;
     std::vector<std::string> extracted;
 };
 
@@ -204,39 +201,43 @@ TEST_P(ItemIcons, BuiltInItemsGetTheirPicturesAndUnknownOnesNoBytes)
     EXPECT_EQ(Serve("file:///cache/icon/||0||$altstartup/"), Text("startup picture"));
     EXPECT_EQ(Serve("file:///cache/icon/k2||1002||$$x/"), Text(""));
     EXPECT_EQ(Serve("file:///cache/icon/k3||0||$Computer/"), Text(""));
-    EXPECT_THAT(effects.created, IsEmpty());
+    EXPECT_THAT(effects.requested, IsEmpty());
 }
 
 TEST_P(ItemIcons, AWebItemWithoutAnIconGetsTheDefaultWebPicture)
 {
     EXPECT_EQ(Serve("file:///cache/icon/k1||1001||URL:|/"), Text("web picture"));
-    effects.iconMaking = false;
+    effects.iconRequest = IconRequest::Failed;
     EXPECT_EQ(Serve("file:///cache/icon/k2||1002||URL:|C:/i/x.ico,0/"), Text("web picture"));
-    EXPECT_THAT(effects.created, ElementsAre("1002 URL:|C:/i/x.ico,0"));
+    EXPECT_THAT(effects.requested, ElementsAre("1002 URL:|C:/i/x.ico,0"));
 }
 
-TEST_P(ItemIcons, AWebItemsIconFileIsMadeIntoItsCacheFile)
+TEST_P(ItemIcons, AWebItemsIconFileIsAskedForAndServedFromItsCacheFileOnceMade)
 {
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||URL:|C:/i/x.ico,0/"), Text("made:URL:|C:/i/x.ico,0"));
-    EXPECT_THAT(effects.created, ElementsAre("1001 URL:|C:/i/x.ico,0"));
+    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||URL:|C:/i/x.ico,0/"), Text(""));
+    EXPECT_THAT(effects.requested, ElementsAre("1001 URL:|C:/i/x.ico,0"));
+    effects.files["C:\\Orva\\cache\\icon\\1001.png"] = "made";
+    EXPECT_EQ(Serve("file:///cache/icon/k2||1001||URL:|C:/i/x.ico,0/"), Text("made"));
+    EXPECT_EQ(effects.requested.size(), 1u);
 }
 
 TEST_P(ItemIcons, AMissingSourceGetsTheTransparentPixel)
 {
     EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:/gone/a.exe|/"), Text("transparent pixel"));
     EXPECT_EQ(Serve("file:///cache/icon/k1||0||C:/gone/a.exe|/"), Text("transparent pixel"));
-    EXPECT_THAT(effects.created, IsEmpty());
+    EXPECT_THAT(effects.requested, IsEmpty());
     EXPECT_THAT(effects.extracted, IsEmpty());
 }
 
-TEST_P(ItemIcons, AFileItemIsServedFromItsCacheFileMadeWhenMissing)
+TEST_P(ItemIcons, AFileItemIsServedFromItsCacheFileAskedForWhenMissing)
 {
     effects.files["C:\\Orva/tools/a.exe"] = "program";
     effects.files["C:\\Orva\\cache\\icon\\1001.png"] = "cached picture";
     EXPECT_EQ(Serve("file:///cache/icon/k1||1001||%qd%/tools/a.exe|/"), Text("cached picture"));
-    EXPECT_EQ(Serve("file:///cache/icon/k2||1002||%qd%/tools/a.exe|/"), Text("made:C:\\Orva/tools/a.exe|"));
-    EXPECT_THAT(effects.created, ElementsAre("1002 C:\\Orva/tools/a.exe|"));
-    effects.iconMaking = false;
+    // A missing one is asked for, and its request answered with nothing until it is made.
+    EXPECT_EQ(Serve("file:///cache/icon/k2||1002||%qd%/tools/a.exe|/"), Text(""));
+    EXPECT_THAT(effects.requested, ElementsAre("1002 C:\\Orva/tools/a.exe|"));
+    effects.iconRequest = IconRequest::Failed;
     EXPECT_EQ(Serve("file:///cache/icon/k3||1003||%qd%/tools/a.exe|/"), std::nullopt);
 }
 
@@ -256,7 +257,7 @@ TEST_P(ItemIcons, AnItemIdNamesACacheFileOnlyWhenItIsAllDigits)
     EXPECT_EQ(Serve("file:///cache/icon/k1||..%5C..%5Ccfg.ini||%qd%/tools/a.exe|/"), std::nullopt);
     EXPECT_EQ(Serve("file:///cache/icon/k2||-1||%qd%/tools/a.exe|/"), std::nullopt);
     EXPECT_EQ(Serve("file:///cache/icon/k3||||URL:|C:/i/x.ico,0/"), Text("web picture"));
-    EXPECT_THAT(effects.created, IsEmpty());
+    EXPECT_THAT(effects.requested, IsEmpty());
     EXPECT_THAT(effects.reads, IsEmpty());
 }
 
@@ -290,12 +291,13 @@ TEST_F(PageScheme, TheMemoryCacheKeepsNothingWhileItIsOff)
     EXPECT_EQ(cache.Count(), 0);
 }
 
-TEST_F(PageScheme, AnUnreadableCacheFileIsNotKeptInTheMemoryCache)
+TEST_F(PageScheme, AnUnreadableCacheFileIsMadeAgainAndNotKeptInTheMemoryCache)
 {
     settings.memoryCache = true;
     effects.files["C:\\Apps\\a.exe"] = "program";
     effects.folders.insert("C:\\Orva\\cache\\icon\\1001.png");  // exists, reads as nothing
     EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:\\Apps\\a.exe|/"), Text(""));
+    EXPECT_THAT(effects.requested, ElementsAre("1001 C:\\Apps\\a.exe|"));
     EXPECT_EQ(Cached("k1"), std::nullopt);
 }
 

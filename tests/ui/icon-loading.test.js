@@ -1,7 +1,8 @@
 'use strict';
-// The order and pace in which a group's icons are asked for: the program makes a missing icon
-// while its request waits, so a few at a time, those in view first, the others while the user
-// leaves the page alone, and none for entries that have left the list.
+// The order and pace in which a group's icons are asked for: the program makes missing icons
+// one after the other, so a few at a time, those in view first, the others while the user
+// leaves the page alone, and none for entries that have left the list; an icon in the making
+// is answered with nothing and asked for again once the program says its making has ended.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -59,6 +60,10 @@ async function heldPanel(many) {
             await next.route.fulfill({ body: iconPng(String(next.id)), contentType: 'image/png' });
         }
     };
+    // Answers the oldest waiting request with nothing, as the program answers an icon in the making.
+    const answerNothing = async () => {
+        await held.shift().route.fulfill({ body: '', contentType: 'image/png' });
+    };
     // The ids of the shown entries that lie in view, in document order.
     const inView = () => page.evaluate(() => {
         const view = document.getElementById('right').getBoundingClientRect();
@@ -74,7 +79,7 @@ async function heldPanel(many) {
             else await page.waitForTimeout(10);
         }
     };
-    return { panel, page, asked, keys, held, waitAsked, answer, answerAll, inView };
+    return { panel, page, asked, keys, held, waitAsked, answer, answerNothing, answerAll, inView };
 }
 
 // Answers one request at a time until `count` icons have been asked for, checking that no more
@@ -175,6 +180,52 @@ test('an icon renewed while it waits is shown from its new address only', async 
     assert.equal(lastKeys.length, 1);
     assert.notEqual(lastKeys[0], oldKey);
     assert.equal(await h.page.$eval('#listIcon .list-icon-item[data-id="' + last + '"] i', (i) => i.style.backgroundImage), renewed);
+    await h.page.close();
+});
+
+const iconOf = (page, id) => page.$eval('#listIcon .list-icon-item[data-id="' + id + '"] i',
+    (i) => ({ lazy: i.getAttribute('lazy'), loading: i.classList.contains('load'), picture: i.style.backgroundImage }));
+
+// A group of 20 shown, its first icon asked for answered as the program answers an icon in the
+// making; `id` is that item's.
+async function makingPanel() {
+    const h = await heldPanel(20);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    await h.answerNothing();
+    return { h, id: h.asked[0] };
+}
+
+test('an icon in the making keeps its place until the program says the making has ended, then comes under a new key', async () => {
+    const { h, id: made } = await makingPanel();
+    await h.page.waitForTimeout(300);
+    assert.equal(h.asked.length, IN_FLIGHT, 'asked for another icon while one was in the making');
+    await h.page.evaluate((id) => Fn.c.iconMade('999999', id), String(made));
+    await h.waitAsked(IN_FLIGHT + 1);
+    assert.equal(h.asked[IN_FLIGHT], made);
+    assert.notEqual(h.keys[IN_FLIGHT], h.keys[0]);
+    await h.page.evaluate((id) => Fn.c.iconMade(id), String(made));
+    await h.answerAll();
+    const icon = await iconOf(h.page, made);
+    assert.equal(icon.lazy, null);
+    assert.ok(icon.picture.includes(h.keys[IN_FLIGHT]), icon.picture);
+    assert.equal(h.asked.filter((id) => id === made).length, 2);
+    assert.deepEqual([...new Set(h.asked)].sort(), idsFrom(firstOf(1001), 20));
+    await h.page.close();
+});
+
+test('an icon whose making failed is asked for once more and then leaves its place to the next', async () => {
+    const { h, id: failed } = await makingPanel();
+    await h.page.evaluate((id) => Fn.c.iconMade(id), String(failed));
+    await h.waitAsked(IN_FLIGHT + 1);
+    const again = h.held.findIndex((request) => request.id === failed);
+    h.held.unshift(...h.held.splice(again, 1));
+    await h.answerNothing();
+    await h.waitAsked(IN_FLIGHT + 2);
+    await h.page.evaluate((id) => Fn.c.iconMade(id), String(failed));
+    await h.answerAll();
+    assert.equal(h.asked.filter((id) => id === failed).length, 2);
+    assert.deepEqual(await iconOf(h.page, failed), { lazy: 'true', loading: true, picture: '' });
     await h.page.close();
 });
 

@@ -32,15 +32,43 @@ function showIcon(el, address) {
     el.style.backgroundImage = cssUrl(address);
 }
 
+// The program makes a missing icon apart from its answers: it answers the first request with
+// nothing and calls Fn.c.iconMade with the items' ids once their makings have ended, whether
+// they made a picture or not; each entry then asks once more, under a new address.
+var iconsMaking = {};
+
+Fn.c.iconMade = function () {
+    for (var a = 0; a < arguments.length; a++) {
+        var waiting = iconsMaking[arguments[a]] || [];
+        delete iconsMaking[arguments[a]];
+        for (var i = 0; i < waiting.length; i++) {
+            waiting[i]();
+        }
+    }
+};
+
+// The item id of an icon address, when the program keeps the icon in its cache (id 0 asks
+// for the icon without the cache).
+function cachedIconId(address) {
+    var id = address.split('||')[1];
+    return /^[0-9]+$/.test(id) && id !== '0' ? id : '';
+}
+
+// The address with a new cache key, so neither cache holds the failed answer for it.
+function renewedIconAddress(address, id) {
+    return 'file:/cache/icon/' + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
+}
+
 // Icons are requested only once their entries are in the document, each by its own image;
 // direct icons are shown at once. `done` runs when a lazy icon's picture has come or failed.
-function takeIcon(el, done) {
+function takeIcon(el, done, again) {
     var address = el.getAttribute('data-url');
     if (el.getAttribute('lazy') !== 'true') {
         el.removeAttribute('data-url');
         showIcon(el, address);
         return;
     }
+    var id = again ? '' : cachedIconId(address);
     var loading = address.replace(/\./g, '%46');
     var image = new Image();
     image.onload = function () {
@@ -56,15 +84,25 @@ function takeIcon(el, done) {
     };
     image.onerror = function () {
         image.onload = image.onerror = null;
-        done();
+        if (!id) {
+            done();
+            return;
+        }
+        (iconsMaking[id] = iconsMaking[id] || []).push(function () {
+            if (el.getAttribute('lazy') !== 'true' || !document.documentElement.contains(el)) {
+                done();
+                return;
+            }
+            el.setAttribute('data-url', renewedIconAddress(address, id));
+            takeIcon(el, done, true);
+        });
     };
     image.src = loading.replace(/\\(['"])/g, '$1');
 }
 
-// The program makes a missing lazy icon while its request waits, on the thread that also
-// answers the user's clicks, so only a few are asked for at a time: first the entries in view,
-// top first, then, once the user has left the page alone for a moment, the others nearest the
-// view first. They wait until the list has been painted, so a long list shows at once; a timer
+// The program makes missing icons one after the other, so only a few are asked for at a time
+// (an icon in the making still counts): first the entries in view, top first, then, once the
+// user has left the page alone for a moment, the others nearest the view first. They wait until the list has been painted, so a long list shows at once; a timer
 // backs up the frame callback, which a hidden view may never run.
 var ICON_LOADS = 4;
 var ICON_QUIET_MS = 300;

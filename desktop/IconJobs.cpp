@@ -1,0 +1,68 @@
+#include "desktop/IconJobs.h"
+
+#include <algorithm>
+
+std::string IconJob::Output() const
+{
+    return target + "." + std::to_string(number) + ".new";
+}
+
+IconRequest IconJobs::Request(const std::string& id, const std::string& spec, const std::string& target)
+{
+    if (failed_.erase(id))
+        return IconRequest::Failed;
+    const auto queued = std::find_if(waiting_.begin(), waiting_.end(), [&](const IconJob& job) { return job.id == id; });
+    if (queued != waiting_.end()) {
+        queued->spec = spec;
+        queued->target = target;
+    } else if (!IsMaking(id, false)) {
+        waiting_.push_back({id, spec, target, ++lastNumber_});
+    }
+    return IconRequest::Queued;
+}
+
+void IconJobs::Forget(const std::string& id)
+{
+    std::erase_if(waiting_, [&](const IconJob& job) { return job.id == id; });
+    for (auto& [number, making] : making_) {
+        if (making.id == id)
+            making.forgotten = true;
+    }
+    failed_.erase(id);
+}
+
+std::optional<IconJob> IconJobs::Take()
+{
+    if (waiting_.empty())
+        return std::nullopt;
+    IconJob job = std::move(waiting_.front());
+    waiting_.pop_front();
+    making_[job.number] = {job.id, false};
+    return job;
+}
+
+IconJobEnd IconJobs::End(const IconJob& job, bool made)
+{
+    const auto found = making_.find(job.number);
+    if (found == making_.end())
+        return {};
+    const bool forgotten = found->second.forgotten;
+    making_.erase(found);
+    IconJobEnd end{made && !forgotten, !IsWaiting(job.id) && !IsMaking(job.id, true)};
+    if (!made && !forgotten && end.tell)
+        failed_.insert(job.id);
+    return end;
+}
+
+bool IconJobs::IsWaiting(const std::string& id) const
+{
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](const IconJob& job) { return job.id == id; });
+}
+
+// With `counted`, forgotten makings count too: each of them still ends, and the last to end tells.
+bool IconJobs::IsMaking(const std::string& id, bool counted) const
+{
+    return std::any_of(making_.begin(), making_.end(), [&](const auto& entry) {
+        return entry.second.id == id && (counted || !entry.second.forgotten);
+    });
+}

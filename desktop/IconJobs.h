@@ -1,0 +1,60 @@
+// The bookkeeping of item icons made apart from the UI thread: which items' icons wait, which
+// are in the making, and whether the page is told when a making ends. No threads and no files.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+struct IconJob {
+    std::string id;
+    std::string spec;    // the expanded icon source
+    std::string target;  // the item's cache file
+    std::uint64_t number = 0;
+
+    // Where the making writes the picture: beside the cache file, under a name of the job's own,
+    // so that only the owner's thread ever puts a picture into the cache file.
+    std::string Output() const;
+};
+
+enum class IconRequest {
+    Queued,  // the page hears when the making ends, and asks again
+    Failed,  // the item's last making failed and nothing asked for it since
+};
+
+// What becomes of a job that has ended.
+struct IconJobEnd {
+    bool keep = false;  // its picture goes into the cache file; otherwise it is thrown away
+    bool tell = false;  // the page hears that the item's icon has ended; a newer job tells instead
+};
+
+class IconJobs {
+public:
+    // A request for the item's missing icon: Failed once after a failed making (the next request
+    // tries again); otherwise Queued, as a new job unless one of the item waits or is in the making.
+    IconRequest Request(const std::string& id, const std::string& spec, const std::string& target);
+    // The item's icon is no longer wanted as it was (deleted, or made anew at once): its waiting
+    // job is dropped and the one in the making is thrown away when it ends.
+    void Forget(const std::string& id);
+    // The oldest waiting job, now in the making.
+    std::optional<IconJob> Take();
+    bool HasWaiting() const { return !waiting_.empty(); }
+    // A job taken earlier has ended, with a picture written or not.
+    IconJobEnd End(const IconJob& job, bool made);
+
+private:
+    bool IsWaiting(const std::string& id) const;
+    bool IsMaking(const std::string& id, bool counted) const;
+
+    struct Making {
+        std::string id;
+        bool forgotten = false;
+    };
+    std::deque<IconJob> waiting_;
+    std::map<std::uint64_t, Making> making_;
+    std::set<std::string> failed_;
+    std::uint64_t lastNumber_ = 0;
+};

@@ -1,0 +1,110 @@
+#include "desktop/IconJobs.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One step on the jobs and what it must give: a request's answer ("queued", "failed"), the
+// job taken ("id#number", "none"), or an ended job's fate ("keep tell", "keep", "tell", "").
+struct Step {
+    enum Kind { Ask, Take, End, Forget } kind;
+    std::string id;  // for End, the number of a job taken earlier
+    bool made = true;
+    std::string gives;
+};
+
+Step Ask(const char* id, const char* gives) { return {Step::Ask, id, true, gives}; }
+Step Take(const char* gives) { return {Step::Take, "", true, gives}; }
+Step Ended(const char* number, bool made, const char* gives) { return {Step::End, number, made, gives}; }
+Step Forget(const char* id) { return {Step::Forget, id, true, ""}; }
+
+struct JobsCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+class Jobs : public ::testing::TestWithParam<JobsCase> {};
+
+TEST_P(Jobs, GiveWhatEachStepExpects)
+{
+    IconJobs jobs;
+    std::map<std::string, IconJob> taken;
+    int at = 0;
+    for (const Step& step : GetParam().steps) {
+        std::string gives;
+        switch (step.kind) {
+        case Step::Ask:
+            gives = jobs.Request(step.id, "spec", step.id + ".png") == IconRequest::Queued ? "queued" : "failed";
+            break;
+        case Step::Take:
+            if (const auto job = jobs.Take()) {
+                gives = job->id + "#" + std::to_string(job->number);
+                taken[std::to_string(job->number)] = *job;
+            } else {
+                gives = "none";
+            }
+            break;
+        case Step::End: {
+            const IconJobEnd end = jobs.End(taken.at(step.id), step.made);
+            gives = std::string(end.keep ? "keep" : "") + (end.keep && end.tell ? " " : "") + (end.tell ? "tell" : "");
+            break;
+        }
+        case Step::Forget:
+            jobs.Forget(step.id);
+            break;
+        }
+        EXPECT_EQ(gives, step.gives) << "step " << at;
+        ++at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Jobs,
+    ::testing::Values(
+        JobsCase{"AMadeIconIsKeptAndTold", {Ask("1", "queued"), Take("1#1"), Ended("1", true, "keep tell"), Take("none")}},
+        JobsCase{"OldestFirst", {Ask("3", "queued"), Ask("1", "queued"), Ask("2", "queued"), Take("3#1"), Take("1#2"), Take("2#3")}},
+        JobsCase{"AskingAgainWhileWaitingOrInTheMakingMakesNoSecondJob",
+                 {Ask("1", "queued"), Ask("1", "queued"), Take("1#1"), Ask("1", "queued"), Take("none"),
+                  Ended("1", true, "keep tell"), Ask("1", "queued"), Take("1#2")}},
+        JobsCase{"AFailedMakingAnswersTheNextRequestAtOnceAndTheOneAfterTriesAgain",
+                 {Ask("1", "queued"), Take("1#1"), Ended("1", false, "tell"), Ask("2", "queued"), Ask("1", "failed"),
+                  Ask("1", "queued"), Take("2#2"), Take("1#3")}},
+        JobsCase{"AForgottenWaitingJobIsDropped", {Ask("1", "queued"), Ask("2", "queued"), Forget("1"), Take("2#2"), Take("none")}},
+        JobsCase{"AForgottenMakingIsThrownAwayAndTheNewerJobTells",
+                 {Ask("1", "queued"), Take("1#1"), Forget("1"), Ask("1", "queued"), Ended("1", true, ""), Take("1#2"),
+                  Ended("2", true, "keep tell")}},
+        JobsCase{"AForgottenMakingWithNothingNewerStillTellsAndLeavesNoFailure",
+                 {Ask("1", "queued"), Take("1#1"), Forget("1"), Ended("1", false, "tell"), Ask("1", "queued"), Take("1#2")}},
+        JobsCase{"ANewerJobEndingFirstLeavesTheTellingToTheLastMaking",
+                 {Ask("1", "queued"), Take("1#1"), Forget("1"), Ask("1", "queued"), Take("1#2"), Ended("2", true, "keep"),
+                  Ended("1", true, "tell")}},
+        JobsCase{"ForgettingClearsAFailure",
+                 {Ask("1", "queued"), Take("1#1"), Ended("1", false, "tell"), Forget("1"), Ask("1", "queued")}},
+        JobsCase{"AJobEndsOnce", {Ask("1", "queued"), Take("1#1"), Ended("1", true, "keep tell"), Ended("1", true, "")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IconJobs, AWaitingJobMakesWhatWasAskedForLast)
+{
+    IconJobs jobs;
+    jobs.Request("7", "C:\\a.exe|", "C:\\o\\7.png");
+    jobs.Request("7", "C:\\b.exe|", "C:\\p\\7.png");
+    const auto job = jobs.Take();
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->spec, "C:\\b.exe|");
+    EXPECT_EQ(job->target, "C:\\p\\7.png");
+}
+
+TEST(IconJobs, AJobWritesBesideTheCacheFileUnderANameOfItsOwn)
+{
+    IconJobs jobs;
+    jobs.Request("7", "s", "C:\\o\\cache\\icon\\7.png");
+    jobs.Request("8", "s", "C:\\o\\cache\\icon\\8.png");
+    EXPECT_EQ(jobs.Take()->Output(), "C:\\o\\cache\\icon\\7.png.1.new");
+    EXPECT_EQ(jobs.Take()->Output(), "C:\\o\\cache\\icon\\8.png.2.new");
+}
+
+}  // namespace
