@@ -58,7 +58,8 @@ struct EngineView {
     int height = 0;
     float zoom = 1;
     rig::PageSurface surface;
-    std::string lastFrame;  // the last picture the browser sent, as it sent it
+    std::string lastFrame;  // the last picture shown, as the browser sent it
+    std::string dueFrame;   // the latest picture sent and not yet shown
     bool picturesPaused = false;  // while the host is hidden
     std::map<std::string, rig::Registration> callbacks;  // by registration function
     std::wstring title;

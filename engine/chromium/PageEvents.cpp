@@ -6,6 +6,7 @@
 #include "engine/chromium/ScriptValues.h"
 
 #include <map>
+#include <utility>
 
 namespace rig {
 
@@ -238,12 +239,32 @@ void CALLBACK OnHiddenPoll(HWND, UINT, UINT_PTR timer, DWORD)
 void PausePictures(EngineView& view)
 {
     view.picturesPaused = true;
+    view.dueFrame.clear();
     Browser::Get().Send(view, "Page.stopScreencast");
     hiddenPolls.Set(view, kShownPollMs);
 }
 
-// A capture makes the browser send a frame of its own, the same picture again: taken as a
-// change, it would ask for the next capture, and so on for as long as the page is open.
+// A frame is shown from a timer, which waits for the thread's input and other messages; of the
+// frames that come meanwhile only the latest is decoded. A capture makes the browser send a
+// frame of its own, the same picture again: taken as a change, it would ask for the next
+// capture, and so on for as long as the page is open.
+void CALLBACK OnFrameDue(HWND, UINT, UINT_PTR timer, DWORD);
+ViewTimers frameTimers(OnFrameDue);
+
+void CALLBACK OnFrameDue(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    EngineView* view = frameTimers.Take(timer);
+    if (!view || view->dueFrame.empty())
+        return;
+    std::string data = std::exchange(view->dueFrame, {});
+    if (data == view->lastFrame)
+        return;
+    view->lastFrame = std::move(data);
+    const std::optional<ByteArray> png = Base64Decode(view->lastFrame);
+    ShowFrame(*view, png ? DecodeImage(*png) : std::nullopt);
+    settleTimers.Set(*view, kSettleMs);
+}
+
 void OnFrame(EngineView& view, const ProtocolMessage& event)
 {
     ProtocolMessage ack;
@@ -255,13 +276,10 @@ void OnFrame(EngineView& view, const ProtocolMessage& event)
         PausePictures(view);
         return;
     }
-    std::string data = event.Text("params.data");
-    if (data == view.lastFrame)
-        return;
-    view.lastFrame = std::move(data);
-    const std::optional<ByteArray> png = Base64Decode(view.lastFrame);
-    ShowFrame(view, png ? DecodeImage(*png) : std::nullopt);
-    settleTimers.Set(view, kSettleMs);
+    const bool due = !view.dueFrame.empty();
+    view.dueFrame = event.Text("params.data");
+    if (!due)
+        frameTimers.Set(view, 0);
 }
 
 void FinishLoad(EngineView& view, bool failed, const std::string& reason)

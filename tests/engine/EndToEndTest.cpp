@@ -396,10 +396,7 @@ TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
 // the requests of thousands of them.
 TEST_F(EndToEnd, ClicksTakeEffectAtOnceWhileTheIconsOfFiveThousandItemsAreMade)
 {
-    // The goal is a second; on two cores under the whole suite a switch has taken 0.6 to 1.4 s,
-    // as the page's bridge calls still queue behind an icon in the making. Stuck behind all of
-    // them, as before, it took minutes.
-    constexpr auto kAtOnce = std::chrono::milliseconds(2000);
+    constexpr auto kAtOnce = std::chrono::milliseconds(1000);
     WriteItems(5000, 50);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(Within(kStartWait, [&] { return fs::exists(folder_ / "cache" / "icon" / "1000.png"); }))
