@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+namespace {
+
+auto OfItem(const std::string& id)
+{
+    return [&id](const IconJob& job) { return job.id == id; };
+}
+
+}  // namespace
+
 std::string IconJob::Output() const
 {
     return target + "." + std::to_string(number) + ".new";
@@ -11,7 +20,7 @@ IconRequest IconJobs::Request(const std::string& id, const std::string& spec, co
 {
     if (failed_.erase(id))
         return IconRequest::Failed;
-    const auto queued = std::find_if(waiting_.begin(), waiting_.end(), [&](const IconJob& job) { return job.id == id; });
+    const auto queued = std::find_if(waiting_.begin(), waiting_.end(), OfItem(id));
     if (queued != waiting_.end()) {
         queued->spec = spec;
         queued->target = target;
@@ -23,7 +32,7 @@ IconRequest IconJobs::Request(const std::string& id, const std::string& spec, co
 
 void IconJobs::Forget(const std::string& id)
 {
-    std::erase_if(waiting_, [&](const IconJob& job) { return job.id == id; });
+    std::erase_if(waiting_, OfItem(id));
     for (auto& [number, making] : making_) {
         if (making.id == id)
             making.forgotten = true;
@@ -56,7 +65,7 @@ IconJobEnd IconJobs::End(const IconJob& job, bool made)
 
 bool IconJobs::IsWaiting(const std::string& id) const
 {
-    return std::any_of(waiting_.begin(), waiting_.end(), [&](const IconJob& job) { return job.id == id; });
+    return std::any_of(waiting_.begin(), waiting_.end(), OfItem(id));
 }
 
 // With `counted`, forgotten makings count too: each of them still ends, and the last to end tells.

@@ -267,7 +267,7 @@ function dialogEntry(id, address, name) {
 Fn.menu.top.addBuiltItems = function () {
     var html = '';
     for (var i = 0; i < builtItems.length; i++) {
-        html += dialogEntry(String(i), enUri(jsonEscape('file:/cache/icon/||0||' + builtItems[i].u + '/')), builtItems[i].n);
+        html += dialogEntry(String(i), enUri(jsonEscape(ICON_ADDRESS_HEAD + '||0||' + builtItems[i].u + '/')), builtItems[i].n);
     }
     modal({
         type: 'edit',

@@ -1,6 +1,8 @@
 // Item icons: their addresses and cache keys, and their loading, a few at a time and those in
 // view first, as their entries come into the document.
 
+var ICON_ADDRESS_HEAD = 'file:/cache/icon/';
+
 Fn.c.MemoryCacheKey = function (id, renew) {
     if (renew || !itemIconSuffix[id]) {
         itemIconSuffix[id] = String(id) + getNowTimeS();
@@ -17,7 +19,7 @@ Fn.o.getItemIconPath = function (cid, id, renew, noCache, escape, specOnly) {
     var u = String(item.u);
     var ico = item.ico ? String(item.ico) : '';
     var spec = u.indexOf('URL:') === 0 ? 'URL:|' + ico : u + '|' + ico;
-    var text = specOnly ? spec : 'file:/cache/icon/' + Fn.c.MemoryCacheKey(id, renew) + '||' +
+    var text = specOnly ? spec : ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, renew) + '||' +
         (noCache ? '0' : id) + '||' + spec.replace(/\\/g, '/') + '/';
     return escape === false ? text : enUri(jsonEscape(text));
 };
@@ -56,7 +58,7 @@ function cachedIconId(address) {
 
 // The address with a new cache key, so neither cache holds the failed answer for it.
 function renewedIconAddress(address, id) {
-    return 'file:/cache/icon/' + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
+    return ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
 }
 
 // Icons are requested only once their entries are in the document, each by its own image;
@@ -102,8 +104,9 @@ function takeIcon(el, done, again) {
 
 // The program makes missing icons one after the other, so only a few are asked for at a time
 // (an icon in the making still counts): first the entries in view, top first, then, once the
-// user has left the page alone for a moment, the others nearest the view first. They wait until the list has been painted, so a long list shows at once; a timer
-// backs up the frame callback, which a hidden view may never run.
+// user has left the page alone for a moment, the others nearest the view first. They wait
+// until the list has been painted, so a long list shows at once; a timer backs up the frame
+// callback, which a hidden view may never run.
 var ICON_LOADS = 4;
 var ICON_QUIET_MS = 300;
 var pendingIcons = [];
