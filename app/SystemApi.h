@@ -59,7 +59,7 @@ public:
     // Panel behaviour: a window's global hotkeys; whether a key is held now; the tray icon
     // (NOTIFYICONDATA's window, id, callback message, icon and tip); the low-level mouse hook
     // on the calling thread (null with the thread's last error set when refused); the cursor;
-    // the window in front of the desktop;
+    // the window in front of the desktop; the window under a point of the screen;
     // the milliseconds since the system started; emptying this process's working set; what
     // a shell link file holds.
     virtual bool RegisterHotKey(HWND window, int id, UINT modifiers, UINT vk) = 0;
@@ -70,6 +70,7 @@ public:
     virtual HHOOK SetMouseHook(HOOKPROC procedure) = 0;
     virtual std::optional<POINT> CursorPos() = 0;
     virtual HWND ForegroundWindow() = 0;
+    virtual HWND WindowAt(POINT at) = 0;
     virtual ULONGLONG TickCount() = 0;
     virtual bool TrimWorkingSet() = 0;
     virtual std::optional<ShortcutFields> ReadShellLink(const std::wstring& path) = 0;

@@ -334,6 +334,11 @@ HWND SystemApiWin::ForegroundWindow()
     return GetForegroundWindow();
 }
 
+HWND SystemApiWin::WindowAt(POINT at)
+{
+    return WindowFromPoint(at);
+}
+
 ULONGLONG SystemApiWin::TickCount()
 {
     return GetTickCount64();

@@ -29,6 +29,7 @@ public:
     HHOOK SetMouseHook(HOOKPROC procedure) override;
     std::optional<POINT> CursorPos() override;
     HWND ForegroundWindow() override;
+    HWND WindowAt(POINT at) override;
     ULONGLONG TickCount() override;
     bool TrimWorkingSet() override;
     std::optional<ShortcutFields> ReadShellLink(const std::wstring& path) override;

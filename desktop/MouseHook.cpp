@@ -49,7 +49,7 @@ MouseHookEvent ReadMouseHookEvent(WPARAM message, const MSLLHOOKSTRUCT& data)
     event.message = static_cast<std::uint32_t>(message);
     event.mouseData = data.mouseData;
     event.fullScreenBlocks = Config().fullScreenMode && ForegroundIsFullScreen();
-    const HWND under = WindowFromPoint(data.pt);
+    const HWND under = Sys().WindowAt(data.pt);
     event.onOwnWindow = under == State().mainWindow || under == State().settingsWindow;
     event.windowClass = WindowClassName(under);
     event.rootOwnerClass = WindowClassName(GetAncestor(under, GA_ROOTOWNER));

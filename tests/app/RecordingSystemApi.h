@@ -51,6 +51,9 @@ public:
     std::vector<POINT> cursorReads;
     // None by default: no program's window covers the screen.
     HWND foreground = nullptr;
+    // The window under a point; none by default. Other test programs' windows share the
+    // screen, so no test asks the desktop.
+    std::function<HWND(POINT)> windowAt;
     ULONGLONG tick = 0;
     std::map<std::wstring, ShortcutFields> shellLinks;
     // Item runs. The shell start answers with shellInstApp (a failure at 32 or less) and no
@@ -202,6 +205,7 @@ public:
         return point;
     }
     HWND ForegroundWindow() override { return foreground; }
+    HWND WindowAt(POINT at) override { return windowAt ? windowAt(at) : nullptr; }
     ULONGLONG TickCount() override { return tick; }
     bool TrimWorkingSet() override
     {

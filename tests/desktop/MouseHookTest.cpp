@@ -42,16 +42,28 @@ public:
     POINT Pair(const wchar_t* topClass, const wchar_t* childClass, RECT at)
     {
         const HWND top = Make(topClass, nullptr, at);
-        Make(childClass, top, {0, 0, at.right - at.left, at.bottom - at.top}, WS_CHILD);
+        children_.emplace_back(at, Make(childClass, top, {0, 0, at.right - at.left, at.bottom - at.top}, WS_CHILD));
         return {(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+    }
+
+    // The child made last over a point, as the system would find it under these windows alone.
+    HWND WindowAt(POINT at) const
+    {
+        for (auto pair = children_.rbegin(); pair != children_.rend(); ++pair)
+            if (PtInRect(&pair->first, at))
+                return pair->second;
+        return nullptr;
     }
 
 private:
     std::vector<HWND> windows_;
+    std::vector<std::pair<RECT, HWND>> children_;
 };
 
 class MouseHook : public DesktopFixture {
 protected:
+    MouseHook() { system.windowAt = [this](POINT at) { return shell.WindowAt(at); }; }
+
     LRESULT Click(UINT message, POINT at, DWORD mouseData = 0)
     {
         MSLLHOOKSTRUCT data{};
