@@ -110,6 +110,7 @@ build_tree() {
 }
 
 XVFB_PID=
+COMPOSITOR_PID=
 start_display() {
     local n
     for n in $(seq 90 120); do
@@ -118,8 +119,29 @@ start_display() {
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ac >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && { start_compositor; return 0; }; sleep 0.1; done
     log "Xvfb did not start"; return 1
+}
+
+# Windows always composites layered windows with their alpha; on X only a compositing manager
+# does, and without one the server shows a translucent window's colours as they are, so a soft
+# shadow (black, nearly transparent) shows as a black band. xcompmgr ends at once on a display
+# whose compositing manager runs already; one started here ends with the run.
+start_compositor() {
+    command -v xcompmgr >/dev/null || { log "xcompmgr is missing: translucent window edges show black"; return 0; }
+    xcompmgr >/dev/null 2>&1 </dev/null &
+    COMPOSITOR_PID=$!
+}
+
+# Wine gives the windows it activates to the window manager, and unmaps such a window only once
+# the manager has answered its last map: on a display without one, every hide of the panel
+# waited two seconds for that answer. There Wine maps and unmaps its windows itself.
+match_window_manager() {
+    local managed=N
+    if command -v xprop >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        managed=Y
+    fi
+    "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 </dev/null
 }
 
 # wine_env PREFIX [LOCALE]: the locale (zh_CN.UTF-8 unless given) sets the prefix's code page.
@@ -159,6 +181,7 @@ start_wine() {
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null
     "$WINE64" wineboot -i >/dev/null 2>&1 </dev/null
     no_crash_debugger
+    match_window_manager
     # The server keeps the registry in memory and writes it out every half minute; a server that
     # ends writes it at once, so that a clone made now gets the whole prefix.
     "$WINESERVER" -k >/dev/null 2>&1 </dev/null
@@ -190,6 +213,11 @@ clone_prefix() {
 stop_all() {
     if [ -n "${WINEPREFIX:-}" ]; then
         "$WINESERVER" -k >/dev/null 2>&1 </dev/null || true
+    fi
+    if [ -n "$COMPOSITOR_PID" ]; then
+        kill "$COMPOSITOR_PID" >/dev/null 2>&1 || true
+        wait "$COMPOSITOR_PID" 2>/dev/null || true
+        COMPOSITOR_PID=
     fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" >/dev/null 2>&1 || true
