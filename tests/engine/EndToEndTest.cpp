@@ -13,12 +13,14 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -283,9 +285,18 @@ protected:
     void Click(const std::string& selector) { Click(panel_, session_, selector); }
     void Click(HWND window, const std::string& session, const std::string& selector)
     {
+        ClickAt(window, Middle(window, session, selector));
+    }
+    // The middle of the element in the window's client area.
+    POINT Middle(HWND window, const std::string& session, const std::string& selector)
+    {
         RECT area = OnScreen(window, session, selector);
         POINT middle{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
         ScreenToClient(window, &middle);
+        return middle;
+    }
+    static void ClickAt(HWND window, POINT middle)
+    {
         const LPARAM at = MAKELPARAM(middle.x, middle.y);
         PostMessageW(window, WM_MOUSEMOVE, 0, at);
         PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -344,6 +355,50 @@ protected:
 };
 
 PageClient EndToEnd::client_;
+
+// The keys as the keyboard sends them, to whichever window has the focus.
+void PressKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        inputs.push_back(down);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *key;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The panel's default hotkey, Alt+Space.
+void PressPanelHotKey()
+{
+    PressKeys({VK_MENU, VK_SPACE});
+}
+
+// Polls often, for bounds of a few frames.
+bool SoonUntil(Clock::time_point deadline, const std::function<bool()>& condition)
+{
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        Sleep(2);
+    }
+    return true;
+}
+
+// The desktop shows in the rectangle: one colour, no window drawn there.
+bool ScreenBare(const RECT& area)
+{
+    const auto now = rig::CaptureScreen(area);
+    return now && now->Uniform();
+}
 
 constexpr char kHostileName[] =
     "<img src=x onerror=\"sendMessage('listIcon','RUN','null','%qd%\\\\RunProbe.exe','hostile','')\">&amp;";
@@ -481,6 +536,117 @@ TEST_F(EndToEnd, AnOptionPickedWithTheMouseFromASettingsDropDownLandsInTheSettin
         return FileBytes(folder_ / "cfg.ini").find("layoutType=3") != std::string::npos;
     })) << FileBytes(folder_ / "cfg.ini");
     EXPECT_EQ(Page(settingsSession_, "document.querySelector('select[name=\"listType\"]').matches(':open')"), "false");
+}
+
+// A hide takes the panel off the screen as soon as the program has hidden its window, however it
+// is asked for; the page is told.
+TEST_F(EndToEnd, ThePanelLeavesTheScreenAtOnceWhenItsCloseButtonOrItsHotKeyHidesIt)
+{
+    // Set from measurement, from the window hidden to the bare screen: while Wine waited for a
+    // window manager, over 2 s; without that wait, 76-482 ms on two cores loaded twentyfold.
+    // The time from the click or key to the window hidden is the thread's input, bounded by the
+    // click test above; both are printed.
+    constexpr auto kOffScreen = std::chrono::milliseconds(1000);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const POINT close = Middle(panel_, session_, "#listButton .list-button-item[data-id=\"1003\"]");
+    const struct {
+        const char* way;
+        std::function<void()> hide;
+    } ways[] = {
+        {"its close button", [&] { ClickAt(panel_, close); }},
+        {"its hotkey", PressPanelHotKey},
+    };
+    for (const auto& way : ways) {
+        RECT area{};
+        GetWindowRect(panel_, &area);
+        ASSERT_TRUE(Within(kShortWait, [&] { return IsWindowVisible(panel_) && !ScreenBare(area); }))
+            << "the panel is not on the screen before the hide by " << way.way;
+        ASSERT_EQ(client_.Becomes(session_, "panelShown", "true"), "true");
+        const auto asked = Clock::now();
+        way.hide();
+        ASSERT_TRUE(SoonUntil(asked + kShortWait, [&] { return !IsWindowVisible(panel_); }))
+            << "the panel was never hidden by " << way.way;
+        const auto hidden = Clock::now();
+        ASSERT_TRUE(SoonUntil(hidden + kShortWait, [&] { return ScreenBare(area); }))
+            << "the panel never left the screen after the hide by " << way.way;
+        const long long offScreen = MsSince(hidden);
+        std::printf("the panel hidden %lld ms after the hide by %s was asked for, and off the screen %lld ms later\n",
+                    MsSince(asked) - offScreen, way.way, offScreen);
+        EXPECT_LE(std::chrono::milliseconds(offScreen), kOffScreen)
+            << "the panel stayed on the screen " << offScreen << " ms after the hide by " << way.way;
+        EXPECT_EQ(client_.Becomes(session_, "panelShown", "false"), "false") << "the page was not told of the hide";
+        PressPanelHotKey();
+    }
+}
+
+// A plain white window of the test's own over the whole screen, beneath the program's windows
+// that are always on top; it shows until it is destroyed.
+class WhiteDesktop {
+public:
+    WhiteDesktop()
+    {
+        WNDCLASSW type{};
+        type.lpfnWndProc = DefWindowProcW;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        type.lpszClassName = L"EndToEndWhiteDesktop";
+        RegisterClassW(&type);
+        window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, type.lpszClassName, L"", WS_POPUP, 0, 0,
+                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                  type.hInstance, nullptr);
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        UpdateWindow(window_);
+    }
+    ~WhiteDesktop() { DestroyWindow(window_); }
+    WhiteDesktop(const WhiteDesktop&) = delete;
+    WhiteDesktop& operator=(const WhiteDesktop&) = delete;
+
+private:
+    HWND window_ = nullptr;
+};
+
+// The darkest channel of the pixels within `inset` of the picture's edges.
+int DarkestEdge(const rig::ScreenPixels& picture, int inset)
+{
+    int darkest = 255;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (x >= inset && y >= inset && x < picture.width - inset && y < picture.height - inset)
+                continue;
+            const std::uint32_t pixel = picture.At(x, y);
+            darkest = std::min({darkest, static_cast<int>(pixel & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                                static_cast<int>((pixel >> 16) & 0xFF)});
+        }
+    }
+    return darkest;
+}
+
+// The settings page's frame lies 5 px inside its window, in a soft shadow that is nearly
+// transparent: on the screen the margin shows what lies beneath, lightly shaded, from the
+// window's first picture on, never a black band.
+TEST_F(EndToEnd, TheSettingsWindowsEdgesShowWhatLiesBeneathThemFromItsFirstPicture)
+{
+    constexpr int kMargin = 5;
+    // The shadow, black at half its strength and blurred outward, leaves white at least half its light.
+    constexpr int kShaded = 128;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const WhiteDesktop white;
+    PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
+    settings_ = VisibleWindow(true, kShortWait);
+    ASSERT_NE(settings_, nullptr) << "no settings window";
+    std::optional<rig::ScreenPixels> first;
+    ASSERT_TRUE(Within(kShortWait, [&] { return (first = rig::CaptureWindow(settings_)) && !first->Uniform(); }))
+        << "the settings window was never drawn";
+    EXPECT_GE(DarkestEdge(*first, kMargin), kShaded) << "the first picture's edges are dark";
+    settingsSession_ = client_.Attach(kSettingsPage);
+    ASSERT_FALSE(settingsSession_.empty()) << "the settings page was not opened";
+    ASSERT_EQ(client_.Becomes(settingsSession_, "document.readyState + !!document.querySelector('.container')", "completetrue"),
+              "completetrue");
+    Sleep(1000);
+    const auto settled = rig::CaptureWindow(settings_);
+    ASSERT_TRUE(settled);
+    EXPECT_FALSE(settled->Uniform());
+    EXPECT_GE(DarkestEdge(*settled, kMargin), kShaded) << "the edges are dark once the page is drawn";
 }
 
 }  // namespace
