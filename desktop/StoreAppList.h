@@ -39,6 +39,11 @@ struct StoreAppFiles {
     std::function<std::optional<std::string>(const std::string& path)> read;
 };
 
+// A package manifest's text, read in its own encoding as the package format and XML have it:
+// the one its mark names, else the one its declaration names, else UTF-8. Nothing when the
+// bytes are not text of that encoding.
+std::optional<std::u16string> ManifestText(std::string_view bytes);
+
 // The JSON text of the apps of every package, with their Start-menu names and logos; "{}"
 // when there is none.
 std::string BuildStoreAppsJson(const std::map<std::string, std::string>& startMenuNames,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,71 @@ TEST_F(StoreApps, NothingInstalledOrUnreadableManifestsGiveAnEmptyObject)
     EXPECT_EQ(Build(), "{}");
     AddManifest("<Package><Applications>");
     EXPECT_EQ(Build(), "{}");
+}
+
+struct ManifestCase {
+    const char* what;
+    std::string bytes;
+    std::optional<std::u16string> text;
+};
+
+class ManifestEncoding : public ::testing::TestWithParam<ManifestCase> {};
+
+TEST_P(ManifestEncoding, IsItsMarkElseItsDeclarationElseUtf8)
+{
+    EXPECT_EQ(ManifestText(GetParam().bytes), GetParam().text);
+}
+
+const std::string kDeclaring = "<?xml version=\"1.0\" encoding=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifests, ManifestEncoding,
+    ::testing::Values(
+        ManifestCase{"undeclaredUtf8", "<r>Caf\xC3\xA9 \xE2\x84\xA2</r>", u"<r>Caf\u00E9 \u2122</r>"},
+        ManifestCase{"declaredUtf8", kDeclaring + "'UTF-8'?><r>\xE4\xB8\xAD</r>",
+                     u"<?xml version=\"1.0\" encoding='UTF-8'?><r>\u4E2D</r>"},
+        ManifestCase{"markOverDeclaration", "\xEF\xBB\xBF" + kDeclaring + "\"gbk\"?><r>\xE4\xB8\xAD</r>",
+                     u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
+        ManifestCase{"declaredGbk", kDeclaring + "\"gbk\"?><r>\xD6\xD0</r>",
+                     u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
+        ManifestCase{"declaredLatin1", kDeclaring + "\"iso-8859-1\"?><r>\xE9</r>",
+                     u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\u00E9</r>"},
+        ManifestCase{"utf16LittleEndianMark", std::string("\xFF\xFE<\0r\0/\0>\0", 10), u"<r/>"},
+        ManifestCase{"utf16BigEndianMark", std::string("\xFE\xFF\0<\0r\0/\0>", 10), u"<r/>"},
+        ManifestCase{"utf16WithoutMark", std::string("<\0r\0/\0>\0", 8), u"<r/>"},
+        ManifestCase{"utf16OfOddLength", std::string("\xFF\xFE<\0r", 5), std::nullopt},
+        ManifestCase{"undeclaredButNotUtf8", "<r>\xD6\xD0</r>", std::nullopt},
+        ManifestCase{"utf16NamedIn8BitText", kDeclaring + "\"utf-16\"?><r>\xC3\xA9</r>",
+                     u"<?xml version=\"1.0\" encoding=\"utf-16\"?><r>\u00E9</r>"}),
+    [](const ::testing::TestParamInfo<ManifestCase>& info) { return std::string(info.param.what); });
+
+// Each manifest is read in its own encoding, so no app's presence or name depends on which
+// package comes first.
+TEST_F(StoreApps, EveryManifestIsReadInItsOwnEncodingWhateverTheOrder)
+{
+    const std::string second = "C:\\Apps\\Notes";
+    files[std::string(kFolder) + "\\AppxManifest.xml"] =
+        "<Package xmlns:uap=\"u\"><Properties><DisplayName>Caf\xC3\xA9</DisplayName><Logo>L.png</Logo></Properties>"
+        "<Applications>" + Application("App", "") + "</Applications></Package>";
+    files[second + "\\AppxManifest.xml"] = Manifest("Notes \xE4\xB8\xAD", Application("App", ""), "L.png");
+    files[std::string(kFolder) + "\\L.png"] = files[second + "\\L.png"] = "png";
+    const PackageRecord calc{"Co.Calc", kFolder, kFamily}, notes{"Co.Notes", second, "Co.Notes_8we"};
+    const std::string calcFirst = BuildStoreAppsJson({}, {calc, notes}, Files());
+    const std::string notesFirst = BuildStoreAppsJson({}, {notes, calc}, Files());
+    EXPECT_NE(calcFirst.find("\"Name\":\"Caf\xA8\xA6\""), std::string::npos) << calcFirst;
+    EXPECT_NE(calcFirst.find("\"Name\":\"Notes \xD6\xD0\""), std::string::npos) << calcFirst;
+    EXPECT_EQ(calcFirst.size(), notesFirst.size());
+    EXPECT_NE(notesFirst.find("\"Name\":\"Caf\xA8\xA6\""), std::string::npos) << notesFirst;
+}
+
+// A real package's end tag with a blank before its ">".
+TEST_F(StoreApps, AnEndTagWithABlankBeforeItsCloseKeepsTheApp)
+{
+    AddManifest(Manifest("Calc", "<Application Id=\"App\"><uap:VisualElements Square44x44Logo=\"S.png\">"
+                                 "<uap:DefaultTile Wide310x150Logo=\"W.png\"></uap:DefaultTile ></uap:VisualElements>"
+                                 "</Application>"));
+    AddFile("S.png");
+    EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/S.png\""), std::string::npos);
 }
 
 }  // namespace
