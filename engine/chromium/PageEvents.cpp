@@ -31,18 +31,21 @@ bool Ask(EngineView& view, const char* registration, bool otherwise, A... argume
         : otherwise;
 }
 
+// The body goes into the message as its base64 text, made once in place: a data file of some
+// megabytes would otherwise be copied and converted through the message's document twice.
 void Fulfil(
-    EngineView& view, const std::string& requestId, const ByteArray& body, const std::string& type)
+    EngineView& view, const std::string& requestId, std::string_view body, const std::string& type)
 {
-    ProtocolMessage answer;
-    answer.SetText("params.requestId", requestId)
-        .SetNumber("params.responseCode", 200)
-        .SetText("params.responseHeaders[0].name", "Access-Control-Allow-Origin")
-        .SetText("params.responseHeaders[0].value", "*")
-        .SetText("params.body", Base64Encode(body.data(), body.size()));
+    ProtocolMessage params;
+    params.SetText("requestId", requestId)
+        .SetNumber("responseCode", 200)
+        .SetText("responseHeaders[0].name", "Access-Control-Allow-Origin")
+        .SetText("responseHeaders[0].value", "*");
     if (!type.empty())
-        answer.SetText("params.responseHeaders[1].name", "Content-Type")
-            .SetText("params.responseHeaders[1].value", type);
+        params.SetText("responseHeaders[1].name", "Content-Type").SetText("responseHeaders[1].value", type);
+    params.SetJson("body", Base64Quoted(body.data(), body.size()));
+    ProtocolMessage answer;
+    answer.SetJson("params", params.ToJson());
     Browser::Get().Send(view, "Fetch.fulfillRequest", std::move(answer));
 }
 
@@ -63,10 +66,7 @@ void ServeBoundCall(EngineView& view, const std::string& requestId, const Protoc
     }
     if (!Browser::Get().IsLive(&view))
         return;
-    ProtocolMessage reply;
-    ValueToPage(result, reply);
-    const std::string json = reply.ToJson();
-    Fulfil(view, requestId, ByteArray(json.begin(), json.end()), "application/json; charset=utf-8");
+    Fulfil(view, requestId, ValueToPage(result), "application/json; charset=utf-8");
 }
 
 void ServeResource(EngineView& view, const std::string& requestId, const std::string& url)
@@ -78,7 +78,8 @@ void ServeResource(EngineView& view, const std::string& requestId, const std::st
     if (!Browser::Get().IsLive(&view))
         return;
     if (answered) {
-        Fulfil(view, requestId, job.data, AnswerType(job.url, job.data));
+        Fulfil(view, requestId, {reinterpret_cast<const char*>(job.data.data()), job.data.size()},
+            AnswerType(job.url, job.data));
         return;
     }
     ProtocolMessage leave;
