@@ -392,11 +392,51 @@ TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
     EXPECT_EQ(started.priority, L"0x80");
 }
 
-// Icons are made on the UI thread, one per request of the page; a click must not wait behind
-// the requests of thousands of them.
+// What the shown list's icons are: "shown waiting failed", of the entries in the list's view
+// only when `inView`. An icon is shown when its picture came from the cache; one still waiting
+// shows the loading picture; a failed one neither.
+std::string IconStates(bool inView)
+{
+    return std::string("(function () { var view = document.getElementById('right').getBoundingClientRect(); "
+                       "var n = [0, 0, 0]; Array.prototype.forEach.call(document.querySelectorAll('#listIcon .list-icon-item'), function (e) { "
+                       "var r = e.getBoundingClientRect(); if (") +
+           (inView ? "r.bottom <= view.top || r.top >= view.bottom" : "false") +
+           ") return; var i = e.firstChild; "
+           "n[i.classList.contains('load') ? 1 : i.style.backgroundImage.indexOf('/cache/icon/') >= 0 ? 0 : 2]++; }); "
+           "return n.join(' '); })()";
+}
+
+std::size_t CachedIcons(const fs::path& folder)
+{
+    std::error_code error;
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "cache" / "icon", error))
+        count += entry.path().extension() == ".png";
+    return count;
+}
+
+// The process's processor time, user and kernel, in milliseconds.
+long long ProcessorMs(HANDLE process)
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user))
+        return -1;
+    const auto ms = [](const FILETIME& t) { return ((static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000; };
+    return ms(kernel) + ms(user);
+}
+
+// The icon bounds were set from measurement on the rig from a cold cache, its cores shared with
+// other builds and tests: at a load average of 11 all 100 icons came in 4.9 to 9.8 s and a
+// screen's in 2.7 to 9.5 s; at 27, in 21.6 s and 16.5 to 24.5 s. The bounds are about two and a
+// half times the slowest. The icons are the probe program's, which Wine's shell makes in some
+// tens of milliseconds each. A group click shows its group within a second.
+constexpr auto kAtOnce = std::chrono::milliseconds(1000);
+constexpr auto kHundredIcons = std::chrono::seconds(60);
+constexpr auto kScreenOfIcons = std::chrono::seconds(60);
+
+// A click must not wait behind the icon requests of thousands of items.
 TEST_F(EndToEnd, ClicksTakeEffectAtOnceWhileTheIconsOfFiveThousandItemsAreMade)
 {
-    constexpr auto kAtOnce = std::chrono::milliseconds(1000);
     WriteItems(5000, 50);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(Within(kStartWait, [&] { return fs::exists(folder_ / "cache" / "icon" / "1000.png"); }))
@@ -424,6 +464,72 @@ TEST_F(EndToEnd, ClicksTakeEffectAtOnceWhileTheIconsOfFiveThousandItemsAreMade)
     EXPECT_TRUE(Until(closed + kAtOnce, [&] { return !IsWindowVisible(panel_); }))
         << "the panel was hidden " << MsSince(closed) << " ms after the click on its close button";
     std::printf("the panel hidden %lld ms after the click\n", MsSince(closed));
+}
+
+// From a cold cache, every icon of a group of 100 comes, none fails, and a switch away and back
+// shows them at once; once they are made the program idles.
+TEST_F(EndToEnd, AGroupOfAHundredShowsEveryIconFromAColdCacheAndKeepsThemAcrossASwitch)
+{
+    WriteItems(100, 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto started = Clock::now();
+    const std::string states = IconStates(false);
+    std::string inView, all;
+    EXPECT_TRUE(Within(kScreenOfIcons, [&] {
+        inView = Page(IconStates(true));
+        return inView.find(" 0 0") != std::string::npos;
+    })) << "in view: " << inView;
+    std::printf("the first screen's icons shown %lld ms after the page\n", MsSince(started));
+    EXPECT_TRUE(Within(kHundredIcons, [&] { return (all = Page(states)) == "100 0 0"; })) << "shown, waiting, failed: " << all;
+    std::printf("all 100 icons shown %lld ms after the page\n", MsSince(started));
+    EXPECT_EQ(CachedIcons(folder_), 100u);
+
+    // Nothing spins, polls or decodes once every icon is made.
+    Sleep(1000);
+    const long long before = ProcessorMs(process_.hProcess);
+    const auto idleFrom = Clock::now();
+    Sleep(5000);
+    const double idle = 100.0 * static_cast<double>(ProcessorMs(process_.hProcess) - before) / static_cast<double>(MsSince(idleFrom));
+    std::printf("the program's processor use with every icon made: %.1f%% (%lld ms in all by then)\n", idle, before);
+    ASSERT_GT(before, 0) << "the program's processor time cannot be read";
+    EXPECT_LT(idle, 10.0);
+
+    const std::string shown = "document.querySelector('#listTab .active').getAttribute('data-id') + ' ' + "
+                              "document.querySelectorAll('#listIcon .list-icon-item').length";
+    Click("#listTab .list-tab-item[data-id=\"1001\"]");
+    ASSERT_TRUE(Within(kShortWait, [&] { return Page(shown) == "1001 0"; })) << Page(shown);
+    const auto clicked = Clock::now();
+    Click("#listTab .list-tab-item[data-id=\"1000\"]");
+    EXPECT_TRUE(Until(clicked + kAtOnce, [&] { return Page(shown) == "1000 100"; }))
+        << "the page shows " << Page(shown) << " after " << MsSince(clicked) << " ms";
+    EXPECT_EQ(Page(states), "100 0 0") << "the icons made were not shown at once after the switch back";
+    std::printf("the group shown again with its icons %lld ms after the click\n", MsSince(clicked));
+    EXPECT_EQ(CachedIcons(folder_), 100u);
+}
+
+// At 5,000 items the icons of the first screen come, and after a scroll those of the next.
+TEST_F(EndToEnd, AGroupOfFiveThousandShowsTheIconsOfItsFirstScreenAndAfterAScrollOfTheNext)
+{
+    WriteItems(5000, 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string inView = IconStates(true);
+    std::string states;
+    const auto started = Clock::now();
+    const auto screenComplete = [&] {
+        states = Page(inView);
+        return states.find(" 0 0") != std::string::npos && states[0] != '0';
+    };
+    EXPECT_TRUE(Within(kScreenOfIcons, screenComplete)) << "in view: " << states;
+    std::printf("the first screen's icons (%s) shown %lld ms after the page\n", states.c_str(), MsSince(started));
+    const std::string first = Page("document.querySelector('#listIcon .list-icon-item').getAttribute('data-id')");
+
+    Page("(function (r) { r.scrollTop += r.clientHeight; })(document.getElementById('right'))");
+    ASSERT_NE(Page(inView).find(" "), std::string::npos);
+    const auto scrolled = Clock::now();
+    EXPECT_TRUE(Within(kScreenOfIcons, screenComplete)) << "in view after the scroll: " << states;
+    std::printf("the next screen's icons (%s) shown %lld ms after the scroll\n", states.c_str(), MsSince(scrolled));
+    EXPECT_EQ(first, "1000");
+    EXPECT_NE(Page("document.getElementById('right').scrollTop"), "0");
 }
 
 TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)

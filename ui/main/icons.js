@@ -95,7 +95,7 @@ function endLoad(load) {
     iconLoads.splice($.inArray(load, iconLoads), 1);
 }
 
-function iconCame(load) {
+function loadCame(load) {
     endLoad(load);
     if (load.id) {
         madeIcons[load.id] = load.address;
@@ -105,7 +105,7 @@ function iconCame(load) {
     pumpIcons();
 }
 
-function iconFailed(load) {
+function loadFailed(load) {
     endLoad(load);
     if (load.id) {
         failedIcons[load.id] = load.address;
@@ -122,7 +122,7 @@ function askIcon(load) {
     load.told = '';
     image.onload = function () {
         if (load.image === image) {
-            iconCame(load);
+            loadCame(load);
         }
     };
     image.onerror = function () {
@@ -131,7 +131,7 @@ function askIcon(load) {
         }
         load.image = null;
         if (!load.id || load.told === 'failed') {
-            iconFailed(load);
+            loadFailed(load);
         } else if (load.told === 'made') {
             askAgain([load], renewedIconAddress(load.address, load.id));
         }
@@ -177,7 +177,7 @@ Fn.c.iconFailed = function () {
             if (load.image) {
                 load.told = 'failed';
             } else {
-                iconFailed(load);
+                loadFailed(load);
             }
         });
     }
