@@ -1,5 +1,5 @@
 // The program itself under Wine on the Chromium-backed engine: a copy in a folder of its own
-// with the fixture "JDB.json" and "cfg.ini", its real pages served by its page scheme and drawn
+// with the fixture "JDB.json" and "cfg.ini" and its default theme, its real pages served by its page scheme and drawn
 // by the headless browser. What the pages show is read back over the browser's protocol and
 // seen in the panel window's pixels; a click goes to the window as the system sends it.
 #include "LoopbackListener.h"
@@ -181,6 +181,8 @@ protected:
         folder_ = FreshTestFolder("end-to-end");
         for (const char* file : {"OrvaLauncher.exe", "mb.dll", "RunProbe.exe"})
             fs::copy_file(Beside(file), folder_ / file);
+        fs::create_directory(folder_ / "skin");
+        fs::copy_file(Beside("skin") / "default.less", folder_ / "skin" / "default.less");
         for (const char* file : {"JDB.json", "cfg.ini"})
             fs::copy_file(fs::path(E2E_FIXTURES) / "panel" / file, folder_ / file);
         SetEnvironmentVariableW(L"ORVA_RUN_PROBE_REPORT", (folder_ / "report.txt").c_str());
@@ -587,6 +589,34 @@ TEST_F(EndToEnd, AnOptionPickedWithTheMouseFromASettingsDropDownLandsInTheSettin
         return FileBytes(folder_ / "cfg.ini").find("layoutType=3") != std::string::npos;
     })) << FileBytes(folder_ / "cfg.ini");
     EXPECT_EQ(Page(settingsSession_, "document.querySelector('select[name=\"listType\"]').matches(':open')"), "false");
+}
+
+// The program folder's default theme is offered; chosen, the panel keeps its own look.
+TEST_F(EndToEnd, TheThemeRowOffersTheDefaultThemeAndChoosingItKeepsThePanelsLook)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string look = "getComputedStyle(document.getElementById('top')).backgroundColor + ' ' + "
+                             "getComputedStyle(document.getElementById('right')).backgroundColor";
+    const std::string before = Page(look);
+    ASSERT_EQ(before, "rgb(230, 230, 230) rgb(255, 255, 255)");
+    // The panel's reads of its theme from here on.
+    Page("(function (read) { window.themeReads = 0; window.readText = function (url) {"
+         " if (/skin\\/theme/i.test(url)) themeReads++; return read.apply(this, arguments); }; })(readText)");
+    const std::string list = "select[name=\"theme\"]";
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(list));
+    EXPECT_EQ(Page(settingsSession_, "Array.prototype.map.call(document.querySelectorAll('" + list +
+                                         " option'), function (o) { return o.value + '=' + o.text; }).join('|')"),
+              "default.less=default.less");
+    Click(settings_, settingsSession_, list);
+    ASSERT_EQ(client_.Becomes(settingsSession_, "document.querySelector('" + list + "').matches(':open')", "true"), "true")
+        << "the drop-down did not open";
+    Click(settings_, settingsSession_, list + " option[value=\"default.less\"]");
+    EXPECT_TRUE(Within(kShortWait, [&] {
+        return FileBytes(folder_ / "cfg.ini").find("theme=default.less") != std::string::npos;
+    })) << FileBytes(folder_ / "cfg.ini");
+    // The panel has loaded its settings again and read its sheet with the chosen theme.
+    EXPECT_EQ(client_.Becomes(session_, "themeReads > 0", "true"), "true");
+    EXPECT_EQ(client_.Becomes(session_, look, before), before);
 }
 
 }  // namespace
