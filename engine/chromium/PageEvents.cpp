@@ -113,7 +113,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
 {
     const std::string requestId = event.Text("params.requestId");
     const std::string url = event.Text("params.request.url");
-    if (url == kBoundCallUrl) {
+    // A form sent to the address is a navigation, never a call.
+    if (url == BoundCallUrl() && event.Text("params.resourceType") == "XHR") {
         ServeBoundCall(view, requestId, event);
         return;
     }
