@@ -53,13 +53,21 @@ void ServeBoundCall(EngineView& view, const std::string& requestId, const Protoc
     ScriptValue result = 0;
     const Binding* binding = call ? Browser::Get().FindBinding(call->Text("name")) : nullptr;
     if (binding && binding->function) {
-        ScriptExec exec;
-        exec.view = &view;
+        // A call of the page's main frame runs in the view's execution state, one of any other
+        // frame in a state of its own; a call made while another is answered keeps that one's
+        // arguments.
+        ScriptExec inner;
+        inner.view = &view;
+        ScriptExec& exec = event.Text("params.frameId") == view.frameId ? view.exec : inner;
+        std::vector<ScriptValue> outer = std::exchange(exec.arguments, {});
         for (int i = 0; i < call->Count("args"); ++i)
             exec.arguments.push_back(ValueFromPage(*call, "args[" + std::to_string(i) + "]"));
         ++view.blocked;
         result = binding->function(&exec, binding->parameter);
+        if (!Browser::Get().IsLive(&view))
+            return;
         --view.blocked;
+        exec.arguments = std::move(outer);
     }
     if (!Browser::Get().IsLive(&view))
         return;
