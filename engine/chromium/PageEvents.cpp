@@ -134,6 +134,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
             CancelNavigation(view, requestId);
             return;
         }
+        if (event.Text("params.frameId") == view.frameId)
+            view.allowedUrl = url;
     }
     ServeResource(view, requestId, url);
 }
@@ -308,6 +310,18 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
         return;
     view.frameId = event.Text("params.frame.id");
     view.url = event.Text("params.frame.url");
+    // The browser shows a blank page or a history step without asking for anything, so the
+    // callback decides it once shown; a refused one gives the view its last page back, and no
+    // step is left to go back or forward to.
+    Browser::Get().Send(view, "Page.resetNavigationHistory");
+    if (view.url != view.allowedUrl && !view.allowedUrl.empty() && !event.Has("params.frame.unreachableUrl")) {
+        const std::string back = view.allowedUrl;
+        if (!MayNavigate(view, view.url)) {
+            if (Browser::Get().IsLive(&view))
+                Navigate(view, back);
+            return;
+        }
+    }
     const EngineString url {WideOf(view.url)};
     Tell<UrlChangedFn>(view, "wkeOnURLChanged", &url);
     Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);
