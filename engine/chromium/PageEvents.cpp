@@ -56,13 +56,21 @@ void ServeBoundCall(EngineView& view, const std::string& requestId, const Protoc
     ScriptValue result = 0;
     const Binding* binding = call ? Browser::Get().FindBinding(call->Text("name")) : nullptr;
     if (binding && binding->function) {
-        ScriptExec exec;
-        exec.view = &view;
+        // A call of the page's main frame runs in the view's execution state, one of any other
+        // frame in a state of its own; a call made while another is answered keeps that one's
+        // arguments.
+        ScriptExec inner;
+        inner.view = &view;
+        ScriptExec& exec = event.Text("params.frameId") == view.frameId ? view.exec : inner;
+        std::vector<ScriptValue> outer = std::exchange(exec.arguments, {});
         for (int i = 0; i < call->Count("args"); ++i)
             exec.arguments.push_back(ValueFromPage(*call, "args[" + std::to_string(i) + "]"));
         ++view.blocked;
         result = binding->function(&exec, binding->parameter);
+        if (!Browser::Get().IsLive(&view))
+            return;
         --view.blocked;
+        exec.arguments = std::move(outer);
     }
     if (!Browser::Get().IsLive(&view))
         return;
@@ -114,7 +122,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
 {
     const std::string requestId = event.Text("params.requestId");
     const std::string url = event.Text("params.request.url");
-    if (url == kBoundCallUrl) {
+    // A form sent to the address is a navigation, never a call.
+    if (url == BoundCallUrl() && event.Text("params.resourceType") == "XHR") {
         ServeBoundCall(view, requestId, event);
         return;
     }
@@ -126,6 +135,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
             CancelNavigation(view, requestId);
             return;
         }
+        if (event.Text("params.frameId") == view.frameId)
+            view.allowedUrl = url;
     }
     ServeResource(view, requestId, url);
 }
@@ -300,6 +311,18 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
         return;
     view.frameId = event.Text("params.frame.id");
     view.url = event.Text("params.frame.url");
+    // The browser shows a blank page or a history step without asking for anything, so the
+    // callback decides it once shown; a refused one gives the view its last page back, and no
+    // step is left to go back or forward to.
+    Browser::Get().Send(view, "Page.resetNavigationHistory");
+    if (view.url != view.allowedUrl && !view.allowedUrl.empty() && !event.Has("params.frame.unreachableUrl")) {
+        const std::string back = view.allowedUrl;
+        if (!MayNavigate(view, view.url)) {
+            if (Browser::Get().IsLive(&view))
+                Navigate(view, back);
+            return;
+        }
+    }
     const EngineString url {WideOf(view.url)};
     Tell<UrlChangedFn>(view, "wkeOnURLChanged", &url);
     Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);

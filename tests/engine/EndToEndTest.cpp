@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,9 @@ class EndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(client_.Open()) << "no browser at the endpoint in MB_DEVTOOLS_FILE";
+        // Once for every suite of the program: the connection's reader thread stays.
+        static const bool opened = client_.Open();
+        ASSERT_TRUE(opened) << "no browser at the endpoint in MB_DEVTOOLS_FILE";
         SetEnvironmentVariableA("MB_DEVTOOLS", client_.Endpoint().c_str());
         SetEnvironmentVariableW(L"ORVA_RUN_PROBE_GO", kGoEvent);
     }
@@ -547,6 +550,88 @@ TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)
     EXPECT_TRUE(IsWindowVisible(panel_));
     EXPECT_EQ(Page("location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)"),
               std::string(kPanelPage) + " true");
+}
+
+// ---- script in the panel page reaching for the bridge past the page ----
+
+// What a foreign document's script does: asks the bridge of its own frame and of the page to
+// start the probe and to save a data file.
+constexpr char kForeignCalls[] =
+    "var p = '%qd%' + String.fromCharCode(92) + 'RunProbe.exe';"
+    "var w = [window, parent];"
+    "for (var i = 0; i < 2; i++) { try { w[i].sendMessage('listIcon', 'RUN', 'null', p, 'foreign', '');"
+    " w[i].sendMessage('JDB', 'save', '{}'); } catch (e) {} }";
+
+struct WayIn {
+    const char* name;
+    const char* script;  // `doc` is the foreign document's text
+};
+
+std::ostream& operator<<(std::ostream& out, const WayIn& way)
+{
+    return out << way.name;
+}
+
+class WaysIn : public EndToEnd, public ::testing::WithParamInterface<WayIn> {};
+
+TEST_P(WaysIn, NeitherStartAProgramNorChangeAFileAndThePanelKeepsItsPage)
+{
+    const std::string data = FileBytes(folder_ / "JDB.json");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rig::ProtocolMessage foreign;
+    foreign.SetText("doc", std::string("<script>") + kForeignCalls + "</script>");
+    Page("(function () { var doc = " + foreign.ToJson() + ".doc; " + GetParam().script + " return 1; })()");
+    // A script that got the bridge would have started the probe well within this wait.
+    EXPECT_TRUE(ReadReport(kShortWait).arguments.empty()) << "the foreign script started the probe";
+    EXPECT_FALSE(fs::exists(folder_ / "report.txt"));
+    EXPECT_EQ(FileBytes(folder_ / "JDB.json"), data);
+    EXPECT_TRUE(IsWindowVisible(panel_));
+    const std::string kept = std::string(kPanelPage) + " true";
+    EXPECT_EQ(client_.Becomes(session_, "location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)",
+                              kept),
+              kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThePanelPage, WaysIn,
+    ::testing::Values(
+        WayIn{"SourceTextFrame", "var f = document.createElement('iframe'); f.srcdoc = doc; document.body.appendChild(f);"},
+        WayIn{"DataFrame", "var f = document.createElement('iframe'); f.src = 'data:text/html,' + encodeURIComponent(doc);"
+                           " document.body.appendChild(f);"},
+        WayIn{"WrittenBlankFrame", "var f = document.createElement('iframe'); document.body.appendChild(f);"
+                                   " f.contentDocument.write(doc); f.contentDocument.close();"},
+        WayIn{"DataObject", "var o = document.createElement('object'); o.data = 'data:text/html,' + encodeURIComponent(doc);"
+                            " document.body.appendChild(o);"},
+        WayIn{"ScriptAddress", "location.href = 'javascript:' + JSON.stringify(doc);"},
+        WayIn{"ScriptLinkClicked", "var a = document.createElement('a'); a.href = 'javascript:' + JSON.stringify(doc);"
+                                   " document.body.appendChild(a); a.click();"},
+        // A form spelling a bound call in its field, sent as plain text to where calls once went.
+        WayIn{"FormSentAsCall", "var f = document.createElement('form'); f.method = 'post'; f.enctype = 'text/plain';"
+                                " f.action = 'https://mb-bound.invalid/call'; var i = document.createElement('input');"
+                                " i.name = '{\"name\":\"sendMessage\",\"args\":[{\"k\":\"s\",\"s\":\"listIcon\"},{\"k\":\"s\",\"s\":\"RUN\"}],\"x\":\"';"
+                                " i.value = '\"}'; f.appendChild(i); document.body.appendChild(f); f.submit();"},
+        WayIn{"BlankPage", "location = 'about:blank';"},
+        WayIn{"BackToTheFirstEntry", "location.href = 'http://127.0.0.1:1/x.html'; setTimeout(function () { history.back(); }, 500);"}));
+
+// The file address of a path on the host, where the browser runs; empty when Wine's drive of
+// the host's root does not hold it.
+std::string HostAddress(const fs::path& path)
+{
+    const std::string text = path.generic_string();
+    return text.size() > 2 && (text[0] == 'Z' || text[0] == 'z') && text[1] == ':' ? "file://" + text.substr(2) : "";
+}
+
+TEST_F(EndToEnd, ThePanelPageReadsNoLocalFileThatTheProgramDoesNotServe)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const std::string& address : {std::string("file:///etc/passwd"), HostAddress(folder_ / "cfg.ini")}) {
+        if (address.empty())
+            continue;
+        EXPECT_EQ(Page("(function () { try { var x = new XMLHttpRequest(); x.open('GET', '" + address +
+                       "', false); x.send(); return 'read ' + x.responseText.length; } catch (e) { return 'refused'; } })()"),
+                  "refused")
+            << address;
+    }
 }
 
 // The pointer itself moves: the window sees the system's own moves and leave.
