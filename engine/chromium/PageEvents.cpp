@@ -1,6 +1,7 @@
 #include "engine/chromium/PageEvents.h"
 
 #include "engine/chromium/Base64.h"
+#include "engine/chromium/BridgeAnswer.h"
 #include "engine/chromium/EngineText.h"
 #include "engine/chromium/PageRequests.h"
 #include "engine/chromium/ScriptValues.h"
@@ -31,21 +32,11 @@ bool Ask(EngineView& view, const char* registration, bool otherwise, A... argume
         : otherwise;
 }
 
-// The body goes into the message as its base64 text, made once in place: a data file of some
-// megabytes would otherwise be copied and converted through the message's document twice.
 void Fulfil(
     EngineView& view, const std::string& requestId, std::string_view body, const std::string& type)
 {
-    ProtocolMessage params;
-    params.SetText("requestId", requestId)
-        .SetNumber("responseCode", 200)
-        .SetText("responseHeaders[0].name", "Access-Control-Allow-Origin")
-        .SetText("responseHeaders[0].value", "*");
-    if (!type.empty())
-        params.SetText("responseHeaders[1].name", "Content-Type").SetText("responseHeaders[1].value", type);
-    params.SetJson("body", Base64Quoted(body.data(), body.size()));
     ProtocolMessage answer;
-    answer.SetJson("params", params.ToJson());
+    answer.SetJson("params", FulfilParams(requestId, body, type).ToJson());
     Browser::Get().Send(view, "Fetch.fulfillRequest", std::move(answer));
 }
 

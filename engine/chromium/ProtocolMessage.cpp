@@ -2,6 +2,9 @@
 
 #include "core/TextConvert.h"
 
+#include <array>
+#include <cstdint>
+
 namespace rig {
 
 namespace {
@@ -112,6 +115,43 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
+// The bytes a unit below U+0080 takes in a JSON string: 1, 2 for a backslash escape of '"' and
+// '\\', 6 for the escape of a control.
+constexpr auto kAsciiSizes = [] {
+    std::array<std::uint8_t, 0x80> sizes {};
+    for (int unit = 0; unit < 0x80; ++unit)
+        sizes[unit] = unit < 0x20 ? 6 : unit == '"' || unit == '\\' ? 2 : 1;
+    return sizes;
+}();
+
+bool IsHigh(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLow(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// What the unit at `i` takes, and how many units it stands for (two for a pair).
+std::size_t QuotedSize(const char16_t* units, std::size_t i, std::size_t size, std::size_t& step)
+{
+    const char16_t unit = units[i];
+    step = 1;
+    if (unit < 0x80)
+        return kAsciiSizes[unit];
+    if (unit < 0x800)
+        return 2;
+    if (unit < 0xD800 || unit > 0xDFFF)
+        return 3;
+    if (IsHigh(unit) && i + 1 < size && IsLow(units[i + 1])) {
+        step = 2;
+        return 4;
+    }
+    return 6;
+}
+
 char* PutUnitEscape(char* at, char16_t unit)
 {
     at[0] = '\\';
@@ -123,57 +163,62 @@ char* PutUnitEscape(char* at, char16_t unit)
     return at + 6;
 }
 
-// One unit below U+0800, or a pair; a lone surrogate is escaped.
-char* PutUnits(char* at, const char16_t* units, std::size_t& i, std::size_t size)
+// The unit (or pair) at `i`, taking `bytes` as QuotedSize said.
+char* PutQuoted(char* at, const char16_t* units, std::size_t i, std::size_t bytes)
 {
     const char32_t unit = units[i];
-    if (unit < 0x800) {
-        at[0] = static_cast<char>(0xC0 | unit >> 6);
-        at[1] = static_cast<char>(0x80 | (unit & 0x3F));
+    switch (bytes) {
+    case 1:
+        *at = static_cast<char>(unit);
+        return at + 1;
+    case 2:
+        if (unit < 0x80) {
+            at[0] = '\\';
+            at[1] = static_cast<char>(unit);
+        } else {
+            at[0] = static_cast<char>(0xC0 | unit >> 6);
+            at[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        }
         return at + 2;
-    }
-    if (unit < 0xD800 || unit > 0xDFFF) {
+    case 3:
         at[0] = static_cast<char>(0xE0 | unit >> 12);
         at[1] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
         at[2] = static_cast<char>(0x80 | (unit & 0x3F));
         return at + 3;
+    case 4: {
+        const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+        at[0] = static_cast<char>(0xF0 | code >> 18);
+        at[1] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        at[2] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        at[3] = static_cast<char>(0x80 | (code & 0x3F));
+        return at + 4;
     }
-    const char32_t next = i + 1 < size ? units[i + 1] : 0;
-    if (unit > 0xDBFF || next < 0xDC00 || next > 0xDFFF)
+    default:
         return PutUnitEscape(at, static_cast<char16_t>(unit));
-    ++i;
-    const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
-    at[0] = static_cast<char>(0xF0 | code >> 18);
-    at[1] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    at[2] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    at[3] = static_cast<char>(0x80 | (code & 0x3F));
-    return at + 4;
+    }
 }
 
 }  // namespace
 
+// Measured first, so the text is made at its size: one more light pass instead of room for
+// six bytes a unit.
 std::string QuotedText(std::u16string_view text)
 {
-    // Six bytes a unit at most: an escape, or three bytes of UTF-8 (a pair takes four for two).
-    std::string out(text.size() * 6 + 2, '"');
-    char* at = out.data() + 1;
     const char16_t* units = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t total = 2;
+    for (std::size_t i = 0, step = 1; i < text.size(); i += step)
+        total += QuotedSize(units, i, text.size(), step);
+    std::string out(total, '"');
+    char* at = out.data() + 1;
+    for (std::size_t i = 0, step = 1; i < text.size(); i += step) {
         const char16_t unit = units[i];
-        if (unit >= 0x80) {
-            at = PutUnits(at, units, i, text.size());
-        } else if (unit == u'"' || unit == u'\\') {
-            at[0] = '\\';
-            at[1] = static_cast<char>(unit);
-            at += 2;
-        } else if (unit < 0x20) {
-            at = PutUnitEscape(at, unit);
-        } else {
+        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
             *at++ = static_cast<char>(unit);
+            step = 1;
+        } else {
+            at = PutQuoted(at, units, i, QuotedSize(units, i, text.size(), step));
         }
     }
-    *at++ = '"';
-    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 

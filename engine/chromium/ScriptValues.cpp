@@ -1,5 +1,6 @@
 #include "engine/chromium/ScriptValues.h"
 
+#include "engine/chromium/BridgeAnswer.h"
 #include "engine/chromium/EngineText.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ std::string ValueToPage(ScriptValue value)
     const std::u16string_view text = found
         ? std::u16string_view(reinterpret_cast<const char16_t*>(found->text.data()), found->text.size())
         : std::u16string_view();
-    return std::string("{\"k\":\"") + kKindLetters[static_cast<int>(kind)] + "\",\"s\":" + QuotedText(text) + "}";
+    return ValueJson(kKindLetters[static_cast<int>(kind)], text);
 }
 
 ScriptValue ValueFromEvaluation(const ProtocolMessage& reply)
