@@ -1,7 +1,9 @@
 // INI files through the system's profile functions, by file, section and key, and the system's
-// "win.ini". Texts are the program's 8-bit text (code page 936) and pass through as the system's
-// 8-bit profile functions pass them, so the file holds the bytes written and a read gives back
-// the bytes in the file, on a system of code page 936 as on one of a single-byte code page. File
+// "win.ini". Texts are the program's 8-bit text (code page 936). In a file of 8-bit text they
+// pass through as the system's 8-bit profile functions pass them, so the file holds the bytes
+// written and a read gives back the bytes in the file, on a system of code page 936 as on one of
+// a single-byte code page. A file an editor saved with a UTF-8 or UTF-16 mark the system reads as
+// Unicode: its texts are converted from and to code page 936 on every system. File
 // names are converted from code page 936, as every path is. A null text is an omitted one (a
 // null value deletes a key, a null key a section). Section contents are byte arrays of NUL-ended
 // lines.
@@ -11,7 +13,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The code page the texts of a file beginning with these bytes are converted with: 936 after a
+// UTF-8 or UTF-16 mark, else the given one of 8-bit files.
+unsigned IniTextCodePage(std::string_view fileHead, unsigned eightBitTexts);
 
 class IniFile {
 public:

@@ -15,12 +15,15 @@ constexpr DWORD kWinIniSectionUnits = 0x8000;
 constexpr DWORD kWinIniValueUnits = 256;
 constexpr DWORD kLongestValue = 1u << 26;
 
-// Sections, keys and values go to the system as its 8-bit profile functions pass them, read in
-// the system's code page, and come back the same way, so the file holds the program's bytes
-// (code page 936 whatever the system's). File names are program text like every other path: the
-// 8-bit functions would read a Chinese folder in the system's code page and miss it.
-constexpr unsigned kTexts = codepage::kSystem;
+// In a file of 8-bit text, sections, keys and values go to the system as its 8-bit profile
+// functions pass them, read in the system's code page, and come back the same way, so the file
+// holds the program's bytes (code page 936 whatever the system's). A file with a UTF-8 or UTF-16
+// mark the system reads as Unicode: there the texts are the program's 936 converted. File names
+// are program text like every other path: the 8-bit functions would read a Chinese folder in
+// the system's code page and miss it.
+constexpr unsigned kSystemTexts = codepage::kSystem;
 constexpr unsigned kFileNames = codepage::kGbk;
+constexpr std::size_t kLongestMark = 3;
 
 // An 8-bit text as the system's wide functions take it; null stays null.
 class WideArg {
@@ -36,17 +39,33 @@ private:
     ByteArray units_;
 };
 
-struct TextArg : WideArg {
-    TextArg(const char* text) : WideArg(text, kTexts) {}
-};
-
 struct FileArg : WideArg {
     FileArg(const char* file) : WideArg(file, kFileNames) {}
 };
 
-std::string Narrow(const wchar_t* units, std::size_t count)
+// The first bytes of the file; none when it cannot be read.
+std::string FileHead(const char* file)
 {
-    return codepage::FromUtf16({reinterpret_cast<const char16_t*>(units), count}, kTexts);
+    const HANDLE handle = CreateFileW(FileArg(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    char head[kLongestMark] = {};
+    DWORD read = 0;
+    if (!ReadFile(handle, head, sizeof head, &read, nullptr))
+        read = 0;
+    CloseHandle(handle);
+    return std::string(head, read);
+}
+
+unsigned TextsOf(const char* file)
+{
+    return IniTextCodePage(FileHead(file), kSystemTexts);
+}
+
+std::string Narrow(const wchar_t* units, std::size_t count, unsigned texts)
+{
+    return codepage::FromUtf16({reinterpret_cast<const char16_t*>(units), count}, texts);
 }
 
 bool HasLineBreak(const char* text)
@@ -92,11 +111,11 @@ std::vector<std::wstring> Parts(const std::wstring& list)
     return parts;
 }
 
-ByteArray SectionBytes(const std::wstring& list)
+ByteArray SectionBytes(const std::wstring& list, unsigned texts)
 {
     ByteArray bytes;
     for (const std::wstring& line : Parts(list)) {
-        std::string text = Narrow(line.data(), line.size());
+        std::string text = Narrow(line.data(), line.size(), texts);
         bytes.insert(bytes.end(), text.begin(), text.end());
         bytes.push_back(0);
     }
@@ -104,7 +123,7 @@ ByteArray SectionBytes(const std::wstring& list)
 }
 
 // The caller's lines up to the first empty one (or the end), ready for a section write.
-std::optional<std::wstring> SectionUnits(const ByteArray& lines)
+std::optional<std::wstring> SectionUnits(const ByteArray& lines, unsigned texts)
 {
     std::wstring units;
     std::size_t start = 0;
@@ -116,7 +135,7 @@ std::optional<std::wstring> SectionUnits(const ByteArray& lines)
                          lines.begin() + static_cast<std::ptrdiff_t>(end));
         if (line.find_first_of("\r\n") != std::string::npos)
             return std::nullopt;
-        std::u16string wide = codepage::ToUtf16(line, kTexts);
+        std::u16string wide = codepage::ToUtf16(line, texts);
         units.append(reinterpret_cast<const wchar_t*>(wide.data()), wide.size());
         units.push_back(L'\0');
         start = end + 1;
@@ -126,25 +145,25 @@ std::optional<std::wstring> SectionUnits(const ByteArray& lines)
 }
 
 std::int32_t SplitKeysAndValues(const std::wstring& list, std::vector<std::string>& keys,
-                                std::vector<std::string>& values)
+                                std::vector<std::string>& values, unsigned texts)
 {
     std::vector<std::wstring> lines = Parts(list);
     for (const std::wstring& line : lines) {
         std::size_t equals = line.find(L'=');
         if (equals == std::wstring::npos) {
             keys.emplace_back();
-            values.push_back(Narrow(line.data(), line.size()));
+            values.push_back(Narrow(line.data(), line.size(), texts));
         } else {
-            keys.push_back(Narrow(line.data(), equals));
-            values.push_back(Narrow(line.data() + equals + 1, line.size() - equals - 1));
+            keys.push_back(Narrow(line.data(), equals, texts));
+            values.push_back(Narrow(line.data() + equals + 1, line.size() - equals - 1, texts));
         }
     }
     return static_cast<std::int32_t>(lines.size());
 }
 
-std::wstring PrivateSection(const char* file, const char* section)
+std::wstring PrivateSection(const char* file, const char* section, unsigned texts)
 {
-    TextArg wideSection(section);
+    WideArg wideSection(section, texts);
     FileArg wideFile(file);
     return ReadFixed([&](wchar_t* buffer, DWORD units) {
         return GetPrivateProfileSectionW(wideSection, buffer, units, wideFile);
@@ -161,7 +180,7 @@ std::wstring SectionNames(const char* file)
 
 std::wstring WinIniSection(const char* section)
 {
-    TextArg wideSection(section);
+    WideArg wideSection(section, kSystemTexts);
     return ReadFixed([&](wchar_t* buffer, DWORD units) {
         return GetProfileSectionW(wideSection, buffer, units);
     }, kWinIniSectionUnits - 1, kWinIniSectionUnits);
@@ -169,24 +188,36 @@ std::wstring WinIniSection(const char* section)
 
 }  // namespace
 
+unsigned IniTextCodePage(std::string_view fileHead, unsigned eightBitTexts)
+{
+    for (std::string_view mark : {std::string_view("\xEF\xBB\xBF"), std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF")}) {
+        if (fileHead.substr(0, mark.size()) == mark)
+            return codepage::kGbk;
+    }
+    return eightBitTexts;
+}
+
 bool IniFile::WriteSection(const char* file, const char* section, const ByteArray& lines) const
 {
-    std::optional<std::wstring> units = SectionUnits(lines);
+    const unsigned texts = TextsOf(file);
+    std::optional<std::wstring> units = SectionUnits(lines, texts);
     if (!units || HasLineBreak(section))
         return false;
-    return WritePrivateProfileSectionW(TextArg(section), units->c_str(), FileArg(file)) != FALSE;
+    return WritePrivateProfileSectionW(WideArg(section, texts), units->c_str(), FileArg(file)) != FALSE;
 }
 
 ByteArray IniFile::ReadSection(const char* file, const char* section) const
 {
-    return SectionBytes(PrivateSection(file, section));
+    const unsigned texts = TextsOf(file);
+    return SectionBytes(PrivateSection(file, section, texts), texts);
 }
 
 std::int32_t IniFile::GetSectionNames(const char* file, std::vector<std::string>& names) const
 {
     names.clear();
+    const unsigned texts = TextsOf(file);
     for (const std::wstring& name : Parts(SectionNames(file)))
-        names.push_back(Narrow(name.data(), name.size()));
+        names.push_back(Narrow(name.data(), name.size(), texts));
     return static_cast<std::int32_t>(names.size());
 }
 
@@ -197,52 +228,60 @@ std::int32_t IniFile::CountSections(const char* file) const
 
 bool IniFile::DeleteSection(const char* file, const char* section) const
 {
-    return WritePrivateProfileStringW(TextArg(section), nullptr, nullptr, FileArg(file)) != FALSE;
+    return WritePrivateProfileStringW(WideArg(section, TextsOf(file)), nullptr, nullptr, FileArg(file)) != FALSE;
 }
 
 std::string IniFile::ReadValue(const char* file, const char* section, const char* key,
                                const char* defaultText) const
 {
-    TextArg wideSection(section), wideKey(key), wideDefault(defaultText);
+    const unsigned texts = TextsOf(file);
+    WideArg wideSection(section, texts), wideKey(key, texts), wideDefault(defaultText, texts);
     FileArg wideFile(file);
     std::wstring value = ReadWhole([&](wchar_t* buffer, DWORD units) {
         return GetPrivateProfileStringW(wideSection, wideKey, wideDefault, buffer, units, wideFile);
     }, kReadUnits);
-    return Narrow(value.data(), value.size());
+    return Narrow(value.data(), value.size(), texts);
 }
 
 bool IniFile::WriteValue(const char* file, const char* section, const char* key, const char* value) const
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    return WritePrivateProfileStringW(TextArg(section), TextArg(key), TextArg(value), FileArg(file)) != FALSE;
+    const unsigned texts = TextsOf(file);
+    return WritePrivateProfileStringW(WideArg(section, texts), WideArg(key, texts), WideArg(value, texts),
+                                      FileArg(file)) != FALSE;
 }
 
 bool IniFile::DeleteKey(const char* file, const char* section, const char* key) const
 {
-    return WritePrivateProfileStringW(TextArg(section), TextArg(key), nullptr, FileArg(file)) != FALSE;
+    const unsigned texts = TextsOf(file);
+    return WritePrivateProfileStringW(WideArg(section, texts), WideArg(key, texts), nullptr, FileArg(file)) != FALSE;
 }
 
 std::int32_t IniFile::GetKeysAndValues(const char* file, const char* section, std::vector<std::string>& keys,
                                        std::vector<std::string>& values) const
 {
-    return SplitKeysAndValues(PrivateSection(file, section), keys, values);
+    const unsigned texts = TextsOf(file);
+    return SplitKeysAndValues(PrivateSection(file, section, texts), keys, values, texts);
 }
 
 std::int32_t IniFile::CountKeys(const char* file, const char* section) const
 {
-    return static_cast<std::int32_t>(Parts(PrivateSection(file, section)).size());
+    return static_cast<std::int32_t>(Parts(PrivateSection(file, section, TextsOf(file))).size());
 }
 
 std::int32_t IniFile::ReadInt(const char* file, const char* section, const char* key,
                               std::int32_t defaultValue) const
 {
-    return static_cast<std::int32_t>(GetPrivateProfileIntW(TextArg(section), TextArg(key), defaultValue, FileArg(file)));
+    const unsigned texts = TextsOf(file);
+    return static_cast<std::int32_t>(
+        GetPrivateProfileIntW(WideArg(section, texts), WideArg(key, texts), defaultValue, FileArg(file)));
 }
 
 bool IniFile::WriteStruct(const char* file, const char* key, const char* section, const ByteArray& bytes) const
 {
-    return WritePrivateProfileStructW(TextArg(section), TextArg(key), const_cast<std::uint8_t*>(BytesData(bytes)),
+    const unsigned texts = TextsOf(file);
+    return WritePrivateProfileStructW(WideArg(section, texts), WideArg(key, texts), const_cast<std::uint8_t*>(BytesData(bytes)),
                                       static_cast<UINT>(bytes.size()), FileArg(file)) != FALSE;
 }
 
@@ -251,7 +290,8 @@ ByteArray IniFile::ReadStruct(const char* file, const char* key, const char* sec
     if (size <= 0)
         return {};
     ByteArray bytes(static_cast<std::size_t>(size), 0);
-    if (!GetPrivateProfileStructW(TextArg(section), TextArg(key), bytes.data(), static_cast<UINT>(size),
+    const unsigned texts = TextsOf(file);
+    if (!GetPrivateProfileStructW(WideArg(section, texts), WideArg(key, texts), bytes.data(), static_cast<UINT>(size),
                                   FileArg(file)))
         std::fill(bytes.begin(), bytes.end(), 0);
     return bytes;
@@ -259,21 +299,21 @@ ByteArray IniFile::ReadStruct(const char* file, const char* key, const char* sec
 
 bool IniFile::WriteWinIniSection(const char* section, const ByteArray& lines) const
 {
-    std::optional<std::wstring> units = SectionUnits(lines);
+    std::optional<std::wstring> units = SectionUnits(lines, kSystemTexts);
     if (!units || HasLineBreak(section))
         return false;
-    return WriteProfileSectionW(TextArg(section), units->c_str()) != FALSE;
+    return WriteProfileSectionW(WideArg(section, kSystemTexts), units->c_str()) != FALSE;
 }
 
 ByteArray IniFile::ReadWinIniSection(const char* section) const
 {
-    return SectionBytes(WinIniSection(section));
+    return SectionBytes(WinIniSection(section), kSystemTexts);
 }
 
 std::int32_t IniFile::GetWinIniKeysAndValues(const char* section, std::vector<std::string>& keys,
                                              std::vector<std::string>& values) const
 {
-    return SplitKeysAndValues(WinIniSection(section), keys, values);
+    return SplitKeysAndValues(WinIniSection(section), keys, values, kSystemTexts);
 }
 
 std::int32_t IniFile::CountWinIniKeys(const char* section) const
@@ -283,21 +323,23 @@ std::int32_t IniFile::CountWinIniKeys(const char* section) const
 
 std::string IniFile::ReadWinIniValue(const char* section, const char* key, const char* defaultText) const
 {
-    TextArg wideSection(section), wideKey(key), wideDefault(defaultText);
+    WideArg wideSection(section, kSystemTexts), wideKey(key, kSystemTexts), wideDefault(defaultText, kSystemTexts);
     std::wstring value = ReadWhole([&](wchar_t* buffer, DWORD units) {
         return GetProfileStringW(wideSection, wideKey, wideDefault, buffer, units);
     }, kWinIniValueUnits);
-    return Narrow(value.data(), value.size());
+    return Narrow(value.data(), value.size(), kSystemTexts);
 }
 
 bool IniFile::WriteWinIniValue(const char* section, const char* key, const char* value) const
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    return WriteProfileStringW(TextArg(section), TextArg(key), TextArg(value)) != FALSE;
+    return WriteProfileStringW(WideArg(section, kSystemTexts), WideArg(key, kSystemTexts), WideArg(value, kSystemTexts)) !=
+           FALSE;
 }
 
 std::int32_t IniFile::ReadWinIniInt(const char* section, const char* key, std::int32_t defaultValue) const
 {
-    return static_cast<std::int32_t>(GetProfileIntW(TextArg(section), TextArg(key), defaultValue));
+    return static_cast<std::int32_t>(
+        GetProfileIntW(WideArg(section, kSystemTexts), WideArg(key, kSystemTexts), defaultValue));
 }

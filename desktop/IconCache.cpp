@@ -71,20 +71,30 @@ IconMaker& BackgroundIcons()
     return *maker;
 }
 
+void TellPage(const std::vector<std::string>& made, const std::vector<std::string>& failed)
+{
+    const std::string script = IconNoticeScript(made, failed);
+    if (!script.empty())
+        Globals().mainWebView.RunScript(script);
+}
+
 // On the UI thread: the pictures made go into the cache, and the page hears of all the items in
-// one script, as running a script waits for the page.
+// one script, as running a script waits for the page. A picture that cannot be put in place is
+// a failed making.
 void PlaceMadeIcons()
 {
-    std::vector<std::string> told;
+    std::vector<std::string> made;
+    std::vector<std::string> failed;
     for (const EndedIconJob& ended : BackgroundIcons().TakeEnded()) {
         const std::wstring output = ToWide(ended.job.Output());
-        if (!(ended.end.keep && MoveFileExW(output.c_str(), ToWide(ended.job.target).c_str(), MOVEFILE_REPLACE_EXISTING)))
+        const bool placed =
+            ended.end.keep && MoveFileExW(output.c_str(), ToWide(ended.job.target).c_str(), MOVEFILE_REPLACE_EXISTING);
+        if (!placed)
             DeleteFileW(output.c_str());
-        if (ended.end.tell)
-            told.push_back(ended.job.id);
+        if (ended.end.notice != IconNotice::None)
+            (ended.end.notice == IconNotice::Failed || (ended.end.keep && !placed) ? failed : made).push_back(ended.job.id);
     }
-    if (!told.empty())
-        Globals().mainWebView.RunScript(IconMadeScript(told));
+    TellPage(made, failed);
 }
 
 // "$" sources have pictures of their own, and a web item without an icon has none to make.
@@ -116,9 +126,13 @@ bool CreateIconCache(const std::string& id, const std::string& spec)
 IconRequest RequestIconCache(const std::string& id, const std::string& spec)
 {
     const std::optional<std::string> pngPath = IconCacheFile(id);
-    if (!pngPath || !HasIconToMake(spec))
+    if (!pngPath || !HasIconToMake(spec)) {
+        // Told after the answer, as a making's end is, so the page need not tell the two apart.
+        HandToUiThread([id] { TellPage({}, {id}); });
         return IconRequest::Failed;
-    return BackgroundIcons().Request(id, spec, *pngPath);
+    }
+    BackgroundIcons().Request(id, spec, *pngPath);
+    return IconRequest::Queued;
 }
 
 bool ExtractIconToCache(const std::string& spec, const std::string& pngPath)

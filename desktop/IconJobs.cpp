@@ -16,10 +16,8 @@ std::string IconJob::Output() const
     return target + "." + std::to_string(number) + ".new";
 }
 
-IconRequest IconJobs::Request(const std::string& id, const std::string& spec, const std::string& target)
+void IconJobs::Request(const std::string& id, const std::string& spec, const std::string& target)
 {
-    if (failed_.erase(id))
-        return IconRequest::Failed;
     const auto queued = std::find_if(waiting_.begin(), waiting_.end(), OfItem(id));
     if (queued != waiting_.end()) {
         queued->spec = spec;
@@ -27,7 +25,6 @@ IconRequest IconJobs::Request(const std::string& id, const std::string& spec, co
     } else if (!IsMaking(id, false)) {
         waiting_.push_back({id, spec, target, ++lastNumber_});
     }
-    return IconRequest::Queued;
 }
 
 void IconJobs::Forget(const std::string& id)
@@ -37,7 +34,6 @@ void IconJobs::Forget(const std::string& id)
         if (making.id == id)
             making.forgotten = true;
     }
-    failed_.erase(id);
 }
 
 std::optional<IconJob> IconJobs::Take()
@@ -57,10 +53,10 @@ IconJobEnd IconJobs::End(const IconJob& job, bool made)
         return {};
     const bool forgotten = found->second.forgotten;
     making_.erase(found);
-    IconJobEnd end{made && !forgotten, !IsWaiting(job.id) && !IsMaking(job.id, true)};
-    if (!made && !forgotten && end.tell)
-        failed_.insert(job.id);
-    return end;
+    const bool keep = made && !forgotten;
+    if (IsWaiting(job.id) || IsMaking(job.id, true))
+        return {keep, IconNotice::None};
+    return {keep, made || forgotten ? IconNotice::Made : IconNotice::Failed};
 }
 
 bool IconJobs::IsWaiting(const std::string& id) const

@@ -6,7 +6,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 struct IconJob {
@@ -21,23 +20,31 @@ struct IconJob {
 };
 
 enum class IconRequest {
-    Queued,  // the page hears when the making ends, and asks again
-    Failed,  // the item's last making failed and nothing asked for it since
+    Queued,  // the page hears when the making ends
+    Failed,  // nothing can be made; the page hears so
+};
+
+// What the page hears of an item whose last job has ended.
+enum class IconNotice {
+    None,    // a newer job of the item tells instead
+    Made,    // the page asks again: a picture is in the cache file, or one put there meanwhile
+    Failed,  // the page shows that the item has no picture
 };
 
 // What becomes of a job that has ended.
 struct IconJobEnd {
     bool keep = false;  // its picture goes into the cache file; otherwise it is thrown away
-    bool tell = false;  // the page hears that the item's icon has ended; a newer job tells instead
+    IconNotice notice = IconNotice::None;
 };
 
 class IconJobs {
 public:
-    // A request for the item's missing icon: Failed once after a failed making (the next request
-    // tries again); otherwise Queued, as a new job unless one of the item waits or is in the making.
-    IconRequest Request(const std::string& id, const std::string& spec, const std::string& target);
+    // A request for the item's missing icon: a new job unless one of the item waits or is in the
+    // making.
+    void Request(const std::string& id, const std::string& spec, const std::string& target);
     // The item's icon is no longer wanted as it was (deleted, or made anew at once): its waiting
-    // job is dropped and the one in the making is thrown away when it ends.
+    // job is dropped and the one in the making is thrown away when it ends (which tells Made,
+    // so that a page still waiting asks for what the cache holds now).
     void Forget(const std::string& id);
     // The oldest waiting job, now in the making.
     std::optional<IconJob> Take();
@@ -55,6 +62,5 @@ private:
     };
     std::deque<IconJob> waiting_;
     std::map<std::uint64_t, Making> making_;
-    std::set<std::string> failed_;
     std::uint64_t lastNumber_ = 0;
 };

@@ -17,15 +17,13 @@ IconMaker::~IconMaker()
     worker_.join();
 }
 
-IconRequest IconMaker::Request(const std::string& id, const std::string& spec, const std::string& target)
+void IconMaker::Request(const std::string& id, const std::string& spec, const std::string& target)
 {
-    IconRequest answer;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        answer = jobs_.Request(id, spec, target);
+        jobs_.Request(id, spec, target);
     }
     wake_.notify_one();
-    return answer;
 }
 
 void IconMaker::Forget(const std::string& id)

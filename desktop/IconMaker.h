@@ -31,7 +31,7 @@ public:
     IconMaker(const IconMaker&) = delete;
     IconMaker& operator=(const IconMaker&) = delete;
 
-    IconRequest Request(const std::string& id, const std::string& spec, const std::string& target);
+    void Request(const std::string& id, const std::string& spec, const std::string& target);
     void Forget(const std::string& id);
     // The jobs ended since the last call, in the order they ended.
     std::vector<EndedIconJob> TakeEnded();

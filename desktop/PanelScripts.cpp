@@ -3,6 +3,7 @@
 #include "desktop/JsEscape.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,14 +49,19 @@ std::string RunItemScript(std::string_view cid, std::string_view id, bool noHide
            ", noHide: " + (noHide ? "true" : "false") + " });";
 }
 
-std::string IconMadeScript(const std::vector<std::string>& ids)
+std::string IconNoticeScript(const std::vector<std::string>& made, const std::vector<std::string>& failed)
 {
-    std::string list;
-    for (const std::string& id : ids) {
-        if (IsDecimalId(id))
-            list += (list.empty() ? "'" : ",'") + id + "'";
+    std::string script;
+    for (const auto& [function, ids] : {std::pair{"Fn.c.iconMade", &made}, std::pair{"Fn.c.iconFailed", &failed}}) {
+        std::string list;
+        for (const std::string& id : *ids) {
+            if (IsDecimalId(id))
+                list += (list.empty() ? "'" : ",'") + id + "'";
+        }
+        if (!list.empty())
+            script += std::string(function) + "(" + list + ");";
     }
-    return list.empty() ? std::string() : "javascript:Fn.c.iconMade(" + list + ");";
+    return script.empty() ? std::string() : "javascript:" + script;
 }
 
 std::string KeyCaptureScript(std::string_view elementId, std::string_view hotKeyText)

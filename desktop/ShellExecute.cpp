@@ -62,7 +62,7 @@ void ShowShellFailure(unsigned code, const std::string& file)
     const std::string_view key = ShellFailureKey(code);
     const std::string reason = key.empty() ? std::string() : LangText(key);
     if (!reason.empty())
-        MsgBox(ShellFailureText(code, reason, file), "", MB_ICONERROR);
+        MsgBox(ShellFailureText(code, reason, file), State().programName, MB_ICONERROR);
 }
 
 const wchar_t* OrNull(const std::optional<std::wstring>& text)

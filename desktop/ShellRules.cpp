@@ -1,5 +1,8 @@
 #include "desktop/ShellRules.h"
 
+#include "app/AsciiCase.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -63,8 +66,19 @@ std::string_view ShellFailureKey(unsigned code)
     return {};
 }
 
+std::string WithSystemSeparators(std::string_view path)
+{
+    const auto separator = [&](std::size_t at) { return at < path.size() && (path[at] == '\\' || path[at] == '/'); };
+    const bool onDrive = path.size() >= 2 && path[1] == ':' && AsciiLower(path[0]) >= 'a' && AsciiLower(path[0]) <= 'z';
+    std::string shown(path);
+    // "/" is never the second byte of a double-byte character, so bytes can be replaced.
+    if (onDrive || (separator(0) && separator(1)))
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
+}
+
 std::string ShellFailureText(unsigned code, std::string_view reason, std::string_view file)
 {
     return std::string("Code") + kFullWidthColon + std::to_string(code) + "\r\nInfo" + kFullWidthColon +
-           std::string(reason) + "\r\nPath" + kFullWidthColon + std::string(file);
+           std::string(reason) + "\r\nPath" + kFullWidthColon + WithSystemSeparators(file);
 }

@@ -1,9 +1,11 @@
 #include "desktop/StoreAppList.h"
 
-#include "desktop/IconSpec.h"
-#include "desktop/RunModes.h"
+#include "core/CodePage.h"
+#include "core/TextConvert.h"
+#include "core/Utf8.h"
 #include "json/JsonDocument.h"
 #include "xml/XmlDocument.h"
+#include "xml/XmlEncoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,22 +13,26 @@
 namespace {
 
 constexpr std::string_view kRecordBreak = "\r\n\r\n";
-constexpr const char* kLogoAttributes[] = {"Square44x44Logo",   "Square30x30Logo", "Square150x150Logo",
-                                           "Square310x310Logo", "Square70x70Logo", "Square71x71Logo"};
-constexpr const char* kScales[] = {".scale-150", ".scale-200", ".scale-400", ".scale-125", ".scale-100"};
-constexpr std::string_view kResourceName = "ms-resource:";
+constexpr const char16_t* kLogoAttributes[] = {u"Square44x44Logo",   u"Square30x30Logo", u"Square150x150Logo",
+                                               u"Square310x310Logo", u"Square70x70Logo", u"Square71x71Logo"};
+constexpr const char16_t* kScales[] = {u".scale-150", u".scale-200", u".scale-400", u".scale-125", u".scale-100"};
+constexpr std::u16string_view kResourceName = u"ms-resource:";
 
-void RemoveAll(std::string& text, std::string_view part)
+// The helpers below read both the package list (program text) and the Start-menu list (UTF-16).
+template <class Char>
+void RemoveAll(std::basic_string<Char>& text, std::basic_string_view<Char> part)
 {
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+    for (std::size_t at = text.find(part); at != std::basic_string<Char>::npos; at = text.find(part, at))
         text.erase(at, part.size());
 }
 
-std::vector<std::string> Split(std::string_view text, std::string_view separator)
+template <class Char>
+std::vector<std::basic_string<Char>> Split(std::basic_string_view<Char> text, std::basic_string_view<Char> separator)
 {
-    std::vector<std::string> parts;
+    std::vector<std::basic_string<Char>> parts;
     std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+    for (std::size_t at = text.find(separator); at != std::basic_string_view<Char>::npos;
+         at = text.find(separator, start)) {
         parts.emplace_back(text.substr(start, at - start));
         start = at + separator.size();
     }
@@ -34,98 +40,177 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     return parts;
 }
 
-std::string Trim(std::string_view text)
+bool IsBlank(char16_t c)
 {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front()))
+    return c < 0x80 && std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::u16string Trim(std::u16string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
+    while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
-    return std::string(text);
+    return std::u16string(text);
 }
 
 // The trimmed text after the line's first ": ", nothing when it has none.
-std::optional<std::string> ValueOf(const std::string& line)
+std::optional<std::u16string> ValueOf(const std::u16string& line)
 {
-    const std::size_t colon = line.find(": ");
-    if (colon == std::string::npos)
+    const std::size_t colon = line.find(u": ");
+    if (colon == std::u16string::npos)
         return std::nullopt;
-    return Trim(std::string_view(line).substr(colon + 2));
+    return Trim(std::u16string_view(line).substr(colon + 2));
 }
 
-bool IsResourceName(std::string_view name)
+bool IsResourceName(std::u16string_view name)
 {
     if (name.size() < kResourceName.size())
         return false;
-    return std::equal(kResourceName.begin(), kResourceName.end(), name.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return std::equal(kResourceName.begin(), kResourceName.end(), name.begin(), [](char16_t a, char16_t b) {
+        return a == (b < 0x80 ? static_cast<char16_t>(std::tolower(static_cast<unsigned char>(b))) : b);
+    });
+}
+
+// The path up to its last "\" (empty without one) and its extension: the last "." after the
+// last "\" or blank.
+std::u16string FolderOf(const std::u16string& path)
+{
+    return path.substr(0, path.rfind(u'\\') + 1);
+}
+
+std::u16string ExtensionOf(const std::u16string& path)
+{
+    const std::size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos || path.find_first_of(u"\\ ", dot) != std::u16string::npos)
+        return {};
+    return path.substr(dot);
 }
 
 // A missing logo's scale variants in their order, then the package logo; empty for none.
-std::string FindLogo(const std::string& logoPath, const std::string& installFolder, const std::string& packageLogo,
-                     const StoreAppFiles& files)
+std::u16string FindLogo(const std::u16string& logoPath, const std::u16string& installFolder,
+                        const std::u16string& packageLogo, const StoreAppFiles& files)
 {
     if (files.exists(logoPath))
         return logoPath;
-    const std::string folder = ParentDirectory(logoPath);
-    const std::string extension = PathExtension(logoPath);
-    const std::string base = logoPath.substr(folder.size(), logoPath.size() - folder.size() - extension.size());
-    for (const char* scale : kScales) {
-        const std::string variant = folder + base + scale + extension;
+    const std::u16string folder = FolderOf(logoPath);
+    const std::u16string extension = ExtensionOf(logoPath);
+    const std::u16string base = logoPath.substr(folder.size(), logoPath.size() - folder.size() - extension.size());
+    for (const char16_t* scale : kScales) {
+        const std::u16string variant = folder + base + scale + extension;
         if (files.exists(variant))
             return variant;
     }
-    const std::string fallback = installFolder + "\\" + packageLogo;
-    return !packageLogo.empty() && files.exists(fallback) ? fallback : std::string();
+    const std::u16string fallback = installFolder + u"\\" + packageLogo;
+    return !packageLogo.empty() && files.exists(fallback) ? fallback : std::u16string();
 }
 
-void AppendEntry(JsonDocument& result, const std::string& name, std::string icon, const std::string& command,
+ByteArray W(std::u16string_view text)
+{
+    return WideBytes(text);
+}
+
+std::u16string Text(const ByteArray& wide)
+{
+    return std::u16string(WideView(wide));
+}
+
+void AppendEntry(JsonDocument& result, const std::u16string& name, std::u16string icon, const std::u16string& command,
                  bool isUser)
 {
-    std::replace(icon.begin(), icon.end(), '\\', '/');
+    std::replace(icon.begin(), icon.end(), u'\\', u'/');
     JsonNode entry = result.AppendNew("", JsonType::Object);
-    entry.SetText("Name", name);
-    entry.SetText("Icon", icon);
-    entry.SetText("Cmd", command);
+    entry.SetTextW(W(u"Name"), W(name));
+    entry.SetTextW(W(u"Icon"), W(icon));
+    entry.SetTextW(W(u"Cmd"), W(command));
     entry.SetBool("IsUser", isUser);
 }
 
-void AppendPackageApps(JsonDocument& result, XmlDocument& manifest, const PackageRecord& package,
-                       const std::map<std::string, std::string>& startMenuNames, const StoreAppFiles& files)
+std::u16string Utf16Units(std::string_view bytes, bool littleEndian)
 {
-    const std::optional<std::string> bytes = files.read(package.installLocation + "\\AppxManifest.xml");
-    if (!bytes || !manifest.ParseText(std::string_view(bytes->c_str())))
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]), second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
+    }
+    return units;
+}
+
+// The 8-bit text in the code page, only when it converts back to the same bytes.
+std::optional<std::u16string> EightBitText(std::string_view bytes, std::int32_t codePage)
+{
+    const unsigned page = static_cast<unsigned>(codePage);
+    std::u16string units;
+    if (page == codepage::kUtf8) {
+        if (!utf8::IsWellFormed(bytes.data(), bytes.size()) || !codepage::ToUtf16(page, bytes.data(), bytes.size(), units))
+            return std::nullopt;
+        return units;
+    }
+    std::string back;
+    if (!codepage::ToUtf16(page, bytes.data(), bytes.size(), units) ||
+        !codepage::FromUtf16(page, units.data(), units.size(), back) || back != bytes)
+        return std::nullopt;
+    return units;
+}
+
+void AppendPackageApps(JsonDocument& result, XmlDocument& manifest, const PackageRecord& package,
+                       const std::map<std::u16string, std::u16string>& startMenuNames, const StoreAppFiles& files)
+{
+    const std::u16string installFolder = codepage::ToUtf16(package.installLocation);
+    const std::u16string familyName = codepage::ToUtf16(package.familyName);
+    const std::optional<std::string> bytes = files.read(installFolder + u"\\AppxManifest.xml");
+    const std::optional<std::u16string> text = bytes ? ManifestText(*bytes) : std::nullopt;
+    if (!text || !manifest.ParseTextW(W(*text)))
         return;
     const XmlNodeRef document = manifest.GetDocumentNode();
     const int count = document.SelectNode("/Package/Applications").GetChildCount();
-    std::string nameInUse = package.name;
+    std::u16string nameInUse = codepage::ToUtf16(package.name);
     for (int i = 0; i < count; ++i) {
         const std::string application = "/Package/Applications/Application[" + std::to_string(i) + "]";
-        const std::string displayName = document.SelectNode("/Package/Properties/DisplayName").GetValue();
-        const std::string appId = document.SelectNode(application).GetAttribute("Id");
+        const std::u16string displayName = Text(document.SelectNode("/Package/Properties/DisplayName").GetValueW());
+        const std::u16string appId = Text(document.SelectNode(application).GetAttributeW(W(u"Id")));
         const XmlNodeRef visuals = document.SelectNode(application + "/uap:VisualElements");
-        const std::string packageLogo = document.SelectNode("/Package/Properties/Logo").GetValue();
-        std::string logo;
-        for (const char* attribute : kLogoAttributes) {
+        const std::u16string packageLogo = Text(document.SelectNode("/Package/Properties/Logo").GetValueW());
+        std::u16string logo;
+        for (const char16_t* attribute : kLogoAttributes) {
             if (logo.empty())
-                logo = visuals.GetAttribute(attribute);
+                logo = Text(visuals.GetAttributeW(W(attribute)));
         }
         if (logo.empty())
             logo = packageLogo;
-        const auto listed = startMenuNames.find(package.familyName + "!" + appId);
+        const auto listed = startMenuNames.find(familyName + u"!" + appId);
         const bool isUser = listed != startMenuNames.end() && !listed->second.empty();
         if (isUser)
             nameInUse = listed->second;
         else if (!IsResourceName(displayName))
             nameInUse = displayName;
-        const std::string icon = FindLogo(package.installLocation + "\\" + logo, package.installLocation, packageLogo, files);
+        const std::u16string icon = FindLogo(installFolder + u"\\" + logo, installFolder, packageLogo, files);
         if (icon.empty())
             continue;
-        AppendEntry(result, nameInUse, icon, "Shell:AppsFolder\\" + package.familyName + "!" + appId, isUser);
+        AppendEntry(result, nameInUse, icon, u"Shell:AppsFolder\\" + familyName + u"!" + appId, isUser);
     }
 }
 
 }  // namespace
+
+std::optional<std::u16string> ManifestText(std::string_view bytes)
+{
+    const ByteArray head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 3)));
+    XmlBom bom = XmlDetectBom(head);
+    bytes.remove_prefix(XmlBomSize(bom));
+    if (bom == XmlBom::None)
+        bom = XmlDetectUnmarkedUtf16(head);
+    if (bom == XmlBom::Utf16Le || bom == XmlBom::Utf16Be) {
+        if (bytes.size() % 2 != 0)
+            return std::nullopt;
+        return Utf16Units(bytes, bom == XmlBom::Utf16Le);
+    }
+    std::int32_t codePage = bom == XmlBom::Utf8 ? static_cast<std::int32_t>(codepage::kUtf8) : XmlSniffEncoding(bytes);
+    // Named UTF-16 in 8-bit text, or not named at all: what packaging tools write, UTF-8.
+    if (codePage == 0 || codePage == kXmlUtf16Le || codePage == kXmlUtf16Be)
+        codePage = static_cast<std::int32_t>(codepage::kUtf8);
+    return EightBitText(bytes, codePage);
+}
 
 std::string TextBetween(std::string_view text, std::string_view start, std::string_view end)
 {
@@ -137,19 +222,19 @@ std::string TextBetween(std::string_view text, std::string_view start, std::stri
     return stop == std::string_view::npos ? std::string() : std::string(text.substr(from, stop - from));
 }
 
-std::map<std::string, std::string> ParseStartMenuNames(std::string text)
+std::map<std::u16string, std::u16string> ParseStartMenuNames(std::u16string text)
 {
-    RemoveAll(text, "\r\n        ");
-    std::map<std::string, std::string> names;
-    for (const std::string& record : Split(text, kRecordBreak)) {
-        if (record.find("Name  :") == std::string::npos)
+    RemoveAll<char16_t>(text, u"\r\n        ");
+    std::map<std::u16string, std::u16string> names;
+    for (const std::u16string& record : Split<char16_t>(text, u"\r\n\r\n")) {
+        if (record.find(u"Name  :") == std::u16string::npos)
             continue;
-        const std::vector<std::string> lines = Split(record, "\r\n");
+        const std::vector<std::u16string> lines = Split<char16_t>(record, u"\r\n");
         if (lines.size() != 3)
             continue;
-        const std::optional<std::string> name = ValueOf(lines[1]);
-        const std::optional<std::string> appId = ValueOf(lines[2]);
-        if (name && appId && !name->empty() && appId->find('!') != std::string::npos)
+        const std::optional<std::u16string> name = ValueOf(lines[1]);
+        const std::optional<std::u16string> appId = ValueOf(lines[2]);
+        if (name && appId && !name->empty() && appId->find(u'!') != std::u16string::npos)
             names[*appId] = *name;
     }
     return names;
@@ -157,9 +242,9 @@ std::map<std::string, std::string> ParseStartMenuNames(std::string text)
 
 std::vector<PackageRecord> ParsePackageRecords(std::string text)
 {
-    RemoveAll(text, "\r\n                    ");
+    RemoveAll<char>(text, "\r\n                    ");
     std::vector<PackageRecord> packages;
-    for (std::string record : Split(text, kRecordBreak)) {
+    for (std::string record : Split<char>(text, kRecordBreak)) {
         record += kRecordBreak;
         PackageRecord package{TextBetween(record, "Name              : ", "\r\n"),
                               TextBetween(record, "InstallLocation   : ", "\r\n"),
@@ -189,8 +274,8 @@ std::string PackagesCommandLine(std::string_view powerShell)
            "Name,InstallLocation,PackageFamilyName | foreach($_) { echo $_ `n }\"";
 }
 
-std::string BuildStoreAppsJson(const std::map<std::string, std::string>& startMenuNames,
-                               const std::vector<PackageRecord>& packages, const StoreAppFiles& files)
+std::u16string BuildStoreAppsJson(const std::map<std::u16string, std::u16string>& startMenuNames,
+                                  const std::vector<PackageRecord>& packages, const StoreAppFiles& files)
 {
     JsonDocument result;
     result.Load();
@@ -198,5 +283,5 @@ std::string BuildStoreAppsJson(const std::map<std::string, std::string>& startMe
     manifest.New();
     for (const PackageRecord& package : packages)
         AppendPackageApps(result, manifest, package, startMenuNames, files);
-    return result.ToText("");
+    return Text(result.ToTextW(W(u"")));
 }

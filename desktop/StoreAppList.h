@@ -1,6 +1,7 @@
 // The Store-app list built from what PowerShell printed and from the packages' manifests, with
-// no system of its own: files are reached through the given probe. Texts are program text
-// (code page 936).
+// no system of its own: files are reached through the given probe. What the system gives in
+// UTF-16 (the Start-menu names, the manifests' texts) stays UTF-16 up to the page; the package
+// list PowerShell prints is program text (code page 936).
 #pragma once
 
 #include <functional>
@@ -14,8 +15,9 @@
 // either is missing.
 std::string TextBetween(std::string_view text, std::string_view start, std::string_view end);
 
-// AppID to Start-menu name, from the text that "Get-StartApps | Format-List Name,AppID" wrote.
-std::map<std::string, std::string> ParseStartMenuNames(std::string text);
+// AppID to Start-menu name, from the UTF-16 text that "Get-StartApps | Format-List Name,AppID"
+// wrote.
+std::map<std::u16string, std::u16string> ParseStartMenuNames(std::u16string text);
 
 struct PackageRecord {
     std::string name;
@@ -33,13 +35,19 @@ std::string StartMenuParameters(std::string_view outputFile);
 // The whole command line of the package list; its output is read from the pipe.
 std::string PackagesCommandLine(std::string_view powerShell);
 
+// Paths are UTF-16.
 struct StoreAppFiles {
-    std::function<bool(const std::string& path)> exists;
+    std::function<bool(const std::u16string& path)> exists;
     // The file's bytes; nothing when it cannot be read.
-    std::function<std::optional<std::string>(const std::string& path)> read;
+    std::function<std::optional<std::string>(const std::u16string& path)> read;
 };
+
+// A package manifest's text, read in its own encoding as the package format and XML have it:
+// the one its mark names, else the one its declaration names, else UTF-8. Nothing when the
+// bytes are not text of that encoding.
+std::optional<std::u16string> ManifestText(std::string_view bytes);
 
 // The JSON text of the apps of every package, with their Start-menu names and logos; "{}"
 // when there is none.
-std::string BuildStoreAppsJson(const std::map<std::string, std::string>& startMenuNames,
-                               const std::vector<PackageRecord>& packages, const StoreAppFiles& files);
+std::u16string BuildStoreAppsJson(const std::map<std::u16string, std::u16string>& startMenuNames,
+                                  const std::vector<PackageRecord>& packages, const StoreAppFiles& files);

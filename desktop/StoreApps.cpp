@@ -22,7 +22,7 @@ constexpr DWORD kReadChunk = 1024;
 struct StoreAppsCache {
     std::mutex lock;
     std::uint64_t builtAt = 0;
-    std::string text;
+    std::u16string text;
 };
 
 StoreAppsCache& Cache()
@@ -44,36 +44,39 @@ void ClearCache()
     Cache().text.clear();
 }
 
-std::optional<std::string> ReadFileText(const std::string& path)
+std::optional<std::string> ReadFileText(const std::u16string& path)
 {
     ByteArray bytes;
-    if (!fileseam::ReadWholeFile(codepage::ToUtf16(path), bytes))
+    if (!fileseam::ReadWholeFile(path, bytes))
         return std::nullopt;
     return std::string(bytes.begin(), bytes.end());
 }
 
 StoreAppFiles DiskFiles()
 {
-    return {[](const std::string& path) { return PathFileExistsW(ToWide(path).c_str()) != FALSE; }, ReadFileText};
+    return {[](const std::u16string& path) {
+                return PathFileExistsW(reinterpret_cast<const wchar_t*>(path.c_str())) != FALSE;
+            },
+            ReadFileText};
 }
 
 // PowerShell writes the Start-menu list into a file of its own as UTF-16, read and removed here.
-std::map<std::string, std::string> StartMenuNames(const StoreAppsSystem& system)
+std::map<std::u16string, std::u16string> StartMenuNames(const StoreAppsSystem& system)
 {
     const std::string file = State().programFolder + "cache\\" + RandomText() + ".txt";
     system.runHidden(system.powerShell, StartMenuParameters(file));
-    const std::string bytes = ReadFileText(file).value_or(std::string());
+    const std::string bytes = ReadFileText(codepage::ToUtf16(file)).value_or(std::string());
     DeleteFileW(ToWide(file).c_str());
     std::u16string wide(bytes.size() / 2, u'\0');
     for (std::size_t i = 0; i < wide.size(); ++i)
         wide[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-    return ParseStartMenuNames(codepage::FromUtf16(wide));
+    return ParseStartMenuNames(wide);
 }
 
-std::string BuildStoreApps(const StoreAppsSystem& system)
+std::u16string BuildStoreApps(const StoreAppsSystem& system)
 {
-    const std::map<std::string, std::string> names = StartMenuNames(system);
+    const std::map<std::u16string, std::u16string> names = StartMenuNames(system);
     std::string packages;
     if (!system.capture(PackagesCommandLine(system.powerShell), packages))
         packages.clear();
@@ -82,7 +85,7 @@ std::string BuildStoreApps(const StoreAppsSystem& system)
 
 DWORD WINAPI StoreAppsThread(void* result)
 {
-    *static_cast<std::string*>(result) = GetStoreApps();
+    *static_cast<std::u16string*>(result) = GetStoreApps();
     return 0;
 }
 
@@ -157,9 +160,9 @@ ScopedStoreAppsSystem::~ScopedStoreAppsSystem()
     ClearCache();
 }
 
-std::string LoadStoreApps()
+std::u16string LoadStoreApps()
 {
-    std::string result;
+    std::u16string result;
     ThreadStartOptions options;
     options.wait = true;
     options.pump = true;
@@ -167,7 +170,7 @@ std::string LoadStoreApps()
     return result;
 }
 
-std::string GetStoreApps()
+std::u16string GetStoreApps()
 {
     StoreAppsCache& cache = Cache();
     const std::lock_guard<std::mutex> hold(cache.lock);

@@ -1,5 +1,5 @@
-// The reply of "Appx","get": the installed Store apps as JSON text, asked of PowerShell on a
-// worker thread and kept for five minutes. Texts are program text (code page 936).
+// The reply of "Appx","get": the installed Store apps as JSON text in UTF-16, so that names and
+// paths reach the page whole, asked of PowerShell on a worker thread and kept for five minutes.
 #pragma once
 
 #include <windows.h>
@@ -9,9 +9,9 @@
 #include <string>
 
 // The waiting UI thread keeps handling its messages while the list is built.
-std::string LoadStoreApps();
+std::u16string LoadStoreApps();
 // From the cache, or built anew; builds never overlap.
-std::string GetStoreApps();
+std::u16string GetStoreApps();
 
 // The file name part of the path (PathFindFileName), without its extension unless asked to
 // keep it or the path names a folder; a path whose attributes cannot be read, one that does

@@ -293,7 +293,26 @@ MBTEST_API ScriptValue ENGINE_CALL mbtestCallBound(EngineView* view, const char*
     std::vector<std::wstring> texts;
     for (int i = 0; arguments && i < count; ++i)
         texts.emplace_back(arguments[i] ? arguments[i] : L"");
-    return CallBound(view, LogText(name), texts);
+    return CallBound(view, IsLive(view) ? &view->mainFrame : nullptr, LogText(name), texts);
+}
+
+MBTEST_API EngineFrame* ENGINE_CALL mbtestAddFrame(EngineView* view)
+{
+    if (!IsLive(view))
+        return nullptr;
+    EngineFrame& frame = view->childFrames.emplace_back();
+    frame.view = view;
+    frame.exec.view = view;
+    return &frame;
+}
+
+MBTEST_API ScriptValue ENGINE_CALL mbtestCallBoundInFrame(EngineView* view, EngineFrame* frame, const char* name,
+                                                          int count, const wchar_t* const* arguments)
+{
+    std::vector<std::wstring> texts;
+    for (int i = 0; arguments && i < count; ++i)
+        texts.emplace_back(arguments[i] ? arguments[i] : L"");
+    return CallBound(view, frame, LogText(name), texts);
 }
 
 MBTEST_API EngineJob* ENGINE_CALL mbtestBeginRequest(EngineView* view, const char* url)

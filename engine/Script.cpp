@@ -100,17 +100,23 @@ void SetScriptResult(const std::string& script, ScriptValue value)
     scriptResults[script] = value;
 }
 
-ScriptValue CallBound(EngineView* view, const std::string& name,
+ScriptValue CallBound(EngineView* view, EngineFrame* frame, const std::string& name,
                       const std::vector<std::wstring>& arguments)
 {
     const auto found = bindings.find(name);
     if (found == bindings.end() || !found->second.function)
         return 0;
-    ScriptExec exec;
-    exec.view = view;
+    ScriptExec loose;
+    loose.view = view;
+    ScriptExec& exec = frame ? frame->exec : loose;
+    // A call made while another of the frame is answered keeps that one's arguments.
+    std::vector<ScriptValue> outer = std::move(exec.arguments);
+    exec.arguments.clear();
     for (const std::wstring& argument : arguments)
         exec.arguments.push_back(MakeValue(kMbString, 0, argument.c_str()));
-    return found->second.function(&exec, found->second.parameter);
+    const ScriptValue result = found->second.function(&exec, found->second.parameter);
+    exec.arguments = std::move(outer);
+    return result;
 }
 
 void ClearScript()
@@ -184,13 +190,13 @@ ENGINE_API ScriptValue wkeRunJsByFrame(EngineView*, EngineFrame*, const char* sc
 ENGINE_API ScriptState wkeGlobalExec(EngineView* view)
 {
     Log("wkeGlobalExec");
-    return IsLive(view) ? &view->globalExec : nullptr;
+    return IsLive(view) ? &view->mainFrame.exec : nullptr;
 }
 
-ENGINE_API ScriptState wkeGetGlobalExecByFrame(EngineView* view, EngineFrame*)
+ENGINE_API ScriptState wkeGetGlobalExecByFrame(EngineView* view, EngineFrame* frame)
 {
     Log("wkeGetGlobalExecByFrame");
-    return IsLive(view) ? &view->globalExec : nullptr;
+    return IsLive(view) && frame && frame->view == view ? &frame->exec : nullptr;
 }
 
 ENGINE_API EngineFrame* wkeWebFrameGetMainFrame(EngineView* view)

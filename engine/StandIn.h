@@ -56,10 +56,16 @@ MBTEST_API int ENGINE_CALL mbtestNavigate(EngineView* view, const char* url);
 // The page's address, as a navigation that no callback was asked for would leave it.
 MBTEST_API void ENGINE_CALL mbtestSetUrl(EngineView* view, const char* url);
 
-// Calls the bound function of that name with the texts as its arguments, as a page of the view
-// does; undefined when nothing is bound under the name.
+// Calls the bound function of that name with the texts as its arguments, as the main frame of
+// the view's page does (a null view: script of no frame); undefined when nothing is bound under
+// the name.
 MBTEST_API ScriptValue ENGINE_CALL mbtestCallBound(EngineView* view, const char* name, int count,
                                                    const wchar_t* const* arguments);
+// A frame inside the view's page (a frame element's page); the engine binds the functions into
+// it too, and a call from it runs in its own execution state.
+MBTEST_API EngineFrame* ENGINE_CALL mbtestAddFrame(EngineView* view);
+MBTEST_API ScriptValue ENGINE_CALL mbtestCallBoundInFrame(EngineView* view, EngineFrame* frame, const char* name,
+                                                          int count, const wchar_t* const* arguments);
 
 // A resource request of the view for the URL (UTF-8), asked at once.
 MBTEST_API EngineJob* ENGINE_CALL mbtestBeginRequest(EngineView* view, const char* url);

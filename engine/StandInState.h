@@ -28,13 +28,15 @@ struct EngineString {
     std::wstring text;
 };
 
-struct EngineFrame {
-    EngineView* view = nullptr;
-};
-
 struct ScriptExec {
     EngineView* view = nullptr;
     std::vector<ScriptValue> arguments;
+};
+
+// A frame of a view's page with the execution state its script runs in.
+struct EngineFrame {
+    EngineView* view = nullptr;
+    ScriptExec exec;
 };
 
 struct EngineJob {
@@ -57,7 +59,7 @@ struct EngineView {
     std::string name;
     std::map<std::string, void*> userValues;
     EngineFrame mainFrame;
-    ScriptExec globalExec;
+    std::deque<EngineFrame> childFrames;  // frames inside the page, in the order they came
     std::map<std::string, standin::Registration> callbacks;  // by registration function
     std::deque<std::string> pendingLoads;
     bool paintPending = false;
@@ -135,7 +137,8 @@ int ValueKind(ScriptValue value);
 const wchar_t* ValueText(ScriptValue value);
 ScriptValue ScriptResult(const std::string& script);
 void SetScriptResult(const std::string& script, ScriptValue value);
-ScriptValue CallBound(EngineView* view, const std::string& name,
+// A call from a script of the frame (null: of no frame), in the frame's execution state.
+ScriptValue CallBound(EngineView* view, EngineFrame* frame, const std::string& name,
                       const std::vector<std::wstring>& arguments);
 void ClearScript();
 

@@ -175,7 +175,7 @@ EngineView* NewView()
     auto view = std::make_unique<EngineView>();
     view->id = nextViewId++;
     view->mainFrame.view = view.get();
-    view->globalExec.view = view.get();
+    view->mainFrame.exec.view = view.get();
     views.push_back(std::move(view));
     return views.back().get();
 }

@@ -73,9 +73,9 @@ bool SetUpMainWebView(HWND window)
     view.SetLocalStorageFullPath(State().webDataFolder);
     view.SetDeviceParameter("navigator.platform", "Linux");
     State().webViewReady = 1;
-    BindJsFunction("sendMessage", FromProgramPage<DispatchPageMessage>, 6);
+    BindJsFunction("sendMessage", FromProgramPage<ProgramPage::Panel, DispatchPageMessage>, 6);
     if (Config().debug)
-        BindJsFunction("Debug", FromProgramPage<DispatchDebugMessage>, 5);
+        BindJsFunction("Debug", FromProgramPage<ProgramPage::Panel, DispatchDebugMessage>, 5);
     view.OnAlertBox(OnAlertBox);
     view.OnConfirmBox(OnConfirmBox);
     view.OnPromptBox(OnPromptBox);

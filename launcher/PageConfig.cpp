@@ -1,6 +1,7 @@
 #include "launcher/PageConfig.h"
 
 #include "app/GbkText.h"
+#include "app/TextEncoding.h"
 #include "core/CodePage.h"
 #include "core/Utf8.h"
 #include "json/JsonDocument.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr std::int32_t kUpdateCheckDays = 3;
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 enum class Form { Bool, Int };
 
@@ -93,22 +93,6 @@ bool GbkHolds(std::u16string_view text)
            codepage::ToUtf16(codepage::kGbk, bytes.data(), bytes.size(), back) && back == text;
 }
 
-enum class TextForm { Utf8, Gbk, Neither };
-
-// A short text of code page 936 is often UTF-8 too, of two-byte sequences alone ("系统" reads
-// as the letters "ϵͳ"), while Chinese in UTF-8 is made of three-byte sequences. So bytes that
-// read both ways are UTF-8 only when they hold a sequence of three bytes or more.
-TextForm DataTextForm(std::string_view bytes)
-{
-    const bool utf8 = utf8::IsWellFormed(bytes.data(), bytes.size());
-    if (!GbkIsWellFormed(bytes))
-        return utf8 ? TextForm::Utf8 : TextForm::Neither;
-    const bool longSequence = std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0xE0;
-    });
-    return utf8 && longSequence ? TextForm::Utf8 : TextForm::Gbk;
-}
-
 // A JSON string: no store, so the page reports the text as the reason it found the file damaged.
 std::u16string FaultReply(const std::string& why)
 {
@@ -124,6 +108,35 @@ std::string UnicodeEscapes(std::u16string_view units)
         escapes += escape;
     }
     return escapes;
+}
+
+// Every unit above ASCII written as an escape where the code page cannot hold it, or everywhere
+// when `all`.
+std::string EscapedText(std::u16string_view pageText, bool all)
+{
+    std::unordered_map<char16_t, bool> held;
+    std::string text;
+    std::size_t plainFrom = 0;
+    for (std::size_t at = 0; at < pageText.size(); ++at) {
+        const char16_t unit = pageText[at];
+        if (unit < 0x80)
+            continue;
+        if (!all) {
+            auto known = held.find(unit);
+            if (known == held.end())
+                known = held.emplace(unit, GbkHolds(pageText.substr(at, 1))).first;
+            if (known->second)
+                continue;
+        }
+        text += codepage::FromUtf16(pageText.substr(plainFrom, at - plainFrom)) + UnicodeEscapes(pageText.substr(at, 1));
+        plainFrom = at + 1;
+    }
+    return text + codepage::FromUtf16(pageText.substr(plainFrom));
+}
+
+bool HasNonAscii(std::string_view bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 }  // namespace
@@ -151,38 +164,25 @@ bool IsUpdateCheckAllowed(std::int32_t today, std::int32_t lastCheck)
 
 std::string EncodeDataText(std::u16string_view pageText)
 {
-    if (GbkHolds(pageText))
-        return codepage::FromUtf16(pageText);
-    std::unordered_map<char16_t, bool> held;
-    std::string text;
-    std::size_t plainFrom = 0;
-    for (std::size_t at = 0; at < pageText.size(); ++at) {
-        const char16_t unit = pageText[at];
-        if (unit < 0x80)
-            continue;
-        auto known = held.find(unit);
-        if (known == held.end())
-            known = held.emplace(unit, GbkHolds(pageText.substr(at, 1))).first;
-        if (known->second)
-            continue;
-        text += codepage::FromUtf16(pageText.substr(plainFrom, at - plainFrom)) + UnicodeEscapes(pageText.substr(at, 1));
-        plainFrom = at + 1;
-    }
-    return text + codepage::FromUtf16(pageText.substr(plainFrom));
+    std::string text = GbkHolds(pageText) ? codepage::FromUtf16(pageText) : EscapedText(pageText, false);
+    // Bytes of 936 that are also well-formed UTF-8 could be read back as UTF-8: then every
+    // character above ASCII goes as an escape, and the file reads back the same either way.
+    if (HasNonAscii(text) && utf8::IsWellFormed(text.data(), text.size()))
+        text = EscapedText(pageText, true);
+    return text;
 }
 
 std::u16string DataLoadReply(std::string_view fileBytes)
 {
     if (const std::size_t zero = fileBytes.find('\0'); zero != std::string_view::npos)
         return FaultReply("the data file holds a zero byte at offset " + std::to_string(zero));
-    switch (DataTextForm(fileBytes)) {
-    case TextForm::Utf8:
-        if (fileBytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
-            fileBytes.remove_prefix(kUtf8Mark.size());
-        return codepage::ToUtf16(fileBytes, codepage::kUtf8);
-    case TextForm::Gbk:
+    const TextEncodingGuess guess = GuessTextEncoding(fileBytes);
+    switch (guess.encoding) {
+    case TextEncoding::Utf8:
+        return codepage::ToUtf16(fileBytes.substr(guess.markSize), codepage::kUtf8);
+    case TextEncoding::Gbk:
         return codepage::ToUtf16(fileBytes);
-    case TextForm::Neither:
+    case TextEncoding::Neither:
         break;
     }
     return FaultReply("the data file is neither UTF-8 nor code page 936 text");

@@ -43,7 +43,13 @@ bool ViewsShowProgramPages()
            ShowsOwnPage(Globals().settingsWebView, ProgramPage::Settings);
 }
 
-ScriptValue CallFromProgramPage(ScriptState state, BoundHandler handler)
+bool CallsFromMainFrameOf(ScriptState state, ProgramPage page)
 {
-    return ViewsShowProgramPages() ? handler(state) : engine::jsUndefined();
+    const WebView& view = page == ProgramPage::Panel ? Globals().mainWebView : Globals().settingsWebView;
+    return state && view.GetHandle() && state == view.GlobalExec();
+}
+
+ScriptValue CallFromProgramPage(ScriptState state, ProgramPage page, BoundHandler handler)
+{
+    return ViewsShowProgramPages() && CallsFromMainFrameOf(state, page) ? handler(state) : engine::jsUndefined();
 }

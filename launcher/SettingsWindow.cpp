@@ -24,9 +24,9 @@ void SetUpSettingsWebView(HWND window)
     ApplySettingsZoom(State().dpi);
     view.SetCookieJarFullPath(State().webDataFolder + "cookies.dat");
     view.SetLocalStorageFullPath(State().webDataFolder);
-    BindJsFunction("sendMessage_set", FromProgramPage<DispatchSettingsMessage>, 6);
+    BindJsFunction("sendMessage_set", FromProgramPage<ProgramPage::Settings, DispatchSettingsMessage>, 6);
     if (Config().debug)
-        BindJsFunction("Debug_set", FromProgramPage<OnDebugSet>, 5);
+        BindJsFunction("Debug_set", FromProgramPage<ProgramPage::Settings, OnDebugSet>, 5);
     view.OnLoadUrlBegin(LoadUrlBeginCallback);
     view.OnNavigation(OnSettingsNavigation);
 }

@@ -928,11 +928,16 @@ private:
             return kXmlUnopenedEnd;
         const View<Unit> name = open_.back().name;
         const std::size_t remaining = text_.size() - i;
-        if (remaining < name.size() + 3 || !SameName(Between(i + 2, i + 2 + name.size()), name) ||
-            text_[i + 2 + name.size()] != u'>')
+        if (remaining < name.size() + 3 || !SameName(Between(i + 2, i + 2 + name.size()), name))
+            return kXmlEndMismatch;
+        // As XML has it, white space may stand between the name and the ">".
+        std::size_t close = i + 2 + name.size();
+        while (close < text_.size() && IsMarkupSpace(text_[close]))
+            ++close;
+        if (close == text_.size() || text_[close] != u'>')
             return kXmlEndMismatch;
         open_.pop_back();
-        i += 2 + name.size();
+        i = close;
         Close(i);
         ++i;
         return kXmlOk;

@@ -18,25 +18,49 @@ constexpr std::array<std::int8_t, 256> DecodeTable()
     return table;
 }
 
+// Writes the base64 of the bytes at `out`, which has room for it: into room made beforehand, so
+// that a large body costs one pass.
+void PutBase64(char* out, const std::uint8_t* bytes, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16 |
+            static_cast<std::uint32_t>(bytes[i + 1]) << 8 | bytes[i + 2];
+        out[0] = kAlphabet[group >> 18 & 63];
+        out[1] = kAlphabet[group >> 12 & 63];
+        out[2] = kAlphabet[group >> 6 & 63];
+        out[3] = kAlphabet[group & 63];
+        out += 4;
+    }
+    if (const std::size_t left = size - i) {
+        std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16;
+        if (left > 1)
+            group |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
+        out[0] = kAlphabet[group >> 18 & 63];
+        out[1] = kAlphabet[group >> 12 & 63];
+        out[2] = left > 1 ? kAlphabet[group >> 6 & 63] : '=';
+        out[3] = '=';
+    }
+}
+
+constexpr std::size_t EncodedSize(std::size_t size)
+{
+    return (size + 2) / 3 * 4;
+}
+
 }  // namespace
 
 std::string Base64Encode(const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::string out;
-    out.reserve((size + 2) / 3 * 4);
-    for (std::size_t i = 0; i < size; i += 3) {
-        const std::size_t left = size - i;
-        std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16;
-        if (left > 1)
-            group |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-        if (left > 2)
-            group |= bytes[i + 2];
-        out += kAlphabet[group >> 18 & 63];
-        out += kAlphabet[group >> 12 & 63];
-        out += left > 1 ? kAlphabet[group >> 6 & 63] : '=';
-        out += left > 2 ? kAlphabet[group & 63] : '=';
-    }
+    std::string out(EncodedSize(size), '\0');
+    PutBase64(out.data(), static_cast<const std::uint8_t*>(data), size);
+    return out;
+}
+
+std::string Base64Quoted(const void* data, std::size_t size)
+{
+    std::string out(EncodedSize(size) + 2, '"');
+    PutBase64(out.data() + 1, static_cast<const std::uint8_t*>(data), size);
     return out;
 }
 

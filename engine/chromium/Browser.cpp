@@ -4,7 +4,9 @@
 #include "engine/chromium/PageEvents.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 
 namespace rig {
 
@@ -202,14 +204,31 @@ void Browser::OnLost()
     context_.clear();
 }
 
+const std::string& BoundCallUrl()
+{
+    static const std::string url = [] {
+        std::random_device random;
+        std::string secret;
+        for (int i = 0; i < 4; ++i) {
+            char part[9];
+            std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random()));
+            secret += part;
+        }
+        return "file:///mb-bound-" + secret + "/call";
+    }();
+    return url;
+}
+
 std::string BindingScript(const std::string& name)
 {
     ProtocolMessage named;
     named.SetText("name", name);
+    named.SetText("address", BoundCallUrl());
     return "(function () {\n"
-           "  var name = (" +
+           "  var call = " +
         named.ToJson() +
-        ").name;\n"
+        ";\n"
+        "  var name = call.name, address = call.address;\n"
         "  var encode = function (v) {\n"
         "    var k = v === undefined ? 'u' : v === null ? 'n' : typeof v === 'boolean' ? 'b' :\n"
         "      typeof v === 'number' ? 'd' : typeof v === 'string' ? 's' : 'o';\n"
@@ -230,9 +249,7 @@ std::string BindingScript(const std::string& name)
         "    var args = [];\n"
         "    for (var i = 0; i < arguments.length; i++) args.push(encode(arguments[i]));\n"
         "    var request = new XMLHttpRequest();\n"
-        "    request.open('POST', '" +
-        std::string(kBoundCallUrl) +
-        "', false);\n"
+        "    request.open('POST', address, false);\n"
         "    request.send(JSON.stringify({ name: name, args: args }));\n"
         "    return decode(JSON.parse(request.responseText));\n"
         "  };\n"

@@ -64,6 +64,7 @@ struct EngineView {
     std::map<std::string, rig::Registration> callbacks;  // by registration function
     std::wstring title;
     std::string url;
+    std::string allowedUrl;  // the last page the navigation callback let the main frame ask for
     bool loading = false;
     bool loadFailed = false;
     bool documentReady = false;
@@ -122,7 +123,9 @@ private:
 // The page script that defines a bound function: a synchronous request to the reserved
 // address that the engine answers with the native function's result.
 std::string BindingScript(const std::string& name);
-// The reserved address of bound calls.
-inline constexpr std::string_view kBoundCallUrl = "https://mb-bound.invalid/call";
+// The reserved address of bound calls: a file address, which the pages' policy lets their
+// script ask, named by a secret of the process, so that nothing outside the bound functions
+// (a form, another page) can spell it.
+const std::string& BoundCallUrl();
 
 }  // namespace rig

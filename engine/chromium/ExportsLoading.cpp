@@ -180,12 +180,11 @@ ENGINE_API void wkeEditorRedo(EngineView* view)
     RunEditingCommand(view, "redo");
 }
 
-ENGINE_API void wkeSetCspCheckEnable(EngineView* view, bool on)
+// The check is the engine's refusal of requests across origins, which the browser here never
+// makes for the pages (their answers allow every origin); a page's own security policy holds
+// either way.
+ENGINE_API void wkeSetCspCheckEnable(EngineView*, bool)
 {
-    ProtocolMessage bypass;
-    bypass.SetBool("params.enabled", !on);
-    if (Live(view))
-        Browser::Get().Send(*view, "Page.setBypassCSP", std::move(bypass));
 }
 
 ENGINE_API void wkeSetUserAgentW(EngineView* view, const wchar_t* userAgent)

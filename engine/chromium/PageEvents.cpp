@@ -1,6 +1,7 @@
 #include "engine/chromium/PageEvents.h"
 
 #include "engine/chromium/Base64.h"
+#include "engine/chromium/BridgeAnswer.h"
 #include "engine/chromium/EngineText.h"
 #include "engine/chromium/PageRequests.h"
 #include "engine/chromium/ScriptValues.h"
@@ -32,17 +33,10 @@ bool Ask(EngineView& view, const char* registration, bool otherwise, A... argume
 }
 
 void Fulfil(
-    EngineView& view, const std::string& requestId, const ByteArray& body, const std::string& type)
+    EngineView& view, const std::string& requestId, std::string_view body, const std::string& type)
 {
     ProtocolMessage answer;
-    answer.SetText("params.requestId", requestId)
-        .SetNumber("params.responseCode", 200)
-        .SetText("params.responseHeaders[0].name", "Access-Control-Allow-Origin")
-        .SetText("params.responseHeaders[0].value", "*")
-        .SetText("params.body", Base64Encode(body.data(), body.size()));
-    if (!type.empty())
-        answer.SetText("params.responseHeaders[1].name", "Content-Type")
-            .SetText("params.responseHeaders[1].value", type);
+    answer.SetJson("params", FulfilParams(requestId, body, type).ToJson());
     Browser::Get().Send(view, "Fetch.fulfillRequest", std::move(answer));
 }
 
@@ -53,20 +47,25 @@ void ServeBoundCall(EngineView& view, const std::string& requestId, const Protoc
     ScriptValue result = 0;
     const Binding* binding = call ? Browser::Get().FindBinding(call->Text("name")) : nullptr;
     if (binding && binding->function) {
-        ScriptExec exec;
-        exec.view = &view;
+        // A call of the page's main frame runs in the view's execution state, one of any other
+        // frame in a state of its own; a call made while another is answered keeps that one's
+        // arguments.
+        ScriptExec inner;
+        inner.view = &view;
+        ScriptExec& exec = event.Text("params.frameId") == view.frameId ? view.exec : inner;
+        std::vector<ScriptValue> outer = std::exchange(exec.arguments, {});
         for (int i = 0; i < call->Count("args"); ++i)
             exec.arguments.push_back(ValueFromPage(*call, "args[" + std::to_string(i) + "]"));
         ++view.blocked;
         result = binding->function(&exec, binding->parameter);
+        if (!Browser::Get().IsLive(&view))
+            return;
         --view.blocked;
+        exec.arguments = std::move(outer);
     }
     if (!Browser::Get().IsLive(&view))
         return;
-    ProtocolMessage reply;
-    ValueToPage(result, reply);
-    const std::string json = reply.ToJson();
-    Fulfil(view, requestId, ByteArray(json.begin(), json.end()), "application/json; charset=utf-8");
+    Fulfil(view, requestId, ValueToPage(result), "application/json; charset=utf-8");
 }
 
 void ServeResource(EngineView& view, const std::string& requestId, const std::string& url)
@@ -78,7 +77,8 @@ void ServeResource(EngineView& view, const std::string& requestId, const std::st
     if (!Browser::Get().IsLive(&view))
         return;
     if (answered) {
-        Fulfil(view, requestId, job.data, AnswerType(job.url, job.data));
+        Fulfil(view, requestId, {reinterpret_cast<const char*>(job.data.data()), job.data.size()},
+            AnswerType(job.url, job.data));
         return;
     }
     ProtocolMessage leave;
@@ -113,7 +113,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
 {
     const std::string requestId = event.Text("params.requestId");
     const std::string url = event.Text("params.request.url");
-    if (url == kBoundCallUrl) {
+    // A form sent to the address is a navigation, never a call.
+    if (url == BoundCallUrl() && event.Text("params.resourceType") == "XHR") {
         ServeBoundCall(view, requestId, event);
         return;
     }
@@ -125,6 +126,8 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
             CancelNavigation(view, requestId);
             return;
         }
+        if (event.Text("params.frameId") == view.frameId)
+            view.allowedUrl = url;
     }
     ServeResource(view, requestId, url);
 }
@@ -299,6 +302,18 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
         return;
     view.frameId = event.Text("params.frame.id");
     view.url = event.Text("params.frame.url");
+    // The browser shows a blank page or a history step without asking for anything, so the
+    // callback decides it once shown; a refused one gives the view its last page back, and no
+    // step is left to go back or forward to.
+    Browser::Get().Send(view, "Page.resetNavigationHistory");
+    if (view.url != view.allowedUrl && !view.allowedUrl.empty() && !event.Has("params.frame.unreachableUrl")) {
+        const std::string back = view.allowedUrl;
+        if (!MayNavigate(view, view.url)) {
+            if (Browser::Get().IsLive(&view))
+                Navigate(view, back);
+            return;
+        }
+    }
     const EngineString url {WideOf(view.url)};
     Tell<UrlChangedFn>(view, "wkeOnURLChanged", &url);
     Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);

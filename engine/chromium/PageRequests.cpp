@@ -92,7 +92,7 @@ std::string AnswerType(std::string_view url, const ByteArray& body)
 
 bool MayLoadItself(std::string_view url)
 {
-    for (const char* scheme : {"file:", "data:", "blob:", "about:"}) {
+    for (const char* scheme : {"data:", "blob:", "about:"}) {
         if (StartsWithNoCase(url, scheme))
             return true;
     }

@@ -15,7 +15,8 @@ std::string UnescapeAddress(std::string_view url);
 // The content type of an answer, from the address's extension or else from its first bytes;
 // empty when neither tells.
 std::string AnswerType(std::string_view url, const ByteArray& body);
-// Local files, inline data and loopback hosts; the engine is offline for everything else.
+// Inline data and loopback hosts; the engine is offline for everything else, and reads no
+// local file that the URL-begin handler did not answer.
 bool MayLoadItself(std::string_view url);
 
 }  // namespace rig

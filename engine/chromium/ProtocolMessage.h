@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rig {
 
@@ -32,11 +34,21 @@ public:
     ProtocolMessage& SetBool(std::string_view path, bool value);
     // An empty object or array at the path, for members the protocol wants even when empty.
     ProtocolMessage& SetObject(std::string_view path);
+    // A member of the top-level object given as JSON text, written as it stands after the
+    // document's own members: for a long text already in its JSON form, which the document would
+    // copy and convert twice more. The readers above do not see it.
+    ProtocolMessage& SetJson(std::string_view name, std::string json);
 
     std::string ToJson() const;
 
 private:
     JsonDocument document_;
+    std::vector<std::pair<std::string, std::string>> written_;
 };
+
+// The text as a JSON string in UTF-8, quotes included: one pass, so that a long text costs
+// what its conversion does. A lone surrogate is written as its escape, so the page gets the
+// text whole.
+std::string QuotedText(std::u16string_view text);
 
 }  // namespace rig

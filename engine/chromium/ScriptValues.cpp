@@ -1,5 +1,6 @@
 #include "engine/chromium/ScriptValues.h"
 
+#include "engine/chromium/BridgeAnswer.h"
 #include "engine/chromium/EngineText.h"
 
 #include <cstdint>
@@ -55,12 +56,14 @@ ScriptValue ValueFromPage(const ProtocolMessage& message, const std::string& pat
     return MakeValue(KindOfLetter(message.Text(path + ".k")), WideOf(message.Text(path + ".s")));
 }
 
-void ValueToPage(ScriptValue value, ProtocolMessage& message)
+std::string ValueToPage(ScriptValue value)
 {
     const HeldValue* found = FindValue(value);
     const ValueKind kind = found ? found->kind : ValueKind::Undefined;
-    message.SetText("k", std::string(1, kKindLetters[static_cast<int>(kind)]))
-        .SetText("s", found ? Utf8Of(found->text) : std::string());
+    const std::u16string_view text = found
+        ? std::u16string_view(reinterpret_cast<const char16_t*>(found->text.data()), found->text.size())
+        : std::u16string_view();
+    return ValueJson(kKindLetters[static_cast<int>(kind)], text);
 }
 
 ScriptValue ValueFromEvaluation(const ProtocolMessage& reply)

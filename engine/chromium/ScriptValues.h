@@ -24,7 +24,8 @@ const HeldValue* FindValue(ScriptValue value);
 
 // A value as the page's bound-call script sends it: {"k": kind letter, "s": text}.
 ScriptValue ValueFromPage(const ProtocolMessage& message, const std::string& path);
-void ValueToPage(ScriptValue value, ProtocolMessage& message);
+// The same form as the JSON text (UTF-8) the script reads back.
+std::string ValueToPage(ScriptValue value);
 // The result of an evaluation ("result.result" of its reply, returned by value).
 ScriptValue ValueFromEvaluation(const ProtocolMessage& reply);
 

@@ -222,8 +222,23 @@ bool WebSocket::SendFrame(int opcode, std::string_view payload)
     for (auto& byte : mask)
         byte = static_cast<std::uint8_t>(source());
     frame.insert(frame.end(), mask, mask + 4);
-    for (std::size_t i = 0; i < payload.size(); ++i)
-        frame.push_back(static_cast<std::uint8_t>(payload[i]) ^ mask[i % 4]);
+    // Masked in place, eight bytes a step: a whole data file goes as one message.
+    const std::size_t head = frame.size();
+    frame.resize(head + payload.size());
+    std::memcpy(frame.data() + head, payload.data(), payload.size());
+    const std::uint8_t twice[8] = {mask[0], mask[1], mask[2], mask[3], mask[0], mask[1], mask[2], mask[3]};
+    std::uint64_t wide;
+    std::memcpy(&wide, twice, 8);
+    std::uint8_t* masked = frame.data() + head;
+    std::size_t i = 0;
+    for (; i + 8 <= payload.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, masked + i, 8);
+        word ^= wide;
+        std::memcpy(masked + i, &word, 8);
+    }
+    for (; i < payload.size(); ++i)
+        masked[i] ^= mask[i % 4];
     const std::lock_guard<std::mutex> lock(sending_);
     std::size_t sent = 0;
     while (sent < frame.size()) {

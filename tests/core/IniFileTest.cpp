@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "core/CodePage.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -213,6 +215,79 @@ TEST_F(IniFileTest, LineBreaksCannotCreateKeysOrSections)
     EXPECT_FALSE(ini_.WriteValue(File(), "cfg", "k\nx", "1"));
     EXPECT_FALSE(ini_.WriteSection(File(), "cfg", Lines(std::string("a=1\n[evil]\0", 12))));
     EXPECT_EQ(ini_.CountSections(File()), 0);
+}
+
+// An editor's file in Unicode, as its bytes: the mark, then the text (UTF-8 here) in that form.
+std::string UnicodeFile(const std::string& mark, const std::string& text)
+{
+    if (mark == "\xEF\xBB\xBF")
+        return mark + text;
+    const std::u16string units = codepage::ToUtf16(text, codepage::kUtf8);
+    std::string bytes = mark;
+    for (char16_t unit : units) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += mark == "\xFF\xFE" ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+struct MarkCase {
+    const char* what;
+    const char* mark;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class IniFileUnicode : public IniFileTest, public testing::WithParamInterface<MarkCase> {};
+
+// On every code page the system reads such a file as Unicode: its Chinese comes as the program's
+// 936, and a write changes its own line only, every other byte of the file staying as it was.
+TEST_P(IniFileUnicode, ReadsWholeAndAWriteLeavesTheRestAsItWas)
+{
+    // 我的面板, 一#br#二, and 가 (which 936 lacks) in a value, a key and a section.
+    const std::string before = "[cfg]\r\nwinName=\xE6\x88\x91\xE7\x9A\x84\xE9\x9D\xA2\xE6\x9D\xBF\r\n"
+                               "soList=\xE4\xB8\x80#br#\xE4\xBA\x8C\r\nnote=\xEA\xB0\x80 x\r\nwinTop=0\r\n"
+                               "\xEA\xB0\x80=1\r\n[\xEA\xB0\x80]\r\nk=v\r\n";
+    WriteFileBytes(UnicodeFile(GetParam().mark, before));
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winName"), "\xCE\xD2\xB5\xC4\xC3\xE6\xB0\xE5");
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "soList"), "\xD2\xBB#br#\xB6\xFE");
+    std::vector<std::string> names;
+    ASSERT_EQ(ini_.GetSectionNames(File(), names), 2);
+    EXPECT_EQ(names[0], "cfg");
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winTop", "1"));
+    std::string after = before;
+    after.replace(after.find("winTop=0"), 8, "winTop=1");
+    EXPECT_EQ(FileBytes(), UnicodeFile(GetParam().mark, after));
+    // A Chinese value written goes into the file in its own form.
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winName", "\xD6\xD0"));
+    after.replace(after.find("winName=") + 8, 12, "\xE4\xB8\xAD");
+    EXPECT_EQ(FileBytes(), UnicodeFile(GetParam().mark, after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, IniFileUnicode,
+                         testing::Values(MarkCase{"Utf8", "\xEF\xBB\xBF"}, MarkCase{"Utf16LittleEndian", "\xFF\xFE"},
+                                         MarkCase{"Utf16BigEndian", "\xFE\xFF"}),
+                         [](const testing::TestParamInfo<MarkCase>& info) { return info.param.what; });
+
+struct HeadCase {
+    const char* what;
+    std::string head;
+    unsigned codePage;
+};
+
+TEST(IniFileTexts, AreThoseOfTheProgramInAMarkedFileAndTheSystemsElse)
+{
+    const HeadCase cases[] = {
+        {"utf8Mark", "\xEF\xBB\xBF", codepage::kGbk},   {"utf16LittleEndian", "\xFF\xFE[", codepage::kGbk},
+        {"utf16BigEndian", "\xFE\xFF", codepage::kGbk},  {"eightBit", "[cf", 1252},
+        {"empty", "", 1252},                             {"partOfAMark", "\xEF\xBB", 1252},
+        {"936Text", "\xCE\xD2\xB5", 1252},
+    };
+    for (const HeadCase& c : cases)
+        EXPECT_EQ(IniTextCodePage(c.head, 1252), c.codePage) << c.what;
 }
 
 // The run in the prefix of another code page names it, so that a prefix that fell back to the

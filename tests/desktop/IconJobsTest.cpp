@@ -8,8 +8,8 @@
 
 namespace {
 
-// One step on the jobs and what it must give: a request's answer ("queued", "failed"), the
-// job taken ("id#number", "none"), or an ended job's fate ("keep tell", "keep", "tell", "").
+// One step on the jobs and what it must give: the job taken ("id#number", "none"), or an ended
+// job's fate: "keep" when its picture is kept, then what the page hears ("made", "failed").
 struct Step {
     enum Kind { Ask, Take, End, Forget } kind;
     std::string id;  // for End, the number of a job taken earlier
@@ -17,10 +17,16 @@ struct Step {
     std::string gives;
 };
 
-Step Ask(const char* id, const char* gives) { return {Step::Ask, id, true, gives}; }
+Step Ask(const char* id) { return {Step::Ask, id, true, ""}; }
 Step Take(const char* gives) { return {Step::Take, "", true, gives}; }
 Step Ended(const char* number, bool made, const char* gives) { return {Step::End, number, made, gives}; }
 Step Forget(const char* id) { return {Step::Forget, id, true, ""}; }
+
+std::string Fate(const IconJobEnd& end)
+{
+    const char* notice = end.notice == IconNotice::Made ? "made" : end.notice == IconNotice::Failed ? "failed" : "";
+    return std::string(end.keep ? "keep" : "") + (end.keep && *notice ? " " : "") + notice;
+}
 
 struct JobsCase {
     const char* name;
@@ -38,7 +44,7 @@ TEST_P(Jobs, GiveWhatEachStepExpects)
         std::string gives;
         switch (step.kind) {
         case Step::Ask:
-            gives = jobs.Request(step.id, "spec", step.id + ".png") == IconRequest::Queued ? "queued" : "failed";
+            jobs.Request(step.id, "spec", step.id + ".png");
             break;
         case Step::Take:
             if (const auto job = jobs.Take()) {
@@ -48,11 +54,9 @@ TEST_P(Jobs, GiveWhatEachStepExpects)
                 gives = "none";
             }
             break;
-        case Step::End: {
-            const IconJobEnd end = jobs.End(taken.at(step.id), step.made);
-            gives = std::string(end.keep ? "keep" : "") + (end.keep && end.tell ? " " : "") + (end.tell ? "tell" : "");
+        case Step::End:
+            gives = Fate(jobs.End(taken.at(step.id), step.made));
             break;
-        }
         case Step::Forget:
             jobs.Forget(step.id);
             break;
@@ -65,26 +69,25 @@ TEST_P(Jobs, GiveWhatEachStepExpects)
 INSTANTIATE_TEST_SUITE_P(
     Steps, Jobs,
     ::testing::Values(
-        JobsCase{"AMadeIconIsKeptAndTold", {Ask("1", "queued"), Take("1#1"), Ended("1", true, "keep tell"), Take("none")}},
-        JobsCase{"OldestFirst", {Ask("3", "queued"), Ask("1", "queued"), Ask("2", "queued"), Take("3#1"), Take("1#2"), Take("2#3")}},
+        JobsCase{"AMadeIconIsKeptAndTold", {Ask("1"), Take("1#1"), Ended("1", true, "keep made"), Take("none")}},
+        JobsCase{"OldestFirst", {Ask("3"), Ask("1"), Ask("2"), Take("3#1"), Take("1#2"), Take("2#3")}},
         JobsCase{"AskingAgainWhileWaitingOrInTheMakingMakesNoSecondJob",
-                 {Ask("1", "queued"), Ask("1", "queued"), Take("1#1"), Ask("1", "queued"), Take("none"),
-                  Ended("1", true, "keep tell"), Ask("1", "queued"), Take("1#2")}},
-        JobsCase{"AFailedMakingAnswersTheNextRequestAtOnceAndTheOneAfterTriesAgain",
-                 {Ask("1", "queued"), Take("1#1"), Ended("1", false, "tell"), Ask("2", "queued"), Ask("1", "failed"),
-                  Ask("1", "queued"), Take("2#2"), Take("1#3")}},
-        JobsCase{"AForgottenWaitingJobIsDropped", {Ask("1", "queued"), Ask("2", "queued"), Forget("1"), Take("2#2"), Take("none")}},
+                 {Ask("1"), Ask("1"), Take("1#1"), Ask("1"), Take("none"), Ended("1", true, "keep made"), Ask("1"),
+                  Take("1#2")}},
+        // The page shows the failure; a later request (a rebuilt icon) tries again.
+        JobsCase{"AFailedMakingIsToldAsFailedAndTheNextRequestTriesAgain",
+                 {Ask("1"), Take("1#1"), Ended("1", false, "failed"), Ask("1"), Take("1#2")}},
+        JobsCase{"AForgottenWaitingJobIsDropped", {Ask("1"), Ask("2"), Forget("1"), Take("2#2"), Take("none")}},
         JobsCase{"AForgottenMakingIsThrownAwayAndTheNewerJobTells",
-                 {Ask("1", "queued"), Take("1#1"), Forget("1"), Ask("1", "queued"), Ended("1", true, ""), Take("1#2"),
-                  Ended("2", true, "keep tell")}},
-        JobsCase{"AForgottenMakingWithNothingNewerStillTellsAndLeavesNoFailure",
-                 {Ask("1", "queued"), Take("1#1"), Forget("1"), Ended("1", false, "tell"), Ask("1", "queued"), Take("1#2")}},
+                 {Ask("1"), Take("1#1"), Forget("1"), Ask("1"), Ended("1", true, ""), Take("1#2"),
+                  Ended("2", true, "keep made")}},
+        // What the cache holds was put there by whatever forgot the making: the page asks for it.
+        JobsCase{"AForgottenMakingWithNothingNewerTellsMadeEvenWhenItFailed",
+                 {Ask("1"), Take("1#1"), Forget("1"), Ended("1", false, "made")}},
         JobsCase{"ANewerJobEndingFirstLeavesTheTellingToTheLastMaking",
-                 {Ask("1", "queued"), Take("1#1"), Forget("1"), Ask("1", "queued"), Take("1#2"), Ended("2", true, "keep"),
-                  Ended("1", true, "tell")}},
-        JobsCase{"ForgettingClearsAFailure",
-                 {Ask("1", "queued"), Take("1#1"), Ended("1", false, "tell"), Forget("1"), Ask("1", "queued")}},
-        JobsCase{"AJobEndsOnce", {Ask("1", "queued"), Take("1#1"), Ended("1", true, "keep tell"), Ended("1", true, "")}}),
+                 {Ask("1"), Take("1#1"), Forget("1"), Ask("1"), Take("1#2"), Ended("2", true, "keep"),
+                  Ended("1", true, "made")}},
+        JobsCase{"AJobEndsOnce", {Ask("1"), Take("1#1"), Ended("1", true, "keep made"), Ended("1", true, "")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IconJobs, AWaitingJobMakesWhatWasAskedForLast)

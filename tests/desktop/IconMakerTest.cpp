@@ -72,7 +72,8 @@ std::vector<std::string> Fates(const std::vector<EndedIconJob>& ended)
 {
     std::vector<std::string> fates;
     for (const EndedIconJob& one : ended)
-        fates.push_back(one.job.id + (one.end.keep ? " keep" : "") + (one.end.tell ? " tell" : ""));
+        fates.push_back(one.job.id + (one.end.keep ? " keep" : "") +
+                        (one.end.notice == IconNotice::Made ? " made" : one.end.notice == IconNotice::Failed ? " failed" : ""));
     return fates;
 }
 
@@ -80,18 +81,17 @@ TEST(IconMaker, MakesOneIconAfterTheOtherWhileRequestsAreAnsweredAtOnce)
 {
     Makings makings;
     IconMaker maker(makings.Make(), makings.Notify());
-    EXPECT_EQ(maker.Request("1", "good", "1.png"), IconRequest::Queued);
+    maker.Request("1", "good", "1.png");
     ASSERT_TRUE(makings.StartedBy(1));
     // The first making is held: the others are queued without waiting for it.
-    EXPECT_EQ(maker.Request("2", "bad", "2.png"), IconRequest::Queued);
-    EXPECT_EQ(maker.Request("3", "good", "3.png"), IconRequest::Queued);
+    maker.Request("2", "bad", "2.png");
+    maker.Request("3", "good", "3.png");
     EXPECT_THAT(maker.TakeEnded(), ::testing::IsEmpty());
     makings.Open();
     ASSERT_TRUE(makings.NotifiedBy(3));
     EXPECT_THAT(makings.Started(), ElementsAre("1", "2", "3"));
-    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 keep tell", "2 tell", "3 keep tell"));
+    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 keep made", "2 failed", "3 keep made"));
     EXPECT_THAT(maker.TakeEnded(), ::testing::IsEmpty());
-    EXPECT_EQ(maker.Request("2", "good", "2.png"), IconRequest::Failed);
 }
 
 TEST(IconMaker, AnIconForgottenWhileInTheMakingIsNotKept)
@@ -103,7 +103,7 @@ TEST(IconMaker, AnIconForgottenWhileInTheMakingIsNotKept)
     maker.Forget("1");
     makings.Open();
     ASSERT_TRUE(makings.NotifiedBy(1));
-    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 tell"));
+    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 made"));
 }
 
 TEST(IconMaker, AMakingThatThrowsIsAFailedMakingAndTheThreadGoesOn)
@@ -114,7 +114,7 @@ TEST(IconMaker, AMakingThatThrowsIsAFailedMakingAndTheThreadGoesOn)
     maker.Request("1", "throws", "1.png");
     maker.Request("2", "good", "2.png");
     ASSERT_TRUE(makings.NotifiedBy(2));
-    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 tell", "2 keep tell"));
+    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 failed", "2 keep made"));
 }
 
 TEST(IconMaker, EndsAfterTheMakingInHand)

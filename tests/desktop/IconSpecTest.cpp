@@ -180,6 +180,33 @@ TEST(ShellRules, FailureKeysAndText)
     EXPECT_EQ(ShellFailureKey(7), "");
     EXPECT_EQ(ShellFailureKey(33), "");
     EXPECT_EQ(ShellFailureText(2, "why", "C:\\a.exe"), "Code\xA3\xBA" "2\r\nInfo\xA3\xBAwhy\r\nPath\xA3\xBA" "C:\\a.exe");
+    EXPECT_EQ(ShellFailureText(2, "why", "C:\\windows/System32/calc.exe"),
+              "Code\xA3\xBA" "2\r\nInfo\xA3\xBAwhy\r\nPath\xA3\xBA" "C:\\windows\\System32\\calc.exe");
 }
+
+struct SeparatorCase {
+    const char* path;
+    const char* shown;
+};
+
+class SystemSeparators : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(SystemSeparators, AreWrittenInPathsOnDrivesAndSharesOnly)
+{
+    EXPECT_EQ(WithSystemSeparators(GetParam().path), GetParam().shown) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SystemSeparators,
+    ::testing::Values(SeparatorCase{"C:\\windows/System32/calc.exe", "C:\\windows\\System32\\calc.exe"},
+                      SeparatorCase{"d:/a b/x.exe", "d:\\a b\\x.exe"}, SeparatorCase{"C:\\a\\b.exe", "C:\\a\\b.exe"},
+                      SeparatorCase{"//server/share/x.exe", "\\\\server\\share\\x.exe"},
+                      SeparatorCase{"\\\\server/share", "\\\\server\\share"},
+                      // Double-byte names: their trail bytes stay, "\x5C" among them.
+                      SeparatorCase{"C:/\xD6\xD0\xCE\xC4/\x95\x5C.exe", "C:\\\xD6\xD0\xCE\xC4\\\x95\x5C.exe"},
+                      SeparatorCase{"https://example.org/a/b", "https://example.org/a/b"},
+                      SeparatorCase{"mailto:a/b", "mailto:a/b"}, SeparatorCase{"tools/x.exe", "tools/x.exe"},
+                      SeparatorCase{"/x/y", "/x/y"}, SeparatorCase{"1:/x", "1:/x"}, SeparatorCase{"C:", "C:"},
+                      SeparatorCase{"", ""}));
 
 }  // namespace

@@ -109,16 +109,19 @@ TEST_F(ItemIcons, ARequestedIconIsMadeApartThenPutInPlaceAndThePageHearsOfIt)
     EXPECT_THAT(names, ElementsAre("1001.png"));
 }
 
-TEST_F(ItemIcons, AFailedRequestedIconIsToldAndTheNextRequestFailsAtOnce)
+// Every request that does not end in a picture is told as failed, after its answer.
+TEST_F(ItemIcons, AFailedRequestedIconIsToldAsFailedAndSoIsARequestThatCannotBeMade)
 {
     Panel();
     ASSERT_EQ(RequestIconCache("1002", folder + "missing.exe|"), IconRequest::Queued);
     EXPECT_TRUE(PumpUntil([&] { return !Engine("wkeRunJSW").empty(); }));
-    EXPECT_THAT(Engine("wkeRunJSW"), ElementsAre("wkeRunJSW javascript:Fn.c.iconMade('1002');"));
-    EXPECT_EQ(RequestIconCache("1002", folder + "missing.exe|"), IconRequest::Failed);
+    EXPECT_THAT(Engine("wkeRunJSW"), ElementsAre("wkeRunJSW javascript:Fn.c.iconFailed('1002');"));
+    EXPECT_FALSE(FileExists(folder + "cache\\icon\\1002.png"));
     EXPECT_EQ(RequestIconCache("1003", "URL:|"), IconRequest::Failed);
     EXPECT_EQ(RequestIconCache("x", folder + "missing.exe|"), IconRequest::Failed);
-    EXPECT_FALSE(FileExists(folder + "cache\\icon\\1002.png"));
+    EXPECT_TRUE(PumpUntil([&] { return Engine("wkeRunJSW").size() == 2; }));
+    EXPECT_THAT(Engine("wkeRunJSW"), ElementsAre("wkeRunJSW javascript:Fn.c.iconFailed('1002');",
+                                                 "wkeRunJSW javascript:Fn.c.iconFailed('1003');"));
 }
 
 TEST_F(ItemIcons, ShellPlacesAreCachedWithoutAFileAndBareWebItemsNotAtAll)

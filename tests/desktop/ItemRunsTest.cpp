@@ -216,7 +216,7 @@ TEST_F(ItemRuns, AWorkersFailureIsShownByTheMainWindow)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_THAT(system.Lines("MessageBox"),
-                ElementsAre("MessageBox main [Code：2\r\nInfo：文件未找到\r\nPath：C:\\Apps\\missing.exe] [ ] 0x40010"));
+                ElementsAre("MessageBox main [Code：2\r\nInfo：文件未找到\r\nPath：C:\\Apps\\missing.exe] [Orvi] 0x40010"));
 }
 
 TEST_F(ItemRuns, AMessageFromOutsideShowsNothing)
@@ -228,6 +228,7 @@ TEST_F(ItemRuns, AMessageFromOutsideShowsNothing)
 struct FailureCase {
     INT_PTR code;
     bool quiet;
+    std::string file;
     std::vector<std::string> boxes;
 };
 
@@ -236,7 +237,7 @@ class StartFailures : public ItemRuns, public ::testing::WithParamInterface<Fail
 TEST_P(StartFailures, ShowTheReasonOfTheirCode)
 {
     system.shellInstApp = GetParam().code;
-    EXPECT_EQ(ShellExecuteItem("", "C:\\a b\\x.exe", std::nullopt, std::nullopt, SW_SHOWDEFAULT, false,
+    EXPECT_EQ(ShellExecuteItem("", GetParam().file, std::nullopt, std::nullopt, SW_SHOWDEFAULT, false,
                                GetParam().quiet),
               0u);
     EXPECT_THAT(system.Lines("MessageBox"), ElementsAreArray(GetParam().boxes));
@@ -245,10 +246,16 @@ TEST_P(StartFailures, ShowTheReasonOfTheirCode)
 INSTANTIATE_TEST_SUITE_P(
     Codes, StartFailures,
     ::testing::Values(
-        FailureCase{2, false, {"MessageBox main [Code：2\r\nInfo：文件未找到\r\nPath：C:\\a b\\x.exe] [ ] 0x40010"}},
-        FailureCase{3, false, {"MessageBox main [Code：3\r\nInfo：路径未找到\r\nPath：C:\\a b\\x.exe] [ ] 0x40010"}},
-        FailureCase{31, false, {"MessageBox main [Code：31\r\nInfo：文件关联不可用\r\nPath：C:\\a b\\x.exe] [ ] 0x40010"}},
-        FailureCase{7, false, {}}, FailureCase{2, true, {}}, FailureCase{33, false, {}}));
+        FailureCase{2, false, "C:\\a b\\x.exe", {"MessageBox main [Code：2\r\nInfo：文件未找到\r\nPath：C:\\a b\\x.exe] [Orvi] 0x40010"}},
+        FailureCase{3, false, "C:\\a b\\x.exe", {"MessageBox main [Code：3\r\nInfo：路径未找到\r\nPath：C:\\a b\\x.exe] [Orvi] 0x40010"}},
+        FailureCase{31, false, "C:\\a b\\x.exe", {"MessageBox main [Code：31\r\nInfo：文件关联不可用\r\nPath：C:\\a b\\x.exe] [Orvi] 0x40010"}},
+        // A built-in item's target, expanded: shown with the system's separators.
+        FailureCase{2, false, "C:\\windows/System32/calc.exe",
+                    {"MessageBox main [Code：2\r\nInfo：文件未找到\r\nPath：C:\\windows\\System32\\calc.exe] [Orvi] 0x40010"}},
+        FailureCase{2, false, "https://example.org/a/b",
+                    {"MessageBox main [Code：2\r\nInfo：文件未找到\r\nPath：https://example.org/a/b] [Orvi] 0x40010"}},
+        FailureCase{7, false, "C:\\a b\\x.exe", {}}, FailureCase{2, true, "C:\\a b\\x.exe", {}},
+        FailureCase{33, false, "C:\\a b\\x.exe", {}}));
 
 TEST_F(ItemRuns, TheStartedProcessIdComesBackAndNoWaitWithoutAHandle)
 {

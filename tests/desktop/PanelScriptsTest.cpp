@@ -45,12 +45,21 @@ TEST(PanelScripts, AnItemRunTakesDecimalIdsOnly)
     EXPECT_EQ(RunItemScript("1", "-2", true), "");
 }
 
-TEST(PanelScripts, TheIconsMadeAreToldByDecimalIdsInOneCall)
+TEST(PanelScripts, TheIconsMadeAndFailedAreToldByDecimalIdsInOneScript)
 {
-    EXPECT_EQ(IconMadeScript({"1001"}), "javascript:Fn.c.iconMade('1001');");
-    EXPECT_EQ(IconMadeScript({"1001", "x');alert(1);('", "", "1002"}), "javascript:Fn.c.iconMade('1001','1002');");
-    EXPECT_EQ(IconMadeScript({"-1"}), "");
-    EXPECT_EQ(IconMadeScript({}), "");
+    struct Case {
+        std::vector<std::string> made, failed;
+        std::string script;
+    };
+    const Case cases[] = {
+        {{"1001"}, {}, "javascript:Fn.c.iconMade('1001');"},
+        {{}, {"1003"}, "javascript:Fn.c.iconFailed('1003');"},
+        {{"1001", "x');alert(1);('", "", "1002"}, {"1003", "1);alert(1"}, "javascript:Fn.c.iconMade('1001','1002');Fn.c.iconFailed('1003');"},
+        {{"-1"}, {"a"}, ""},
+        {{}, {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IconNoticeScript(c.made, c.failed), c.script) << c.script;
 }
 
 TEST(PanelScripts, KeyCaptureWritesIntoAnElementOfAPlainId)

@@ -1,13 +1,28 @@
 #include "desktop/StoreAppList.h"
 
+#include "core/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr char kFamily[] = "Co.Calc_8we";
 constexpr char kFolder[] = "C:\\Apps\\Calc";
+
+// The test's texts are UTF-8; the list's are UTF-16.
+std::u16string U(const std::string& utf8)
+{
+    return codepage::ToUtf16(utf8, codepage::kUtf8);
+}
+
+std::string Utf8(const std::u16string& units)
+{
+    return codepage::FromUtf16(units, codepage::kUtf8);
+}
 
 std::string StartMenuRecord(const std::string& name, const std::string& appId)
 {
@@ -38,9 +53,9 @@ class StoreApps : public ::testing::Test {
 protected:
     StoreAppFiles Files()
     {
-        return {[this](const std::string& path) { return files.count(path) != 0; },
-                [this](const std::string& path) -> std::optional<std::string> {
-                    const auto found = files.find(path);
+        return {[this](const std::u16string& path) { return files.count(Utf8(path)) != 0; },
+                [this](const std::u16string& path) -> std::optional<std::string> {
+                    const auto found = files.find(Utf8(path));
                     if (found == files.end())
                         return std::nullopt;
                     return found->second;
@@ -48,9 +63,9 @@ protected:
     }
     void AddManifest(const std::string& text) { files[std::string(kFolder) + "\\AppxManifest.xml"] = text; }
     void AddFile(const std::string& relative) { files[std::string(kFolder) + "\\" + relative] = "png"; }
-    std::string Build(const std::map<std::string, std::string>& names = {})
+    std::string Build(const std::map<std::u16string, std::u16string>& names = {})
     {
-        return BuildStoreAppsJson(names, {{"Co.Calc", kFolder, kFamily}}, Files());
+        return Utf8(BuildStoreAppsJson(names, {{"Co.Calc", kFolder, kFamily}}, Files()));
     }
 
     std::map<std::string, std::string> files;
@@ -73,10 +88,10 @@ TEST(StoreAppText, StartMenuRecordsWithWrappedLinesAndFaults)
                              "\r\n\r\n\r\nName  : \r\nAppID : Co.Y!App\r\n\r\n" +
                              "\r\n\r\n\r\nName  : Extra\r\nAppID : Co.Z!App\r\nMore : 1\r\n\r\n" +
                              StartMenuRecord(" Padded ", " Co.P!App ");
-    const std::map<std::string, std::string> expected{{"Co.Calc_8we!App", "Calculator"},
-                                                      {"Co.Long_1!Main", "A longname"},
-                                                      {"Co.P!App", "Padded"}};
-    EXPECT_EQ(ParseStartMenuNames(text), expected);
+    const std::map<std::u16string, std::u16string> expected{{u"Co.Calc_8we!App", u"Calculator"},
+                                                            {u"Co.Long_1!Main", u"A longname"},
+                                                            {u"Co.P!App", u"Padded"}};
+    EXPECT_EQ(ParseStartMenuNames(U(text)), expected);
 }
 
 TEST(StoreAppText, PackageRecordsWithWrappedLinesAndMissingFields)
@@ -110,7 +125,7 @@ TEST_F(StoreApps, AStartMenuAppIsTheUsersAndNamedByTheStartMenu)
                                      Application("Other", "Square30x30Logo=\"Assets\\S30.png\"")));
     AddFile("Assets\\S44.png");
     AddFile("Assets\\S30.png");
-    EXPECT_EQ(Build({{"Co.Calc_8we!App", "Calculator"}}),
+    EXPECT_EQ(Build({{u"Co.Calc_8we!App", u"Calculator"}}),
               "[{\"Name\":\"Calculator\",\"Icon\":\"C:/Apps/Calc/Assets/S44.png\",\"Cmd\":\"Shell:AppsFolder\\\\Co.Calc_8we!"
               "App\",\"IsUser\":true},{\"Name\":\"Calc\",\"Icon\":\"C:/Apps/Calc/Assets/S30.png\",\"Cmd\":"
               "\"Shell:AppsFolder\\\\Co.Calc_8we!Other\",\"IsUser\":false}]");
@@ -159,10 +174,88 @@ TEST_F(StoreApps, ACommentInTheApplicationsIsOneMorePositionWithoutAnId)
 
 TEST_F(StoreApps, NothingInstalledOrUnreadableManifestsGiveAnEmptyObject)
 {
-    EXPECT_EQ(BuildStoreAppsJson({}, {}, Files()), "{}");
+    EXPECT_EQ(BuildStoreAppsJson({}, {}, Files()), u"{}");
     EXPECT_EQ(Build(), "{}");
     AddManifest("<Package><Applications>");
     EXPECT_EQ(Build(), "{}");
+}
+
+struct ManifestCase {
+    const char* what;
+    std::string bytes;
+    std::optional<std::u16string> text;
+};
+
+class ManifestEncoding : public ::testing::TestWithParam<ManifestCase> {};
+
+TEST_P(ManifestEncoding, IsItsMarkElseItsDeclarationElseUtf8)
+{
+    EXPECT_EQ(ManifestText(GetParam().bytes), GetParam().text);
+}
+
+const std::string kDeclaring = "<?xml version=\"1.0\" encoding=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifests, ManifestEncoding,
+    ::testing::Values(
+        ManifestCase{"undeclaredUtf8", "<r>Caf\xC3\xA9 \xE2\x84\xA2</r>", u"<r>Caf\u00E9 \u2122</r>"},
+        ManifestCase{"declaredUtf8", kDeclaring + "'UTF-8'?><r>\xE4\xB8\xAD</r>",
+                     u"<?xml version=\"1.0\" encoding='UTF-8'?><r>\u4E2D</r>"},
+        ManifestCase{"markOverDeclaration", "\xEF\xBB\xBF" + kDeclaring + "\"gbk\"?><r>\xE4\xB8\xAD</r>",
+                     u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
+        ManifestCase{"declaredGbk", kDeclaring + "\"gbk\"?><r>\xD6\xD0</r>",
+                     u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
+        ManifestCase{"declaredLatin1", kDeclaring + "\"iso-8859-1\"?><r>\xE9</r>",
+                     u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\u00E9</r>"},
+        ManifestCase{"utf16LittleEndianMark", std::string("\xFF\xFE<\0r\0/\0>\0", 10), u"<r/>"},
+        ManifestCase{"utf16BigEndianMark", std::string("\xFE\xFF\0<\0r\0/\0>", 10), u"<r/>"},
+        ManifestCase{"utf16WithoutMark", std::string("<\0r\0/\0>\0", 8), u"<r/>"},
+        ManifestCase{"utf16OfOddLength", std::string("\xFF\xFE<\0r", 5), std::nullopt},
+        ManifestCase{"undeclaredButNotUtf8", "<r>\xD6\xD0</r>", std::nullopt},
+        ManifestCase{"utf16NamedIn8BitText", kDeclaring + "\"utf-16\"?><r>\xC3\xA9</r>",
+                     u"<?xml version=\"1.0\" encoding=\"utf-16\"?><r>\u00E9</r>"}),
+    [](const ::testing::TestParamInfo<ManifestCase>& info) { return std::string(info.param.what); });
+
+// Each manifest is read in its own encoding, so no app's presence or name depends on which
+// package comes first.
+TEST_F(StoreApps, EveryManifestIsReadInItsOwnEncodingWhateverTheOrder)
+{
+    const std::string second = "C:\\Apps\\Notes";
+    files[std::string(kFolder) + "\\AppxManifest.xml"] =
+        "<Package xmlns:uap=\"u\"><Properties><DisplayName>Caf\xC3\xA9</DisplayName><Logo>L.png</Logo></Properties>"
+        "<Applications>" + Application("App", "") + "</Applications></Package>";
+    files[second + "\\AppxManifest.xml"] = Manifest("Notes \xE4\xB8\xAD", Application("App", ""), "L.png");
+    files[std::string(kFolder) + "\\L.png"] = files[second + "\\L.png"] = "png";
+    const PackageRecord calc{"Co.Calc", kFolder, kFamily}, notes{"Co.Notes", second, "Co.Notes_8we"};
+    const std::string calcFirst = Utf8(BuildStoreAppsJson({}, {calc, notes}, Files()));
+    const std::string notesFirst = Utf8(BuildStoreAppsJson({}, {notes, calc}, Files()));
+    EXPECT_NE(calcFirst.find("\"Name\":\"Caf\xC3\xA9\""), std::string::npos) << calcFirst;
+    EXPECT_NE(calcFirst.find("\"Name\":\"Notes \xE4\xB8\xAD\""), std::string::npos) << calcFirst;
+    EXPECT_EQ(calcFirst.size(), notesFirst.size());
+    EXPECT_NE(notesFirst.find("\"Name\":\"Caf\xC3\xA9\""), std::string::npos) << notesFirst;
+}
+
+// Names and logo paths the system gives in UTF-16 reach the page whole, those outside 936 too.
+TEST_F(StoreApps, NamesAndLogoPathsOutside936ArriveWhole)
+{
+    AddManifest(Manifest("Windows Subsystem for Android™ Settings",
+                         Application("App", "Square44x44Logo=\"Assets\\Ⅻ™.png\"") +
+                             Application("Other", "Square44x44Logo=\"Assets\\Ⅻ™.png\"")));
+    AddFile("Assets\\Ⅻ™.png");
+    const std::string json = Build({{u"Co.Calc_8we!Other", u"Start ™ 한국어"}});
+    EXPECT_NE(json.find("\"Name\":\"Windows Subsystem for Android™ Settings\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Name\":\"Start ™ 한국어\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Icon\":\"C:/Apps/Calc/Assets/Ⅻ™.png\""), std::string::npos) << json;
+}
+
+// A real package's end tag with a blank before its ">".
+TEST_F(StoreApps, AnEndTagWithABlankBeforeItsCloseKeepsTheApp)
+{
+    AddManifest(Manifest("Calc", "<Application Id=\"App\"><uap:VisualElements Square44x44Logo=\"S.png\">"
+                                 "<uap:DefaultTile Wide310x150Logo=\"W.png\"></uap:DefaultTile ></uap:VisualElements>"
+                                 "</Application>"));
+    AddFile("S.png");
+    EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/S.png\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "../app/RecordingSystemApi.h"
 #include "app/WideText.h"
+#include "core/CodePage.h"
 #include "desktop/StoreAppList.h"
 #include "desktop/StoreApps.h"
 
@@ -16,6 +17,11 @@ using ::testing::IsEmpty;
 
 // PowerShell played by the test: the Start-menu list written as UTF-16 into the file its
 // parameters name, the package list printed.
+std::string Utf8Of(const std::u16string& json)
+{
+    return codepage::FromUtf16(json, codepage::kUtf8);
+}
+
 class StoreAppsBuild : public ::testing::Test {
 protected:
     StoreAppsBuild() : scope(FakeSystem()) {}
@@ -83,7 +89,7 @@ TEST_F(StoreAppsBuild, ListsTheAppsAndRemovesItsTemporaryFile)
 {
     SetProgramFolder("plain");
     AddPackage();
-    const std::string json = LoadStoreApps();
+    const std::string json = Utf8Of(LoadStoreApps());
     EXPECT_THAT(json, HasSubstr("\"Name\":\"Calculator\""));
     EXPECT_THAT(json, HasSubstr("\"IsUser\":true"));
     EXPECT_THAT(json, HasSubstr("/Calc/Assets/S44.png\""));
@@ -94,27 +100,27 @@ TEST_F(StoreAppsBuild, AFolderHoldingAnApostropheIsQuotedForPowerShell)
 {
     SetProgramFolder("O'Neil");
     AddPackage();
-    EXPECT_THAT(GetStoreApps(), HasSubstr("\"Name\":\"Calculator\""));
+    EXPECT_THAT(Utf8Of(GetStoreApps()), HasSubstr("\"Name\":\"Calculator\""));
     EXPECT_THAT(lastParameters, HasSubstr("O''Neil\\cache\\"));
 }
 
 TEST_F(StoreAppsBuild, NothingInstalledGivesAnEmptyObject)
 {
     SetProgramFolder("none");
-    EXPECT_EQ(GetStoreApps(), "{}");
+    EXPECT_EQ(GetStoreApps(), u"{}");
 }
 
 TEST_F(StoreAppsBuild, ABuildIsKeptForFiveMinutes)
 {
     SetProgramFolder("cache");
     AddPackage();
-    const std::string first = GetStoreApps();
+    const std::u16string first = GetStoreApps();
     now += 299999;
     packagesText.clear();
     EXPECT_EQ(GetStoreApps(), first);
     EXPECT_EQ(startMenuRuns, 1);
     now += 1;
-    EXPECT_EQ(GetStoreApps(), "{}");
+    EXPECT_EQ(GetStoreApps(), u"{}");
     EXPECT_EQ(startMenuRuns, 2);
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -100,6 +101,34 @@ ScriptValue NativeEcho(ScriptState state)
     // Script run while the page waits for this call runs once the call has answered.
     current->RunScript("window.afterEcho = 'ran';");
     return JsReturnText(state, "echo:" + echoArguments[0] + ":" + echoArguments[1]);
+}
+
+// Units of every kind a reply escapes or encodes: quotes, backslashes, controls, one to four
+// bytes of UTF-8, a pair and lone halves of one.
+const std::wstring kLongPiece {L'{', L'"', L'\\', 0x01, 0x1F, L'\n', 0x7F, 0x80, 0x7FF, 0x800, 0x8BB0, 0xFFFF,
+    0xD83D, 0xDE00, 0xD800, L'x', 0xDC00, L' '};
+
+std::wstring LongAnswer()
+{
+    std::wstring text;
+    while (text.size() < 3'000'000)
+        text += kLongPiece;
+    return text;
+}
+
+ScriptValue NativeLong(ScriptState state)
+{
+    static const std::wstring answer = LongAnswer();
+    return engine::jsStringW(state, answer.c_str());
+}
+
+// The length and a hash of the units, as the page works them out.
+std::string LengthAndHash(const std::wstring& text)
+{
+    std::int32_t hash = 0;
+    for (wchar_t unit : text)
+        hash = static_cast<std::int32_t>(static_cast<std::uint32_t>(hash) * 31u + unit);
+    return std::to_string(text.size()) + " " + std::to_string(hash);
 }
 
 void OnTitle(EngineView*, void*, const EngineString* text)
@@ -225,6 +254,7 @@ protected:
         ASSERT_FALSE(endpoint.empty()) << "no browser endpoint in MB_DEVTOOLS_FILE";
         SetEnvironmentVariableA("MB_DEVTOOLS", endpoint.c_str());
         BindJsFunction("nativeEcho", NativeEcho, 2);
+        BindJsFunction("nativeLong", NativeLong, 0);
     }
 
     void SetUp() override
@@ -371,6 +401,17 @@ TEST_F(ChromiumPage, ABoundFunctionAnswersScriptThatNativeCodeRuns)
     EXPECT_EQ(view.RunScriptToText("String(window.afterEcho)"), "ran");
     EXPECT_EQ(view.RunScriptToText("typeof nativeEcho(null)"), "string");
     EXPECT_EQ(echoArguments[0], "null");
+}
+
+TEST_F(ChromiumPage, ALongAnswerOfABoundFunctionReachesThePageWholeAndSoon)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(view.RunScriptToText("(function () { var s = nativeLong(), h = 0;"
+                                   " for (var i = 0; i < s.length; i++) h = (h * 31 + s.charCodeAt(i)) | 0;"
+                                   " return s.length + ' ' + h; })()"),
+        LengthAndHash(LongAnswer()));
+    // Six megabytes of UTF-16 on a loaded machine: the bound is far above what it takes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)

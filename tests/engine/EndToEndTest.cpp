@@ -1,5 +1,5 @@
 // The program itself under Wine on the Chromium-backed engine: a copy in a folder of its own
-// with the fixture "JDB.json" and "cfg.ini", its real pages served by its page scheme and drawn
+// with the fixture "JDB.json" and "cfg.ini" and its default theme, its real pages served by its page scheme and drawn
 // by the headless browser. What the pages show is read back over the browser's protocol and
 // seen in the panel window's pixels; a click goes to the window as the system sends it.
 #include "LoopbackListener.h"
@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,9 @@ class EndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(client_.Open()) << "no browser at the endpoint in MB_DEVTOOLS_FILE";
+        // Once for every suite of the program: the connection's reader thread stays.
+        static const bool opened = client_.Open();
+        ASSERT_TRUE(opened) << "no browser at the endpoint in MB_DEVTOOLS_FILE";
         SetEnvironmentVariableA("MB_DEVTOOLS", client_.Endpoint().c_str());
         SetEnvironmentVariableW(L"ORVA_RUN_PROBE_GO", kGoEvent);
     }
@@ -183,6 +186,8 @@ protected:
         folder_ = FreshTestFolder("end-to-end");
         for (const char* file : {"OrvaLauncher.exe", "mb.dll", "RunProbe.exe"})
             fs::copy_file(Beside(file), folder_ / file);
+        fs::create_directory(folder_ / "skin");
+        fs::copy_file(Beside("skin") / "default.less", folder_ / "skin" / "default.less");
         for (const char* file : {"JDB.json", "cfg.ini"})
             fs::copy_file(fs::path(E2E_FIXTURES) / "panel" / file, folder_ / file);
         SetEnvironmentVariableW(L"ORVA_RUN_PROBE_REPORT", (folder_ / "report.txt").c_str());
@@ -447,11 +452,51 @@ TEST_F(EndToEnd, AClickOnAnItemStartsItWithItsArgumentsFolderAndPriority)
     EXPECT_EQ(started.priority, L"0x80");
 }
 
-// Icons are made on the UI thread, one per request of the page; a click must not wait behind
-// the requests of thousands of them.
+// What the shown list's icons are: "shown waiting failed", of the entries in the list's view
+// only when `inView`. An icon is shown when its picture came from the cache; one still waiting
+// shows the loading picture; a failed one neither.
+std::string IconStates(bool inView)
+{
+    return std::string("(function () { var view = document.getElementById('right').getBoundingClientRect(); "
+                       "var n = [0, 0, 0]; Array.prototype.forEach.call(document.querySelectorAll('#listIcon .list-icon-item'), function (e) { "
+                       "var r = e.getBoundingClientRect(); if (") +
+           (inView ? "r.bottom <= view.top || r.top >= view.bottom" : "false") +
+           ") return; var i = e.firstChild; "
+           "n[i.classList.contains('load') ? 1 : i.style.backgroundImage.indexOf('/cache/icon/') >= 0 ? 0 : 2]++; }); "
+           "return n.join(' '); })()";
+}
+
+std::size_t CachedIcons(const fs::path& folder)
+{
+    std::error_code error;
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "cache" / "icon", error))
+        count += entry.path().extension() == ".png";
+    return count;
+}
+
+// The process's processor time, user and kernel, in milliseconds.
+long long ProcessorMs(HANDLE process)
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user))
+        return -1;
+    const auto ms = [](const FILETIME& t) { return ((static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000; };
+    return ms(kernel) + ms(user);
+}
+
+// The icon bounds were set from measurement on the rig from a cold cache, its cores shared with
+// other builds and tests: at a load average of 11 all 100 icons came in 4.9 to 9.8 s and a
+// screen's in 2.7 to 9.5 s; at 27, in 21.6 s and 16.5 to 24.5 s. The bounds are about two and a
+// half times the slowest. The icons are the probe program's, which Wine's shell makes in some
+// tens of milliseconds each. A group click shows its group within a second.
+constexpr auto kAtOnce = std::chrono::milliseconds(1000);
+constexpr auto kHundredIcons = std::chrono::seconds(60);
+constexpr auto kScreenOfIcons = std::chrono::seconds(60);
+
+// A click must not wait behind the icon requests of thousands of items.
 TEST_F(EndToEnd, ClicksTakeEffectAtOnceWhileTheIconsOfFiveThousandItemsAreMade)
 {
-    constexpr auto kAtOnce = std::chrono::milliseconds(1000);
     WriteItems(5000, 50);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(Within(kStartWait, [&] { return fs::exists(folder_ / "cache" / "icon" / "1000.png"); }))
@@ -481,6 +526,72 @@ TEST_F(EndToEnd, ClicksTakeEffectAtOnceWhileTheIconsOfFiveThousandItemsAreMade)
     std::printf("the panel hidden %lld ms after the click\n", MsSince(closed));
 }
 
+// From a cold cache, every icon of a group of 100 comes, none fails, and a switch away and back
+// shows them at once; once they are made the program idles.
+TEST_F(EndToEnd, AGroupOfAHundredShowsEveryIconFromAColdCacheAndKeepsThemAcrossASwitch)
+{
+    WriteItems(100, 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto started = Clock::now();
+    const std::string states = IconStates(false);
+    std::string inView, all;
+    EXPECT_TRUE(Within(kScreenOfIcons, [&] {
+        inView = Page(IconStates(true));
+        return inView.find(" 0 0") != std::string::npos;
+    })) << "in view: " << inView;
+    std::printf("the first screen's icons shown %lld ms after the page\n", MsSince(started));
+    EXPECT_TRUE(Within(kHundredIcons, [&] { return (all = Page(states)) == "100 0 0"; })) << "shown, waiting, failed: " << all;
+    std::printf("all 100 icons shown %lld ms after the page\n", MsSince(started));
+    EXPECT_EQ(CachedIcons(folder_), 100u);
+
+    // Nothing spins, polls or decodes once every icon is made.
+    Sleep(1000);
+    const long long before = ProcessorMs(process_.hProcess);
+    const auto idleFrom = Clock::now();
+    Sleep(5000);
+    const double idle = 100.0 * static_cast<double>(ProcessorMs(process_.hProcess) - before) / static_cast<double>(MsSince(idleFrom));
+    std::printf("the program's processor use with every icon made: %.1f%% (%lld ms in all by then)\n", idle, before);
+    ASSERT_GT(before, 0) << "the program's processor time cannot be read";
+    EXPECT_LT(idle, 10.0);
+
+    const std::string shown = "document.querySelector('#listTab .active').getAttribute('data-id') + ' ' + "
+                              "document.querySelectorAll('#listIcon .list-icon-item').length";
+    Click("#listTab .list-tab-item[data-id=\"1001\"]");
+    ASSERT_TRUE(Within(kShortWait, [&] { return Page(shown) == "1001 0"; })) << Page(shown);
+    const auto clicked = Clock::now();
+    Click("#listTab .list-tab-item[data-id=\"1000\"]");
+    EXPECT_TRUE(Until(clicked + kAtOnce, [&] { return Page(shown) == "1000 100"; }))
+        << "the page shows " << Page(shown) << " after " << MsSince(clicked) << " ms";
+    EXPECT_EQ(Page(states), "100 0 0") << "the icons made were not shown at once after the switch back";
+    std::printf("the group shown again with its icons %lld ms after the click\n", MsSince(clicked));
+    EXPECT_EQ(CachedIcons(folder_), 100u);
+}
+
+// At 5,000 items the icons of the first screen come, and after a scroll those of the next.
+TEST_F(EndToEnd, AGroupOfFiveThousandShowsTheIconsOfItsFirstScreenAndAfterAScrollOfTheNext)
+{
+    WriteItems(5000, 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string inView = IconStates(true);
+    std::string states;
+    const auto started = Clock::now();
+    const auto screenComplete = [&] {
+        states = Page(inView);
+        return states.find(" 0 0") != std::string::npos && states[0] != '0';
+    };
+    EXPECT_TRUE(Within(kScreenOfIcons, screenComplete)) << "in view: " << states;
+    std::printf("the first screen's icons (%s) shown %lld ms after the page\n", states.c_str(), MsSince(started));
+    const std::string first = Page("document.querySelector('#listIcon .list-icon-item').getAttribute('data-id')");
+
+    Page("(function (r) { r.scrollTop += r.clientHeight; })(document.getElementById('right'))");
+    ASSERT_NE(Page(inView).find(" "), std::string::npos);
+    const auto scrolled = Clock::now();
+    EXPECT_TRUE(Within(kScreenOfIcons, screenComplete)) << "in view after the scroll: " << states;
+    std::printf("the next screen's icons (%s) shown %lld ms after the scroll\n", states.c_str(), MsSince(scrolled));
+    EXPECT_EQ(first, "1000");
+    EXPECT_NE(Page("document.getElementById('right').scrollTop"), "0");
+}
+
 TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)
 {
     LoopbackPageServer server(PageAnswer("<!DOCTYPE html><title>x</title><script>"
@@ -494,6 +605,88 @@ TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)
     EXPECT_TRUE(IsWindowVisible(panel_));
     EXPECT_EQ(Page("location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)"),
               std::string(kPanelPage) + " true");
+}
+
+// ---- script in the panel page reaching for the bridge past the page ----
+
+// What a foreign document's script does: asks the bridge of its own frame and of the page to
+// start the probe and to save a data file.
+constexpr char kForeignCalls[] =
+    "var p = '%qd%' + String.fromCharCode(92) + 'RunProbe.exe';"
+    "var w = [window, parent];"
+    "for (var i = 0; i < 2; i++) { try { w[i].sendMessage('listIcon', 'RUN', 'null', p, 'foreign', '');"
+    " w[i].sendMessage('JDB', 'save', '{}'); } catch (e) {} }";
+
+struct WayIn {
+    const char* name;
+    const char* script;  // `doc` is the foreign document's text
+};
+
+std::ostream& operator<<(std::ostream& out, const WayIn& way)
+{
+    return out << way.name;
+}
+
+class WaysIn : public EndToEnd, public ::testing::WithParamInterface<WayIn> {};
+
+TEST_P(WaysIn, NeitherStartAProgramNorChangeAFileAndThePanelKeepsItsPage)
+{
+    const std::string data = FileBytes(folder_ / "JDB.json");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    rig::ProtocolMessage foreign;
+    foreign.SetText("doc", std::string("<script>") + kForeignCalls + "</script>");
+    Page("(function () { var doc = " + foreign.ToJson() + ".doc; " + GetParam().script + " return 1; })()");
+    // A script that got the bridge would have started the probe well within this wait.
+    EXPECT_TRUE(ReadReport(kShortWait).arguments.empty()) << "the foreign script started the probe";
+    EXPECT_FALSE(fs::exists(folder_ / "report.txt"));
+    EXPECT_EQ(FileBytes(folder_ / "JDB.json"), data);
+    EXPECT_TRUE(IsWindowVisible(panel_));
+    const std::string kept = std::string(kPanelPage) + " true";
+    EXPECT_EQ(client_.Becomes(session_, "location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)",
+                              kept),
+              kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThePanelPage, WaysIn,
+    ::testing::Values(
+        WayIn{"SourceTextFrame", "var f = document.createElement('iframe'); f.srcdoc = doc; document.body.appendChild(f);"},
+        WayIn{"DataFrame", "var f = document.createElement('iframe'); f.src = 'data:text/html,' + encodeURIComponent(doc);"
+                           " document.body.appendChild(f);"},
+        WayIn{"WrittenBlankFrame", "var f = document.createElement('iframe'); document.body.appendChild(f);"
+                                   " f.contentDocument.write(doc); f.contentDocument.close();"},
+        WayIn{"DataObject", "var o = document.createElement('object'); o.data = 'data:text/html,' + encodeURIComponent(doc);"
+                            " document.body.appendChild(o);"},
+        WayIn{"ScriptAddress", "location.href = 'javascript:' + JSON.stringify(doc);"},
+        WayIn{"ScriptLinkClicked", "var a = document.createElement('a'); a.href = 'javascript:' + JSON.stringify(doc);"
+                                   " document.body.appendChild(a); a.click();"},
+        // A form spelling a bound call in its field, sent as plain text to where calls once went.
+        WayIn{"FormSentAsCall", "var f = document.createElement('form'); f.method = 'post'; f.enctype = 'text/plain';"
+                                " f.action = 'https://mb-bound.invalid/call'; var i = document.createElement('input');"
+                                " i.name = '{\"name\":\"sendMessage\",\"args\":[{\"k\":\"s\",\"s\":\"listIcon\"},{\"k\":\"s\",\"s\":\"RUN\"}],\"x\":\"';"
+                                " i.value = '\"}'; f.appendChild(i); document.body.appendChild(f); f.submit();"},
+        WayIn{"BlankPage", "location = 'about:blank';"},
+        WayIn{"BackToTheFirstEntry", "location.href = 'http://127.0.0.1:1/x.html'; setTimeout(function () { history.back(); }, 500);"}));
+
+// The file address of a path on the host, where the browser runs; empty when Wine's drive of
+// the host's root does not hold it.
+std::string HostAddress(const fs::path& path)
+{
+    const std::string text = path.generic_string();
+    return text.size() > 2 && (text[0] == 'Z' || text[0] == 'z') && text[1] == ':' ? "file://" + text.substr(2) : "";
+}
+
+TEST_F(EndToEnd, ThePanelPageReadsNoLocalFileThatTheProgramDoesNotServe)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const std::string& address : {std::string("file:///etc/passwd"), HostAddress(folder_ / "cfg.ini")}) {
+        if (address.empty())
+            continue;
+        EXPECT_EQ(Page("(function () { try { var x = new XMLHttpRequest(); x.open('GET', '" + address +
+                       "', false); x.send(); return 'read ' + x.responseText.length; } catch (e) { return 'refused'; } })()"),
+                  "refused")
+            << address;
+    }
 }
 
 // The pointer itself moves: the window sees the system's own moves and leave.
@@ -647,6 +840,34 @@ TEST_F(EndToEnd, TheSettingsWindowsEdgesShowWhatLiesBeneathThemFromItsFirstPictu
     ASSERT_TRUE(settled);
     EXPECT_FALSE(settled->Uniform());
     EXPECT_GE(DarkestEdge(*settled, kMargin), kShaded) << "the edges are dark once the page is drawn";
+}
+
+// The program folder's default theme is offered; chosen, the panel keeps its own look.
+TEST_F(EndToEnd, TheThemeRowOffersTheDefaultThemeAndChoosingItKeepsThePanelsLook)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string look = "getComputedStyle(document.getElementById('top')).backgroundColor + ' ' + "
+                             "getComputedStyle(document.getElementById('right')).backgroundColor";
+    const std::string before = Page(look);
+    ASSERT_EQ(before, "rgb(230, 230, 230) rgb(255, 255, 255)");
+    // The panel's reads of its theme from here on.
+    Page("(function (read) { window.themeReads = 0; window.readText = function (url) {"
+         " if (/skin\\/theme/i.test(url)) themeReads++; return read.apply(this, arguments); }; })(readText)");
+    const std::string list = "select[name=\"theme\"]";
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(list));
+    EXPECT_EQ(Page(settingsSession_, "Array.prototype.map.call(document.querySelectorAll('" + list +
+                                         " option'), function (o) { return o.value + '=' + o.text; }).join('|')"),
+              "default.less=default.less");
+    Click(settings_, settingsSession_, list);
+    ASSERT_EQ(client_.Becomes(settingsSession_, "document.querySelector('" + list + "').matches(':open')", "true"), "true")
+        << "the drop-down did not open";
+    Click(settings_, settingsSession_, list + " option[value=\"default.less\"]");
+    EXPECT_TRUE(Within(kShortWait, [&] {
+        return FileBytes(folder_ / "cfg.ini").find("theme=default.less") != std::string::npos;
+    })) << FileBytes(folder_ / "cfg.ini");
+    // The panel has loaded its settings again and read its sheet with the chosen theme.
+    EXPECT_EQ(client_.Becomes(session_, "themeReads > 0", "true"), "true");
+    EXPECT_EQ(client_.Becomes(session_, look, before), before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,91 @@ TEST(DataText, WritesOtherCharactersAsEscapes)
     EXPECT_EQ(EncodeDataText(Utf16("\"\xC3\x80\"")), "\"\\u00c0\"");
 }
 
+// 黏胶 and 愀琀 are bytes of 936 that are well-formed UTF-8 too: they go as escapes.
+TEST(DataText, BytesThatWouldReadAsUtf8TooAreWrittenAsEscapes)
+{
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"黏胶\"}")), "{\"n\":\"\\u9ecf\\u80f6\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"愀琀H\"}")), "{\"n\":\"\\u6100\\u7400H\"}");
+    // Beside bytes that UTF-8 cannot read, the code page's bytes stay.
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"黏胶\",\"m\":\"中文\"}")),
+              "{\"n\":\"\xF0\xA4\xBD\xBA\",\"m\":\"\xD6\xD0\xCE\xC4\"}");
+}
+
+// Every character of code page 936 (its two-byte characters and the one-byte euro sign).
+std::vector<std::u16string> CodePageCharacters()
+{
+    std::vector<std::u16string> characters{u"\u20AC"};
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            std::u16string unit;
+            std::string back;
+            if (codepage::ToUtf16(codepage::kGbk, bytes.data(), bytes.size(), unit) && unit.size() == 1 &&
+                codepage::FromUtf16(codepage::kGbk, unit.data(), unit.size(), back) && back == bytes)
+                characters.push_back(unit);
+        }
+    }
+    return characters;
+}
+
+// Whether UTF-8 could read a pair depends only on what each byte of it is to UTF-8: two
+// characters of each kind of lead byte and trail byte stand for all.
+std::vector<std::u16string> OfEveryByteKind(const std::vector<std::u16string>& characters)
+{
+    const auto kind = [](unsigned char byte) {
+        constexpr unsigned char kBounds[] = {0x80, 0x90, 0xA0, 0xC0, 0xC2, 0xE0, 0xE1, 0xED, 0xEE, 0xF0, 0xF1, 0xF4, 0xF5};
+        int k = 0;
+        for (unsigned char bound : kBounds)
+            k += byte >= bound;
+        return k;
+    };
+    std::vector<std::u16string> chosen;
+    std::vector<int> seen(14 * 14, 0);
+    for (const std::u16string& character : characters) {
+        const std::string bytes = codepage::FromUtf16(character);
+        const int pairKind = kind(bytes[0]) * 14 + (bytes.size() > 1 ? kind(bytes[1]) : 0);
+        if (seen[pairKind]++ < 2)
+            chosen.push_back(character);
+    }
+    return chosen;
+}
+
+std::u16string StoreText(const std::u16string& name)
+{
+    return u"{\"data\":{\"1\":{\"name\":\"a" + name + u"b\"}}}";
+}
+
+// The text as the page reads it: every "\\u" escape (the only backslashes there) decoded.
+std::u16string PageReading(std::u16string text)
+{
+    for (std::size_t at = text.find(u'\\'); at != std::u16string::npos; at = text.find(u'\\', at + 1)) {
+        const std::string hex(text.begin() + static_cast<std::ptrdiff_t>(at) + 2,
+                              text.begin() + static_cast<std::ptrdiff_t>(at) + 6);
+        text.replace(at, 6, 1, static_cast<char16_t>(std::stoul(hex, nullptr, 16)));
+    }
+    return text;
+}
+
+TEST(DataText, EverySaveOfTheCodePagesCharactersLoadsBackAsSaved)
+{
+    const std::vector<std::u16string> characters = CodePageCharacters();
+    ASSERT_GT(characters.size(), 21000u);
+    for (const std::u16string& character : characters) {
+        const std::u16string page = StoreText(character);
+        ASSERT_EQ(PageReading(DataLoadReply(EncodeDataText(page))), page) << static_cast<unsigned>(character[0]);
+    }
+    const std::vector<std::u16string> kinds = OfEveryByteKind(characters);
+    for (const std::u16string& first : kinds) {
+        for (const std::u16string& second : kinds) {
+            const std::u16string page = StoreText(first + second);
+            ASSERT_EQ(PageReading(DataLoadReply(EncodeDataText(page))), page)
+                << static_cast<unsigned>(first[0]) << " " << static_cast<unsigned>(second[0]);
+        }
+    }
+}
+
 TEST(DataText, EscapedTextReadsBackWhole)
 {
     const std::u16string page = Utf16("{\"n\":\"中ก\xF0\x9F\x98\x80\\\"x\"}");
@@ -165,7 +251,8 @@ TEST_P(Utf8DataText, ReadsAsUtf8)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Utf8DataText,
-                         ::testing::Values("记事本", "中文", "记事本笔", "系统", "列夫·托尔斯泰", "Café 中",
+                         ::testing::Values("记事本", "中文", "记事本笔", "系统", "列夫·托尔斯泰", "Café 中", "Café",
+                                           "C:\\\\Users\\\\José\\\\Música\\\\app.exe", "Блокнот", "Ελληνικά",
                                            "D:\\\\软件\\\\微信.exe", "中ก가\xF0\x9F\x98\x80"));
 
 TEST(DataText, AZeroByteAnywhereIsAFault)

@@ -49,15 +49,45 @@ protected:
         return (window == Window::Panel ? Globals().mainWebView : Globals().settingsWebView).GetUrlRaw();
     }
 
-    // A call of the page function from the view's page; the kind of value it answered.
-    static int Call(Window from, const char* name, std::vector<std::wstring> arguments)
+    // A call of the page function from the main frame of the view's page, or from a frame inside
+    // it; the kind of value it answered.
+    static int Call(Window from, const char* name, std::vector<std::wstring> arguments, EngineFrame* frame)
     {
         while (arguments.size() < 6)
             arguments.emplace_back(L"undefined");
         std::vector<const wchar_t*> pointers;
         for (const std::wstring& argument : arguments)
             pointers.push_back(argument.c_str());
-        return mbtestValueKind(mbtestCallBound(View(from), name, static_cast<int>(pointers.size()), pointers.data()));
+        const int count = static_cast<int>(pointers.size());
+        return mbtestValueKind(frame ? mbtestCallBoundInFrame(View(from), frame, name, count, pointers.data())
+                                     : mbtestCallBound(View(from), name, count, pointers.data()));
+    }
+};
+
+// What one page function does when it acts, seen from outside.
+struct BoundCall {
+    const char* name;
+    Window from;
+};
+
+// Calls the function with a command that leaves a trace; whether it did.
+class BoundCallTraces : public PageGuard {
+protected:
+    bool Acts(const BoundCall& call, EngineFrame* frame = nullptr)
+    {
+        const std::string name = call.name;
+        if (name == "sendMessage") {
+            const int reply = Call(call.from, call.name,
+                                   {L"listIcon", L"RUN", L"null|noHide", ToWide(folder + "x.exe"), L"", L""}, frame);
+            EXPECT_EQ(reply, system.Lines("ShellExecute").empty() ? kMbUndefined : kMbBoolean);
+            return !system.Lines("ShellExecute").empty();
+        }
+        if (name == "Debug") {
+            EXPECT_EQ(Call(call.from, call.name, {L"debug", L"6001"}, frame), kMbUndefined);
+            return !Engine("wkeReload").empty();
+        }
+        EXPECT_EQ(Call(call.from, call.name, {L"cfg", L"save", L"winTop", L"1"}, frame), kMbUndefined);
+        return StoredCfg("winTop") == "1";
     }
 };
 
@@ -137,12 +167,6 @@ TEST_F(PageGuard, TheDeveloperReloadLoadsThePanelAgain)
 
 // ---- the bound functions while a view shows another page ----
 
-// What one page function does when it acts, seen from outside.
-struct BoundCall {
-    const char* name;
-    Window from;
-};
-
 struct BridgeCase {
     BoundCall call;
     Window shownElsewhere;  // the view whose page is replaced
@@ -155,26 +179,7 @@ std::ostream& operator<<(std::ostream& out, const BridgeCase& c)
     return out << c.call.name << " while the " << Name(c.shownElsewhere) << " view shows '" << c.address << "'";
 }
 
-class BoundCalls : public PageGuard, public ::testing::WithParamInterface<BridgeCase> {
-protected:
-    // Calls the function with a command that leaves a trace; whether it did.
-    bool Acts(const BoundCall& call)
-    {
-        const std::string name = call.name;
-        if (name == "sendMessage") {
-            const int reply =
-                Call(call.from, call.name, {L"listIcon", L"RUN", L"null|noHide", ToWide(folder + "x.exe"), L"", L""});
-            EXPECT_EQ(reply, system.Lines("ShellExecute").empty() ? kMbUndefined : kMbBoolean);
-            return !system.Lines("ShellExecute").empty();
-        }
-        if (name == "Debug") {
-            EXPECT_EQ(Call(call.from, call.name, {L"debug", L"6001"}), kMbUndefined);
-            return !Engine("wkeReload").empty();
-        }
-        EXPECT_EQ(Call(call.from, call.name, {L"cfg", L"save", L"winTop", L"1"}), kMbUndefined);
-        return StoredCfg("winTop") == "1";
-    }
-};
+class BoundCalls : public BoundCallTraces, public ::testing::WithParamInterface<BridgeCase> {};
 
 TEST_P(BoundCalls, ActOnlyWhileBothViewsShowTheProgramsPages)
 {
@@ -205,5 +210,40 @@ INSTANTIATE_TEST_SUITE_P(
                       // Each view's own page only: the panel's page in the settings view is
                       // not where the settings page's calls come from.
                       BridgeCase{kSettingsCall, Window::Settings, kPanelAddress, false}));
+
+// ---- the frame a call comes from ----
+
+struct FrameCase {
+    BoundCall call;
+    bool fromInnerFrame;  // a frame inside the view's page, such as a frame element's page
+    bool acts;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameCase& c)
+{
+    return out << c.call.name << " from " << (c.fromInnerFrame ? "a frame inside " : "the main frame of ")
+               << "the " << Name(c.call.from) << " page";
+}
+
+class CallingFrames : public BoundCallTraces, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(CallingFrames, ActOnlyFromTheMainFrameOfTheFunctionsOwnPage)
+{
+    const FrameCase& c = GetParam();
+    EngineFrame* frame = c.fromInnerFrame ? mbtestAddFrame(View(c.call.from)) : nullptr;
+    EXPECT_EQ(Acts(c.call, frame), c.acts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, CallingFrames,
+    ::testing::Values(FrameCase{kPanelCall, false, true},
+                      FrameCase{kPanelCall, true, false},
+                      FrameCase{kDebugCall, true, false},
+                      FrameCase{kSettingsCall, false, true},
+                      FrameCase{kSettingsCall, true, false},
+                      // The engine binds every function into both views' pages.
+                      FrameCase{{"sendMessage", Window::Settings}, false, false},
+                      FrameCase{{"Debug", Window::Settings}, false, false},
+                      FrameCase{{"sendMessage_set", Window::Panel}, false, false}));
 
 }  // namespace

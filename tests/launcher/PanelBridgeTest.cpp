@@ -46,7 +46,8 @@ protected:
         std::vector<const wchar_t*> pointers;
         for (const std::wstring& argument : wide)
             pointers.push_back(argument.c_str());
-        const ScriptValue value = mbtestCallBound(nullptr, "sendMessage", static_cast<int>(pointers.size()),
+        const ScriptValue value = mbtestCallBound(Globals().mainWebView.GetHandle(), "sendMessage",
+                                                  static_cast<int>(pointers.size()),
                                                   pointers.data());
         const wchar_t* text = mbtestValueText(value);
         return {mbtestValueKind(value), text ? FromWide(text) : std::string(), text ? text : L""};
@@ -541,7 +542,8 @@ TEST_F(PanelBridge, TheDeveloperFunctionReloadsAndOpensTheTools)
     SetCfg("debug", "1");
     CreatePanel();
     auto debug = [](std::vector<const wchar_t*> arguments) {
-        return mbtestValueKind(mbtestCallBound(nullptr, "Debug", static_cast<int>(arguments.size()), arguments.data()));
+        return mbtestValueKind(mbtestCallBound(Globals().mainWebView.GetHandle(), "Debug",
+                                               static_cast<int>(arguments.size()), arguments.data()));
     };
     EXPECT_EQ(debug({L"other", L"6001"}), kMbBoolean);
     EXPECT_THAT(Engine("wkeReload"), IsEmpty());

@@ -56,7 +56,8 @@ protected:
         for (const std::wstring& argument : arguments)
             pointers.push_back(argument.c_str());
         const ScriptValue reply =
-            mbtestCallBound(nullptr, "sendMessage", static_cast<int>(pointers.size()), pointers.data());
+            mbtestCallBound(Globals().mainWebView.GetHandle(), "sendMessage", static_cast<int>(pointers.size()),
+                            pointers.data());
         return mbtestValueKind(reply) == kMbBoolean && std::wstring(mbtestValueText(reply)) == L"true";
     }
     // Lets the probe report, then reads what it wrote.

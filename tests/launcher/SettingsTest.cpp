@@ -60,6 +60,43 @@ TEST_F(Settings, AFileInTheProgramsCodePageReadsAsWritten)
     EXPECT_EQ(ReadCfg("soList", ""), Gbk("一\n二"));
 }
 
+// An editor's "cfg.ini" in Unicode: the mark, then the UTF-8 text in that form.
+std::string UnicodeFile(const std::string& mark, const std::string& text)
+{
+    if (mark == "\xEF\xBB\xBF")
+        return mark + text;
+    const std::u16string units = codepage::ToUtf16(text, codepage::kUtf8);
+    std::string bytes = mark;
+    for (char16_t unit : units)
+        bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+}
+
+class SettingsUnicodeFile : public LauncherFixture, public ::testing::WithParamInterface<const char*> {};
+
+// Read whole on every code page; a setting the page changes rewrites its own value only, and
+// the reload after it writes nothing: every other value keeps its bytes, those 936 lacks too.
+TEST_P(SettingsUnicodeFile, ReadsWholeAndASaveLeavesEveryOtherValueAsItWas)
+{
+    const std::string before = "[cfg]\r\nwinName=我的面板\r\nsoList=百度|百度一下|false|ico|https://www.baidu.com/s?wd=#br#"
+                               "谷歌|Google™|false|ico|https://www.google.com/search?q=\r\nwinTop=0\r\n"
+                               "theme=深色.less\r\nnote=한국어 Ελληνικά\r\n";
+    WriteBytes(folder + "cfg.ini", UnicodeFile(GetParam(), before));
+    EXPECT_EQ(ReadCfg("winName", ""), Gbk("我的面板"));
+    EXPECT_EQ(ReadCfg("theme", ""), Gbk("深色.less"));
+    ASSERT_TRUE(WriteCfg("winTop", "1"));
+    LoadConfig();
+    std::string after = before;
+    after.replace(after.find("winTop=0"), 8, "winTop=1");
+    EXPECT_EQ(FileText(folder + "cfg.ini"), UnicodeFile(GetParam(), after));
+    EXPECT_EQ(Config().winName, Gbk("我的面板"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, SettingsUnicodeFile, ::testing::Values("\xEF\xBB\xBF", "\xFF\xFE"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "Utf8" : "Utf16");
+                         });
+
 struct RoundTrip {
     const char* what;
     std::string value;

@@ -53,7 +53,7 @@ protected:
         std::vector<const wchar_t*> pointers;
         for (const std::wstring& argument : wide)
             pointers.push_back(argument.c_str());
-        const ScriptValue value = mbtestCallBound(nullptr, "sendMessage_set", 6, pointers.data());
+        const ScriptValue value = mbtestCallBound(Globals().settingsWebView.GetHandle(), "sendMessage_set", 6, pointers.data());
         const wchar_t* text = mbtestValueText(value);
         return {mbtestValueKind(value), text ? FromWide(text) : std::string()};
     }
@@ -113,7 +113,7 @@ TEST_F(SettingsWindow, DeveloperModeBindsItsDebugFunction)
     Open();
     EXPECT_THAT(Engine("wkeJsBindFunction"),
                 ElementsAre("wkeJsBindFunction sendMessage_set 6", "wkeJsBindFunction Debug_set 5"));
-    EXPECT_EQ(mbtestValueKind(mbtestCallBound(nullptr, "Debug_set", 0, nullptr)), kMbUndefined);
+    EXPECT_EQ(mbtestValueKind(mbtestCallBound(Globals().settingsWebView.GetHandle(), "Debug_set", 0, nullptr)), kMbUndefined);
 }
 
 TEST_F(SettingsWindow, At144DpiOpensScaledAndZoomedAndKeepsThatSizeOnReopening)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # scripts/run as a user runs it, in a program folder of this test's own: a second run keeps what
-# the first run's user made and puts in the build's program files anew, a run with RUN_ITEMS
-# leaves the folder alone, Wine's own messages stay out of what the user sees, the start-up
-# picture is taken once the panel page has said that no icon in view is still loading, the run's
-# Wine prefix keeps its profile folders and menu builder to itself, and with a display the run
+# the first run's user made (their own theme among it) and puts in the build's program files
+# (the default theme among them) anew, a run with RUN_ITEMS leaves the folder alone, Wine's
+# own messages stay out of what the user sees, the start-up picture is taken once the panel
+# page has said that no icon in view is still loading, the run's Wine prefix keeps its profile
+# folders and menu builder to itself, and with a display the run
 # says how to stop it, the user's desktop shortcut lands in the prefix's own desktop folder,
 # Ctrl+C stops the run with the program, and nothing was written outside the clone: not into
 # the home folder's desktop and menus, nor into the desktop's base directories and temporary
@@ -73,7 +74,7 @@ same() { cmp -s "$1" "$2" || fail "$3"; }
 rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
 home_listing >"$WORK/home-before.txt"
 run RUN_FRESH=1
-for file in OrvaLauncher.exe mb.dll cfg.ini JDB.json; do
+for file in OrvaLauncher.exe mb.dll cfg.ini JDB.json skin/default.less; do
     [ -f "$FOLDER/$file" ] || fail "the first run left no $file"
 done
 
@@ -83,13 +84,17 @@ printf '{"CI":1001,"DI":1001,"data":{"1000":{"order":0,"name":"Kept","item":{"10
 printf 'winName=Kept\r\n' >>"$FOLDER/cfg.ini"
 mkdir -p "$FOLDER/cache/icon" && printf 'icon' >"$FOLDER/cache/icon/1000.png"
 printf 'stale' >"$FOLDER/mb.dll"
-mkdir -p "$WORK/made" && cp -r "$FOLDER/JDB.json" "$FOLDER/cache" "$WORK/made/"
+printf 'stale' >"$FOLDER/skin/default.less"
+printf '@colorPrimary: #123456;\r\n' >"$FOLDER/skin/own.less"
+mkdir -p "$WORK/made" && cp -r "$FOLDER/JDB.json" "$FOLDER/cache" "$FOLDER/skin" "$WORK/made/"
 
 run
 same "$FOLDER/JDB.json" "$WORK/made/JDB.json" "the second run did not keep JDB.json"
 same "$FOLDER/cache/icon/1000.png" "$WORK/made/cache/icon/1000.png" "the second run did not keep the icon cache"
 grep -q '^winName=Kept' "$FOLDER/cfg.ini" || fail "the second run did not keep the setting in cfg.ini"
 same "$FOLDER/mb.dll" "$BUILD/win64/engine/chromium/mb.dll" "the second run did not put in the build's engine"
+same "$FOLDER/skin/default.less" "$ROOT/ui/skin/default.less" "the second run did not put in the default theme"
+same "$FOLDER/skin/own.less" "$WORK/made/skin/own.less" "the second run did not keep the user's own theme"
 
 cp "$FOLDER/cfg.ini" "$WORK/made/cfg.ini"
 run RUN_ITEMS=3

@@ -3,8 +3,8 @@
 // items in 50 groups (the first holding 1,000), as a first start and as a start with the compiled
 // sheet kept; one group of 5,000 (and of 50,000) items rendered to its first paint; the pinyin
 // forms of 10,000 distinct names drawn from the whole dictionary; and one search keystroke over
-// 10,000 items. Each figure is the median of its runs, with how far the fastest and the slowest
-// lie from it. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
+// 10,000 items, beside a plain page's on the same items. Each figure is the median of its runs,
+// with how far the fastest and the slowest lie from it. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -231,43 +231,98 @@ test('pinyin forms of 10,000 distinct names drawn from the whole dictionary', as
     report(t, 'the same, later passes in the same page: ' + spread(again) + '; goal < ' + GOALS.pinyin + ' ms');
 });
 
-test('one search keystroke over 10,000 items with Chinese names, pinyin on', async (t) => {
+// Typing and correcting, as a user does: each text is one input event.
+const KEYSTROKES = ['j', 'js', 'jsb', 'js', 'j', 'ji', 'jis', 'jish', 'jishi', 'x', 'xi', 'xin', 'yy', 'y', 'z', 'zh', 'bd',
+    '\u8bb0', '\u8bb0\u4e8b', 'q', 'qq', 'a', 'ab', 'w', 'wa'];
+// Runs in a page: each text typed twice over into the input, timed from the input event to the
+// rows laid out; with the rows each keystroke built and the matches it listed, counted by
+// `listed()`.
+async function typeEach(list, inputId, listId, listed) {
+    const input = document.getElementById(inputId);
+    const times = [];
+    let matches = 0;
+    let built = 0;
+    for (let run = 0; run < 2; run++) {
+        for (const text of list) {
+            const start = performance.now();
+            input.value = text;
+            input.dispatchEvent(new Event('input'));
+            // The icons are set as the rows arrive, then the rows are laid out.
+            await Promise.resolve();
+            document.body.offsetHeight;
+            times.push(performance.now() - start);
+            built += document.getElementById(listId).children.length;
+            matches += listed();
+            // A pause, as between keys, lets the icons and the paint of the last one go.
+            await new Promise((resolve) => setTimeout(resolve, 30));
+        }
+    }
+    return { times, matches, built };
+}
+
+// The peer: a plain page that indexes each item once, its name and every pinyin form of it in
+// one upper-case text, and on each keystroke lists the first 50 items whose text holds the
+// typed text, each a row with a picture and the name and group as the panel shows them.
+function peerSearchPage(items) {
+    const index = items.map((item) => [item.n.toUpperCase()].concat(pinyinDict.getFirstLetter(item.n, true),
+        pinyinDict.getPinyin(item.n, '', false, true)).join('\n').toUpperCase());
+    const list = document.getElementById('peerList');
+    const escape = (text) => text.replace(/[&<>"]/g, (c) => '&#' + c.charCodeAt(0) + ';');
+    window.peerMatches = 0;
+    document.getElementById('peerInput').addEventListener('input', (e) => {
+        const q = e.target.value.toUpperCase();
+        const rows = [];
+        let matches = 0;
+        for (let i = 0; i < index.length; i++) {
+            if (q === '' || index[i].indexOf(q) < 0) continue;
+            matches++;
+            if (rows.length < 50) rows.push('<div class="row"><i></i><p>' + escape(items[i].n) + ' <en>[' + escape(items[i].g) + ']</en></p></div>');
+        }
+        window.peerMatches = matches;
+        list.innerHTML = rows.join('');
+    });
+}
+
+const PEER_PAGE = '<!DOCTYPE html><html><head><meta charset="utf-8"><style>body{margin:0;font:12px sans-serif}' +
+    '#peerList{height:560px;overflow:auto}.row{display:flex;align-items:center;height:32px}' +
+    '.row i{width:24px;height:24px;margin:0 6px;background:#ccc}.row p{margin:0;white-space:nowrap;overflow:hidden}</style></head>' +
+    '<body><input id="peerInput"><div id="peerList"></div></body></html>';
+
+test('one search keystroke over 10,000 items with Chinese names, pinyin on; the peer page on the same items', async (t) => {
     const jdb = makeStore(20, 500, nameOf);
     const { page } = await openPanel(browser.context, { jdb, clock: false,
         config: { searchCondFirstLetter: true, searchCondPinyin: true } });
-    // Typing and correcting, as a user does: each text is one input event.
-    const texts = ['j', 'js', 'jsb', 'js', 'j', 'ji', 'jis', 'jish', 'jishi', 'x', 'xi', 'xin', 'yy', 'y', 'z', 'zh', 'bd',
-        '\u8bb0', '\u8bb0\u4e8b', 'q', 'qq', 'a', 'ab', 'w', 'wa'];
-    const result = await page.evaluate(async (list) => {
+    const ours = await page.evaluate(async ([typeText, list]) => {
+        const type = eval('(' + typeText + ')');
         Fn.menu.top.searchShow();
-        const input = document.getElementById('searchInput');
-        const times = [];
-        let matches = 0;
-        let built = 0;
-        for (let run = 0; run < 2; run++) {
-            for (const text of list) {
-                const start = performance.now();
-                input.value = text;
-                input.dispatchEvent(new Event('input'));
-                // The icons are set as the rows arrive, then the rows are laid out.
-                await Promise.resolve();
-                document.body.offsetHeight;
-                times.push(performance.now() - start);
-                built += document.getElementById('listIconSearch').children.length;
-                // Every match, built or not, is a row of the list: the list is as tall as all of them.
-                const first = document.querySelector('#listIconSearch .list-icon-item');
-                if (first) matches += Math.round(document.getElementById('listIconSearch').offsetHeight / first.offsetHeight);
-                // A pause, as between keys, lets the icons and the paint of the last one go.
-                await new Promise((resolve) => setTimeout(resolve, 30));
-            }
-        }
-        return { times, matches, built };
-    }, texts);
-    const slowest = Math.max(...result.times);
-    report(t, 'search keystroke over 10000 items, pinyin on: ' + spread(result.times, false) + ', ' + result.matches + ' rows listed, ' +
-        result.built + ' built; goal < ' + GOALS.keystroke + ' ms median, < ' + GOALS.keystrokeSlowest + ' ms slowest');
-    assert.ok(slowest > 0);
+        // Every match, built or not, is a row of the list: the list is as tall as all of them.
+        return type(list, 'searchInput', 'listIconSearch', () => {
+            const first = document.querySelector('#listIconSearch .list-icon-item');
+            return first ? Math.round(document.getElementById('listIconSearch').offsetHeight / first.offsetHeight) : 0;
+        });
+    }, [typeEach.toString(), KEYSTROKES]);
     await page.close();
+
+    const items = [];
+    for (const group of Object.values(jdb.data)) for (const item of Object.values(group.item)) items.push({ n: item.n, g: group.name });
+    const peer = await browser.context.newPage();
+    await peer.setContent(PEER_PAGE);
+    await peer.addScriptTag({ content: fs.readFileSync(path.join(OUT, 'js', 'pinyin-dict.js'), 'utf8') });
+    const theirs = await peer.evaluate(async ([setupText, typeText, list, all]) => {
+        eval('(' + setupText + ')')(all);
+        return eval('(' + typeText + ')')(list, 'peerInput', 'peerList', () => window.peerMatches);
+    }, [peerSearchPage.toString(), typeEach.toString(), KEYSTROKES, items]);
+    await peer.close();
+
+    // Both find every match: the panel lists them all, the peer counts them and shows 50.
+    assert.equal(ours.matches, theirs.matches, 'the same matches');
+    const line = (r, rows) => spread(r.times, false) + ', slowest ' + Math.max(...r.times).toFixed(1) + ' ms, ' + r.matches + ' matches, ' +
+        r.built + ' rows built' + rows;
+    const ratio = (f) => (f(ours.times) / f(theirs.times)).toFixed(2);
+    report(t, 'search keystroke over 10000 items, pinyin on, ours (every match listed): ' + line(ours, '') + '; goal < ' + GOALS.keystroke +
+        ' ms median, < ' + GOALS.keystrokeSlowest + ' ms slowest');
+    report(t, 'search keystroke over 10000 items, pinyin on, peer (a plain page, index built once, rows capped at 50): ' + line(theirs, ''));
+    report(t, 'search keystroke, ours / peer: median ' + ratio(median) + ', slowest ' + ratio((v) => Math.max(...v)));
 });
 
 test('one group of 50,000 items rendered to first paint', async (t) => {

@@ -169,6 +169,52 @@ test('the edit dialog keeps a stored priority it does not offer; icon buttons; t
     await page.close();
 });
 
+// The dark pixels of a part of the page, as [x, y] from the part's top left corner.
+async function inkIn(page, clip) {
+    const png = (await page.screenshot({ clip })).toString('base64');
+    return page.evaluate(async (data) => {
+        const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        const ink = [];
+        for (let i = 0; i < pixels.length; i += 4) {
+            if (pixels[i] + pixels[i + 1] + pixels[i + 2] < 3 * 128) ink.push([(i / 4) % image.width, Math.floor(i / 4 / image.width)]);
+        }
+        return ink;
+    }, png);
+}
+
+// [engine's drop-downs, style rule that gives them]: the browser's own, and lists drawn inside
+// the page as the Chromium stand-in draws them.
+const dropDownKinds = [['native', ''], ['in the page', 'select, ::picker(select) { appearance: base-select; }']];
+
+test('the edit dialog\'s priority drop-down shows its arrow inside its box at the right', async () => {
+    for (const [kind, rule] of dropDownKinds) {
+        const panel = await openPanel(browser.context, { jdb: store({ 1000: { items: { 1000: {} } } }) });
+        const { page } = panel;
+        await page.evaluate((text) => {
+            const sheet = new CSSStyleSheet();
+            sheet.replaceSync(text);
+            document.adoptedStyleSheets = [sheet];
+        }, rule);
+        const rand = await openEdit(page, 1000, 1000);
+        await page.waitForFunction(() => $('.modal .content').css('opacity') === '1');
+        const list = page.locator('#editPc' + rand);
+        await list.scrollIntoViewIfNeeded();
+        const box = await list.boundingBox();
+        const fits = await list.evaluate((el) => [el.scrollHeight <= el.clientHeight, el.scrollWidth <= el.clientWidth]);
+        assert.deepEqual(fits, [true, true], kind + ': the text and the arrow fit in the box');
+        const ink = await inkIn(page, { x: box.x, y: box.y, width: box.width, height: box.height + 8 });
+        assert.deepEqual(ink.filter(([, y]) => y >= box.height), [], kind + ': nothing drawn under the box');
+        assert.ok(ink.some(([x]) => x >= box.width - 32), kind + ': an arrow at the right');
+        await page.close();
+    }
+});
+
 test('a new blank item: saved at once; cancelled, it has no target, no icon and does not run', async () => {
     const panel = await openPanel(browser.context, { jdb: store({ 1000: {} }) });
     const { page } = panel;

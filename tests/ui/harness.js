@@ -178,6 +178,14 @@ async function newPage(context, fixture = {}) {
         dialog.accept().catch(() => {});
     });
     if (fixture.viewport) await page.setViewportSize(fixture.viewport);
+    // What the pages' content security policy refuses, kept for the page's close: the pages'
+    // own work never meets a refusal.
+    await page.addInitScript(() => {
+        window.__policyRefusals = [];
+        document.addEventListener('securitypolicyviolation', (e) => {
+            window.__policyRefusals.push('refused by the page policy: ' + e.effectiveDirective + ' ' + e.blockedURI);
+        });
+    });
     if (fixture.clock !== false) {
         await page.clock.install({ time: START_TIME });
         // The clock belongs to the browser context: a test that stopped with it paused must not
@@ -232,7 +240,7 @@ async function openPanel(context, fixture = {}) {
     page.close = async (...args) => {
         let violations = [];
         try {
-            violations = await page.evaluate(() => window.__bridge.violations);
+            violations = await page.evaluate(() => window.__bridge.violations.concat(window.__policyRefusals));
         } catch (e) {
             // A page that is already gone has nothing more to report.
         }

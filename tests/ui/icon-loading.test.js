@@ -214,18 +214,126 @@ test('an icon in the making keeps its place until the program says the making ha
     await h.page.close();
 });
 
-test('an icon whose making failed is asked for once more and then leaves its place to the next', async () => {
-    const { h, id: failed } = await makingPanel();
-    await h.page.evaluate((id) => Fn.c.iconMade(id), String(failed));
+const notice = (page, name, ids) => page.evaluate(([n, list]) => Fn.c[n].apply(null, list), [name, ids.map(String)]);
+const placeholder = { lazy: null, loading: false, picture: '' };
+const idsShown = (page) => page.$$eval('#listIcon .list-icon-item', (entries) => entries.map((e) => Number(e.getAttribute('data-id'))));
+
+// Waits a moment and checks that nothing more was asked for.
+async function askedNoMore(h, count, why) {
+    await h.page.waitForTimeout(300);
+    assert.equal(h.asked.length, count, why);
+}
+
+// Every entry of the shown list has its picture, none waits.
+async function allShown(page) {
+    const icons = await page.$$eval('#listIcon .list-icon-item i', (list) => list.map((i) => ({ lazy: i.getAttribute('lazy'), picture: i.style.backgroundImage })));
+    assert.ok(icons.length > 0);
+    assert.deepEqual(icons.filter((i) => i.lazy !== null || !i.picture.includes('/cache/icon/')), []);
+}
+
+test('a notice that comes before the empty answer has the icon asked for again at once', async () => {
+    const h = await heldPanel(20);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    const made = h.asked[0];
+    await notice(h.page, 'iconMade', [made]);
+    await h.answerNothing();
     await h.waitAsked(IN_FLIGHT + 1);
-    const again = h.held.findIndex((request) => request.id === failed);
-    h.held.unshift(...h.held.splice(again, 1));
+    assert.equal(h.asked[IN_FLIGHT], made);
+    await h.answerAll();
+    await allShown(h.page);
+    assert.ok((await iconOf(h.page, made)).picture.includes(h.keys[IN_FLIGHT]));
+    await h.page.close();
+});
+
+test('entries rendered anew while their icons are in the making ask again at once and get them from the notice', async () => {
+    const h = await heldPanel(20);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    for (let n = 0; n < IN_FLIGHT; n++) await h.answerNothing();
+    await askedNoMore(h, IN_FLIGHT, 'asked for more while the places were in the making');
+    await h.page.evaluate(() => Fn.h.loadIconList());
+    await h.waitAsked(2 * IN_FLIGHT);
+    assert.deepEqual(h.asked.slice(IN_FLIGHT), h.asked.slice(0, IN_FLIGHT));
+    for (let n = 0; n < IN_FLIGHT; n++) await h.answerNothing();
+    await notice(h.page, 'iconMade', h.asked.slice(0, IN_FLIGHT));
+    await h.waitAsked(3 * IN_FLIGHT);
+    assert.deepEqual(h.asked.slice(2 * IN_FLIGHT), h.asked.slice(0, IN_FLIGHT));
+    await h.answerAll();
+    await allShown(h.page);
+    assert.deepEqual([...new Set(h.asked)].sort(), idsFrom(firstOf(1001), 20));
+    await h.page.close();
+});
+
+test('a group switch while icons are in the making asks for the new group, and back shows the icons made at once', async () => {
+    const h = await heldPanel(20);
+    await release(h.page, tab(1001));
+    await h.waitAsked(IN_FLIGHT);
+    await h.answer(2);
+    await h.waitAsked(IN_FLIGHT + 2);
+    for (let n = 0; n < IN_FLIGHT; n++) await h.answerNothing();
+    const came = h.asked.slice(0, 2);
+    const making = h.asked.slice(2, IN_FLIGHT + 2);
+    await askedNoMore(h, IN_FLIGHT + 2, 'asked for more while the places were in the making');
+
+    await release(h.page, tab(1002));
+    await answerUntil(h, IN_FLIGHT + 2 + 10);
+    await h.answerAll();
+    assert.deepEqual(h.asked.slice(IN_FLIGHT + 2), idsFrom(firstOf(1002), 10));
+    await allShown(h.page);
+    // The notices for entries no longer shown ask for nothing.
+    await notice(h.page, 'iconMade', making);
+    await askedNoMore(h, IN_FLIGHT + 12, 'asked for the icon of an entry no longer shown');
+
+    const before = h.asked.length;
+    await release(h.page, tab(1001));
+    for (const id of came) {
+        const icon = await iconOf(h.page, id);
+        assert.equal(icon.lazy, null, 'item ' + id + ' waits for its icon again');
+        assert.ok(icon.picture.includes('/cache/icon/'), icon.picture);
+    }
+    await h.answerAll();
+    await allShown(h.page);
+    const again = h.asked.slice(before);
+    assert.deepEqual(again.filter((id) => came.includes(id)), [], 'asked again for icons that had come');
+    assert.deepEqual([...again].sort(), idsFrom(firstOf(1001), 20).filter((id) => !came.includes(id)));
+    await h.page.close();
+});
+
+test('a failed icon shows the placeholder and gives its place to the next, also when told before its answer, and stays failed when rendered anew', async () => {
+    const { h, id: failed } = await makingPanel();
+    await notice(h.page, 'iconFailed', [failed]);
+    assert.deepEqual(await iconOf(h.page, failed), placeholder);
+    await h.waitAsked(IN_FLIGHT + 1);
+    const early = h.asked[1];
+    await notice(h.page, 'iconFailed', [early]);
     await h.answerNothing();
     await h.waitAsked(IN_FLIGHT + 2);
-    await h.page.evaluate((id) => Fn.c.iconMade(id), String(failed));
+    assert.deepEqual(await iconOf(h.page, early), placeholder);
     await h.answerAll();
-    assert.equal(h.asked.filter((id) => id === failed).length, 2);
-    assert.deepEqual(await iconOf(h.page, failed), { lazy: 'true', loading: true, picture: '' });
+    const before = h.asked.length;
+    await h.page.evaluate(() => Fn.h.loadIconList());
+    assert.deepEqual(await iconOf(h.page, failed), placeholder);
+    assert.deepEqual(await iconOf(h.page, early), placeholder);
+    await h.answerAll();
+    assert.deepEqual(h.asked.slice(before).filter((id) => id === failed || id === early), [], 'asked again for failed icons');
+    assert.equal(await h.page.$$eval('#listIcon i.load', (icons) => icons.length), 0);
+    await h.page.close();
+});
+
+test('a rebuilt icon wins over the late notice of its making, and its place goes to the next', async () => {
+    const { h, id: rebuilt } = await makingPanel();
+    const renewed = await h.page.evaluate((id) => {
+        Fn.o.setItemIcon('1001', id);
+        return itemIconSuffix[id];
+    }, String(rebuilt));
+    await h.waitAsked(IN_FLIGHT + 2);
+    await notice(h.page, 'iconMade', [rebuilt]);
+    await h.answerAll();
+    // Asked for in the making, then by its new address only.
+    assert.deepEqual(h.keys.filter((key, n) => h.asked[n] === rebuilt), [h.keys[0], renewed]);
+    assert.ok((await iconOf(h.page, rebuilt)).picture.includes(renewed));
+    await allShown(h.page);
     await h.page.close();
 });
 

@@ -4,7 +4,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { launch, openPanel, START_TIME } = require('./harness');
-const { store, callsSince, callCount, closeMenu, entry, tab, release } = require('./panel-helpers');
+const { store, callsSince, callCount, closeMenu, menuEntries, entry, tab, release } = require('./panel-helpers');
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -68,6 +68,40 @@ test('Esc hides the panel; Tab and Shift+Tab switch groups, wrapping; Enter runs
     for (const key of ['Tab', 'ArrowRight', 'Enter', 'Escape']) await page.keyboard.press(key);
     assert.deepEqual(await callsSince(panel, from), []);
     assert.equal(await page.evaluate(() => cID), '1000');
+    await page.close();
+});
+
+// [menu, how it is opened]
+const menuOpeners = [
+    ['item area', (page) => release(page, '#right', 'right')],
+    ['item', (page) => page.click(entry(1000, 1000), { button: 'right' })],
+    ['group', (page) => page.click(tab(1000), { button: 'right' })],
+    ['title bar', (page) => page.click('#listButton [data-id="1001"]')],
+];
+
+test('Esc with a menu open closes only the menu; the next Esc hides the panel', async () => {
+    const panel = await openPanel(browser.context, { jdb: store({ 1000: { items: { 1000: {} } } }) });
+    const { page } = panel;
+    for (const [menu, open] of menuOpeners) {
+        await open(page);
+        assert.equal(await page.evaluate(() => !!$.zui.ContextMenu.isShow()), true, menu + ': open');
+        let from = await callCount(panel);
+        await page.keyboard.press('Escape');
+        assert.deepEqual(await callsSince(panel, from), [], menu + ': the panel stays');
+        assert.deepEqual(await page.evaluate(() => [!!$.zui.ContextMenu.isShow(), $('.hover').length]), [false, 0], menu + ': closed');
+        from = await callCount(panel);
+        await page.keyboard.press('Escape');
+        assert.deepEqual(await callsSince(panel, from), [['button', '1002', 'undefined', 'undefined', 'undefined', 'undefined']], menu);
+    }
+    // With the search open, the menu goes first, then the search, then the panel.
+    await page.evaluate(() => Fn.menu.top.searchShow());
+    await page.click('#listButton [data-id="1001"]');
+    const from = await callCount(panel);
+    await page.keyboard.press('Escape');
+    assert.deepEqual([await page.evaluate(() => !!$.zui.ContextMenu.isShow()), await searchShown(page)], [false, true]);
+    await page.keyboard.press('Escape');
+    assert.equal(await searchShown(page), false);
+    assert.deepEqual(await callsSince(panel, from), []);
     await page.close();
 });
 
@@ -174,6 +208,42 @@ test('title bar, buttons, double-click on the blank area, the context-menu rule 
         assert.deepEqual(calls, ['resize move undefined', 'button 1003 undefined'].concat(hide ? ['button 1002 undefined'] : [])
             .concat(['menu text undefined', 'cmd open https://example.org/help']), 'rightDoublelclickHide ' + hide);
         await page.close();
+    }
+});
+
+// A point of the group bar that no tab covers, with what the page finds there.
+function columnBlank(page) {
+    return page.evaluate(() => {
+        const r = document.getElementById('left').getBoundingClientRect();
+        for (let y = r.bottom - 3; y > r.top; y -= 4) {
+            for (let x = r.right - 3; x > r.left; x -= 4) {
+                const at = document.elementFromPoint(x, y);
+                if (at && !at.closest('.list-tab-item') && document.getElementById('left').contains(at)) return { x, y, id: at.id };
+            }
+        }
+        return null;
+    });
+}
+
+// [layoutType, layout]
+const columnLayouts = [[1, 'left'], [2, 'right'], [3, 'top'], [4, 'bottom']];
+
+test('a double-click on the blank group bar adds a group, and a right click there opens its menu, in every layout', async () => {
+    const jdb = store({ 1000: { name: 'A' }, 1001: { name: 'B' } });
+    for (const [layoutType, layout] of columnLayouts) {
+        for (const on of [true, false]) {
+            const panel = await openPanel(browser.context, { jdb, config: { layoutType, dblclickNewCategory: on } });
+            const { page } = panel;
+            const blank = await columnBlank(page);
+            assert.ok(blank, layout + ': the group bar has a blank part');
+            await page.mouse.dblclick(blank.x, blank.y);
+            const groups = await page.evaluate(() => [Object.keys(JDB.data).map((k) => JDB.data[k].name), document.querySelectorAll('.modal').length]);
+            assert.deepEqual(groups, [on ? ['A', 'B', 'Group-3'] : ['A', 'B'], 0], layout + ' (' + blank.id + '), dblclickNewCategory ' + on);
+            await closeMenu(page);
+            await page.mouse.click(blank.x, blank.y, { button: 'right' });
+            assert.deepEqual(await menuEntries(page), [[1001, '\u65b0\u5efa\u5206\u7c7b']], layout + ': the column menu');
+            await page.close();
+        }
     }
 });
 

@@ -1,7 +1,7 @@
 'use strict';
 // The built pictures have the sizes and kinds the page scheme serves them as: PNGs at their
 // sizes, the transparent pixel, the looping loading GIF of 24 frames of 30 ms, and the tray
-// icons as ICO files of one 48 x 48 image of 32 bits.
+// icons as ICO files of one 48 x 48 image of 32 bits, each as light or dark as its name says.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -91,5 +91,29 @@ test('the tray icons are ICO files of one 48 x 48 image of 32 bits', () => {
         assert.deepEqual([bytes.readUInt16LE(2), bytes.readUInt16LE(4)], [1, 1], name);
         assert.deepEqual([bytes[6], bytes[7], bytes.readUInt16LE(12)], [48, 48, 32], name);
         assert.equal(bytes.readUInt32LE(bytes.readUInt32LE(18)), 40, name + ': a bitmap image, not a PNG');
+    }
+});
+
+// The mean brightness (0 to 1) of the opaque pixels of an ICO file's one 32-bit image.
+function icoBrightness(bytes) {
+    const image = bytes.readUInt32LE(18);
+    const pixels = image + bytes.readUInt32LE(image);
+    let sum = 0;
+    let count = 0;
+    for (let at = pixels; at < pixels + 48 * 48 * 4; at += 4) {
+        if (bytes[at + 3] < 128) continue;
+        sum += (bytes[at] + bytes[at + 1] + bytes[at + 2]) / (3 * 255);
+        count++;
+    }
+    return sum / count;
+}
+
+// [file, setting's name, brightness at least, at most]
+const trayLooks = [['1', 'white', 0.7, 1], ['2', 'black', 0, 0.4]];
+
+test('the white tray icon is light and the black one dark', () => {
+    for (const [name, look, least, most] of trayLooks) {
+        const brightness = icoBrightness(read('tray/' + name + '.ico'));
+        assert.ok(brightness >= least && brightness <= most, look + ' (tray/' + name + '.ico): ' + brightness.toFixed(2));
     }
 });

@@ -170,6 +170,31 @@ test('items match by text, pattern, first letters and full pinyin', async () => 
     await panel.page.close();
 });
 
+test('the index follows every change of the items, with the search open and after it opens again', async () => {
+    const panel = await openPanel(browser.context, { jdb: JDB, config: { searchCondFirstLetter: true, searchCondPinyin: true } });
+    const { page } = panel;
+    const found = async (query) => (await search(page, query)).filter((r) => r[0] === null).map((r) => r[3] + '/' + r[4]);
+    assert.deepEqual(await found('jsb'), ['1000/1000']);
+    // A rename and a new item while the search is open, as an edit and an addition leave them.
+    await page.evaluate(() => {
+        JDB.data['1000'].item['1000'].n = '\u97f3\u4e50';
+        JDB.data['1001'].item['1010'] = { n: '\u8bb0\u4e8b\u672c', u: 'C:\\n.exe' };
+    });
+    const changed = [['jsb', ['1001/1010']], ['jishiben', ['1001/1010']], ['yy', ['1000/1000', '1000/1002']], ['yinyue', ['1000/1000', '1000/1002']]];
+    for (const [query, want] of changed) assert.deepEqual(await found(query), want, query);
+    await page.evaluate(() => Fn.menu.top.searchHide());
+    for (const [query, want] of changed) assert.deepEqual(await found(query), want, 'opened again: ' + query);
+    // Moved to another group and deleted, through the page's own operations.
+    await page.evaluate(() => {
+        Fn.menu.top.searchHide();
+        Fn.menu.right.moveCategory('1001', '1000', '1010');
+        delete JDB.data['1000'].item['1002'];
+    });
+    assert.deepEqual(await found('jsb'), ['1000/1010']);
+    assert.deepEqual(await found('yy'), ['1000/1000']);
+    await page.close();
+});
+
 test('the highlight: matched on the raw text, escaped, empty matches skipped, plain text past the bound', async () => {
     const panel = await openPanel(browser.context, { jdb: JDB });
     const { page } = panel;
@@ -243,8 +268,9 @@ test('keys and clicks in the search', async () => {
 
 test('walking the readings answers as the listed pinyin forms do', async () => {
     const { chineseName } = require('./names');
+    // The last ones have more forms than the index joins: the index walks their readings.
     const texts = Array.from({ length: 120 }, (_, i) => chineseName(i * 13 + 5)).concat(['\u94f6\u884c\u957f\u4e50', '\u91cd\u5e86\u4e50\u56ed',
-        'a\u4e50b\u884c', '\u9f98\u9fa6\u4e00']);
+        'a\u4e50b\u884c', '\u9f98\u9fa6\u4e00', '\u884c\u4e50\u91cd\u957f\u884c\u4e50', '\u884c'.repeat(7)]);
     const panel = await openPanel(browser.context);
     const mismatches = await panel.page.evaluate((list) => {
         const bad = [];
@@ -261,11 +287,15 @@ test('walking the readings answers as the listed pinyin forms do', async () => {
                     queries.add(f + 'a');
                 }
                 const readings = hanReadings(text);
+                const entry = indexEntry(text);
+                const kind = letters ? 'letters' : 'full';
+                const walk = letters ? lettersContain : readingsContain;
                 for (const q0 of queries) {
                     const q = letters ? q0.toUpperCase() : q0.toLowerCase();
                     const want = contains(forms, q);
-                    const got = !!readings && (letters ? lettersContain(readings, q) : readingsContain(readings, q));
-                    if (want !== got) bad.push([text, letters, q, want]);
+                    const got = !!readings && walk(readings, q);
+                    const indexed = !!entry.readings && formsContain(entry, kind, q, walk);
+                    if (want !== got || want !== indexed) bad.push([text, letters, q, want, got, indexed]);
                 }
             }
         }

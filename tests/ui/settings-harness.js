@@ -125,7 +125,7 @@ async function openSettings(context, fixture = {}) {
             return (await calls()).slice(before);
         },
         async close() {
-            const faults = await page.evaluate(() => window.__bridge.faults);
+            const faults = await page.evaluate(() => window.__bridge.faults.concat(window.__policyRefusals));
             await page.close();
             assert.deepEqual(faults, [], 'bridge faults');
         },

@@ -146,6 +146,18 @@ TEST(Reader, LoadReplacesTheTreeAndKeepsTheCodePageFound)
     EXPECT_EQ(reader::XmlLoadText(nullptr, "<a/>"), kXmlNoDocument);
 }
 
+// White space before an end tag's ">" reads as XML has it, by the module and the reader alike;
+// another name stays an error in both.
+TEST(Reader, EndTagsTakeWhiteSpaceBeforeTheirCloseAsTheModuleDoes)
+{
+    const std::string spaced = "<r><uap:DefaultTile a=\"1\"></uap:DefaultTile ></r\r\n>";
+    EXPECT_EQ(ByModule(spaced, ""), "0 0 r(uap:DefaultTile[a=1])");
+    EXPECT_EQ(ByReader(spaced, ""), "0 936 r(uap:DefaultTile[a=1])");
+    const std::string other = "<r><uap:DefaultTile></uap:DefaultTile2 ></r>";
+    EXPECT_EQ(ByModule(other, ""), "-3 0 ");
+    EXPECT_EQ(ByReader(other, ""), "-3 936 ");
+}
+
 TEST(Reader, NodeTextAndDocumentElement)
 {
     Owned document{reader::XmlNewDocument()};

@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"linesBetweenMarkup", "<a>\r\n  <b/>\r\n</a>", 0, "a(b)"},
         ParseCase{"endTagWithNothingOpen", "</a>", kXmlUnopenedEnd, ""},
         ParseCase{"endTagOtherName", "<a></b>", kXmlEndMismatch, ""},
-        ParseCase{"endTagSpaceBeforeClose", "<a></a >", kXmlEndMismatch, ""},
+        ParseCase{"endTagSpaceBeforeClose", "<a></a >", 0, "a"},
+        ParseCase{"endTagBlanksBeforeClose", "<r><e>x</e \r\n\t></r >", 0, "r(e(\"x\"))"},
+        ParseCase{"endTagOtherNameThenSpace", "<a></ab >", kXmlEndMismatch, ""},
+        ParseCase{"endTagNameCutBySpace", "<ab></a b>", kXmlEndMismatch, ""},
+        ParseCase{"endTagSpaceThenOtherText", "<a></a x>", kXmlEndMismatch, ""},
+        ParseCase{"endTagSpaceAtTheEnd", "<a></a  ", kXmlEndMismatch, ""},
+        ParseCase{"endTagSpaceBeforeTheName", "<a></ a>", kXmlEndMismatch, ""},
         ParseCase{"endTagOtherCase", "<a></A>", kXmlEndMismatch, ""},
         ParseCase{"errorTwoLevelsDownDropsAll", "<a><b><c/>x</d></b></a>", kXmlEndMismatch, ""},
         ParseCase{"unclosedElementKept", "<a>x<b>", 0, "a(\"x\" b)"},
@@ -123,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a(\"0123456789abcdef0123456789\xE4\xB8\xAD" "0123456789abcdef\")"},
         ParseCase{"endTagOnlyStartsLikeTheName", "<\xE4\xB8\xAD\xE6\x96\x87></\xE4\xB8\xAD>", kXmlEndMismatch, ""},
         ParseCase{"endTagOfAnotherCharacter", "<\xE4\xB8\xAD></\xE4\xB8\xAE>", kXmlEndMismatch, ""},
+        ParseCase{"endTagWithSpaceAfterTheName", "<\xE4\xB8\xAD>x</\xE4\xB8\xAD >", 0, "\xE4\xB8\xAD(\"x\")"},
         ParseCase{"replacementCharacterIsText", "<a>\xEF\xBF\xBD</a>", 0, "a(\"\xEF\xBF\xBD\")"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 

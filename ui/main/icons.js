@@ -34,20 +34,16 @@ function showIcon(el, address) {
     el.style.backgroundImage = cssUrl(address);
 }
 
-// The program makes a missing icon apart from its answers: it answers the first request with
-// nothing and calls Fn.c.iconMade with the items' ids once their makings have ended, whether
-// they made a picture or not; each entry then asks once more, under a new address.
-var iconsMaking = {};
-
-Fn.c.iconMade = function () {
-    for (var a = 0; a < arguments.length; a++) {
-        var waiting = iconsMaking[arguments[a]] || [];
-        delete iconsMaking[arguments[a]];
-        for (var i = 0; i < waiting.length; i++) {
-            waiting[i]();
-        }
-    }
-};
+// The program makes a missing icon apart from its answers: it answers the request with nothing,
+// and once the making has ended it calls Fn.c.iconMade with the ids of the items whose pictures
+// it made, or Fn.c.iconFailed with those it could not have. A notice may come before the empty
+// answer does. Each load holds one of the few places (`iconLoads`) from its request until its
+// picture has come, it has failed or its entry has left the list.
+var iconLoads = [];
+// Item id -> the address whose picture came, or that failed: an entry rendered anew under that
+// address shows it at once. A new cache key (a rebuilt or changed icon) asks anew.
+var madeIcons = {};
+var failedIcons = {};
 
 // The item id of an icon address, when the program keeps the icon in its cache (id 0 asks
 // for the icon without the cache).
@@ -56,50 +52,163 @@ function cachedIconId(address) {
     return /^[0-9]+$/.test(id) && id !== '0' ? id : '';
 }
 
-// The address with a new cache key, so neither cache holds the failed answer for it.
+// The address with a new cache key, so neither cache holds the empty answer for it.
 function renewedIconAddress(address, id) {
     return ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
 }
 
+function settleIcon(el) {
+    el.removeAttribute('lazy');
+    el.removeAttribute('data-url');
+    el.classList.remove('load');
+    if (!el.className) {
+        el.removeAttribute('class');
+    }
+}
+
+function showMadeIcon(el, address) {
+    settleIcon(el);
+    showIcon(el, address.replace(/\./g, '%46'));
+}
+
+// Without a picture the entry shows the placeholder of an icon element without one.
+function showFailedIcon(el) {
+    settleIcon(el);
+}
+
+// An entry whose icon came or failed under this address before shows it so at once.
+function showKnownIcon(el) {
+    var address = el.getAttribute('data-url');
+    var id = cachedIconId(address);
+    if (id && madeIcons[id] === address) {
+        showMadeIcon(el, address);
+    } else if (id && failedIcons[id] === address) {
+        showFailedIcon(el);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+function endLoad(load) {
+    load.image = null;
+    iconLoads.splice($.inArray(load, iconLoads), 1);
+}
+
+function loadCame(load) {
+    endLoad(load);
+    if (load.id) {
+        madeIcons[load.id] = load.address;
+        delete failedIcons[load.id];
+    }
+    showMadeIcon(load.el, load.address);
+    pumpIcons();
+}
+
+function loadFailed(load) {
+    endLoad(load);
+    if (load.id) {
+        failedIcons[load.id] = load.address;
+        delete madeIcons[load.id];
+    }
+    showFailedIcon(load.el);
+    pumpIcons();
+}
+
+// A load asks by a detached image; `told` is what a notice said while it asked.
+function askIcon(load) {
+    var image = new Image();
+    load.image = image;
+    load.told = '';
+    image.onload = function () {
+        if (load.image === image) {
+            loadCame(load);
+        }
+    };
+    image.onerror = function () {
+        if (load.image !== image) {
+            return;
+        }
+        load.image = null;
+        if (!load.id || load.told === 'failed') {
+            loadFailed(load);
+        } else if (load.told === 'made') {
+            askAgain([load], renewedIconAddress(load.address, load.id));
+        }
+        // Otherwise its making goes on: the load waits for the notice.
+    };
+    image.src = load.address.replace(/\./g, '%46').replace(/\\(['"])/g, '$1');
+}
+
+function askAgain(loads, address) {
+    for (var i = 0; i < loads.length; i++) {
+        loads[i].address = address;
+        loads[i].el.setAttribute('data-url', address);
+        askIcon(loads[i]);
+    }
+}
+
+function loadsOf(id) {
+    return $.grep(iconLoads, function (load) {
+        return load.id === id;
+    });
+}
+
+Fn.c.iconMade = function () {
+    for (var a = 0; a < arguments.length; a++) {
+        var id = String(arguments[a]);
+        var waiting = [];
+        $.each(loadsOf(id), function (i, load) {
+            if (load.image) {
+                load.told = 'made';
+            } else {
+                waiting.push(load);
+            }
+        });
+        if (waiting.length) {
+            askAgain(waiting, renewedIconAddress(waiting[0].address, id));
+        }
+    }
+};
+
+Fn.c.iconFailed = function () {
+    for (var a = 0; a < arguments.length; a++) {
+        $.each(loadsOf(String(arguments[a])), function (i, load) {
+            if (load.image) {
+                load.told = 'failed';
+            } else {
+                loadFailed(load);
+            }
+        });
+    }
+};
+
+// Loads whose entries have left the document, or whose icons were shown otherwise meanwhile,
+// give up their places; whatever comes for them later is dropped.
+function dropLeftLoads() {
+    var left = $.grep(iconLoads, function (load) {
+        return load.el.getAttribute('lazy') !== 'true' || !document.documentElement.contains(load.el);
+    });
+    for (var i = 0; i < left.length; i++) {
+        endLoad(left[i]);
+    }
+    if (left.length) {
+        pumpIcons();
+    }
+}
+
 // Icons are requested only once their entries are in the document, each by its own image;
-// direct icons are shown at once. `done` runs when a lazy icon's picture has come or failed.
-function takeIcon(el, done, again) {
+// direct icons are shown at once.
+function takeIcon(el) {
     var address = el.getAttribute('data-url');
     if (el.getAttribute('lazy') !== 'true') {
         el.removeAttribute('data-url');
         showIcon(el, address);
         return;
     }
-    var id = again ? '' : cachedIconId(address);
-    var loading = address.replace(/\./g, '%46');
-    var image = new Image();
-    image.onload = function () {
-        image.onload = image.onerror = null;
-        el.removeAttribute('lazy');
-        el.removeAttribute('data-url');
-        el.classList.remove('load');
-        if (!el.className) {
-            el.removeAttribute('class');
-        }
-        showIcon(el, loading);
-        done();
-    };
-    image.onerror = function () {
-        image.onload = image.onerror = null;
-        if (!id) {
-            done();
-            return;
-        }
-        (iconsMaking[id] = iconsMaking[id] || []).push(function () {
-            if (el.getAttribute('lazy') !== 'true' || !document.documentElement.contains(el)) {
-                done();
-                return;
-            }
-            el.setAttribute('data-url', renewedIconAddress(address, id));
-            takeIcon(el, done, true);
-        });
-    };
-    image.src = loading.replace(/\\(['"])/g, '$1');
+    var load = { el: el, address: address, id: cachedIconId(address) };
+    iconLoads.push(load);
+    askIcon(load);
 }
 
 // The program makes missing icons one after the other, so only a few are asked for at a time
@@ -111,7 +220,6 @@ var ICON_LOADS = 4;
 var ICON_QUIET_MS = 300;
 var pendingIcons = [];
 var pendingStale = false;
-var iconLoads = 0;
 var iconsHeld = false;
 var iconTimer = 0;
 var lastInput = 0;
@@ -192,32 +300,35 @@ function pumpIcons() {
         return;
     }
     var quietFor = new Date().getTime() - lastInput;
-    while (iconLoads < ICON_LOADS) {
+    while (iconLoads.length < ICON_LOADS) {
         var at = nextIcon(quietFor >= ICON_QUIET_MS);
         if (at < 0) {
             break;
         }
         var el = pendingIcons.splice(at, 1)[0];
         // Moved entries come twice, and a renewed icon is shown from its new address already.
-        if (el.getAttribute('lazy') === 'true') {
-            iconLoads++;
-            takeIcon(el, iconLoaded);
+        if (el.getAttribute('lazy') === 'true' && !isLoading(el)) {
+            takeIcon(el);
         }
     }
     clearTimeout(iconTimer);
-    if (pendingIcons.length && iconLoads < ICON_LOADS) {
+    if (pendingIcons.length && iconLoads.length < ICON_LOADS) {
         iconTimer = setTimeout(pumpIcons, Math.max(ICON_QUIET_MS - quietFor, 0) + 10);
     }
 }
 
-function iconLoaded() {
-    iconLoads--;
-    pumpIcons();
+function isLoading(el) {
+    return $.grep(iconLoads, function (load) {
+        return load.el === el;
+    }).length > 0;
 }
 
 function queueIcon(el) {
     if (el.getAttribute('lazy') !== 'true') {
         takeIcon(el);
+        return;
+    }
+    if (showKnownIcon(el)) {
         return;
     }
     pendingIcons.push(el);
@@ -260,14 +371,22 @@ function takeIcons(node) {
     }
 }
 
+// An entry that leaves the list, or whose icon is shown otherwise (a rebuilt icon), frees its
+// load's place.
 new MutationObserver(function (records) {
+    var left = false;
     for (var r = 0; r < records.length; r++) {
         if (records[r].removedNodes.length) {
-            pendingStale = true;
+            pendingStale = left = true;
+        } else if (records[r].type === 'attributes') {
+            left = true;
         }
         var added = records[r].addedNodes;
         for (var n = 0; n < added.length; n++) {
             takeIcons(added[n]);
         }
     }
-}).observe(document.documentElement, { childList: true, subtree: true });
+    if (left && iconLoads.length) {
+        dropLeftLoads();
+    }
+}).observe(document.documentElement, { childList: true, subtree: true, attributes: true, attributeFilter: ['lazy'] });

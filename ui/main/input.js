@@ -48,6 +48,15 @@ $(document).on('contextmenu', function (e) {
     }
 });
 
+// Esc closes an open context menu, and only the menu.
+function closeMenuByEsc() {
+    if (!$.zui.ContextMenu.isShow()) {
+        return false;
+    }
+    Fn.o.hideFloatComponents();
+    return true;
+}
+
 function attachInput() {
     var $doc = $(document);
 
@@ -81,6 +90,9 @@ function attachInput() {
             return;
         }
         if (code === 27) {
+            if (closeMenuByEsc()) {
+                return;
+            }
             if (searchOpen()) {
                 Fn.menu.top.searchHide();
             } else {
@@ -146,13 +158,17 @@ function attachInput() {
         }
     });
 
-    // Group column and tabs.
+    // Group column and tabs. The column's blank part is the column itself or, where the tabs
+    // stand in rows across it, the tab list around them.
+    function onColumnBlank(e) {
+        return e.target === e.currentTarget || e.target.id === 'listTab';
+    }
     $('#left').on('mouseup', function (e) {
-        if (e.which === 3 && e.target === this && !sortableLeftStart && !sortableRightStart) {
+        if (e.which === 3 && onColumnBlank(e) && !sortableLeftStart && !sortableRightStart) {
             columnMenu(e);
         }
     }).on('dblclick', function (e) {
-        if (e.target === this && cfg.dblclickNewCategory === true) {
+        if (onColumnBlank(e) && cfg.dblclickNewCategory === true) {
             Fn.menu.left.newCategory(true);
         }
     });
@@ -249,7 +265,9 @@ function attachInput() {
     }).on('keyup', function (e) {
         if (e.keyCode === 27) {
             e.stopPropagation();
-            Fn.menu.top.searchHide();
+            if (!closeMenuByEsc()) {
+                Fn.menu.top.searchHide();
+            }
         } else if (e.keyCode === 38 || e.keyCode === 40) {
             searchRoll(e.keyCode === 38 ? -1 : 1);
         }

@@ -215,30 +215,109 @@ function readingsContain(readings, q) {
     return false;
 }
 
-function fieldMatches(field, query) {
-    if (query.letters || query.pinyin) {
-        var readings = hanReadings(field);
-        if (readings && ((query.letters && lettersContain(readings, query.upper)) ||
-                (query.pinyin && readingsContain(readings, query.lower)))) {
-            return true;
+// The search index: for each text the search compares, what a keystroke needs of it, made once
+// per text: its upper-case form, its readings, and, unless its polyphones make more than
+// SEARCH_FORMS_MAX of them, its pinyin forms joined by a line break, which no form holds, so a
+// keystroke is one lookup and a few plain searches. The items' texts are indexed when the search
+// opens, keeping what is indexed already; a text an edit brings later is indexed when first met.
+var SEARCH_FORMS_MAX = 64;
+var FORM_SEPARATOR = '\n';
+var searchIndex = Object.create(null);
+
+// The forms of one kind ('letters' or 'full') joined, or null when there are too many.
+function joinedForms(readings, kind) {
+    var forms = [''];
+    for (var i = 0; i < readings.length; i++) {
+        var list = readings[i][kind];
+        if (forms.length * list.length > SEARCH_FORMS_MAX) {
+            return null;
+        }
+        var next = [];
+        for (var f = 0; f < forms.length; f++) {
+            for (var c = 0; c < list.length; c++) {
+                next.push(forms[f] + list[c]);
+            }
+        }
+        forms = next;
+    }
+    return forms.join(FORM_SEPARATOR);
+}
+
+function indexEntry(text) {
+    var readings = hanReadings(text);
+    return {
+        upper: text.toUpperCase(),
+        readings: readings,
+        letters: readings && joinedForms(readings, 'letters'),
+        full: readings && joinedForms(readings, 'full')
+    };
+}
+
+function searchEntry(text) {
+    var entry = searchIndex[text];
+    if (!entry) {
+        entry = searchIndex[text] = indexEntry(text);
+    }
+    return entry;
+}
+
+// The texts the search compares now, each item's name and, as the settings ask, its path and
+// remark.
+function searchFields(item) {
+    var fields = [textOf(item.n)];
+    if (cfg.searchPath === true) {
+        fields.push(textOf(item.u));
+    }
+    if (cfg.searchRemark === true) {
+        fields.push(textOf(item.t));
+    }
+    return fields;
+}
+
+// Indexes the texts of every item; what no item shows any longer is let go.
+function searchIndexBuild() {
+    var old = searchIndex;
+    searchIndex = Object.create(null);
+    for (var cid in JDB.data) {
+        var items = JDB.data[cid].item;
+        for (var id in items) {
+            var fields = searchFields(items[id]);
+            for (var k = 0; k < fields.length; k++) {
+                var text = fields[k];
+                if (!searchIndex[text]) {
+                    searchIndex[text] = old[text] || indexEntry(text);
+                }
+            }
         }
     }
-    if (query.pattern && query.pattern.test(field)) {
+}
+
+// One kind of pinyin form contains the query: a search of the joined forms, or, where they were
+// too many to join or the query holds their separator, the walk of the readings.
+function formsContain(entry, kind, q, walk) {
+    var joined = entry[kind];
+    if (joined !== null && q.indexOf(FORM_SEPARATOR) < 0) {
+        return joined.indexOf(q) >= 0;
+    }
+    return walk(entry.readings, q);
+}
+
+function fieldMatches(field, query) {
+    var entry = searchEntry(field);
+    if (entry.upper.indexOf(query.upper) >= 0) {
         return true;
     }
-    return field.toUpperCase().indexOf(query.upper) >= 0;
+    if (entry.readings && ((query.letters && formsContain(entry, 'letters', query.upper, lettersContain)) ||
+            (query.pinyin && formsContain(entry, 'full', query.lower, readingsContain)))) {
+        return true;
+    }
+    return !!query.pattern && query.pattern.test(field);
 }
 
 function itemMatches(item, query) {
-    var fields = [item.n];
-    if (cfg.searchPath === true) {
-        fields.push(item.u);
-    }
-    if (cfg.searchRemark === true) {
-        fields.push(item.t);
-    }
+    var fields = searchFields(item);
     for (var i = 0; i < fields.length; i++) {
-        var field = textOf(fields[i]);
+        var field = fields[i];
         if (field !== '' && fieldMatches(field, query)) {
             return true;
         }
@@ -550,6 +629,9 @@ function searchOpen() {
 }
 
 Fn.menu.top.searchShow = function () {
+    if (!searchOpen()) {
+        searchIndexBuild();
+    }
     Fn.o.hideFloatComponents();
     $('#search').show();
     $('#listButton .list-button-item[data-id="1004"]').addClass('hover');
