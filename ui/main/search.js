@@ -311,7 +311,7 @@ function fieldMatches(field, query) {
             (query.pinyin && formsContain(entry, 'full', query.lower, readingsContain)))) {
         return true;
     }
-    return !!query.pattern && query.pattern.test(field);
+    return query.patternAdds && query.pattern.test(field);
 }
 
 function itemMatches(item, query) {
@@ -542,6 +542,9 @@ Fn.search.so = function () {
             pinyin: cfg.searchCondPinyin === true,
             pattern: searchPattern(text)
         };
+        // Printable ASCII with no pattern character matches as a pattern only where it matches as
+        // plain text: the test would add nothing.
+        query.patternAdds = !!query.pattern && !/^[ 0-9A-Za-z]*$/.test(text);
         query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
         // Item rows are kept as the items matched and made into markup as they come into view.
         var groups = ascIds(JDB.data);
