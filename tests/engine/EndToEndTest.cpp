@@ -38,13 +38,13 @@ constexpr wchar_t kGoEvent[] = L"OrvaEndToEndProbeGo";
 constexpr char kPanelPage[] = "file:///orva:Index.html";
 constexpr char kSettingsPage[] = "file:///orva:set.html";
 
-// Polls until the condition holds or the time is up.
-bool Until(Clock::time_point deadline, const std::function<bool()>& condition)
+// Polls until the condition holds or the time is up; bounds of a few frames poll more often.
+bool Until(Clock::time_point deadline, const std::function<bool()>& condition, DWORD everyMs = 20)
 {
     while (!condition()) {
         if (Clock::now() > deadline)
             return false;
-        Sleep(20);
+        Sleep(everyMs);
     }
     return true;
 }
@@ -385,17 +385,6 @@ void PressKeys(std::initializer_list<WORD> keys)
 void PressPanelHotKey()
 {
     PressKeys({VK_MENU, VK_SPACE});
-}
-
-// Polls often, for bounds of a few frames.
-bool SoonUntil(Clock::time_point deadline, const std::function<bool()>& condition)
-{
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        Sleep(2);
-    }
-    return true;
 }
 
 // The desktop shows in the rectangle: one colour, no window drawn there.
@@ -757,10 +746,10 @@ TEST_F(EndToEnd, ThePanelLeavesTheScreenAtOnceWhenItsCloseButtonOrItsHotKeyHides
         ASSERT_EQ(client_.Becomes(session_, "panelShown", "true"), "true");
         const auto asked = Clock::now();
         way.hide();
-        ASSERT_TRUE(SoonUntil(asked + kShortWait, [&] { return !IsWindowVisible(panel_); }))
+        ASSERT_TRUE(Until(asked + kShortWait, [&] { return !IsWindowVisible(panel_); }, 2))
             << "the panel was never hidden by " << way.way;
         const auto hidden = Clock::now();
-        ASSERT_TRUE(SoonUntil(hidden + kShortWait, [&] { return ScreenBare(area); }))
+        ASSERT_TRUE(Until(hidden + kShortWait, [&] { return ScreenBare(area); }, 2))
             << "the panel never left the screen after the hide by " << way.way;
         const long long offScreen = MsSince(hidden);
         std::printf("the panel hidden %lld ms after the hide by %s was asked for, and off the screen %lld ms later\n",
