@@ -173,7 +173,13 @@ test('the edit dialog keeps a stored priority it does not offer; icon buttons; t
 async function inkIn(page, clip) {
     const png = (await page.screenshot({ clip })).toString('base64');
     return page.evaluate(async (data) => {
-        const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+        // Through a picture, not fetch: the page's policy lets it load data: pictures only.
+        const image = new Image();
+        await new Promise((resolve, reject) => {
+            image.onload = resolve;
+            image.onerror = reject;
+            image.src = 'data:image/png;base64,' + data;
+        });
         const canvas = document.createElement('canvas');
         canvas.width = image.width;
         canvas.height = image.height;
