@@ -326,6 +326,18 @@ protected:
         ASSERT_EQ(Page(settingsSession_, shown), "true") << "no tab shows " << selector;
     }
 
+    // Opens the settings page's drop-down with the mouse, picks the option and waits for the
+    // settings file to hold what the pick saves.
+    void PickInSettings(const std::string& list, const std::string& value, const std::string& saved)
+    {
+        Click(settings_, settingsSession_, list);
+        ASSERT_EQ(client_.Becomes(settingsSession_, "document.querySelector('" + list + "').matches(':open')", "true"), "true")
+            << "the drop-down did not open";
+        Click(settings_, settingsSession_, list + " option[value=\"" + value + "\"]");
+        EXPECT_TRUE(Within(kShortWait, [&] { return FileBytes(folder_ / "cfg.ini").find(saved) != std::string::npos; }))
+            << FileBytes(folder_ / "cfg.ini");
+    }
+
     // What the probe wrote once let go; empty when it never ran.
     ProbeReport ReadReport(std::chrono::seconds wait)
     {
@@ -709,14 +721,8 @@ TEST_F(EndToEnd, AnOptionPickedWithTheMouseFromASettingsDropDownLandsInTheSettin
     ASSERT_NO_FATAL_FAILURE(Start());
     const std::string list = "select[name=\"layoutType\"]";
     ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(list));
-    Click(settings_, settingsSession_, list);
-    ASSERT_EQ(client_.Becomes(settingsSession_, "document.querySelector('" + list + "').matches(':open')", "true"), "true")
-        << "the drop-down did not open";
     // "顶部": the option over the next row's drop-down.
-    Click(settings_, settingsSession_, list + " option[value=\"3\"]");
-    EXPECT_TRUE(Within(kShortWait, [&] {
-        return FileBytes(folder_ / "cfg.ini").find("layoutType=3") != std::string::npos;
-    })) << FileBytes(folder_ / "cfg.ini");
+    ASSERT_NO_FATAL_FAILURE(PickInSettings(list, "3", "layoutType=3"));
     EXPECT_EQ(Page(settingsSession_, "document.querySelector('select[name=\"listType\"]').matches(':open')"), "false");
 }
 
@@ -847,13 +853,7 @@ TEST_F(EndToEnd, TheThemeRowOffersTheDefaultThemeAndChoosingItKeepsThePanelsLook
     EXPECT_EQ(Page(settingsSession_, "Array.prototype.map.call(document.querySelectorAll('" + list +
                                          " option'), function (o) { return o.value + '=' + o.text; }).join('|')"),
               "default.less=default.less");
-    Click(settings_, settingsSession_, list);
-    ASSERT_EQ(client_.Becomes(settingsSession_, "document.querySelector('" + list + "').matches(':open')", "true"), "true")
-        << "the drop-down did not open";
-    Click(settings_, settingsSession_, list + " option[value=\"default.less\"]");
-    EXPECT_TRUE(Within(kShortWait, [&] {
-        return FileBytes(folder_ / "cfg.ini").find("theme=default.less") != std::string::npos;
-    })) << FileBytes(folder_ / "cfg.ini");
+    ASSERT_NO_FATAL_FAILURE(PickInSettings(list, "default.less", "theme=default.less"));
     // The panel has loaded its settings again and read its sheet with the chosen theme.
     EXPECT_EQ(client_.Becomes(session_, "themeReads > 0", "true"), "true");
     EXPECT_EQ(client_.Becomes(session_, look, before), before);
