@@ -2,13 +2,14 @@
 
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
-#include "core/Utf8.h"
 #include "json/JsonDocument.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlEncoding.h"
+#include "xml/XmlLoader.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -126,33 +127,6 @@ void AppendEntry(JsonDocument& result, const std::u16string& name, std::u16strin
     entry.SetBool("IsUser", isUser);
 }
 
-std::u16string Utf16Units(std::string_view bytes, bool littleEndian)
-{
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]), second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        units[i] = static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
-    }
-    return units;
-}
-
-// The 8-bit text in the code page, only when it converts back to the same bytes.
-std::optional<std::u16string> EightBitText(std::string_view bytes, std::int32_t codePage)
-{
-    const unsigned page = static_cast<unsigned>(codePage);
-    std::u16string units;
-    if (page == codepage::kUtf8) {
-        if (!utf8::IsWellFormed(bytes.data(), bytes.size()) || !codepage::ToUtf16(page, bytes.data(), bytes.size(), units))
-            return std::nullopt;
-        return units;
-    }
-    std::string back;
-    if (!codepage::ToUtf16(page, bytes.data(), bytes.size(), units) ||
-        !codepage::FromUtf16(page, units.data(), units.size(), back) || back != bytes)
-        return std::nullopt;
-    return units;
-}
-
 void AppendPackageApps(JsonDocument& result, XmlDocument& manifest, const PackageRecord& package,
                        const std::map<std::u16string, std::u16string>& startMenuNames, const StoreAppFiles& files)
 {
@@ -203,13 +177,20 @@ std::optional<std::u16string> ManifestText(std::string_view bytes)
     if (bom == XmlBom::Utf16Le || bom == XmlBom::Utf16Be) {
         if (bytes.size() % 2 != 0)
             return std::nullopt;
-        return Utf16Units(bytes, bom == XmlBom::Utf16Le);
+        std::u16string units(bytes.size() / 2, u'\0');
+        std::memcpy(units.data(), bytes.data(), bytes.size());
+        if (bom == XmlBom::Utf16Be)
+            XmlSwapBytes(units);
+        return units;
     }
     std::int32_t codePage = bom == XmlBom::Utf8 ? static_cast<std::int32_t>(codepage::kUtf8) : XmlSniffEncoding(bytes);
     // Named UTF-16 in 8-bit text, or not named at all: what packaging tools write, UTF-8.
     if (codePage == 0 || codePage == kXmlUtf16Le || codePage == kXmlUtf16Be)
         codePage = static_cast<std::int32_t>(codepage::kUtf8);
-    return EightBitText(bytes, codePage);
+    std::u16string units;
+    if (!XmlConvertExactly(bytes, codePage, units))
+        return std::nullopt;
+    return units;
 }
 
 std::string TextBetween(std::string_view text, std::string_view start, std::string_view end)

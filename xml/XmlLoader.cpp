@@ -43,10 +43,9 @@ int ParseEightBitFile(XmlDocumentRecord* document, std::string_view text, const 
     return XmlParseEightBit(document, text, codePage, head.wellFormed);
 }
 
-// The bytes read as the code page only when converting the text back gives the same bytes: a
-// byte sequence the code page has no character for becomes '?' or U+FFFD, which a save would
-// write in its place.
-bool ConvertExactly(std::string_view text, std::int32_t codePage, std::u16string& units)
+}  // namespace
+
+bool XmlConvertExactly(std::string_view text, std::int32_t codePage, std::u16string& units)
 {
     const unsigned page = static_cast<unsigned>(codePage);
     if (!codepage::ToUtf16(page, text.data(), text.size(), units))
@@ -58,8 +57,6 @@ bool ConvertExactly(std::string_view text, std::int32_t codePage, std::u16string
     std::string back;
     return codepage::FromUtf16(page, units.data(), units.size(), back) && back == text;
 }
-
-}  // namespace
 
 int XmlReadFile(std::u16string_view path, ByteArray& bytes)
 {
@@ -122,7 +119,7 @@ int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::in
         return XmlParseUtf8(document, text);
     std::u16string units;
     try {
-        if (!ConvertExactly(text, codePage, units))
+        if (!XmlConvertExactly(text, codePage, units))
             return kXmlConversionFailure;
     } catch (const std::bad_alloc&) {
         return kXmlConversionFailure;

@@ -6,6 +6,7 @@
 #include "xml/XmlNodeRecord.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The file's bytes followed by two zero bytes; kXmlFileError when it cannot be opened or read.
@@ -24,3 +25,8 @@ int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path);
 int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage);
 // The same, told whether the text is well-formed UTF-8 by a caller that has read it already.
 int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage, bool wellFormedUtf8);
+
+// The bytes read as the code page only when converting the text back gives the same bytes: a
+// byte sequence the code page has no character for becomes '?' or U+FFFD, which a save would
+// write in its place.
+bool XmlConvertExactly(std::string_view text, std::int32_t codePage, std::u16string& units);
