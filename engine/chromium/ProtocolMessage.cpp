@@ -1,6 +1,7 @@
 #include "engine/chromium/ProtocolMessage.h"
 
 #include "core/TextConvert.h"
+#include "core/Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -166,36 +167,16 @@ char* PutUnitEscape(char* at, char16_t unit)
 // The unit (or pair) at `i`, taking `bytes` as QuotedSize said.
 char* PutQuoted(char* at, const char16_t* units, std::size_t i, std::size_t bytes)
 {
-    const char32_t unit = units[i];
-    switch (bytes) {
-    case 1:
-        *at = static_cast<char>(unit);
-        return at + 1;
-    case 2:
-        if (unit < 0x80) {
-            at[0] = '\\';
-            at[1] = static_cast<char>(unit);
-        } else {
-            at[0] = static_cast<char>(0xC0 | unit >> 6);
-            at[1] = static_cast<char>(0x80 | (unit & 0x3F));
-        }
+    const char16_t unit = units[i];
+    if (bytes == 6)
+        return PutUnitEscape(at, unit);
+    if (unit < 0x80 && bytes == 2) {
+        at[0] = '\\';
+        at[1] = static_cast<char>(unit);
         return at + 2;
-    case 3:
-        at[0] = static_cast<char>(0xE0 | unit >> 12);
-        at[1] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
-        at[2] = static_cast<char>(0x80 | (unit & 0x3F));
-        return at + 3;
-    case 4: {
-        const char32_t code = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-        at[0] = static_cast<char>(0xF0 | code >> 18);
-        at[1] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        at[2] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        at[3] = static_cast<char>(0x80 | (code & 0x3F));
-        return at + 4;
     }
-    default:
-        return PutUnitEscape(at, static_cast<char16_t>(unit));
-    }
+    const char32_t point = bytes == 4 ? 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00) : unit;
+    return at + utf8::PutPoint(point, at);
 }
 
 }  // namespace
