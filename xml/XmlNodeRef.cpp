@@ -294,7 +294,12 @@ bool XmlNodeRef::SetName(std::string_view name) const
 
 ByteArray XmlNodeRef::GetValueW() const
 {
-    return XmlToWide(XmlNodeValue(node_));
+    return XmlToWide(ValueView());
+}
+
+std::u16string_view XmlNodeRef::ValueView() const
+{
+    return XmlNodeValue(node_);
 }
 
 std::string XmlNodeRef::GetValue() const
@@ -484,6 +489,12 @@ std::string XmlNodeRef::GetAttribute(std::string_view name) const
     return attribute ? XmlValueToText(attribute->value) : std::string();
 }
 
+std::u16string_view XmlNodeRef::AttributeView(std::u16string_view name) const
+{
+    XmlAttributeRecord* attribute = XmlFindAttribute(node_, name, true);
+    return attribute ? std::u16string_view(attribute->value) : std::u16string_view();
+}
+
 bool XmlNodeRef::SetAttributeValue(XmlAttributeRecord* attribute, std::u16string_view value) const
 {
     return attribute && XmlStoreText(attribute->arena, attribute->value, value);
@@ -627,12 +638,12 @@ std::int32_t XmlNodeRef::FindElements(std::vector<XmlNodeRef>& found, std::strin
                    directChildrenOnly);
 }
 
-std::int32_t XmlNodeRef::Select(std::u16string_view query, std::vector<XmlNodeRef>& found) const
+std::int32_t XmlNodeRef::Select(const XmlCompiledQuery& query, std::vector<XmlNodeRef>& found) const
 {
     if (!node_)
         return 0;
     std::vector<XmlNodeRecord*> matches;
-    XmlQuerySelectAll(node_, query, matches);
+    query.SelectAll(node_, matches);
     try {
         found.clear();
         found.reserve(matches.size());
@@ -646,22 +657,31 @@ std::int32_t XmlNodeRef::Select(std::u16string_view query, std::vector<XmlNodeRe
 
 XmlNodeRef XmlNodeRef::SelectNodeW(const ByteArray& query) const
 {
-    std::vector<XmlNodeRef> found;
-    return Select(WideView(query), found) > 0 ? found.front() : XmlNodeRef();
+    return SelectNode(XmlCompiledQuery(WideView(query)));
 }
 
 XmlNodeRef XmlNodeRef::SelectNode(std::string_view query) const
 {
-    std::vector<XmlNodeRef> found;
-    return Select(XmlFromText(query), found) > 0 ? found.front() : XmlNodeRef();
+    return SelectNode(XmlCompiledQuery(XmlFromText(query)));
+}
+
+XmlNodeRef XmlNodeRef::SelectNode(const XmlCompiledQuery& query) const
+{
+    std::vector<XmlNodeRecord*> matches;
+    return node_ && query.SelectAll(node_, matches) > 0 ? XmlNodeRef(matches.front()) : XmlNodeRef();
 }
 
 std::int32_t XmlNodeRef::SelectNodesW(const ByteArray& query, std::vector<XmlNodeRef>& found) const
 {
-    return Select(WideView(query), found);
+    return Select(XmlCompiledQuery(WideView(query)), found);
 }
 
 std::int32_t XmlNodeRef::SelectNodes(std::string_view query, std::vector<XmlNodeRef>& found) const
 {
-    return Select(XmlFromText(query), found);
+    return Select(XmlCompiledQuery(XmlFromText(query)), found);
+}
+
+std::int32_t XmlNodeRef::SelectNodes(const XmlCompiledQuery& query, std::vector<XmlNodeRef>& found) const
+{
+    return Select(query, found);
 }

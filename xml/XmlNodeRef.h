@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+class XmlCompiledQuery;
 class XmlNodeRef;
 
 // Called for each child visited; answering true stops the walk of that child's sibling list.
@@ -80,6 +81,8 @@ public:
     // An element's value is its first child's.
     ByteArray GetValueW() const;
     std::string GetValue() const;
+    // The value itself, valid until it changes or the node goes.
+    std::u16string_view ValueView() const;
     // Stored raw: an element's text child, a processing instruction's attributes, else its own.
     // False when the value could not be stored, or a processing instruction's text does not
     // read whole as attributes.
@@ -108,6 +111,8 @@ public:
     std::int32_t GetAttributeCount() const;
     ByteArray GetAttributeW(const ByteArray& name) const;
     std::string GetAttribute(std::string_view name) const;
+    // The value itself, valid until it changes or the node goes; empty when there is none.
+    std::u16string_view AttributeView(std::u16string_view name) const;
     bool SetAttributeW(const ByteArray& name, const ByteArray& value) const;
     bool SetAttribute(std::string_view name, std::string_view value) const;
     ByteArray GetAttributeValueAtW(std::int32_t index) const;
@@ -135,8 +140,10 @@ public:
                               std::string_view attributeValue, bool directChildrenOnly) const;
     XmlNodeRef SelectNodeW(const ByteArray& query) const;
     XmlNodeRef SelectNode(std::string_view query) const;
+    XmlNodeRef SelectNode(const XmlCompiledQuery& query) const;
     std::int32_t SelectNodesW(const ByteArray& query, std::vector<XmlNodeRef>& found) const;
     std::int32_t SelectNodes(std::string_view query, std::vector<XmlNodeRef>& found) const;
+    std::int32_t SelectNodes(const XmlCompiledQuery& query, std::vector<XmlNodeRef>& found) const;
 
 private:
     XmlNodeRef Adopt(XmlNodeRecord* child, XmlNodeRecord* before) const;
@@ -146,7 +153,7 @@ private:
     bool SetText(std::u16string_view text) const;
     bool SetAttributeValue(XmlAttributeRecord* attribute, std::u16string_view value) const;
     std::u16string InnerText() const;
-    std::int32_t Select(std::u16string_view query, std::vector<XmlNodeRef>& found) const;
+    std::int32_t Select(const XmlCompiledQuery& query, std::vector<XmlNodeRef>& found) const;
     std::int32_t FindAll(std::vector<XmlNodeRef>& found, std::u16string_view name, std::u16string_view attributeName,
                          std::u16string_view attributeValue, bool directChildrenOnly) const;
 

@@ -51,13 +51,6 @@ std::int32_t NodeTestOf(const std::optional<std::u16string>& name)
     return kXmlTestNamed;
 }
 
-void ResetStep(XmlQueryStep& step)
-{
-    XmlNodeRecord* context = step.context;
-    step = XmlQueryStep();
-    step.context = context;
-}
-
 void FinishStep(XmlQueryStep& step)
 {
     step.nodeTest = NodeTestOf(step.name);
@@ -281,13 +274,22 @@ bool Selects(XmlNodeRecord* candidate, const XmlQueryStep& step, std::int32_t& c
 
 }  // namespace
 
-std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query,
-                                          const XmlQueryRules& rules)
+XmlCompiledQuery::XmlCompiledQuery(std::u16string_view query, const XmlQueryRules& rules) : rules_(rules)
 {
-    std::vector<XmlQueryStep> steps;
+    try {
+        Compile(query);
+    } catch (const std::bad_alloc&) {
+        steps_.clear();
+    }
+}
+
+void XmlCompiledQuery::Compile(std::u16string_view query)
+{
+    std::vector<XmlQueryStep>& steps = steps_;
+    const XmlQueryRules& rules = rules_;
     const std::size_t length = query.size();
     if (length == 0)
-        return steps;
+        return;
     bool inLiteral = false;
     std::size_t axisStart = 0;
     std::size_t nameStart = 0;
@@ -307,12 +309,10 @@ std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string
     auto finish = [&] {
         FinishStep(step);
         steps.push_back(step);
-        ResetStep(step);
+        step = XmlQueryStep();
     };
 
     for (std::size_t i = 0; i <= length; ++i) {
-        if (i == 0)
-            step.context = context;
         if (i == length) {
             takeName(i);
             finish();
@@ -327,7 +327,7 @@ std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string
         }
         if (c == u'/') {
             if (i == 0) {
-                step.context = XmlRootOf(context);
+                fromRoot_ = true;
             } else {
                 takeName(i);
                 finish();
@@ -391,19 +391,33 @@ std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string
         i += width - 1;
         operandStart = i + 1;
     }
+}
+
+XmlNodeRecord* XmlCompiledQuery::StartOf(XmlNodeRecord* context) const
+{
+    return fromRoot_ ? XmlRootOf(context) : context;
+}
+
+std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query,
+                                          const XmlQueryRules& rules)
+{
+    const XmlCompiledQuery compiled(query, rules);
+    std::vector<XmlQueryStep> steps = compiled.Steps();
+    for (XmlQueryStep& step : steps)
+        step.context = compiled.StartOf(context);
     return steps;
 }
 
-std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query, std::vector<XmlNodeRecord*>& matches)
+std::int32_t XmlCompiledQuery::SelectAll(XmlNodeRecord* context, std::vector<XmlNodeRecord*>& matches) const
 {
     matches.clear();
     try {
-        std::vector<XmlQueryStep> steps = XmlQueryCompile(context, query);
-        if (steps.empty() || !steps.front().context)
+        XmlNodeRecord* start = StartOf(context);
+        if (steps_.empty() || !start)
             return 0;
-        std::vector<XmlNodeRecord*> set{steps.front().context};
+        std::vector<XmlNodeRecord*> set{start};
         std::vector<XmlNodeRecord*> from;
-        for (const XmlQueryStep& step : steps) {
+        for (const XmlQueryStep& step : steps_) {
             if (step.axis == XmlAxis::None)
                 return 0;
             std::int32_t counter = 0;
@@ -414,7 +428,7 @@ std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query
                 if (CounterRestarts(step.axis))
                     counter = 0;
                 ForEachCandidate(step.axis, node, [&](XmlNodeRecord* candidate) {
-                    if (Selects(candidate, step, counter, counts, XmlQueryRules()))
+                    if (Selects(candidate, step, counter, counts, rules_))
                         set.push_back(candidate);
                     return false;
                 });
@@ -425,6 +439,11 @@ std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query
         matches.clear();
     }
     return static_cast<std::int32_t>(matches.size());
+}
+
+std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query, std::vector<XmlNodeRecord*>& matches)
+{
+    return XmlCompiledQuery(query).SelectAll(context, matches);
 }
 
 std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::string_view query, std::vector<XmlNodeRecord*>& matches)

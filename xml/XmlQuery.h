@@ -68,7 +68,7 @@ enum XmlCheckMask : std::int32_t {
 };
 
 struct XmlQueryStep {
-    XmlNodeRecord* context = nullptr;  // the first step's only
+    XmlNodeRecord* context = nullptr;  // where the run starts; none in a compiled query
     XmlAxis axis = XmlAxis::Child;
     std::optional<std::u16string> name;
     std::int32_t nodeTest = kXmlTestNamed;
@@ -90,11 +90,34 @@ struct XmlQueryRules {
     bool countEveryCandidate = false;
 };
 
+// A query read once and run from any context, as often as wanted: what a caller holds that
+// asks the same question of many trees. Compiling never fails; a query that could not be
+// stored selects nothing.
+class XmlCompiledQuery {
+public:
+    explicit XmlCompiledQuery(std::u16string_view query, const XmlQueryRules& rules = {});
+
+    // Every match, in run order with duplicates kept; `matches` is replaced. 0 for an empty
+    // query, a step without an axis routine, or no match.
+    std::int32_t SelectAll(XmlNodeRecord* context, std::vector<XmlNodeRecord*>& matches) const;
+    // The steps with no context; the first runs from StartOf the context.
+    const std::vector<XmlQueryStep>& Steps() const { return steps_; }
+    // The context, or its tree's root for a query that starts with "/".
+    XmlNodeRecord* StartOf(XmlNodeRecord* context) const;
+
+private:
+    void Compile(std::u16string_view query);
+
+    XmlQueryRules rules_;
+    std::vector<XmlQueryStep> steps_;
+    bool fromRoot_ = false;
+};
+
+// The query's steps, every one holding its start from the context.
 std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query,
                                           const XmlQueryRules& rules = {});
 
-// Every match, in run order with duplicates kept; `matches` is replaced. 0 for an empty query,
-// a step without an axis routine, or no match.
+// The query compiled for this one run.
 std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query,
                                std::vector<XmlNodeRecord*>& matches);
 // The 8-bit query is converted from code page 936.

@@ -71,14 +71,17 @@ protected:
         ASSERT_TRUE(document_.ParseTextW(W(kManifest)));
     }
 
-    // The context is the document, or the first node that `from` selects from it.
-    std::string Select(const char* from, const char* query)
+    // The document, or the first node that `from` selects from it.
+    XmlNodeRecord* Context(const char* from)
     {
         XmlNodeRecord* context = document_.GetRecord();
-        if (*from)
-            context = XmlQuerySelectFirst(context, std::u16string_view(Units(from)));
+        return *from ? XmlQuerySelectFirst(context, std::u16string_view(Units(from))) : context;
+    }
+
+    std::string Select(const char* from, const char* query)
+    {
         std::vector<XmlNodeRecord*> found{nullptr};  // replaced by the run
-        XmlQuerySelectAll(context, std::u16string_view(Units(query)), found);
+        XmlQuerySelectAll(Context(from), std::u16string_view(Units(query)), found);
         return Labels(found);
     }
 
@@ -98,6 +101,19 @@ TEST_P(QueryTable, SelectsInRunOrder)
 {
     const QueryCase& c = GetParam();
     EXPECT_EQ(Select(c.from, c.query), c.found) << c.query;
+}
+
+// Compiled once, a query answers as the per-call form does, on the tree parsed anew too.
+TEST_P(QueryTable, ACompiledQueryAnswersAlikeOnEveryParse)
+{
+    const QueryCase& c = GetParam();
+    const XmlCompiledQuery compiled(Units(c.query));
+    for (int parse = 0; parse < 2; ++parse) {
+        ASSERT_TRUE(document_.ParseTextW(W(kManifest)));
+        std::vector<XmlNodeRecord*> found{nullptr};
+        compiled.SelectAll(Context(c.from), found);
+        EXPECT_EQ(Labels(found), c.found) << c.query;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,6 +173,38 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"emptyQuery", "", "", ""},
         QueryCase{"unknownNameNothing", "", "/Package/Nothing", ""}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+// Handles take a query as 936 text, as UTF-16 or compiled; Chinese names and values, one
+// whose 936 form has a backslash (0x5C) as its second byte among them, select the same node
+// in each.
+TEST(Query, EveryFormOfAQuerySelectsTheSameNode)
+{
+    struct Case {
+        const char* document;
+        const char* query;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"<r><籠 a='1'>甲</籠><籠 A='2'>乙</籠></r>", "/r/籠[1]", "乙"},
+        {"<设置><项 名='数据'>表</项><项 名='程序'>软件</项></设置>", "/设置/项[@名='程序']", "软件"},
+        {"<r><e>\\籠\\</e></r>", "//e", "\\籠\\"},
+        {"<r><e>x</e></r>", "/r/none", ""},
+    };
+    for (const Case& c : cases) {
+        XmlDocument document;
+        ASSERT_TRUE(document.New());
+        ASSERT_TRUE(document.ParseTextW(W(c.document))) << c.document;
+        const XmlNodeRef top = document.GetDocumentNode();
+        const XmlNodeRef compiled = top.SelectNode(XmlCompiledQuery(Units(c.query)));
+        EXPECT_EQ(Utf8(compiled.ValueView()), c.value) << c.query;
+        EXPECT_EQ(top.SelectNode(xmltest::Gbk(c.query)).GetRecord(), compiled.GetRecord()) << c.query;
+        EXPECT_EQ(top.SelectNodeW(W(c.query)).GetRecord(), compiled.GetRecord()) << c.query;
+        std::vector<XmlNodeRef> found;
+        EXPECT_EQ(top.SelectNodes(XmlCompiledQuery(Units(c.query)), found), compiled.GetRecord() ? 1 : 0);
+        // Attribute names look up ignoring case, as GetAttributeW does.
+        EXPECT_EQ(xmltest::FromW(compiled.GetAttributeW(W("a"))), Utf8(compiled.AttributeView(u"a")));
+    }
+}
 
 TEST(Query, FirstMatchNeverGoesBack)
 {
