@@ -3,19 +3,13 @@
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
 #include "json/JsonDocument.h"
-#include "xml/XmlDocument.h"
-#include "xml/XmlEncoding.h"
-#include "xml/XmlLoader.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
 constexpr std::string_view kRecordBreak = "\r\n\r\n";
-constexpr const char16_t* kLogoAttributes[] = {u"Square44x44Logo",   u"Square30x30Logo", u"Square150x150Logo",
-                                               u"Square310x310Logo", u"Square70x70Logo", u"Square71x71Logo"};
 constexpr const char16_t* kScales[] = {u".scale-150", u".scale-200", u".scale-400", u".scale-125", u".scale-100"};
 constexpr std::u16string_view kResourceName = u"ms-resource:";
 
@@ -127,71 +121,32 @@ void AppendEntry(JsonDocument& result, const std::u16string& name, std::u16strin
     entry.SetBool("IsUser", isUser);
 }
 
-void AppendPackageApps(JsonDocument& result, XmlDocument& manifest, const PackageRecord& package,
+void AppendPackageApps(JsonDocument& result, StoreManifestReader& reader, const PackageRecord& package,
                        const std::map<std::u16string, std::u16string>& startMenuNames, const StoreAppFiles& files)
 {
     const std::u16string installFolder = codepage::ToUtf16(package.installLocation);
     const std::u16string familyName = codepage::ToUtf16(package.familyName);
     const std::optional<std::string> bytes = files.read(installFolder + u"\\AppxManifest.xml");
-    const std::optional<std::u16string> text = bytes ? ManifestText(*bytes) : std::nullopt;
-    if (!text || !manifest.ParseTextW(W(*text)))
+    const std::optional<ManifestApps> manifest = bytes ? reader.Read(*bytes) : std::nullopt;
+    if (!manifest)
         return;
-    const XmlNodeRef document = manifest.GetDocumentNode();
-    const int count = document.SelectNode("/Package/Applications").GetChildCount();
     std::u16string nameInUse = codepage::ToUtf16(package.name);
-    for (int i = 0; i < count; ++i) {
-        const std::string application = "/Package/Applications/Application[" + std::to_string(i) + "]";
-        const std::u16string displayName = Text(document.SelectNode("/Package/Properties/DisplayName").GetValueW());
-        const std::u16string appId = Text(document.SelectNode(application).GetAttributeW(W(u"Id")));
-        const XmlNodeRef visuals = document.SelectNode(application + "/uap:VisualElements");
-        const std::u16string packageLogo = Text(document.SelectNode("/Package/Properties/Logo").GetValueW());
-        std::u16string logo;
-        for (const char16_t* attribute : kLogoAttributes) {
-            if (logo.empty())
-                logo = Text(visuals.GetAttributeW(W(attribute)));
-        }
-        if (logo.empty())
-            logo = packageLogo;
-        const auto listed = startMenuNames.find(familyName + u"!" + appId);
+    for (const ManifestApplication& application : manifest->applications) {
+        const auto listed = startMenuNames.find(familyName + u"!" + application.id);
         const bool isUser = listed != startMenuNames.end() && !listed->second.empty();
         if (isUser)
             nameInUse = listed->second;
-        else if (!IsResourceName(displayName))
-            nameInUse = displayName;
-        const std::u16string icon = FindLogo(installFolder + u"\\" + logo, installFolder, packageLogo, files);
+        else if (!IsResourceName(manifest->displayName))
+            nameInUse = manifest->displayName;
+        const std::u16string icon =
+            FindLogo(installFolder + u"\\" + application.logo, installFolder, manifest->packageLogo, files);
         if (icon.empty())
             continue;
-        AppendEntry(result, nameInUse, icon, u"Shell:AppsFolder\\" + familyName + u"!" + appId, isUser);
+        AppendEntry(result, nameInUse, icon, u"Shell:AppsFolder\\" + familyName + u"!" + application.id, isUser);
     }
 }
 
 }  // namespace
-
-std::optional<std::u16string> ManifestText(std::string_view bytes)
-{
-    const ByteArray head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 3)));
-    XmlBom bom = XmlDetectBom(head);
-    bytes.remove_prefix(XmlBomSize(bom));
-    if (bom == XmlBom::None)
-        bom = XmlDetectUnmarkedUtf16(head);
-    if (bom == XmlBom::Utf16Le || bom == XmlBom::Utf16Be) {
-        if (bytes.size() % 2 != 0)
-            return std::nullopt;
-        std::u16string units(bytes.size() / 2, u'\0');
-        std::memcpy(units.data(), bytes.data(), bytes.size());
-        if (bom == XmlBom::Utf16Be)
-            XmlSwapBytes(units);
-        return units;
-    }
-    std::int32_t codePage = bom == XmlBom::Utf8 ? static_cast<std::int32_t>(codepage::kUtf8) : XmlSniffEncoding(bytes);
-    // Named UTF-16 in 8-bit text, or not named at all: what packaging tools write, UTF-8.
-    if (codePage == 0 || codePage == kXmlUtf16Le || codePage == kXmlUtf16Be)
-        codePage = static_cast<std::int32_t>(codepage::kUtf8);
-    std::u16string units;
-    if (!XmlConvertExactly(bytes, codePage, units))
-        return std::nullopt;
-    return units;
-}
 
 std::string TextBetween(std::string_view text, std::string_view start, std::string_view end)
 {
@@ -260,9 +215,8 @@ std::u16string BuildStoreAppsJson(const std::map<std::u16string, std::u16string>
 {
     JsonDocument result;
     result.Load();
-    XmlDocument manifest;
-    manifest.New();
+    StoreManifestReader reader;
     for (const PackageRecord& package : packages)
-        AppendPackageApps(result, manifest, package, startMenuNames, files);
+        AppendPackageApps(result, reader, package, startMenuNames, files);
     return Text(result.ToTextW(W(u"")));
 }

@@ -4,6 +4,8 @@
 // list PowerShell prints is program text (code page 936).
 #pragma once
 
+#include "desktop/StoreManifest.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,11 +43,6 @@ struct StoreAppFiles {
     // The file's bytes; nothing when it cannot be read.
     std::function<std::optional<std::string>(const std::u16string& path)> read;
 };
-
-// A package manifest's text, read in its own encoding as the package format and XML have it:
-// the one its mark names, else the one its declaration names, else UTF-8. Nothing when the
-// bytes are not text of that encoding.
-std::optional<std::u16string> ManifestText(std::string_view bytes);
 
 // The JSON text of the apps of every package, with their Start-menu names and logos; "{}"
 // when there is none.

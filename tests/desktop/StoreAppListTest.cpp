@@ -1,5 +1,6 @@
 #include "desktop/StoreAppList.h"
 
+#include "StoreManifestFixture.h"
 #include "core/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,57 @@ TEST_F(StoreApps, AnEndTagWithABlankBeforeItsCloseKeepsTheApp)
                                  "</Application>"));
     AddFile("S.png");
     EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/S.png\""), std::string::npos);
+}
+
+// One reader, its queries compiled once, reads the manifest in every form it may come in, one
+// after another, and each gives what its UTF-16 text gives; a form that is not whole text of
+// its encoding gives nothing.
+TEST(StoreManifest, EveryFormOfAManifestReadsAlikeWithOneReader)
+{
+    const std::string utf8(kStoreManifest);
+    const std::u16string units = U(utf8);
+    auto bytesOf = [](std::u16string text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t unit : text) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    std::string gbk = utf8;
+    gbk.replace(gbk.find("utf-8"), 5, "gbk");
+    gbk = codepage::FromUtf16(U(gbk), codepage::kGbk);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool read;
+    } forms[] = {
+        {"utf8", utf8, true},
+        {"utf8Marked", "\xEF\xBB\xBF" + utf8, true},
+        {"utf8WithTrailingNuls", utf8 + std::string(3, '\0'), true},
+        {"utf16LittleEndian", bytesOf(units, false), true},
+        {"utf16BigEndian", bytesOf(units, true), true},
+        {"declaredGbk", gbk, true},
+        {"utf8WithTextAfterANul", utf8 + std::string(1, '\0') + "<!-- -->", false},
+        {"notUtf8", utf8 + "<!-- \xD6\xD0 -->", false},
+        {"unclosed", utf8.substr(0, utf8.size() / 2), false},
+    };
+    StoreManifestReader reader;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& form : forms) {
+            const std::optional<ManifestApps> manifest = reader.Read(form.bytes);
+            ASSERT_EQ(manifest.has_value(), form.read) << form.what;
+            if (!manifest)
+                continue;
+            EXPECT_EQ(Utf8(manifest->displayName), "笔记与日历") << form.what;
+            EXPECT_EQ(Utf8(manifest->packageLogo), "Assets\\StoreLogo.png") << form.what;
+            ASSERT_EQ(manifest->applications.size(), 2u) << form.what;
+            EXPECT_EQ(Utf8(manifest->applications[0].id), "Notes") << form.what;
+            EXPECT_EQ(Utf8(manifest->applications[0].logo), "Assets\\NotesAppList.png") << form.what;
+            EXPECT_EQ(Utf8(manifest->applications[1].id), "Calendar") << form.what;
+            EXPECT_EQ(Utf8(manifest->applications[1].logo), "Assets\\CalendarAppList.png") << form.what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// What the Store-app list reads of a package manifest: its text in its own encoding, and the
+// display name, logos and application ids it names.
+#pragma once
+
+#include "xml/XmlDocument.h"
+#include "xml/XmlQuery.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A package manifest's text, read in its own encoding as the package format and XML have it:
+// the one its mark names, else the one its declaration names, else UTF-8. Nothing when the
+// bytes are not text of that encoding.
+std::optional<std::u16string> ManifestText(std::string_view bytes);
+
+// One child position of the manifest's applications: the id of the application there and its
+// first visual logo, else the package logo (both empty where the position holds no application).
+struct ManifestApplication {
+    std::u16string id;
+    std::u16string logo;
+};
+
+struct ManifestApps {
+    std::u16string displayName;
+    std::u16string packageLogo;
+    std::vector<ManifestApplication> applications;
+};
+
+// Reads manifests one after another into one document, each of its queries compiled once,
+// when it is first needed.
+class StoreManifestReader {
+public:
+    StoreManifestReader();
+    StoreManifestReader(const StoreManifestReader&) = delete;
+    StoreManifestReader& operator=(const StoreManifestReader&) = delete;
+
+    // Nothing when the bytes are not text of their encoding or not well-formed XML.
+    std::optional<ManifestApps> Read(std::string_view bytes);
+
+private:
+    // The queries of one child position of the applications.
+    struct Position {
+        explicit Position(int index);
+
+        XmlCompiledQuery application;
+        XmlCompiledQuery visuals;
+    };
+
+    bool Parse(std::string_view bytes);
+    const Position& PositionAt(int index);
+
+    XmlDocument document_;
+    XmlCompiledQuery displayName_;
+    XmlCompiledQuery logo_;
+    XmlCompiledQuery applications_;
+    std::vector<Position> positions_;
+};
