@@ -667,8 +667,7 @@ XmlNodeRef XmlNodeRef::SelectNode(std::string_view query) const
 
 XmlNodeRef XmlNodeRef::SelectNode(const XmlCompiledQuery& query) const
 {
-    std::vector<XmlNodeRecord*> matches;
-    return node_ && query.SelectAll(node_, matches) > 0 ? XmlNodeRef(matches.front()) : XmlNodeRef();
+    return XmlNodeRef(node_ ? query.FirstOfAll(node_) : nullptr);
 }
 
 std::int32_t XmlNodeRef::SelectNodesW(const ByteArray& query, std::vector<XmlNodeRef>& found) const

@@ -2,6 +2,7 @@
 
 #include "xml/XmlStrings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -281,6 +282,11 @@ XmlCompiledQuery::XmlCompiledQuery(std::u16string_view query, const XmlQueryRule
     } catch (const std::bad_alloc&) {
         steps_.clear();
     }
+    // A counter that runs on across the nodes a step starts from ties a match to the nodes
+    // before; only a position reads it.
+    walks_ = std::all_of(steps_.begin(), steps_.end(), [](const XmlQueryStep& step) {
+        return step.axis != XmlAxis::None && (CounterRestarts(step.axis) || !(step.checks & kXmlCheckPosition));
+    });
 }
 
 void XmlCompiledQuery::Compile(std::u16string_view query)
@@ -439,6 +445,40 @@ std::int32_t XmlCompiledQuery::SelectAll(XmlNodeRecord* context, std::vector<Xml
         matches.clear();
     }
     return static_cast<std::int32_t>(matches.size());
+}
+
+XmlNodeRecord* XmlCompiledQuery::FirstOfAll(XmlNodeRecord* context) const
+{
+    try {
+        XmlNodeRecord* start = StartOf(context);
+        if (steps_.empty() || !start)
+            return nullptr;
+        if (!walks_) {
+            std::vector<XmlNodeRecord*> matches;
+            return SelectAll(context, matches) > 0 ? matches.front() : nullptr;
+        }
+        return FirstFrom(0, start);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Every step's matches from one node depend on that node alone, so the first match of the
+// whole run is the first that each step leads to, depth first.
+XmlNodeRecord* XmlCompiledQuery::FirstFrom(std::size_t index, XmlNodeRecord* node) const
+{
+    if (index == steps_.size())
+        return node;
+    const XmlQueryStep& step = steps_[index];
+    std::int32_t counter = 0;
+    XmlChildCounts counts;
+    XmlNodeRecord* found = nullptr;
+    ForEachCandidate(step.axis, node, [&](XmlNodeRecord* candidate) {
+        if (Selects(candidate, step, counter, counts, rules_))
+            found = FirstFrom(index + 1, candidate);
+        return found != nullptr;
+    });
+    return found;
 }
 
 std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query, std::vector<XmlNodeRecord*>& matches)

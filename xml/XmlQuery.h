@@ -100,6 +100,9 @@ public:
     // Every match, in run order with duplicates kept; `matches` is replaced. 0 for an empty
     // query, a step without an axis routine, or no match.
     std::int32_t SelectAll(XmlNodeRecord* context, std::vector<XmlNodeRecord*>& matches) const;
+    // The first of those matches (null for none), found without making the others where the
+    // steps allow it.
+    XmlNodeRecord* FirstOfAll(XmlNodeRecord* context) const;
     // The steps with no context; the first runs from StartOf the context.
     const std::vector<XmlQueryStep>& Steps() const { return steps_; }
     // The context, or its tree's root for a query that starts with "/".
@@ -107,10 +110,13 @@ public:
 
 private:
     void Compile(std::u16string_view query);
+    XmlNodeRecord* FirstFrom(std::size_t index, XmlNodeRecord* node) const;
 
     XmlQueryRules rules_;
     std::vector<XmlQueryStep> steps_;
     bool fromRoot_ = false;
+    // Whether FirstOfAll may walk depth first.
+    bool walks_ = false;
 };
 
 // The query's steps, every one holding its start from the context.

@@ -103,7 +103,8 @@ TEST_P(QueryTable, SelectsInRunOrder)
     EXPECT_EQ(Select(c.from, c.query), c.found) << c.query;
 }
 
-// Compiled once, a query answers as the per-call form does, on the tree parsed anew too.
+// Compiled once, a query answers as the per-call form does, on the tree parsed anew too, and
+// its first match is the first of all.
 TEST_P(QueryTable, ACompiledQueryAnswersAlikeOnEveryParse)
 {
     const QueryCase& c = GetParam();
@@ -113,6 +114,8 @@ TEST_P(QueryTable, ACompiledQueryAnswersAlikeOnEveryParse)
         std::vector<XmlNodeRecord*> found{nullptr};
         compiled.SelectAll(Context(c.from), found);
         EXPECT_EQ(Labels(found), c.found) << c.query;
+        XmlNodeRecord* first = compiled.FirstOfAll(Context(c.from));
+        EXPECT_EQ(first, found.empty() ? nullptr : found.front()) << c.query;
     }
 }
 
@@ -153,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"literalHoldingSlashAndBracket", "", "//uap:VisualElements[@DisplayName='Tool/[x]']",
                   "uap:VisualElements#Tool/[x]"},
         QueryCase{"childElementPresent", "", "//Application[Extensions]", "Application#Third"},
+        QueryCase{"onlyALaterNodeLeadsOn", "", "/Package/Applications/Application/Extensions/item", "item"},
         QueryCase{"childElementAtAnyDepth", "", "/Package/Applications/Application[item]", "Application#Third"},
         QueryCase{"childValueCompared", "", "/Package/*[DisplayName='First App']", "Properties"},
         QueryCase{"ownNameCountsAsChild", "", "/Package/*[Identity]", "Identity"},
