@@ -96,9 +96,9 @@ bool StoreManifestReader::Parse(std::string_view bytes)
     }
     const utf8::TextBeforeNul head = utf8::CheckBeforeNul(encoding.text.data(), encoding.text.size());
     const std::string_view after = encoding.text.substr(head.size);
-    if (after.find_first_not_of('\0') != std::string_view::npos)
-        return false;
     XmlDocumentRecord* record = document_.GetRecord();
+    if (!record || after.find_first_not_of('\0') != std::string_view::npos)
+        return false;
     XmlClearDocument(record);
     record->codePage = static_cast<std::int32_t>(codepage::kUtf8);
     return XmlParseEightBit(record, encoding.text.substr(0, head.size), record->codePage, head.wellFormed) == kXmlOk;
