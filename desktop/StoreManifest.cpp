@@ -113,6 +113,7 @@ std::optional<ManifestApps> StoreManifestReader::Read(std::string_view bytes)
     manifest.displayName = document.SelectNode(displayName_).ValueView();
     manifest.packageLogo = document.SelectNode(logo_).ValueView();
     const int count = document.SelectNode(applications_).GetChildCount();
+    manifest.applications.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Position& position = PositionAt(i);
         ManifestApplication& entry = manifest.applications.emplace_back();

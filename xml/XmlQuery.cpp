@@ -457,25 +457,26 @@ XmlNodeRecord* XmlCompiledQuery::FirstOfAll(XmlNodeRecord* context) const
             std::vector<XmlNodeRecord*> matches;
             return SelectAll(context, matches) > 0 ? matches.front() : nullptr;
         }
-        return FirstFrom(0, start);
+        XmlChildCounts counts;
+        return FirstFrom(0, start, counts);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
 // Every step's matches from one node depend on that node alone, so the first match of the
-// whole run is the first that each step leads to, depth first.
-XmlNodeRecord* XmlCompiledQuery::FirstFrom(std::size_t index, XmlNodeRecord* node) const
+// whole run is the first that each step leads to, depth first. The tree stays as it is during
+// the run, so one set of child counts serves every step.
+XmlNodeRecord* XmlCompiledQuery::FirstFrom(std::size_t index, XmlNodeRecord* node, XmlChildCounts& counts) const
 {
     if (index == steps_.size())
         return node;
     const XmlQueryStep& step = steps_[index];
     std::int32_t counter = 0;
-    XmlChildCounts counts;
     XmlNodeRecord* found = nullptr;
     ForEachCandidate(step.axis, node, [&](XmlNodeRecord* candidate) {
         if (Selects(candidate, step, counter, counts, rules_))
-            found = FirstFrom(index + 1, candidate);
+            found = FirstFrom(index + 1, candidate, counts);
         return found != nullptr;
     });
     return found;

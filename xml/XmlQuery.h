@@ -90,6 +90,8 @@ struct XmlQueryRules {
     bool countEveryCandidate = false;
 };
 
+class XmlChildCounts;
+
 // A query read once and run from any context, as often as wanted: what a caller holds that
 // asks the same question of many trees. Compiling never fails; a query that could not be
 // stored selects nothing.
@@ -110,7 +112,7 @@ public:
 
 private:
     void Compile(std::u16string_view query);
-    XmlNodeRecord* FirstFrom(std::size_t index, XmlNodeRecord* node) const;
+    XmlNodeRecord* FirstFrom(std::size_t index, XmlNodeRecord* node, XmlChildCounts& counts) const;
 
     XmlQueryRules rules_;
     std::vector<XmlQueryStep> steps_;
