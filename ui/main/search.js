@@ -261,29 +261,29 @@ function searchEntry(text) {
     return entry;
 }
 
-// The texts the search compares now, each item's name and, as the settings ask, its path and
-// remark.
-function searchFields(item) {
-    var fields = [textOf(item.n)];
+// The members of an item the search compares now: its name and, as the settings ask, its path
+// and remark.
+function searchMembers() {
+    var members = ['n'];
     if (cfg.searchPath === true) {
-        fields.push(textOf(item.u));
+        members.push('u');
     }
     if (cfg.searchRemark === true) {
-        fields.push(textOf(item.t));
+        members.push('t');
     }
-    return fields;
+    return members;
 }
 
 // Indexes the texts of every item; what no item shows any longer is let go.
 function searchIndexBuild() {
     var old = searchIndex;
+    var members = searchMembers();
     searchIndex = Object.create(null);
     for (var cid in JDB.data) {
         var items = JDB.data[cid].item;
         for (var id in items) {
-            var fields = searchFields(items[id]);
-            for (var k = 0; k < fields.length; k++) {
-                var text = fields[k];
+            for (var k = 0; k < members.length; k++) {
+                var text = textOf(items[id][members[k]]);
                 if (!searchIndex[text]) {
                     searchIndex[text] = old[text] || indexEntry(text);
                 }
@@ -315,9 +315,9 @@ function fieldMatches(field, query) {
 }
 
 function itemMatches(item, query) {
-    var fields = searchFields(item);
-    for (var i = 0; i < fields.length; i++) {
-        var field = fields[i];
+    var members = query.members;
+    for (var i = 0; i < members.length; i++) {
+        var field = textOf(item[members[i]]);
         if (field !== '' && fieldMatches(field, query)) {
             return true;
         }
@@ -417,9 +417,15 @@ function searchSpace(list) {
 
 // Makes rows from..to-1 in place of the ones made, keeping the highlight.
 function searchMake(from, to) {
+    searchRows.hover = searchHoverIndex();
+    searchPut(from, to);
+}
+
+// Makes rows from..to-1 in place of whatever the list holds, the highlight on row
+// searchRows.hover.
+function searchPut(from, to) {
     var s = searchRows;
     var list = document.getElementById('listIconSearch');
-    s.hover = searchHoverIndex();
     var html = [];
     for (var i = from; i < to; i++) {
         html.push(searchRowHtml(i));
@@ -483,13 +489,14 @@ function searchClear() {
 // Shows a new list, the first row highlighted, for the box as it was scrolled and sized before
 // the list changed (read before, so the old list's end does not move the scroll position).
 function searchList(rows, query, scrolled, view) {
-    searchClear();
     if (!rows.length) {
+        searchClear();
         return;
     }
+    // The new rows replace the old ones in one change of the list.
     searchRows = { rows: rows, query: query, from: 0, to: 0, hover: 0 };
     var span = searchPitch > 0 ? searchSpan(scrolled, view) : [0, 0, 0, Math.min(rows.length, 2 * SEARCH_MARGIN)];
-    searchMake(span[2], span[3]);
+    searchPut(span[2], span[3]);
     searchFill();
 }
 
@@ -540,7 +547,8 @@ Fn.search.so = function () {
             lower: lower,
             letters: cfg.searchCondFirstLetter === true,
             pinyin: cfg.searchCondPinyin === true,
-            pattern: searchPattern(text)
+            pattern: searchPattern(text),
+            members: searchMembers()
         };
         // Printable ASCII with no pattern character matches as a pattern only where it matches as
         // plain text: the test would add nothing.
