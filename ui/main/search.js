@@ -249,7 +249,9 @@ function indexEntry(text) {
         upper: text.toUpperCase(),
         readings: readings,
         letters: readings && joinedForms(readings, 'letters'),
-        full: readings && joinedForms(readings, 'full')
+        full: readings && joinedForms(readings, 'full'),
+        plain: '',
+        plainKinds: -1
     };
 }
 
@@ -302,16 +304,68 @@ function formsContain(entry, kind, q, walk) {
     return walk(entry.readings, q);
 }
 
+// A query of ASCII characters but the line break: one search of an entry's plain forms answers
+// for its upper-case text and its joined pinyin forms.
+var PLAIN_QUERY = /^[\x00-\x09\x0b-\x7f]*$/;
+
+// The upper-case text and, after a line break each, the joined forms of the kinds compared now,
+// the full ones upper-cased: they hold only a-z and Chinese characters, which have no case, so
+// for an ASCII query this finds exactly what the lower-case search of them finds. Made when a
+// keystroke first needs it with these kinds.
+function plainForms(entry, query) {
+    if (entry.plainKinds !== query.kinds) {
+        var text = entry.upper;
+        if (query.letters && entry.letters !== null) {
+            text += FORM_SEPARATOR + entry.letters;
+        }
+        if (query.pinyin && entry.full !== null) {
+            text += FORM_SEPARATOR + entry.full.toUpperCase();
+        }
+        entry.plain = text;
+        entry.plainKinds = query.kinds;
+    }
+    return entry.plain;
+}
+
+// Whether a kind of forms is still to be searched after the first search: always, but for a
+// plain query when that kind was joined into the entry's plain forms.
+function formsLeft(entry, kind, query) {
+    return !query.plain || entry[kind] === null;
+}
+
 function fieldMatches(field, query) {
     var entry = searchEntry(field);
-    if (entry.upper.indexOf(query.upper) >= 0) {
+    if ((query.plain ? plainForms(entry, query) : entry.upper).indexOf(query.upper) >= 0) {
         return true;
     }
-    if (entry.readings && ((query.letters && formsContain(entry, 'letters', query.upper, lettersContain)) ||
-            (query.pinyin && formsContain(entry, 'full', query.lower, readingsContain)))) {
+    if (entry.readings && ((query.letters && formsLeft(entry, 'letters', query) &&
+            formsContain(entry, 'letters', query.upper, lettersContain)) ||
+            (query.pinyin && formsLeft(entry, 'full', query) && formsContain(entry, 'full', query.lower, readingsContain)))) {
         return true;
     }
     return query.patternAdds && query.pattern.test(field);
+}
+
+// What a keystroke compares the items with, for the search text and the settings now.
+function searchQuery(text) {
+    var letters = cfg.searchCondFirstLetter === true;
+    var pinyin = cfg.searchCondPinyin === true;
+    var query = {
+        text: text,
+        upper: text.toUpperCase(),
+        lower: text.toLowerCase(),
+        letters: letters,
+        pinyin: pinyin,
+        kinds: (letters ? 1 : 0) + (pinyin ? 2 : 0),
+        plain: PLAIN_QUERY.test(text),
+        pattern: searchPattern(text),
+        members: searchMembers()
+    };
+    // Printable ASCII with no pattern character matches as a pattern only where it matches as
+    // plain text: the test would add nothing.
+    query.patternAdds = !!query.pattern && !/^[ 0-9A-Za-z]*$/.test(text);
+    query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
+    return query;
 }
 
 function itemMatches(item, query) {
@@ -541,19 +595,7 @@ Fn.search.so = function () {
                 rows.push(engineRow(engine, text.slice(textOf(engine.key).length + 1)));
             }
         }
-        query = {
-            text: text,
-            upper: text.toUpperCase(),
-            lower: lower,
-            letters: cfg.searchCondFirstLetter === true,
-            pinyin: cfg.searchCondPinyin === true,
-            pattern: searchPattern(text),
-            members: searchMembers()
-        };
-        // Printable ASCII with no pattern character matches as a pattern only where it matches as
-        // plain text: the test would add nothing.
-        query.patternAdds = !!query.pattern && !/^[ 0-9A-Za-z]*$/.test(text);
-        query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
+        query = searchQuery(text);
         // Item rows are kept as the items matched and made into markup as they come into view.
         var groups = ascIds(JDB.data);
         for (var g = 0; g < groups.length; g++) {
