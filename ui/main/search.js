@@ -276,18 +276,20 @@ function searchMembers() {
     return members;
 }
 
-// Indexes the texts of every item; what no item shows any longer is let go.
+// Indexes the texts of every item, with their plain forms for the settings now; what no item
+// shows any longer is let go.
 function searchIndexBuild() {
     var old = searchIndex;
-    var members = searchMembers();
+    var now = searchQuery('');
     searchIndex = Object.create(null);
     for (var cid in JDB.data) {
         var items = JDB.data[cid].item;
         for (var id in items) {
-            for (var k = 0; k < members.length; k++) {
-                var text = textOf(items[id][members[k]]);
+            for (var k = 0; k < now.members.length; k++) {
+                var text = textOf(items[id][now.members[k]]);
                 if (!searchIndex[text]) {
-                    searchIndex[text] = old[text] || indexEntry(text);
+                    var entry = searchIndex[text] = old[text] || indexEntry(text);
+                    plainForms(entry, now);
                 }
             }
         }
