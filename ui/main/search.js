@@ -312,8 +312,8 @@ var PLAIN_QUERY = /^[\x00-\x09\x0b-\x7f]*$/;
 
 // The upper-case text and, after a line break each, the joined forms of the kinds compared now,
 // the full ones upper-cased: they hold only a-z and Chinese characters, which have no case, so
-// for an ASCII query this finds exactly what the lower-case search of them finds. Made when a
-// keystroke first needs it with these kinds.
+// for an ASCII query this finds exactly what the lower-case search of them finds. Made with the
+// index for the settings then, and again for an entry a keystroke meets with other settings.
 function plainForms(entry, query) {
     if (entry.plainKinds !== query.kinds) {
         var text = entry.upper;
