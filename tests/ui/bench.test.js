@@ -234,28 +234,28 @@ test('pinyin forms of 10,000 distinct names drawn from the whole dictionary', as
 // Typing and correcting, as a user does: each text is one input event.
 const KEYSTROKES = ['j', 'js', 'jsb', 'js', 'j', 'ji', 'jis', 'jish', 'jishi', 'x', 'xi', 'xin', 'yy', 'y', 'z', 'zh', 'bd',
     '\u8bb0', '\u8bb0\u4e8b', 'q', 'qq', 'a', 'ab', 'w', 'wa'];
-// Runs in a page: each text typed twice over into the input, timed from the input event to the
-// rows laid out; with the rows each keystroke built and the matches it listed, counted by
-// `listed()`.
+// Rounds of the whole list typed on each side, the sides taking turns, so a change in the
+// machine's load meets both alike.
+const KEYSTROKE_ROUNDS = 6;
+// Runs in a page: each text typed over into the input, timed from the input event to the rows
+// laid out; with the rows each keystroke built and the matches it listed, counted by `listed()`.
 async function typeEach(list, inputId, listId, listed) {
     const input = document.getElementById(inputId);
     const times = [];
     let matches = 0;
     let built = 0;
-    for (let run = 0; run < 2; run++) {
-        for (const text of list) {
-            const start = performance.now();
-            input.value = text;
-            input.dispatchEvent(new Event('input'));
-            // The icons are set as the rows arrive, then the rows are laid out.
-            await Promise.resolve();
-            document.body.offsetHeight;
-            times.push(performance.now() - start);
-            built += document.getElementById(listId).children.length;
-            matches += listed();
-            // A pause, as between keys, lets the icons and the paint of the last one go.
-            await new Promise((resolve) => setTimeout(resolve, 30));
-        }
+    for (const text of list) {
+        const start = performance.now();
+        input.value = text;
+        input.dispatchEvent(new Event('input'));
+        // The icons are set as the rows arrive, then the rows are laid out.
+        await Promise.resolve();
+        document.body.offsetHeight;
+        times.push(performance.now() - start);
+        built += document.getElementById(listId).children.length;
+        matches += listed();
+        // A pause, as between keys, lets the icons and the paint of the last one go.
+        await new Promise((resolve) => setTimeout(resolve, 30));
     }
     return { times, matches, built };
 }
@@ -292,26 +292,46 @@ test('one search keystroke over 10,000 items with Chinese names, pinyin on; the 
     const jdb = makeStore(20, 500, nameOf);
     const { page } = await openPanel(browser.context, { jdb, clock: false,
         config: { searchCondFirstLetter: true, searchCondPinyin: true } });
-    const ours = await page.evaluate(async ([typeText, list]) => {
+    await page.evaluate((typeText) => {
         const type = eval('(' + typeText + ')');
         Fn.menu.top.searchShow();
         // Every match, built or not, is a row of the list: the list is as tall as all of them.
-        return type(list, 'searchInput', 'listIconSearch', () => {
+        window.typeRound = (list) => type(list, 'searchInput', 'listIconSearch', () => {
             const first = document.querySelector('#listIconSearch .list-icon-item');
             return first ? Math.round(document.getElementById('listIconSearch').offsetHeight / first.offsetHeight) : 0;
         });
-    }, [typeEach.toString(), KEYSTROKES]);
-    await page.close();
+    }, typeEach.toString());
 
     const items = [];
     for (const group of Object.values(jdb.data)) for (const item of Object.values(group.item)) items.push({ n: item.n, g: group.name });
     const peer = await browser.context.newPage();
     await peer.setContent(PEER_PAGE);
     await peer.addScriptTag({ content: fs.readFileSync(path.join(OUT, 'js', 'pinyin-dict.js'), 'utf8') });
-    const theirs = await peer.evaluate(async ([setupText, typeText, list, all]) => {
+    await peer.evaluate(([setupText, typeText, all]) => {
         eval('(' + setupText + ')')(all);
-        return eval('(' + typeText + ')')(list, 'peerInput', 'peerList', () => window.peerMatches);
-    }, [peerSearchPage.toString(), typeEach.toString(), KEYSTROKES, items]);
+        const type = eval('(' + typeText + ')');
+        window.typeRound = (list) => type(list, 'peerInput', 'peerList', () => window.peerMatches);
+    }, [peerSearchPage.toString(), typeEach.toString(), items]);
+
+    const ours = { times: [], matches: 0, built: 0 };
+    const theirs = { times: [], matches: 0, built: 0 };
+    const round = async (side, p) => {
+        const r = await p.evaluate((list) => window.typeRound(list), KEYSTROKES);
+        side.times.push(...r.times);
+        side.matches += r.matches;
+        side.built += r.built;
+    };
+    // Each side goes first in every other round.
+    for (let r = 0; r < KEYSTROKE_ROUNDS; r++) {
+        if (r % 2 === 0) {
+            await round(ours, page);
+            await round(theirs, peer);
+        } else {
+            await round(theirs, peer);
+            await round(ours, page);
+        }
+    }
+    await page.close();
     await peer.close();
 
     // Both find every match: the panel lists them all, the peer counts them and shows 50.
@@ -322,7 +342,8 @@ test('one search keystroke over 10,000 items with Chinese names, pinyin on; the 
     report(t, 'search keystroke over 10000 items, pinyin on, ours (every match listed): ' + line(ours, '') + '; goal < ' + GOALS.keystroke +
         ' ms median, < ' + GOALS.keystrokeSlowest + ' ms slowest');
     report(t, 'search keystroke over 10000 items, pinyin on, peer (a plain page, index built once, rows capped at 50): ' + line(theirs, ''));
-    report(t, 'search keystroke, ours / peer: median ' + ratio(median) + ', slowest ' + ratio((v) => Math.max(...v)));
+    report(t, 'search keystroke, ours / peer: median ' + ratio(median) + ', slowest ' + ratio((v) => Math.max(...v)) + ' (' +
+        KEYSTROKE_ROUNDS + ' rounds of ' + KEYSTROKES.length + ' keystrokes a side, the sides taking turns)');
 });
 
 test('one group of 50,000 items rendered to first paint', async (t) => {

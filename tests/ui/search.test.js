@@ -305,6 +305,49 @@ test('walking the readings answers as the listed pinyin forms do', async () => {
     await panel.page.close();
 });
 
+test('a keystroke finds in a text what its upper-case form, its pinyin forms and its pattern find, for every choice of forms', async () => {
+    const { chineseName } = require('./names');
+    // Chinese names, polyphones past the joined bound, Latin and mixed texts, a line break, and
+    // characters whose case maps to ASCII letters.
+    const texts = Array.from({ length: 40 }, (_, i) => chineseName(i * 37 + 11)).concat(['\u94f6\u884c\u957f\u4e50', '\u884c'.repeat(7),
+        'Visual Studio \u8bb0\u4e8b\u672c', 'a\u4e50b\u884c', 'x\ny\u4e50', '\u212a\u4e50 \u0131\u017f', 'Stra\u00dfe', 'a.c (1)']);
+    const panel = await openPanel(browser.context);
+    const mismatches = await panel.page.evaluate((list) => {
+        const bad = [];
+        const contains = (forms, q) => forms.some((f) => f.indexOf(q) >= 0);
+        for (const text of list) {
+            const letterForms = Fn.o.getPinYin(text, true);
+            const fullForms = Fn.o.getPinYin(text, false);
+            const queries = new Set(['jl', 'K', 'k', '\u212a', 'I', 'S', 'SS', '\u00df', '\u4e50', 'a.c', '(', 'y\u4e50', 'x\ny', 'LE', 'Le']);
+            for (const f of letterForms.concat(fullForms, [text])) {
+                for (let a = 0; a < f.length; a++) {
+                    for (let b = a + 1; b <= Math.min(f.length, a + 6); b++) {
+                        queries.add(f.slice(a, b));
+                        queries.add(f.slice(a, b).toUpperCase());
+                    }
+                }
+            }
+            for (const [letters, pinyin] of [[true, true], [true, false], [false, true], [false, false]]) {
+                cfg.searchCondFirstLetter = letters;
+                cfg.searchCondPinyin = pinyin;
+                for (const q of queries) {
+                    let pattern = null;
+                    try {
+                        pattern = new RegExp(q, 'i');
+                    } catch (e) {}
+                    const want = text.toUpperCase().indexOf(q.toUpperCase()) >= 0 || (letters && contains(letterForms, q.toUpperCase())) ||
+                        (pinyin && contains(fullForms, q.toLowerCase())) || (!!pattern && pattern.test(text));
+                    const got = fieldMatches(text, searchQuery(q));
+                    if (want !== got) bad.push([text, letters, pinyin, q, want, got]);
+                }
+            }
+        }
+        return bad;
+    }, texts);
+    assert.deepEqual(mismatches.slice(0, 10), []);
+    await panel.page.close();
+});
+
 // A long list of matches: [made rows, the ids of the rows in view, whether they fill the view].
 function inView(page) {
     return page.evaluate(() => {

@@ -249,7 +249,9 @@ function indexEntry(text) {
         upper: text.toUpperCase(),
         readings: readings,
         letters: readings && joinedForms(readings, 'letters'),
-        full: readings && joinedForms(readings, 'full')
+        full: readings && joinedForms(readings, 'full'),
+        plain: '',
+        plainKinds: -1
     };
 }
 
@@ -261,31 +263,33 @@ function searchEntry(text) {
     return entry;
 }
 
-// The texts the search compares now, each item's name and, as the settings ask, its path and
-// remark.
-function searchFields(item) {
-    var fields = [textOf(item.n)];
+// The members of an item the search compares now: its name and, as the settings ask, its path
+// and remark.
+function searchMembers() {
+    var members = ['n'];
     if (cfg.searchPath === true) {
-        fields.push(textOf(item.u));
+        members.push('u');
     }
     if (cfg.searchRemark === true) {
-        fields.push(textOf(item.t));
+        members.push('t');
     }
-    return fields;
+    return members;
 }
 
-// Indexes the texts of every item; what no item shows any longer is let go.
+// Indexes the texts of every item, with their plain forms for the settings now; what no item
+// shows any longer is let go.
 function searchIndexBuild() {
     var old = searchIndex;
+    var now = searchQuery('');
     searchIndex = Object.create(null);
     for (var cid in JDB.data) {
         var items = JDB.data[cid].item;
         for (var id in items) {
-            var fields = searchFields(items[id]);
-            for (var k = 0; k < fields.length; k++) {
-                var text = fields[k];
+            for (var k = 0; k < now.members.length; k++) {
+                var text = textOf(items[id][now.members[k]]);
                 if (!searchIndex[text]) {
-                    searchIndex[text] = old[text] || indexEntry(text);
+                    var entry = searchIndex[text] = old[text] || indexEntry(text);
+                    plainForms(entry, now);
                 }
             }
         }
@@ -302,22 +306,74 @@ function formsContain(entry, kind, q, walk) {
     return walk(entry.readings, q);
 }
 
+// A query of ASCII characters but the line break: one search of an entry's plain forms answers
+// for its upper-case text and its joined pinyin forms.
+var PLAIN_QUERY = /^[\x00-\x09\x0b-\x7f]*$/;
+
+// The upper-case text and, after a line break each, the joined forms of the kinds compared now,
+// the full ones upper-cased: they hold only a-z and Chinese characters, which have no case, so
+// for an ASCII query this finds exactly what the lower-case search of them finds. Made with the
+// index for the settings then, and again for an entry a keystroke meets with other settings.
+function plainForms(entry, query) {
+    if (entry.plainKinds !== query.kinds) {
+        var text = entry.upper;
+        if (query.letters && entry.letters !== null) {
+            text += FORM_SEPARATOR + entry.letters;
+        }
+        if (query.pinyin && entry.full !== null) {
+            text += FORM_SEPARATOR + entry.full.toUpperCase();
+        }
+        entry.plain = text;
+        entry.plainKinds = query.kinds;
+    }
+    return entry.plain;
+}
+
+// Whether a kind of forms is still to be searched after the first search: always, but for a
+// plain query when that kind was joined into the entry's plain forms.
+function formsLeft(entry, kind, query) {
+    return !query.plain || entry[kind] === null;
+}
+
 function fieldMatches(field, query) {
     var entry = searchEntry(field);
-    if (entry.upper.indexOf(query.upper) >= 0) {
+    if ((query.plain ? plainForms(entry, query) : entry.upper).indexOf(query.upper) >= 0) {
         return true;
     }
-    if (entry.readings && ((query.letters && formsContain(entry, 'letters', query.upper, lettersContain)) ||
-            (query.pinyin && formsContain(entry, 'full', query.lower, readingsContain)))) {
+    if (entry.readings && ((query.letters && formsLeft(entry, 'letters', query) &&
+            formsContain(entry, 'letters', query.upper, lettersContain)) ||
+            (query.pinyin && formsLeft(entry, 'full', query) && formsContain(entry, 'full', query.lower, readingsContain)))) {
         return true;
     }
     return query.patternAdds && query.pattern.test(field);
 }
 
+// What a keystroke compares the items with, for the search text and the settings now.
+function searchQuery(text) {
+    var letters = cfg.searchCondFirstLetter === true;
+    var pinyin = cfg.searchCondPinyin === true;
+    var query = {
+        text: text,
+        upper: text.toUpperCase(),
+        lower: text.toLowerCase(),
+        letters: letters,
+        pinyin: pinyin,
+        kinds: (letters ? 1 : 0) + (pinyin ? 2 : 0),
+        plain: PLAIN_QUERY.test(text),
+        pattern: searchPattern(text),
+        members: searchMembers()
+    };
+    // Printable ASCII with no pattern character matches as a pattern only where it matches as
+    // plain text: the test would add nothing.
+    query.patternAdds = !!query.pattern && !/^[ 0-9A-Za-z]*$/.test(text);
+    query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
+    return query;
+}
+
 function itemMatches(item, query) {
-    var fields = searchFields(item);
-    for (var i = 0; i < fields.length; i++) {
-        var field = fields[i];
+    var members = query.members;
+    for (var i = 0; i < members.length; i++) {
+        var field = textOf(item[members[i]]);
         if (field !== '' && fieldMatches(field, query)) {
             return true;
         }
@@ -417,9 +473,15 @@ function searchSpace(list) {
 
 // Makes rows from..to-1 in place of the ones made, keeping the highlight.
 function searchMake(from, to) {
+    searchRows.hover = searchHoverIndex();
+    searchPut(from, to);
+}
+
+// Makes rows from..to-1 in place of whatever the list holds, the highlight on row
+// searchRows.hover.
+function searchPut(from, to) {
     var s = searchRows;
     var list = document.getElementById('listIconSearch');
-    s.hover = searchHoverIndex();
     var html = [];
     for (var i = from; i < to; i++) {
         html.push(searchRowHtml(i));
@@ -483,13 +545,14 @@ function searchClear() {
 // Shows a new list, the first row highlighted, for the box as it was scrolled and sized before
 // the list changed (read before, so the old list's end does not move the scroll position).
 function searchList(rows, query, scrolled, view) {
-    searchClear();
     if (!rows.length) {
+        searchClear();
         return;
     }
+    // The new rows replace the old ones in one change of the list.
     searchRows = { rows: rows, query: query, from: 0, to: 0, hover: 0 };
     var span = searchPitch > 0 ? searchSpan(scrolled, view) : [0, 0, 0, Math.min(rows.length, 2 * SEARCH_MARGIN)];
-    searchMake(span[2], span[3]);
+    searchPut(span[2], span[3]);
     searchFill();
 }
 
@@ -534,18 +597,7 @@ Fn.search.so = function () {
                 rows.push(engineRow(engine, text.slice(textOf(engine.key).length + 1)));
             }
         }
-        query = {
-            text: text,
-            upper: text.toUpperCase(),
-            lower: lower,
-            letters: cfg.searchCondFirstLetter === true,
-            pinyin: cfg.searchCondPinyin === true,
-            pattern: searchPattern(text)
-        };
-        // Printable ASCII with no pattern character matches as a pattern only where it matches as
-        // plain text: the test would add nothing.
-        query.patternAdds = !!query.pattern && !/^[ 0-9A-Za-z]*$/.test(text);
-        query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
+        query = searchQuery(text);
         // Item rows are kept as the items matched and made into markup as they come into view.
         var groups = ascIds(JDB.data);
         for (var g = 0; g < groups.length; g++) {
