@@ -72,6 +72,22 @@ function scriptSources() {
     return sources;
 }
 
+// Less.js is needed only to compile a sheet, which a start that finds its compiled sheet kept
+// does not do: in lib.js its code is the body of a function, which the engine only scans, and
+// loadLess() runs it the first time a page asks for the library, which it returns.
+// loadLess.version is the library's version, for keys of what it compiled.
+function lazyLess(library, version) {
+    return 'function lessLibrary() {\n' + library + '\n}\n' +
+        'function loadLess() {\n' +
+        '    if (!loadLess.loaded) {\n' +
+        '        loadLess.loaded = true;\n' +
+        '        lessLibrary.call(window);\n' +
+        '    }\n' +
+        '    return window.less;\n' +
+        '}\n' +
+        'loadLess.version = ' + JSON.stringify(version) + ';';
+}
+
 function write(out, rel, data) {
     const file = path.join(out, rel);
     fs.mkdirSync(path.dirname(file), { recursive: true });
@@ -89,7 +105,8 @@ async function build(out) {
         fs.readFileSync(moduleFile('jquery/dist/jquery.min.js'), 'utf8'),
         fs.readFileSync(moduleFile('zui/dist/js/zui.js'), 'utf8'),
         fs.readFileSync(moduleFile('zui/dist/lib/sortable/zui.sortable.js'), 'utf8'),
-        fs.readFileSync(moduleFile('less/dist/less.min.js'), 'utf8'),
+        lazyLess(fs.readFileSync(moduleFile('less/dist/less.min.js'), 'utf8'),
+            JSON.parse(fs.readFileSync(moduleFile('less/package.json'), 'utf8')).version),
         dict,
     ];
     sizes['js/lib.js'] = write(out, 'js/lib.js', Buffer.from(parts.map((p) => p + SEPARATOR).join(''), 'utf8'));
