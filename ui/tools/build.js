@@ -88,6 +88,35 @@ function lazyLess(library, version) {
         'loadLess.version = ' + JSON.stringify(version) + ';';
 }
 
+// The pinyin dictionary is needed only by the search: in lib.js its code is the body of a
+// function, run the first time a page reads pinyinTable or pinyinDict, which then hold it as
+// pinyin-dict.js gives them.
+function lazyDictionary(dict) {
+    return 'function pinyinLibrary() {\n' + dict + '\nreturn { pinyinTable: pinyinTable, pinyinDict: pinyinDict };\n}\n' +
+        '(function () {\n' +
+        '    var made = null;\n' +
+        '    function hold(name, value) {\n' +
+        '        Object.defineProperty(window, name, { value: value, writable: true, enumerable: true, configurable: true });\n' +
+        '    }\n' +
+        '    function lazy(name) {\n' +
+        '        Object.defineProperty(window, name, {\n' +
+        '            enumerable: true,\n' +
+        '            configurable: true,\n' +
+        '            get: function () {\n' +
+        '                made = made || pinyinLibrary();\n' +
+        '                hold(name, made[name]);\n' +
+        '                return made[name];\n' +
+        '            },\n' +
+        '            set: function (value) {\n' +
+        '                hold(name, value);\n' +
+        '            }\n' +
+        '        });\n' +
+        '    }\n' +
+        '    lazy(\'pinyinTable\');\n' +
+        '    lazy(\'pinyinDict\');\n' +
+        '})();';
+}
+
 function write(out, rel, data) {
     const file = path.join(out, rel);
     fs.mkdirSync(path.dirname(file), { recursive: true });
@@ -107,7 +136,7 @@ async function build(out) {
         fs.readFileSync(moduleFile('zui/dist/lib/sortable/zui.sortable.js'), 'utf8'),
         lazyLess(fs.readFileSync(moduleFile('less/dist/less.min.js'), 'utf8'),
             JSON.parse(fs.readFileSync(moduleFile('less/package.json'), 'utf8')).version),
-        dict,
+        lazyDictionary(dict),
     ];
     sizes['js/lib.js'] = write(out, 'js/lib.js', Buffer.from(parts.map((p) => p + SEPARATOR).join(''), 'utf8'));
 
