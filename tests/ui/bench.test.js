@@ -1,10 +1,12 @@
 'use strict';
 // Benchmarks in the browser: start-up from navigation to the first painted panel frame with 5,000
 // items in 50 groups (the first holding 1,000), as a first start and as a start with the compiled
-// sheet kept, and at 100 and 1,000 items beside a plain page showing the same rows and icons; one group of 5,000 (and of 50,000) items rendered to its first paint; the pinyin
-// forms of 10,000 distinct names drawn from the whole dictionary; and one search keystroke over
-// 10,000 items, beside a plain page's on the same items. Each figure is the median of its runs,
-// with how far the fastest and the slowest lie from it. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
+// sheet kept, and at 100 and 1,000 items beside a plain page showing the same rows and icons;
+// one group of 5,000 (and of 50,000) items rendered to its first paint; the pinyin forms of
+// 10,000 distinct names drawn from the whole dictionary; and one search keystroke over 10,000
+// items, beside a plain page's on the same items. Each figure is the median of its runs, with how
+// far the fastest and the slowest lie from it. Figures go to the test output and to
+// ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -154,7 +156,7 @@ test('start-up: navigation to the first painted panel frame, 5,000 items in 50 g
 // The plain peer of a start: static HTML holding the panel's frame and its compiled sheet as CSS,
 // hidden as the panel is until its rows are in, and one small script that reads the same store
 // through the same synchronous call once the document is ready, writes the same tabs and rows of
-// the first group, shows the page and sets the icons of the rows in view.
+// the first group, shows the page and, after its first frame, sets the icons of the rows in view.
 function peerStart() {
     var store = JSON.parse(window.sendMessage('JDB', 'load'));
     var escape = function (text) {
@@ -181,10 +183,15 @@ function peerStart() {
     document.getElementById('listIcon').innerHTML = rows;
     var hiding = document.getElementById('styleInit');
     hiding.parentNode.removeChild(hiding);
-    var icons = document.querySelectorAll('#listIcon .list-icon-item i');
-    for (var k = 0; k < icons.length && icons[k].getBoundingClientRect().top < window.innerHeight; k++) {
-        icons[k].style.backgroundImage = 'url("' + icons[k].getAttribute('data-url').replace(/\./g, '%46') + '")';
-    }
+    // As the panel does, the icons are asked for once the rows have been painted.
+    requestAnimationFrame(function () {
+        setTimeout(function () {
+            var icons = document.querySelectorAll('#listIcon .list-icon-item i');
+            for (var k = 0; k < icons.length && icons[k].getBoundingClientRect().top < window.innerHeight; k++) {
+                icons[k].style.backgroundImage = 'url("' + icons[k].getAttribute('data-url').replace(/\./g, '%46') + '")';
+            }
+        }, 0);
+    });
 }
 
 const PEER_URL = 'file:///orva:peer.html';
