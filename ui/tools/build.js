@@ -132,7 +132,8 @@ async function build(out) {
 
     const parts = [
         fs.readFileSync(moduleFile('jquery/dist/jquery.min.js'), 'utf8'),
-        fs.readFileSync(moduleFile('zui/dist/js/zui.js'), 'utf8'),
+        // The same build of ZUI in its minified form, which the engine reads faster.
+        fs.readFileSync(moduleFile('zui/dist/js/zui.min.js'), 'utf8'),
         fs.readFileSync(moduleFile('zui/dist/lib/sortable/zui.sortable.js'), 'utf8'),
         lazyLess(fs.readFileSync(moduleFile('less/dist/less.min.js'), 'utf8'),
             JSON.parse(fs.readFileSync(moduleFile('less/package.json'), 'utf8')).version),
