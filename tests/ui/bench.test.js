@@ -1,16 +1,19 @@
 'use strict';
 // Benchmarks in the browser: start-up from navigation to the first painted panel frame with 5,000
 // items in 50 groups (the first holding 1,000), as a first start and as a start with the compiled
-// sheet kept; one group of 5,000 (and of 50,000) items rendered to its first paint; the pinyin
-// forms of 10,000 distinct names drawn from the whole dictionary; and one search keystroke over
-// 10,000 items, beside a plain page's on the same items. Each figure is the median of its runs,
-// with how far the fastest and the slowest lie from it. Figures go to the test output and to ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
+// sheet kept, and at 100 and 1,000 items beside a plain page showing the same rows and icons;
+// one group of 5,000 (and of 50,000) items rendered to its first paint; the pinyin forms of
+// 10,000 distinct names drawn from the whole dictionary; and one search keystroke over 10,000
+// items, beside a plain page's on the same items. Each figure is the median of its runs, with how
+// far the fastest and the slowest lie from it. Figures go to the test output and to
+// ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
 const vm = require('vm');
-const { launch, openPanel, makeStore, OUT } = require('./harness');
+const { launch, newPage, openPanel, makeStore, OUT } = require('./harness');
+const { UI } = require('./harness-paths');
 const { chineseName, groupName } = require('./names');
 
 const GOALS = { startup: 150, render: 150, pinyin: 50, keystroke: 16, keystrokeSlowest: 50 };
@@ -99,14 +102,14 @@ const START_SIZES = [1000].concat(Array.from({ length: 49 }, (_, g) => (g < 31 ?
 // One start of the program: a new browser and profile, one page from navigation to the first
 // painted panel frame, with the sheet `kept` by an earlier start (or none). The time, and the
 // sheet this start leaves kept.
-async function startOnce(store, kept) {
+async function startOnce(store, kept, entries = 1000) {
     const started = await launch();
     try {
         const panel = await openPanel(started.context, { jdb: store, clock: false, waitVisible: false,
             initScript: '(' + watchFirstPaint + ')(' + JSON.stringify(kept) + ')' });
         const marks = await panel.page.evaluate(() => window.__painted);
         assert.ok(marks.sheet <= marks.painted, 'the painted frame shows the panel: ' + JSON.stringify(marks));
-        assert.equal(marks.entries, 1000, 'the first group is in place when the sheet comes');
+        assert.equal(marks.entries, entries, 'the first group is in place when the sheet comes');
         const sheet = await panel.page.evaluate(() => new Promise((resolve) => {
             (function poll() {
                 const text = window.localStorage.getItem('orva.panel.css');
@@ -148,6 +151,114 @@ test('start-up: navigation to the first painted panel frame, 5,000 items in 50 g
     const label = 'start-up, navigation to first painted panel frame, 5000 items in 50 groups (1000 in the first, shown), ';
     report(t, label + 'first start (sheet compiled): ' + line(first));
     report(t, label + 'start with the compiled sheet kept: ' + line(kept));
+});
+
+// The plain peer of a start: static HTML holding the panel's frame and its compiled sheet as CSS,
+// hidden as the panel is until its rows are in, and one small script that reads the same store
+// through the same synchronous call once the document is ready, writes the same tabs and rows of
+// the first group, shows the page and, after its first frame, sets the icons of the rows in view.
+function peerStart() {
+    var store = JSON.parse(window.sendMessage('JDB', 'load'));
+    var escape = function (text) {
+        return String(text).replace(/[&<>"]/g, function (c) { return '&#' + c.charCodeAt(0) + ';'; });
+    };
+    var byKey = function (map, key) {
+        return Object.keys(map).sort(function (a, b) { return map[a][key] - map[b][key] || a - b; });
+    };
+    var groups = byKey(store.data, 'order');
+    var tabs = '';
+    for (var g = 0; g < groups.length; g++) {
+        tabs += '<li class="list-tab-item' + (g ? '' : ' active') + '" data-id="' + groups[g] + '">' + escape(store.data[groups[g]].name) + '</li>';
+    }
+    document.getElementById('listTab').innerHTML = tabs;
+    var items = store.data[groups[0]].item;
+    var ids = byKey(items, 'o');
+    var rows = '';
+    for (var i = 0; i < ids.length; i++) {
+        var item = items[ids[i]];
+        var address = 'file:/cache/icon/' + ids[i] + '||' + ids[i] + '||' + String(item.u).replace(/\\/g, '/') + '|' + item.ico + '/';
+        rows += '<div class="list-icon-item" data-cid="' + groups[0] + '" data-id="' + ids[i] + '"><i data-url="' + escape(address) +
+            '"></i><p>' + escape(item.n) + '</p></div>';
+    }
+    document.getElementById('listIcon').innerHTML = rows;
+    var hiding = document.getElementById('styleInit');
+    hiding.parentNode.removeChild(hiding);
+    // As the panel does, the icons are asked for once the rows have been painted.
+    requestAnimationFrame(function () {
+        setTimeout(function () {
+            var icons = document.querySelectorAll('#listIcon .list-icon-item i');
+            for (var k = 0; k < icons.length && icons[k].getBoundingClientRect().top < window.innerHeight; k++) {
+                icons[k].style.backgroundImage = 'url("' + icons[k].getAttribute('data-url').replace(/\./g, '%46') + '")';
+            }
+        }, 0);
+    });
+}
+
+const PEER_URL = 'file:///orva:peer.html';
+
+function peerStartPage(css) {
+    const index = fs.readFileSync(path.join(UI, 'index.html'), 'utf8');
+    const body = index.slice(index.indexOf('<body>'), index.indexOf('</body>'));
+    return '<!DOCTYPE html><html><head><meta charset="utf-8"><style id="styleInit">body { display: none; }</style><style>' + css +
+        '</style></head>' + body + '<script>document.addEventListener("DOMContentLoaded", ' + peerStart + ');</script></body></html>';
+}
+
+// Before the peer's script: its store behind the same synchronous call the panel makes.
+function peerBridge(jdb) {
+    window.__bridge = {};
+    window.sendMessage = function (category, command) {
+        return category === 'JDB' && command === 'load' ? jdb : '';
+    };
+}
+
+// One start of the peer, in a new browser and profile: navigation to its first painted frame.
+async function peerStartOnce(store, css, entries) {
+    const started = await launch();
+    try {
+        const { page } = await newPage(started.context, { clock: false,
+            initScript: '(' + peerBridge + ')(' + JSON.stringify(JSON.stringify(store)) + ');(' + watchFirstPaint + ')(null)' });
+        const html = peerStartPage(css);
+        await page.route(PEER_URL, (route) => route.fulfill({ body: html, contentType: 'text/html' }));
+        await page.goto(PEER_URL);
+        const marks = await page.evaluate(() => window.__painted);
+        assert.ok(marks.sheet <= marks.painted, 'the peer paints with its rows: ' + JSON.stringify(marks));
+        assert.equal(marks.entries, entries, 'the peer shows the first group');
+        await page.close();
+        return marks;
+    } finally {
+        await started.close();
+    }
+}
+
+// The pair at each size: the first group of that many items and four small groups beside it.
+const PAIR_SIZES = [100, 1000];
+const PAIR_STARTS = 5;
+
+test('start-up beside a plain page showing the same rows and icons, 100 and 1,000 items in the first group', async (t) => {
+    for (const size of PAIR_SIZES) {
+        const store = makeStore(5, [size, 20, 20, 20, 20], nameOf);
+        const first = [];
+        const usual = [];
+        const peer = [];
+        for (let run = 0; run < PAIR_STARTS; run++) {
+            const cold = await startOnce(store, null, size);
+            assert.equal(cold.marks.compiled, 1, 'a first start compiles the sheet');
+            first.push(cold.marks.painted);
+            const css = JSON.parse(cold.sheet).css;
+            // Ours and the peer alternate, so a change in the machine's load meets both.
+            const warm = await startOnce(store, cold.sheet, size);
+            assert.equal(warm.marks.compiled, 0, 'a usual start takes the kept sheet');
+            usual.push(warm.marks.painted);
+            peer.push((await peerStartOnce(store, css, size)).painted);
+        }
+        const label = 'start-up pair, navigation to first painted panel frame, ' + size + ' items in the first group (+80 in 4 more), ';
+        const ratio = (runs) => (median(runs) / median(peer)).toFixed(2);
+        const goal = size <= 100 ? 1.3 : 1.2;
+        report(t, label + 'peer (plain page, same rows and icons, sheet as CSS): ' + spread(peer));
+        report(t, label + 'ours, usual start (sheet kept from an earlier start): ' + spread(usual) + '; ours / peer ' + ratio(usual) +
+            ', goal <= ' + goal);
+        report(t, label + 'ours, very first start (sheet compiled; no goal): ' + spread(first) + '; ours / peer ' + ratio(first));
+    }
 });
 
 test('one group of 5,000 items rendered to first paint', async (t) => {

@@ -181,3 +181,20 @@ test('compiled styles are kept while the sheet, theme and rules stay the same, a
     assert.equal(other.reads, 2);
     assert.ok(wider.css.includes('140px') && !first.css.includes('140px'));
 });
+
+test('a start that finds its sheet kept does not run the style compiler; a theme change later compiles the new sheet', async () => {
+    const fixture = { theme: '@colorPrimary: #2b3c4d; // ' + Date.now() };
+    const first = await openPanel(browser.context, fixture);
+    await first.page.waitForFunction(() => window.localStorage.getItem('orva.panel.css'));
+    await first.page.close();
+    const panel = await openPanel(browser.context, fixture);
+    await panel.page.waitForTimeout(100);
+    assert.equal(await panel.page.evaluate(() => window.less), undefined, 'the compiler is not run');
+    assert.ok((await panel.page.evaluate(() => document.getElementById('themeStyle').textContent)).includes('#2b3c4d'));
+    fixture.theme = '@colorPrimary: #4d3c2b;';
+    await reload(panel.page, BASE);
+    await panel.page.waitForFunction(() => document.getElementById('themeStyle').textContent.includes('#4d3c2b'));
+    assert.equal(await panel.page.evaluate(() => typeof less.render), 'function');
+    assert.deepEqual(panel.dialogs, []);
+    await panel.page.close();
+});

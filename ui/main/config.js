@@ -113,7 +113,7 @@ Fn.o.loadCss = function (config) {
         var source = '@import "file:orva:ui/main.less";\n' +
             (themeText === undefined ? '@import "' + themeUrl + '";\n' : themeText + '\n') + tail;
         try {
-            less.render(source, LESS_OPTIONS).then(function (output) {
+            loadLess().render(source, LESS_OPTIONS).then(function (output) {
                 if (serial === cssSerial) {
                     installCss(output.css);
                 }
@@ -136,7 +136,7 @@ Fn.o.loadCss = function (config) {
             compile('', undefined);
             return;
         }
-        var key = (window.less && less.version ? less.version.join('.') : '') + '\n' + texts.main + '\n/* theme */\n' +
+        var key = loadLess.version + '\n' + texts.main + '\n/* theme */\n' +
             texts.theme + '\n/* rules */\n' + tail;
         var css = cachedCss(key);
         if (css !== null) {

@@ -72,6 +72,51 @@ function scriptSources() {
     return sources;
 }
 
+// Less.js is needed only to compile a sheet, which a start that finds its compiled sheet kept
+// does not do: in lib.js its code is the body of a function, which the engine only scans, and
+// loadLess() runs it the first time a page asks for the library, which it returns.
+// loadLess.version is the library's version, for keys of what it compiled.
+function lazyLess(library, version) {
+    return 'function lessLibrary() {\n' + library + '\n}\n' +
+        'function loadLess() {\n' +
+        '    if (!loadLess.loaded) {\n' +
+        '        loadLess.loaded = true;\n' +
+        '        lessLibrary.call(window);\n' +
+        '    }\n' +
+        '    return window.less;\n' +
+        '}\n' +
+        'loadLess.version = ' + JSON.stringify(version) + ';';
+}
+
+// The pinyin dictionary is needed only by the search: in lib.js its code is the body of a
+// function, run the first time a page reads pinyinTable or pinyinDict, which then hold it as
+// pinyin-dict.js gives them.
+function lazyDictionary(dict) {
+    return 'function pinyinLibrary() {\n' + dict + '\nreturn { pinyinTable: pinyinTable, pinyinDict: pinyinDict };\n}\n' +
+        '(function () {\n' +
+        '    var made = null;\n' +
+        '    function hold(name, value) {\n' +
+        '        Object.defineProperty(window, name, { value: value, writable: true, enumerable: true, configurable: true });\n' +
+        '    }\n' +
+        '    function lazy(name) {\n' +
+        '        Object.defineProperty(window, name, {\n' +
+        '            enumerable: true,\n' +
+        '            configurable: true,\n' +
+        '            get: function () {\n' +
+        '                made = made || pinyinLibrary();\n' +
+        '                hold(name, made[name]);\n' +
+        '                return made[name];\n' +
+        '            },\n' +
+        '            set: function (value) {\n' +
+        '                hold(name, value);\n' +
+        '            }\n' +
+        '        });\n' +
+        '    }\n' +
+        '    lazy(\'pinyinTable\');\n' +
+        '    lazy(\'pinyinDict\');\n' +
+        '})();';
+}
+
 function write(out, rel, data) {
     const file = path.join(out, rel);
     fs.mkdirSync(path.dirname(file), { recursive: true });
@@ -87,10 +132,12 @@ async function build(out) {
 
     const parts = [
         fs.readFileSync(moduleFile('jquery/dist/jquery.min.js'), 'utf8'),
-        fs.readFileSync(moduleFile('zui/dist/js/zui.js'), 'utf8'),
+        // The same build of ZUI in its minified form, which the engine reads faster.
+        fs.readFileSync(moduleFile('zui/dist/js/zui.min.js'), 'utf8'),
         fs.readFileSync(moduleFile('zui/dist/lib/sortable/zui.sortable.js'), 'utf8'),
-        fs.readFileSync(moduleFile('less/dist/less.min.js'), 'utf8'),
-        dict,
+        lazyLess(fs.readFileSync(moduleFile('less/dist/less.min.js'), 'utf8'),
+            JSON.parse(fs.readFileSync(moduleFile('less/package.json'), 'utf8')).version),
+        lazyDictionary(dict),
     ];
     sizes['js/lib.js'] = write(out, 'js/lib.js', Buffer.from(parts.map((p) => p + SEPARATOR).join(''), 'utf8'));
 
