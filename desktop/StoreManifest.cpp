@@ -2,10 +2,8 @@
 
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
-#include "core/Utf8.h"
 #include "xml/XmlEncoding.h"
 #include "xml/XmlLoader.h"
-#include "xml/XmlResult.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,14 +92,13 @@ bool StoreManifestReader::Parse(std::string_view bytes)
         const std::optional<std::u16string> text = ManifestText(bytes);
         return text && document_.ParseTextW(WideBytes(*text));
     }
-    const utf8::TextBeforeNul head = utf8::CheckBeforeNul(encoding.text.data(), encoding.text.size());
-    const std::string_view after = encoding.text.substr(head.size);
     XmlDocumentRecord* record = document_.GetRecord();
-    if (!record || after.find_first_not_of('\0') != std::string_view::npos)
+    if (!record)
         return false;
-    XmlClearDocument(record);
+    // Trailing NULs go; a NUL still left has text after it, which the parse refuses.
+    const std::string_view text = encoding.text.substr(0, encoding.text.find_last_not_of('\0') + 1);
     record->codePage = static_cast<std::int32_t>(codepage::kUtf8);
-    return XmlParseEightBit(record, encoding.text.substr(0, head.size), record->codePage, head.wellFormed) == kXmlOk;
+    return document_.ParseText(text);
 }
 
 std::optional<ManifestApps> StoreManifestReader::Read(std::string_view bytes)
