@@ -343,6 +343,19 @@ MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size)
     return given ? job->data.data() : nullptr;
 }
 
+MBTEST_API const char* ENGINE_CALL mbtestJobMimeType(EngineJob* job)
+{
+    return job ? job->mimeType.c_str() : nullptr;
+}
+
+MBTEST_API const wchar_t* ENGINE_CALL mbtestJobAnswerHeader(EngineJob* job, const wchar_t* name)
+{
+    if (!job || !name)
+        return nullptr;
+    const auto found = job->answerHeaders.find(name);
+    return found == job->answerHeaders.end() ? nullptr : found->second.c_str();
+}
+
 MBTEST_API std::int64_t ENGINE_CALL mbtestFireEvent(EngineView* view, const char* registration,
                                                     const wchar_t* text)
 {

@@ -122,6 +122,8 @@ __declspec(dllexport) decltype(engine::wkeSetStringW)::Signature wkeSetStringW;
 __declspec(dllexport) decltype(engine::wkeDeleteString)::Signature wkeDeleteString;
 __declspec(dllexport) decltype(engine::wkeSetDragFiles)::Signature wkeSetDragFiles;
 __declspec(dllexport) decltype(engine::wkeNetSetData)::Signature wkeNetSetData;
+__declspec(dllexport) decltype(engine::wkeNetSetMIMEType)::Signature wkeNetSetMIMEType;
+__declspec(dllexport) decltype(engine::wkeNetSetHTTPHeaderField)::Signature wkeNetSetHTTPHeaderField;
 __declspec(dllexport) decltype(engine::wkeOnTitleChanged)::Signature wkeOnTitleChanged;
 __declspec(dllexport) decltype(engine::wkeOnURLChanged)::Signature wkeOnURLChanged;
 __declspec(dllexport) decltype(engine::wkeOnURLChanged2)::Signature wkeOnURLChanged2;

@@ -77,6 +77,10 @@ MBTEST_API int ENGINE_CALL mbtestJobAnswer(EngineJob* job);
 // The bytes given with wkeNetSetData, copied during that call as the engine copies them; size -1
 // when none were given.
 MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size);
+// The content type given with wkeNetSetMIMEType, empty when none was; the answer's header field
+// of that name given with wkeNetSetHTTPHeaderField, null when none was.
+MBTEST_API const char* ENGINE_CALL mbtestJobMimeType(EngineJob* job);
+MBTEST_API const wchar_t* ENGINE_CALL mbtestJobAnswerHeader(EngineJob* job, const wchar_t* name);
 
 // Calls the callback registered with that registration function ("wkeOnAlertBox",
 // "wkeShowDevtools" ...) with text where the event carries a text or URL and zeros elsewhere;

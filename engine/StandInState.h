@@ -44,6 +44,8 @@ struct EngineJob {
     int answer = -1;
     bool dataGiven = false;
     std::vector<std::uint8_t> data;
+    std::string mimeType;
+    std::map<std::wstring, std::wstring> answerHeaders;  // the answer's header fields by name
 };
 
 struct EngineView {

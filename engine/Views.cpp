@@ -246,6 +246,21 @@ ENGINE_API void wkeNetSetData(EngineJob* job, const void* data, int length)
     job->data.assign(bytes, bytes + (bytes && length > 0 ? length : 0));
 }
 
+ENGINE_API void wkeNetSetMIMEType(EngineJob* job, const char* type)
+{
+    Log("wkeNetSetMIMEType", type);
+    if (job)
+        job->mimeType = type ? type : "";
+}
+
+// A field of the request is not kept: the stand-in sends no requests.
+ENGINE_API void wkeNetSetHTTPHeaderField(EngineJob* job, const wchar_t* key, const wchar_t* value, bool response)
+{
+    Log("wkeNetSetHTTPHeaderField", key, value, response);
+    if (job && key && response)
+        job->answerHeaders[key] = value ? value : L"";
+}
+
 ENGINE_API bool wkeIsLoading(EngineView*)
 {
     Log("wkeIsLoading");

@@ -141,7 +141,7 @@ bool HasNonAscii(std::string_view bytes)
 
 }  // namespace
 
-std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin)
+std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin, std::string_view addressToken)
 {
     JsonDocument page;
     page.Load();
@@ -154,6 +154,7 @@ std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin)
             page.SetBool(member.name, member.value(config) != 0);
     }
     AppendSearchEngines(page, config.soList);
+    page.SetText("addressToken", std::string(addressToken));
     return page.ToText("");
 }
 

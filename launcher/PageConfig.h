@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The settings the panel page reads, as compact JSON text in the page's member order.
-std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin);
+// The settings the panel page reads, as compact JSON text in the page's member order, and last
+// the run's address token (AddressToken), which the page's icon and local picture addresses carry.
+std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin, std::string_view addressToken);
 
 // Dates are yyyyMMdd read as numbers: a new check is due three or more days after the last.
 bool IsUpdateCheckAllowed(std::int32_t today, std::int32_t lastCheck);

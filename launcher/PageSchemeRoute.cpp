@@ -5,6 +5,7 @@
 #include "core/TextConvert.h"
 #include "launcher/SkinNames.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,26 +42,44 @@ constexpr DeveloperFile kDeveloperFiles[] = {
     {"ui/set.js", false, "ui\\set.js"},
 };
 
+constexpr std::string_view kPngType = "image/png";
+constexpr std::string_view kGifType = "image/gif";
+
 // The embedded pictures below "images/": folders in any case, names exactly.
 struct Picture {
     std::string_view folder;
     std::string_view name;
+    std::string_view type;
 };
 constexpr Picture kPictures[] = {
-    {"search/", "cmd.png"},
-    {"search/", "run.png"},
-    {"search/", "@baidu.png"},
-    {"search/", "@bing.png"},
-    {"search/", "@google.png"},
-    {"search/", "@duckduckgo.png"},
-    {"layout/", "logo.png"},
-    {"layout/", "loading.png"},
-    {"set/", "logo.png"},
+    {"search/", "cmd.png", kPngType},
+    {"search/", "run.png", kPngType},
+    {"search/", "@baidu.png", kPngType},
+    {"search/", "@bing.png", kPngType},
+    {"search/", "@google.png", kPngType},
+    {"search/", "@duckduckgo.png", kPngType},
+    {"layout/", "logo.png", kPngType},
+    {"layout/", "loading.png", kGifType},  // an animation under a picture's name
+    {"set/", "logo.png", kPngType},
 };
 
-constexpr std::string_view kPictureExtensions[] = {
-    ".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico", ".svg", ".webp",
+struct Extension {
+    std::string_view extension;
+    std::string_view type;
 };
+constexpr Extension kPictureExtensions[] = {
+    {".png", kPngType},       {".jpg", "image/jpeg"},    {".jpeg", "image/jpeg"},    {".gif", kGifType},
+    {".bmp", "image/bmp"},    {".ico", "image/x-icon"},  {".svg", "image/svg+xml"},  {".webp", "image/webp"},
+};
+// The page files' own types; the style sheets are text the pages compile, never a sheet of theirs.
+constexpr Extension kPageFileExtensions[] = {
+    {".html", "text/html"},
+    {".js", "text/javascript"},
+    {".less", "text/plain"},
+};
+constexpr std::string_view kSheetType = "text/plain";
+// An empty answer is nothing a page could run or show.
+constexpr std::string_view kNothingType = "application/octet-stream";
 
 // Names the system takes for devices in any folder, with or without an extension; "COM" and
 // "LPT" with a digit too.
@@ -134,13 +153,20 @@ bool IsDeviceName(std::string_view component)
            base[3] <= '9';
 }
 
+// The type of the path's extension in the table; empty for another extension.
+template <std::size_t N>
+std::string_view TypeOfExtension(std::string_view path, const Extension (&table)[N])
+{
+    for (const Extension& entry : table) {
+        if (EndsWithAnyCase(path, entry.extension))
+            return entry.type;
+    }
+    return {};
+}
+
 bool HasPictureExtension(std::string_view path)
 {
-    for (std::string_view extension : kPictureExtensions) {
-        if (EndsWithAnyCase(path, extension))
-            return true;
-    }
-    return false;
+    return !TypeOfExtension(path, kPictureExtensions).empty();
 }
 
 // A picture file at an absolute path on a local drive: "X:\", then folder and file names with
@@ -214,9 +240,30 @@ std::optional<EmbeddedPicture> FindPicture(std::string_view sub)
 {
     for (const Picture& picture : kPictures) {
         if (StartsWithAnyCase(sub, picture.folder) && sub.substr(picture.folder.size()) == picture.name)
-            return EmbeddedPicture{std::string(kImagesPrefix) + std::string(picture.folder) + std::string(picture.name)};
+            return EmbeddedPicture{std::string(kImagesPrefix) + std::string(picture.folder) + std::string(picture.name),
+                                   picture.type};
     }
     return std::nullopt;
+}
+
+// The run's token, and "/" after it, at the start of the text: the rest after them, or nothing.
+// Only the pages hold the token, from the bridge, so no style sheet can write such an address.
+std::optional<std::string_view> AfterAddressToken(std::string_view text, std::string_view token)
+{
+    if (token.empty() || text.size() <= token.size() || !text.starts_with(token) || text[token.size()] != '/')
+        return std::nullopt;
+    return text.substr(token.size() + 1);
+}
+
+// A file address whose path is a network one: a host after "file://", or two more separators
+// after "file:///", which the system would look up with the user's credentials offered to it.
+bool NamesNetworkPath(std::string_view url)
+{
+    if (!StartsWithAnyCase(url, kFileWord))
+        return false;
+    const std::string path = PercentDecode(url.substr(kFileWord.size()));
+    const std::size_t separators = std::min(path.find_first_not_of("/\\"), path.size());
+    return separators == 2 || separators >= 4;
 }
 
 PageRoute RouteLocalPicture(std::string_view rest)
@@ -250,18 +297,52 @@ std::string_view WithoutFilePrefix(std::string_view url)
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
 {
+    // Answered here, so the engine never opens such a path itself.
+    if (NamesNetworkPath(url))
+        return EmptyAnswer{};
     const std::string_view text = WithoutFilePrefix(url);
     if (const std::string_view path = SchemePath(text); !path.empty())
         return RouteSchemePath(path, settings);
-    if (StartsWithAnyCase(text, kIconPrefix))
-        return RouteItemIcon(text.substr(kIconPrefix.size()));
+    // An icon or local picture address without the token was not made by the pages for their
+    // own elements: it touches no file and starts no icon making.
+    if (StartsWithAnyCase(text, kIconPrefix)) {
+        const auto rest = AfterAddressToken(text.substr(kIconPrefix.size()), settings.addressToken);
+        return rest ? RouteItemIcon(*rest) : EmptyAnswer{};
+    }
     if (StartsWithAnyCase(text, kImagesPrefix)) {
         if (auto picture = FindPicture(text.substr(kImagesPrefix.size())))
             return *picture;
     }
-    if (StartsWithAnyCase(text, kLocalPrefix))
-        return RouteLocalPicture(text.substr(kLocalPrefix.size()));
+    if (StartsWithAnyCase(text, kLocalPrefix)) {
+        const auto rest = AfterAddressToken(text.substr(kLocalPrefix.size()), settings.addressToken);
+        return rest ? RouteLocalPicture(*rest) : EmptyAnswer{};
+    }
     return LeaveToEngine{};
+}
+
+std::string_view AnswerContentType(const PageRoute& route)
+{
+    struct {
+        std::string_view operator()(const LeaveToEngine&) const { return kNothingType; }
+        std::string_view operator()(const EmptyAnswer&) const { return kNothingType; }
+        std::string_view operator()(const EmptySheet&) const { return kSheetType; }
+        std::string_view operator()(const EmbeddedPageFile& file) const
+        {
+            return TypeOfExtension(file.key, kPageFileExtensions);
+        }
+        std::string_view operator()(const LocalPageFile& file) const
+        {
+            return TypeOfExtension(file.path, kPageFileExtensions);
+        }
+        std::string_view operator()(const ThemeFile&) const { return kSheetType; }
+        std::string_view operator()(const ItemIconRequest&) const { return kPngType; }
+        std::string_view operator()(const EmbeddedPicture& picture) const { return picture.type; }
+        std::string_view operator()(const LocalPicture& picture) const
+        {
+            return TypeOfExtension(picture.path, kPictureExtensions);
+        }
+    } type;
+    return std::visit(type, route);
 }
 
 ProgramPage PageOfAddress(std::string_view url)

@@ -33,9 +33,10 @@ struct ItemIconRequest {
     std::string id;
     std::string spec;
 };
-// An embedded picture by its embedded name ("images/search/cmd.png").
+// An embedded picture by its embedded name ("images/search/cmd.png"), and its content type.
 struct EmbeddedPicture {
     std::string name;
+    std::string_view type;
 };
 // A local picture file that passed the "$local/" path rules.
 struct LocalPicture {
@@ -49,9 +50,16 @@ struct PageRouteSettings {
     bool debug = false;
     std::string_view programFolder;  // ends with "\"
     std::string_view theme;
+    // The run's token (AddressToken), which the pages' own icon and local picture addresses carry
+    // after the route's head.
+    std::string_view addressToken;
 };
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings);
+
+// The content type of the answer to a route: the page files' own, the pictures' image types,
+// plain text for style sheets, and a type no page runs or shows for an empty answer.
+std::string_view AnswerContentType(const PageRoute& route);
 
 // The program's two pages, each shown in a window of its own.
 enum class ProgramPage { None, Panel, Settings };

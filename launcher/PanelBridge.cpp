@@ -18,6 +18,7 @@
 #include "desktop/RunModes.h"
 #include "desktop/ShellExecute.h"
 #include "desktop/StoreApps.h"
+#include "launcher/AddressToken.h"
 #include "launcher/PageConfig.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
@@ -158,7 +159,7 @@ ScriptValue MemoryCacheKey(PageCall& call)
 
 ScriptValue PageConfiguration(PageCall& call)
 {
-    return Answer(call, BuildPageConfigJson(Config(), State().isAdmin != 0));
+    return Answer(call, BuildPageConfigJson(Config(), State().isAdmin != 0, AddressToken()));
 }
 
 ScriptValue StoreApps(PageCall& call)

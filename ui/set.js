@@ -286,18 +286,6 @@ var BUILDERS = {
 
 // ---- page set-up ----
 
-// Style text is never code: a sheet's @plugin rule fails to compile instead of running a
-// script with the bridge in reach.
-var LESS_OPTIONS = {
-    plugins: [{
-        install: function (less, pluginManager) {
-            pluginManager.Loader.loadPlugin = function () {
-                return Promise.reject(new Error('@plugin is not allowed'));
-            };
-        }
-    }]
-};
-
 Fn.o.loadCss = function () {
     var source = '@import "file:orva:ui/main.less";\n@import "file:orva:ui/set.less";\n';
     function failed() {

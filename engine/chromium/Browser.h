@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct EngineString {
@@ -32,6 +33,8 @@ struct EngineJob {
     std::string url;
     bool dataGiven = false;
     ByteArray data;
+    std::string mimeType;  // UTF-8; empty when the handler gave none
+    std::vector<std::pair<std::string, std::string>> answerHeaders;  // UTF-8 names and values
 };
 
 namespace rig {

@@ -80,6 +80,19 @@ ENGINE_API void wkeNetSetData(EngineJob* job, const void* data, int length)
     job->data.assign(bytes, bytes + (bytes && length > 0 ? length : 0));
 }
 
+ENGINE_API void wkeNetSetMIMEType(EngineJob* job, const char* type)
+{
+    if (job)
+        job->mimeType = type ? type : "";
+}
+
+// Only the answer's fields are kept: the browser sends no request for an answered job.
+ENGINE_API void wkeNetSetHTTPHeaderField(EngineJob* job, const wchar_t* key, const wchar_t* value, bool response)
+{
+    if (job && key && response)
+        job->answerHeaders.emplace_back(Utf8Of(key), Utf8Of(value ? value : L""));
+}
+
 ENGINE_API bool wkeIsLoading(EngineView* view)
 {
     return Live(view) && view->loading;

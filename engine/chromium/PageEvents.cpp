@@ -32,11 +32,11 @@ bool Ask(EngineView& view, const char* registration, bool otherwise, A... argume
         : otherwise;
 }
 
-void Fulfil(
-    EngineView& view, const std::string& requestId, std::string_view body, const std::string& type)
+void Fulfil(EngineView& view, const std::string& requestId, std::string_view body, const std::string& type,
+    const AnswerHeaders& headers = {})
 {
     ProtocolMessage answer;
-    answer.SetJson("params", FulfilParams(requestId, body, type).ToJson());
+    answer.SetJson("params", FulfilParams(requestId, body, type, headers).ToJson());
     Browser::Get().Send(view, "Fetch.fulfillRequest", std::move(answer));
 }
 
@@ -77,8 +77,10 @@ void ServeResource(EngineView& view, const std::string& requestId, const std::st
     if (!Browser::Get().IsLive(&view))
         return;
     if (answered) {
+        // The type the handler gave, as the engine answers with it; the engine's own guess
+        // otherwise.
         Fulfil(view, requestId, {reinterpret_cast<const char*>(job.data.data()), job.data.size()},
-            AnswerType(job.url, job.data));
+            job.mimeType.empty() ? AnswerType(job.url, job.data) : job.mimeType, job.answerHeaders);
         return;
     }
     ProtocolMessage leave;

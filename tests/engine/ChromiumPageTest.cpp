@@ -58,6 +58,8 @@ std::vector<std::string> requests;
 std::vector<std::string> echoArguments;
 // Files of a page that keeps asking, each taking the handler a while.
 constexpr char kFloodAddress[] = "file:///cache/icon/flood/";
+// "file:///orva:typed/" and a content type, then "/" and a name.
+constexpr char kTypedAddress[] = "file:///orva:typed/";
 int floodServed = 0;
 int floodServedAtEcho = 0;
 // While the handler serves this one, a click is posted to the view's window.
@@ -81,6 +83,16 @@ bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
         }
         Sleep(10);
         engine::wkeNetSetData(job, "x", 1);
+        return true;
+    }
+    if (address.starts_with(kTypedAddress)) {
+        // Script under the type the address names, which no sniffing may overrule.
+        const std::string rest = address.substr(std::size(kTypedAddress) - 1);
+        const std::string type = rest.substr(0, rest.rfind('/'));
+        const std::string script = "window.typedRan = (window.typedRan || '') + '" + type + " ';";
+        engine::wkeNetSetMIMEType(job, type.c_str());
+        engine::wkeNetSetHTTPHeaderField(job, L"X-Content-Type-Options", L"nosniff", true);
+        engine::wkeNetSetData(job, script.data(), static_cast<int>(script.size()));
         return true;
     }
     const char* body = address == "file:///orva:page.html" ? kPage
@@ -373,6 +385,24 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
     ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
     EXPECT_EQ(loadResult, 1);
     EXPECT_TRUE(view.IsLoadingFailed());
+}
+
+// The type and header fields the handler gives reach the page with the answer: script typed as
+// script runs, and script under any other type, its sniffing refused, does not.
+TEST_F(ChromiumPage, AnAnswerCarriesTheTypeAndFieldsTheHandlerGaveIt)
+{
+    view.RunScript("window.ends = []; ['text/javascript', 'image/png', 'text/plain', 'application/octet-stream']"
+                   ".forEach(function (t) { var s = document.createElement('script');"
+                   " s.onload = function () { ends.push(t + ' ran'); }; s.onerror = function () { ends.push(t + ' refused'); };"
+                   " s.src = 'file:///orva:typed/' + t + '/x'; document.head.appendChild(s); });");
+    ASSERT_TRUE(PumpUntil([&] { return view.RunScriptToText("ends.length") == "4"; }, 10));
+    EXPECT_EQ(view.RunScriptToText("ends.sort().join()"),
+              "application/octet-stream refused,image/png refused,text/javascript ran,text/plain refused");
+    EXPECT_EQ(view.RunScriptToText("window.typedRan"), "text/javascript ");
+    EXPECT_EQ(view.RunScriptToText("(function () { var x = new XMLHttpRequest(); x.open('GET', 'file:///orva:typed/image/png/y', false);"
+                                   " x.send(); return x.getResponseHeader('Content-Type') + ' ' +"
+                                   " x.getResponseHeader('X-Content-Type-Options'); })()"),
+              "image/png nosniff");
 }
 
 TEST_F(ChromiumPage, InputReachesThePageWhileThePageKeepsAskingForFiles)

@@ -859,4 +859,155 @@ TEST_F(EndToEnd, TheThemeRowOffersTheDefaultThemeAndChoosingItKeepsThePanelsLook
     EXPECT_EQ(client_.Becomes(session_, look, before), before);
 }
 
+// ---- a theme, and script in the pages, reaching past style ----
+
+// An address of the icon route for the program's probe, as a page writes it, without the run's
+// token; a token written after the head turns it into one of the pages' own.
+std::string ProbeIconAddress(const fs::path& folder, const std::string& token, const std::string& id)
+{
+    return "file:/cache/icon/" + (token.empty() ? "" : token + "/") + "k||" + id + "||" +
+           folder.generic_string() + "/RunProbe.exe|/";
+}
+
+// A theme dropped into skin\ and chosen: its colour applies, while its url() to the icon and
+// local picture routes and to a network path makes no icon, and its imports and pictures of
+// another host or of a local file are never asked for.
+TEST_F(EndToEnd, AThemesAddressesMakeNoIconAndReachNoHostWhileItsStyleApplies)
+{
+    LoopbackPageServer server(PageAnswer("x"));
+    const std::string folder = folder_.generic_string();
+    std::ofstream(folder_ / "skin" / "probe.less", std::ios::binary)
+        << "@import (inline) \"" << server.Address("/inline.less") << "\";\n"
+        << "@import \"" << server.Address("/import.less") << "\";\n"
+        << "@import url(\"" << server.Address("/plain.css") << "\");\n"
+        << "@import (inline) \"file:///" << folder << "/cfg.ini\";\n"
+        << "@colorPrimary: #123456;\n"
+        << "body { background-image: url(\"" << ProbeIconAddress(folder_, "", "4242") << "\"); }\n"
+        << "#top { background-image: url(\"file:/cache/icon/k||4243||//127.0.0.1/share/a.exe|/\"); }\n"
+        << "#left { background-image: url(\"" << ProbeIconAddress(folder_, std::string(32, '0'), "4244") << "\"); }\n"
+        << "#right { background-image: url(\"file:/$local/" << folder << "/cache/icon/1000.png/\"); }\n"
+        << "html { background-image: url(\"" << server.Address("/picture.png") << "\"); }\n"
+        << "#title { background-image: url(\"file://127.0.0.1/share/b.png\"); }\n";
+    std::ofstream(folder_ / "cfg.ini", std::ios::binary | std::ios::app) << "theme=probe.less\r\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string primary = "getComputedStyle(document.getElementById('top')).backgroundColor";
+    EXPECT_EQ(client_.Becomes(session_, primary, "rgb(18, 52, 86)"), "rgb(18, 52, 86)");
+    EXPECT_EQ(client_.Becomes(session_, "getComputedStyle(document.body).backgroundImage.indexOf('4242') >= 0", "true"),
+              "true");
+    // The page's own icons are made, the theme's never, however long they are given.
+    EXPECT_TRUE(Within(kStartWait, [&] { return fs::exists(folder_ / "cache" / "icon" / "1000.png"); }));
+    Sleep(2000);
+    for (const char* icon : {"4242.png", "4243.png", "4244.png"})
+        EXPECT_FALSE(fs::exists(folder_ / "cache" / "icon" / icon)) << icon;
+    EXPECT_THAT(server.Requests(), ::testing::IsEmpty());
+    EXPECT_EQ(Page("document.getElementById('themeStyle').textContent.indexOf('@import')"), "-1");
+}
+
+// What a page script reads at the address: the number of bytes, or "refused".
+std::string ReadBytes(const std::string& address)
+{
+    return "(function () { try { var x = new XMLHttpRequest(); x.open('GET', '" + address + "', false);"
+           " x.overrideMimeType('text/plain; charset=x-user-defined'); x.send(); return String(x.responseText.length); }"
+           " catch (e) { return 'refused'; } })()";
+}
+
+// Script in a page, given an address, ends with "ran", "refused" or "loaded" (run, but not as
+// that script).
+std::string RunAsScript(const std::string& address)
+{
+    return "(function () { window.evilRan = 0; window.scriptEnd = ''; var s = document.createElement('script');"
+           " s.onload = function () { scriptEnd = evilRan ? 'ran' : 'loaded'; };"
+           " s.onerror = function () { scriptEnd = evilRan ? 'ran' : 'refused'; };"
+           " s.src = '" + address + "'; document.head.appendChild(s); return 1; })()";
+}
+
+// Script in the panel page: addresses of the icon and local picture routes without the run's
+// token give nothing and make no icon; with it they give their pictures, and no picture runs as
+// the page's script, in the panel or on the settings page.
+TEST_F(EndToEnd, APageScriptGetsPicturesOnlyAtThePagesOwnAddressesAndRunsNoneAsScript)
+{
+    const std::string folder = folder_.generic_string();
+    std::ofstream(folder_ / "evil.png", std::ios::binary) << "window.evilRan = 1;";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Within(kStartWait, [&] { return fs::exists(folder_ / "cache" / "icon" / "1000.png"); }));
+    const std::string token = Page("cfg.addressToken");
+    ASSERT_EQ(token.size(), 32u) << token;
+    const std::string made = std::to_string(fs::file_size(folder_ / "cache" / "icon" / "1000.png"));
+    const std::string picture = folder + "/cache/icon/1000.png/";
+    const struct {
+        std::string address;
+        std::string read;  // empty: some bytes
+    } reads[] = {
+        {"file:/$local/" + token + "/" + picture, made},
+        {"file:/$local/" + picture, "0"},
+        {"file:/$local/" + std::string(32, '0') + "/" + picture, "0"},
+        {ProbeIconAddress(folder_, token, "0"), ""},
+        {ProbeIconAddress(folder_, "", "4245"), "0"},
+        {ProbeIconAddress(folder_, std::string(32, '0'), "4246"), "0"},
+        {"file:/cache/icon/" + token + "/k||0||//127.0.0.1/share/a.exe|/", ""},
+    };
+    for (const auto& read : reads) {
+        const std::string bytes = Page(ReadBytes(read.address));
+        if (read.read.empty())
+            EXPECT_GT(std::atoi(bytes.c_str()), 0) << read.address << ": " << bytes;
+        else
+            EXPECT_EQ(bytes, read.read) << read.address;
+    }
+    Sleep(1000);
+    for (const char* icon : {"4245.png", "4246.png"})
+        EXPECT_FALSE(fs::exists(folder_ / "cache" / "icon" / icon)) << icon;
+
+    const std::string scripts[] = {
+        "file:/$local/" + token + "/" + folder + "/evil.png/",
+        "file:/cache/icon/" + token + "/k||0||" + folder + "/evil.png|/",
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(".container"));
+    for (const std::string* session : {&session_, &settingsSession_}) {
+        for (const std::string& address : scripts) {
+            Page(*session, RunAsScript(address));
+            const std::string end = client_.Becomes(*session, "scriptEnd", "refused");
+            EXPECT_EQ(end, "refused") << (session == &session_ ? "the panel: " : "the settings page: ") << address;
+        }
+    }
+}
+
+// Script on the settings page: a save stores only a key a row offers, with a value the row can
+// give; anything else is refused and reported, and the page connects to no other host.
+TEST_F(EndToEnd, ASettingsPageScriptSavesOnlyWhatThePageOffers)
+{
+    std::ofstream(folder_ / "skin" / "dark.less", std::ios::binary) << "@colorPrimary: #202020;\n";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(".container"));
+    const struct {
+        const char* key;
+        const char* value;
+        const char* reply;
+    } saves[] = {
+        {"debug", "1", "false"},
+        {"language", "3", "false"},
+        {"enableTabHoverDelay", "1", "false"},
+        {"theme", "..\\\\..\\\\dark.less", "false"},
+        {"theme", "C:\\\\x\\\\dark.less", "false"},
+        {"theme", "absent.less", "false"},
+        {"winTop", "yes", "false"},
+        {"winTop", "1", "true"},
+        {"theme", "dark.less", "true"},
+    };
+    for (const auto& save : saves)
+        EXPECT_EQ(Page(settingsSession_, std::string("sendMessage_set('cfg', 'save', '") + save.key + "', '" +
+                                             save.value + "')"),
+                  save.reply)
+            << save.key << "=" << save.value;
+    const std::string cfg = FileBytes(folder_ / "cfg.ini");
+    for (const char* stored : {"winTop=1", "theme=dark.less"})
+        EXPECT_NE(cfg.find(stored), std::string::npos) << stored << " in " << cfg;
+    for (const char* refused : {"debug", "language=3", "enableTabHoverDelay", "..", "x\\", "winTop=yes"})
+        EXPECT_EQ(cfg.find(refused), std::string::npos) << refused << " in " << cfg;
+
+    Page(settingsSession_, "(function () { window.refusedBy = ''; document.addEventListener('securitypolicyviolation',"
+                           " function (e) { refusedBy = e.effectiveDirective; }); var x = new XMLHttpRequest();"
+                           " x.open('GET', 'https://orva-launcher.example/api/releases/latest'); x.send(); return 1; })()");
+    EXPECT_EQ(client_.Becomes(settingsSession_, "refusedBy", "connect-src"), "connect-src");
+}
+
 }  // namespace

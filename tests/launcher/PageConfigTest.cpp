@@ -27,7 +27,7 @@ ConfigRecord Record()
 
 TEST(PageConfig, HasEveryMemberInThePagesOrder)
 {
-    EXPECT_EQ(BuildPageConfigJson(Record(), true),
+    EXPECT_EQ(BuildPageConfigJson(Record(), true, "f00d"),
               "{\"isAdmin\":true,\"getTitle\":\"Orvi\",\"listType\":1,\"layoutType\":2,\"listTypeIcon\":0,"
               "\"tipTool\":true,\"tipToolName\":false,\"tipToolPath\":false,\"tipToolParam\":false,"
               "\"tipToolKey\":false,\"tipToolPriority\":false,\"tipToolRemark\":false,"
@@ -36,17 +36,18 @@ TEST(PageConfig, HasEveryMemberInThePagesOrder)
               "\"rightDoublelclickHide\":false,\"layoutLeftWidth\":120,\"dblclickNewCategory\":false,"
               "\"dblclickReName\":false,\"topGroupTip\":false,\"topBtnSearch\":false,\"topBtnMenu\":false,"
               "\"topBtnClose\":false,\"fullScreenMode\":false,\"layouNameLine\":0,\"searchPath\":false,"
-              "\"searchRemark\":false,\"searchCondFirstLetter\":false,\"searchCondPinyin\":true,\"soList\":[]}");
+              "\"searchRemark\":false,\"searchCondFirstLetter\":false,\"searchCondPinyin\":true,\"soList\":[],"
+              "\"addressToken\":\"f00d\"}");
 }
 
 TEST(PageConfig, TabHoverIsTheSettingsOpposite)
 {
     ConfigRecord config = Record();
     JsonDocument page;
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     EXPECT_FALSE(page.GetBool("disableTabHover"));
     config.disableTabHover = 0;
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     EXPECT_TRUE(page.GetBool("disableTabHover"));
 }
 
@@ -55,13 +56,13 @@ TEST(PageConfig, SearchEnginesAreTheLinesOfFiveParts)
     ConfigRecord config = Record();
     config.soList = "g|Go| TRUE |g.ico|https://g/?q=%s\nshort|line|true|x\n\nb|Bi|false|b.ico|https://b/?q=";
     JsonDocument page;
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     ASSERT_EQ(page.GetCount("soList"), 2);
     EXPECT_EQ(page.ToText("soList[0]"),
               "{\"key\":\"g\",\"name\":\"Go\",\"encode\":false,\"ico\":\"g.ico\",\"url\":\"https://g/?q=%s\"}");
     EXPECT_EQ(page.GetText("soList[1].key"), "b");
     config.soList = "k|n|TRUE|i|u";
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     EXPECT_TRUE(page.GetBool("soList[0].encode"));
 }
 

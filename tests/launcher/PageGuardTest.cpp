@@ -86,7 +86,8 @@ protected:
             EXPECT_EQ(Call(call.from, call.name, {L"debug", L"6001"}, frame), kMbUndefined);
             return !Engine("wkeReload").empty();
         }
-        EXPECT_EQ(Call(call.from, call.name, {L"cfg", L"save", L"winTop", L"1"}, frame), kMbUndefined);
+        const int reply = Call(call.from, call.name, {L"cfg", L"save", L"winTop", L"1"}, frame);
+        EXPECT_EQ(reply, StoredCfg("winTop") == "1" ? kMbBoolean : kMbUndefined);
         return StoredCfg("winTop") == "1";
     }
 };

@@ -176,7 +176,7 @@ function peerStart() {
     var rows = '';
     for (var i = 0; i < ids.length; i++) {
         var item = items[ids[i]];
-        var address = 'file:/cache/icon/' + ids[i] + '||' + ids[i] + '||' + String(item.u).replace(/\\/g, '/') + '|' + item.ico + '/';
+        var address = 'file:/cache/icon/5eed/' + ids[i] + '||' + ids[i] + '||' + String(item.u).replace(/\\/g, '/') + '|' + item.ico + '/';
         rows += '<div class="list-icon-item" data-cid="' + groups[0] + '" data-id="' + ids[i] + '"><i data-url="' + escape(address) +
             '"></i><p>' + escape(item.n) + '</p></div>';
     }

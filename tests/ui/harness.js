@@ -53,9 +53,20 @@ async function launch() {
     };
 }
 
+// The run's address token as the fixture's page configuration gives it.
+const ADDRESS_TOKEN = '5eed';
+// Every answer is typed and to be taken as typed, as the program's are.
+const NO_SNIFFING = { 'X-Content-Type-Options': 'nosniff' };
+const PICTURE_TYPES = { png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg', gif: 'image/gif', svg: 'image/svg+xml' };
+
+function answer(route, body, contentType) {
+    return route.fulfill({ body, contentType, headers: NO_SNIFFING });
+}
+
 // The page's address router, by the program's rule: "orva:" (or "file:orva:") at the start
-// after "file:///" gives paths from the embedded files, "skin/" the theme,
-// "cache/icon/" and "images/" pictures; anything else is refused.
+// after "file:///" gives paths from the embedded files, "skin/" the theme, "images/" pictures,
+// "cache/icon/" and "$local/" with the run's token after them pictures (an icon, or the
+// fixture's localFiles by path), without it an empty answer; anything else is refused.
 function router(fixture, requests) {
     return async (route) => {
         const url = route.request().url();
@@ -65,15 +76,25 @@ function router(fixture, requests) {
         if (scheme) {
             const p = scheme[1];
             if (/^skin\//i.test(p)) {
-                return route.fulfill({ body: fixture.theme === undefined ? '\r\n' : fixture.theme, contentType: 'text/plain' });
+                return answer(route, fixture.theme === undefined ? '\r\n' : fixture.theme, 'text/plain');
             }
             const entry = EMBEDDED[p.toLowerCase()];
             if (!entry) return route.abort();
             const bytes = fs.readFileSync(entry.file);
-            return route.fulfill({ body: entry.joined ? bytes : Buffer.concat([bytes, Buffer.from(SEPARATOR)]), contentType: entry.type });
+            return answer(route, entry.joined ? bytes : Buffer.concat([bytes, Buffer.from(SEPARATOR)]), entry.type);
         }
-        if (/^(cache\/icon|images)\//i.test(text)) {
-            return route.fulfill({ body: iconPng(text.split(/%7C%7C|\|\|/)[1] || text), contentType: 'image/png' });
+        const tokened = /^(cache\/icon|\$local)\/(.*)$/i.exec(text);
+        if (tokened) {
+            const rest = tokened[2].indexOf(ADDRESS_TOKEN + '/') === 0 ? tokened[2].slice(ADDRESS_TOKEN.length + 1) : null;
+            if (rest === null) return answer(route, '', 'application/octet-stream');
+            if (tokened[1].toLowerCase() === 'cache/icon') return answer(route, iconPng(rest.split(/%7C%7C|\|\|/)[1] || rest), 'image/png');
+            const file = decodeURI(rest.slice(0, -1));
+            const local = (fixture.localFiles || {})[file];
+            const type = PICTURE_TYPES[(/\.(\w+)$/.exec(file) || [])[1]] || 'application/octet-stream';
+            return answer(route, local === undefined || type === 'application/octet-stream' ? '' : local, type);
+        }
+        if (/^images\//i.test(text)) {
+            return answer(route, iconPng(text), 'image/png');
         }
         return route.abort();
     };
@@ -200,13 +221,14 @@ async function newPage(context, fixture = {}) {
 const DEFAULT_CONFIG = {
     isAdmin: false, getTitle: 'Orva', listType: 0, layoutType: 1, listTypeIcon: 0, winOpacity: 100,
     layoutLeftWidth: 100, topGroupTip: true, topBtnSearch: true, topBtnMenu: true, topBtnClose: true,
-    layouNameLine: 0, soList: [],
+    layouNameLine: 0, soList: [], addressToken: ADDRESS_TOKEN,
 };
 
 // Opens the panel page on a fixture: { jdb (text or object), config (merged into the default
 // page configuration), lang, cacheKey, saveReply, replies (bridge replies by "category command"
-// or "category command a"), debug (binds the developer function), theme, viewport, clock,
-// waitVisible, initScript (run before the page's scripts) }.
+// or "category command a"), debug (binds the developer function), theme, localFiles (the
+// "$local/" files by path), viewport, clock, waitVisible, initScript (run before the page's
+// scripts) }.
 async function openPanel(context, fixture = {}) {
     const { page, dialogs, requests } = await newPage(context, fixture);
     const jdb = fixture.jdb === undefined ? '' : fixture.jdb;
@@ -275,4 +297,4 @@ function makeStore(groups, items, nameOf) {
     return store;
 }
 
-module.exports = { launch, newPage, openPanel, makeStore, langSection, bridgeTable, OUT, START_TIME };
+module.exports = { launch, newPage, openPanel, makeStore, langSection, bridgeTable, OUT, START_TIME, ADDRESS_TOKEN };

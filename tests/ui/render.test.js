@@ -84,7 +84,7 @@ test('lazy icons load after their entries are inserted', async () => {
     const { page, requests } = await openPanel(browser.context, { jdb: store, cacheKey: '{"1000":"KEY"}' });
     await page.waitForFunction(() => !document.querySelector('#listIcon i[lazy]'));
     const icon = await page.$eval('.list-icon-item[data-id="1000"] i', (i) => [i.getAttributeNames().join(' '), i.className, i.style.backgroundImage]);
-    assert.deepEqual(icon, ['style', '', 'url("file:/cache/icon/KEY||1000||C:/Apps/app%46exe|/")']);
+    assert.deepEqual(icon, ['style', '', 'url("file:/cache/icon/5eed/KEY||1000||C:/Apps/app%46exe|/")']);
     const iconRequests = requests.filter((u) => u.includes('/cache/icon/'));
     assert.equal(iconRequests.length, 1);
     assert.ok(iconRequests[0].includes('app%46exe'), iconRequests[0]);

@@ -38,18 +38,6 @@ function tabRowRules() {
     return rules;
 }
 
-// Style text is never code: a sheet's @plugin rule fails to compile instead of running a
-// script with the bridge in reach.
-var LESS_OPTIONS = {
-    plugins: [{
-        install: function (less, pluginManager) {
-            pluginManager.Loader.loadPlugin = function () {
-                return Promise.reject(new Error('@plugin is not allowed'));
-            };
-        }
-    }]
-};
-
 // Compiled style sheets are kept in the page's local storage under the texts they came from:
 // while the sheet, the theme and the generated rules stay the same, a start installs the kept
 // CSS instead of compiling again. A theme that imports further files is always compiled.

@@ -1,7 +1,15 @@
 // Item icons: their addresses and cache keys, and their loading, a few at a time and those in
 // view first, as their entries come into the document.
 
-var ICON_ADDRESS_HEAD = 'file:/cache/icon/';
+// The heads of the page's icon and local picture addresses: the page scheme answers these only
+// with the run's token after them, which the page configuration carries and no style sheet knows.
+function iconAddressHead() {
+    return 'file:/cache/icon/' + textOf(cfg.addressToken) + '/';
+}
+
+function localAddressHead() {
+    return 'file:/$local/' + textOf(cfg.addressToken) + '/';
+}
 
 Fn.c.MemoryCacheKey = function (id, renew) {
     if (renew || !itemIconSuffix[id]) {
@@ -19,7 +27,7 @@ Fn.o.getItemIconPath = function (cid, id, renew, noCache, escape, specOnly) {
     var u = String(item.u);
     var ico = item.ico ? String(item.ico) : '';
     var spec = u.indexOf('URL:') === 0 ? 'URL:|' + ico : u + '|' + ico;
-    var text = specOnly ? spec : ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, renew) + '||' +
+    var text = specOnly ? spec : iconAddressHead() + Fn.c.MemoryCacheKey(id, renew) + '||' +
         (noCache ? '0' : id) + '||' + spec.replace(/\\/g, '/') + '/';
     return escape === false ? text : enUri(jsonEscape(text));
 };
@@ -54,7 +62,7 @@ function cachedIconId(address) {
 
 // The address with a new cache key, so neither cache holds the empty answer for it.
 function renewedIconAddress(address, id) {
-    return ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
+    return iconAddressHead() + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
 }
 
 function settleIcon(el) {

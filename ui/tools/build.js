@@ -12,6 +12,7 @@ const iconv = require('iconv-lite');
 const { buildPinyinTable } = require('./pinyin-table');
 const { UI_DIR, PANEL_DIR, SHARED_DIR, outputDir } = require('./paths');
 const { buildPictures } = require('./pictures');
+const { withPagePolicy } = require('./page-policy');
 
 const SEPARATOR = '\r\n\r\n';
 
@@ -141,8 +142,9 @@ async function build(out) {
     ];
     sizes['js/lib.js'] = write(out, 'js/lib.js', Buffer.from(parts.map((p) => p + SEPARATOR).join(''), 'utf8'));
 
+    // Each page with its security policy, written once in page-policy.js.
     for (const name of fs.readdirSync(UI_DIR).filter((f) => f.endsWith('.html'))) {
-        sizes[name] = write(out, name, encode936(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name));
+        sizes[name] = write(out, name, encode936(withPagePolicy(fs.readFileSync(path.join(UI_DIR, name), 'utf8'), name), name));
     }
     // The pages' sheets and scripts: the output folder mirrors ui/, as js/lib.js does.
     for (const name of fs.readdirSync(UI_DIR).filter((f) => f.endsWith('.less'))) {
