@@ -10,11 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// A package manifest's text, read in its own encoding as the package format and XML have it:
-// the one its mark names, else the one its declaration names, else UTF-8. Nothing when the
-// bytes are not text of that encoding.
-std::optional<std::u16string> ManifestText(std::string_view bytes);
-
 // One child position of the manifest's applications: the id of the application there and its
 // first visual logo, else the package logo (both empty where the position holds no application).
 struct ManifestApplication {
