@@ -20,24 +20,12 @@ std::u16string ApplicationAt(int index)
 
 }  // namespace
 
-StoreManifestReader::Position::Position(int index)
-    : application(ApplicationAt(index)), visuals(ApplicationAt(index) + u"/uap:VisualElements")
-{
-}
-
 StoreManifestReader::StoreManifestReader()
     : displayName_(u"/Package/Properties/DisplayName"),
       logo_(u"/Package/Properties/Logo"),
       applications_(u"/Package/Applications")
 {
     document_.New();
-}
-
-const StoreManifestReader::Position& StoreManifestReader::PositionAt(int index)
-{
-    while (static_cast<int>(positions_.size()) <= index)
-        positions_.emplace_back(static_cast<int>(positions_.size()));
-    return positions_[static_cast<std::size_t>(index)];
 }
 
 // Read as the package format has it: in the encoding its mark names, else the one its
@@ -60,10 +48,10 @@ std::optional<ManifestApps> StoreManifestReader::Read(std::string_view bytes)
     const int count = document.SelectNode(applications_).GetChildCount();
     manifest.applications.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const Position& position = PositionAt(i);
+        const std::u16string application = ApplicationAt(i);
         ManifestApplication& entry = manifest.applications.emplace_back();
-        entry.id = document.SelectNode(position.application).AttributeView(u"Id");
-        const XmlNodeRef visuals = document.SelectNode(position.visuals);
+        entry.id = document.SelectNode(XmlCompiledQuery(application)).AttributeView(u"Id");
+        const XmlNodeRef visuals = document.SelectNode(XmlCompiledQuery(application + u"/uap:VisualElements"));
         for (std::u16string_view attribute : kLogoAttributes) {
             if (entry.logo.empty())
                 entry.logo = visuals.AttributeView(attribute);

@@ -23,8 +23,8 @@ struct ManifestApps {
     std::vector<ManifestApplication> applications;
 };
 
-// Reads manifests one after another into one document, each of its queries compiled once,
-// when it is first needed.
+// Reads manifests one after another into one document, the queries that every manifest is
+// asked compiled once; those of each application position are compiled as they are asked.
 class StoreManifestReader {
 public:
     StoreManifestReader();
@@ -35,20 +35,10 @@ public:
     std::optional<ManifestApps> Read(std::string_view bytes);
 
 private:
-    // The queries of one child position of the applications.
-    struct Position {
-        explicit Position(int index);
-
-        XmlCompiledQuery application;
-        XmlCompiledQuery visuals;
-    };
-
     bool Parse(std::string_view bytes);
-    const Position& PositionAt(int index);
 
     XmlDocument document_;
     XmlCompiledQuery displayName_;
     XmlCompiledQuery logo_;
     XmlCompiledQuery applications_;
-    std::vector<Position> positions_;
 };

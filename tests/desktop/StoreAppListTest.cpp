@@ -223,9 +223,9 @@ TEST_F(StoreApps, AnEndTagWithABlankBeforeItsCloseKeepsTheApp)
     EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/S.png\""), std::string::npos);
 }
 
-// One reader, its queries compiled once, reads the manifest in every form it may come in, one
-// after another, and each gives what its UTF-16 text gives; a form that is not whole text of
-// its encoding gives nothing.
+// One reader reads the manifest in every form it may come in, one after another, and each
+// gives what its UTF-16 text gives; a form that is not whole text of its encoding gives
+// nothing.
 TEST(StoreManifest, EveryFormOfAManifestReadsAlikeWithOneReader)
 {
     const std::string utf8(kStoreManifest);
