@@ -1,5 +1,6 @@
 #include "desktop/StoreAppList.h"
 
+#include "../core/UnicodeFile.h"
 #include "StoreManifestFixture.h"
 #include "core/CodePage.h"
 
@@ -196,7 +197,13 @@ TEST_F(StoreApps, EveryManifestIsReadInItsOwnEncodingWhateverTheOrder)
     const std::string notesFirst = Utf8(BuildStoreAppsJson({}, {notes, calc}, Files()));
     EXPECT_NE(calcFirst.find("\"Name\":\"Caf\xC3\xA9\""), std::string::npos) << calcFirst;
     EXPECT_NE(calcFirst.find("\"Name\":\"Notes \xE4\xB8\xAD\""), std::string::npos) << calcFirst;
-    EXPECT_EQ(calcFirst.size(), notesFirst.size());
+    // Each package's entries are those it gives alone, in either order.
+    const auto alone = [&](const PackageRecord& package) {
+        const std::string json = Utf8(BuildStoreAppsJson({}, {package}, Files()));
+        return json.substr(1, json.size() - 2);
+    };
+    EXPECT_EQ(calcFirst, "[" + alone(calc) + "," + alone(notes) + "]");
+    EXPECT_EQ(notesFirst, "[" + alone(notes) + "," + alone(calc) + "]");
     EXPECT_NE(notesFirst.find("\"Name\":\"Caf\xC3\xA9\""), std::string::npos) << notesFirst;
 }
 
@@ -229,15 +236,6 @@ TEST_F(StoreApps, AnEndTagWithABlankBeforeItsCloseKeepsTheApp)
 TEST(StoreManifest, EveryFormOfAManifestReadsAlikeWithOneReader)
 {
     const std::string utf8(kStoreManifest);
-    const std::u16string units = U(utf8);
-    auto bytesOf = [](std::u16string text, bool bigEndian) {
-        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-        for (char16_t unit : text) {
-            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-        }
-        return bytes;
-    };
     std::string gbk = utf8;
     gbk.replace(gbk.find("utf-8"), 5, "gbk");
     gbk = codepage::FromUtf16(U(gbk), codepage::kGbk);
@@ -251,8 +249,8 @@ TEST(StoreManifest, EveryFormOfAManifestReadsAlikeWithOneReader)
         {"utf8", utf8, true},
         {"utf8Marked", "\xEF\xBB\xBF" + utf8, true},
         {"utf8WithTrailingNuls", utf8 + std::string(3, '\0'), true},
-        {"utf16LittleEndian", bytesOf(units, false), true},
-        {"utf16BigEndian", bytesOf(units, true), true},
+        {"utf16LittleEndian", UnicodeFile("\xFF\xFE", utf8), true},
+        {"utf16BigEndian", UnicodeFile("\xFE\xFF", utf8), true},
         {"declaredGbk", gbk, true},
         {"utf8NamedUtf16", misnamed, true},
         {"utf8WithTextAfterANul", utf8 + std::string(1, '\0') + "<!-- -->", false},

@@ -1,5 +1,6 @@
 #include "xml/XmlEncoding.h"
 
+#include "../core/UnicodeFile.h"
 #include "XmlTestSupport.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlLoader.h"
@@ -30,17 +31,6 @@ std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// UTF-16 bytes of UTF-8 text, little- or big-endian, without a NUL.
-std::string Utf16Bytes(const char* utf8, bool bigEndian)
-{
-    std::string bytes;
-    for (char16_t unit : Units(utf8)) {
-        char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
 }
 
 // Wine converts no GB18030 (54936); the code asks the system all the same.
