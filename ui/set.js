@@ -292,7 +292,7 @@ Fn.o.loadCss = function () {
         alert('\u4e3b\u9898\u6587\u4ef6\u65e0\u6cd5\u89e3\u6790');
     }
     try {
-        loadLess().render(source, LESS_OPTIONS).then(function (output) {
+        less.render(source, LESS_OPTIONS).then(function (output) {
             document.getElementById('themeStyle').textContent = output.css;
             $('#styleInit').remove();
         }, failed);

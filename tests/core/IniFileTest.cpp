@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "UnicodeFile.h"
 #include "core/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -215,20 +216,6 @@ TEST_F(IniFileTest, LineBreaksCannotCreateKeysOrSections)
     EXPECT_FALSE(ini_.WriteValue(File(), "cfg", "k\nx", "1"));
     EXPECT_FALSE(ini_.WriteSection(File(), "cfg", Lines(std::string("a=1\n[evil]\0", 12))));
     EXPECT_EQ(ini_.CountSections(File()), 0);
-}
-
-// An editor's file in Unicode, as its bytes: the mark, then the text (UTF-8 here) in that form.
-std::string UnicodeFile(const std::string& mark, const std::string& text)
-{
-    if (mark == "\xEF\xBB\xBF")
-        return mark + text;
-    const std::u16string units = codepage::ToUtf16(text, codepage::kUtf8);
-    std::string bytes = mark;
-    for (char16_t unit : units) {
-        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += mark == "\xFF\xFE" ? std::string{low, high} : std::string{high, low};
-    }
-    return bytes;
 }
 
 struct MarkCase {

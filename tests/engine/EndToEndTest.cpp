@@ -585,7 +585,7 @@ TEST_F(EndToEnd, AGroupOfFiveThousandShowsTheIconsOfItsFirstScreenAndAfterAScrol
     const std::string first = Page("document.querySelector('#listIcon .list-icon-item').getAttribute('data-id')");
 
     Page("(function (r) { r.scrollTop += r.clientHeight; })(document.getElementById('right'))");
-    ASSERT_NE(Page(inView).find(" "), std::string::npos);
+    ASSERT_GT(std::atof(Page("document.getElementById('right').scrollTop").c_str()), 0) << "the list did not scroll";
     const auto scrolled = Clock::now();
     EXPECT_TRUE(Within(kScreenOfIcons, screenComplete)) << "in view after the scroll: " << states;
     std::printf("the next screen's icons (%s) shown %lld ms after the scroll\n", states.c_str(), MsSince(scrolled));

@@ -1,4 +1,5 @@
 #include "../app/TestText.h"
+#include "../core/UnicodeFile.h"
 #include "LauncherFixture.h"
 #include "app/Languages.h"
 #include "app/SystemApiWin.h"
@@ -58,18 +59,6 @@ TEST_F(Settings, AFileInTheProgramsCodePageReadsAsWritten)
     WriteBytes(folder + "cfg.ini", "[cfg]\r\nwinName=" + Gbk("我的面板") + "\r\nsoList=" + Gbk("一#br#二") + "\r\n");
     EXPECT_EQ(ReadCfg("winName", ""), Gbk("我的面板"));
     EXPECT_EQ(ReadCfg("soList", ""), Gbk("一\n二"));
-}
-
-// An editor's "cfg.ini" in Unicode: the mark, then the UTF-8 text in that form.
-std::string UnicodeFile(const std::string& mark, const std::string& text)
-{
-    if (mark == "\xEF\xBB\xBF")
-        return mark + text;
-    const std::u16string units = codepage::ToUtf16(text, codepage::kUtf8);
-    std::string bytes = mark;
-    for (char16_t unit : units)
-        bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    return bytes;
 }
 
 class SettingsUnicodeFile : public LauncherFixture, public ::testing::WithParamInterface<const char*> {};

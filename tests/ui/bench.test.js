@@ -60,20 +60,7 @@ function watchFirstPaint(kept) {
     const KEY = 'orva.panel.css';
     if (kept === null) window.localStorage.removeItem(KEY);
     else window.localStorage.setItem(KEY, kept);
-    // Counts the sheet's compilations: one on a first start, none when the kept sheet is taken.
-    const marks = { compiled: 0 };
-    let less;
-    Object.defineProperty(window, 'less', { configurable: true, get: () => less, set: (value) => {
-        less = value;
-        if (value && typeof value.render === 'function' && !value.render.counted) {
-            const render = value.render;
-            value.render = function () {
-                marks.compiled++;
-                return render.apply(this, arguments);
-            };
-            value.render.counted = true;
-        }
-    } });
+    const marks = {};
     document.addEventListener('DOMContentLoaded', () => { marks.scripts = performance.now(); });
     const sheet = new MutationObserver(() => {
         if (document.readyState !== 'loading' && !document.getElementById('styleInit')) {
@@ -118,6 +105,9 @@ async function startOnce(store, kept, entries = 1000) {
             })();
         }));
         await panel.page.close();
+        // The sheet's compilations, one on a first start and none when the kept sheet is taken:
+        // the compiler reads the panel's sheet once more than the page does for its key.
+        marks.compiled = panel.requests.filter((u) => /orva:ui\/main\.less$/i.test(u)).length - 1;
         return { marks, sheet };
     } finally {
         await started.close();

@@ -187,13 +187,33 @@ function bridgeStub(state) {
     }
 }
 
+// How often each named function of lib.js has run since the page began, read from the browser's
+// count of every function's calls (which it keeps from the page's start when asked for here).
+async function countLibraryRuns(page) {
+    const session = await page.context().newCDPSession(page);
+    await session.send('Profiler.enable');
+    await session.send('Profiler.startPreciseCoverage', { callCount: true, detailed: false });
+    const runs = {};
+    return async () => {
+        // Each taking counts the calls since the one before.
+        const { result } = await session.send('Profiler.takePreciseCoverage');
+        for (const script of result.filter((s) => /ui\/js\/lib\.js$/i.test(s.url))) {
+            for (const f of script.functions.filter((f) => f.functionName)) {
+                runs[f.functionName] = (runs[f.functionName] || 0) + f.ranges[0].count;
+            }
+        }
+        return Object.assign({}, runs);
+    };
+}
+
 // A new page routed through the page scheme, its dialogs accepted and logged, on the fixed clock
 // unless fixture.clock is false; fixture.viewport and fixture.initScript (run before the page's
-// scripts) as given.
+// scripts) as given; with fixture.libraryRuns, libraryRuns() gives countLibraryRuns' counts.
 async function newPage(context, fixture = {}) {
     const page = await context.newPage();
     const dialogs = [];
     const requests = [];
+    const libraryRuns = fixture.libraryRuns ? await countLibraryRuns(page) : null;
     page.on('dialog', (dialog) => {
         dialogs.push(dialog.message());
         dialog.accept().catch(() => {});
@@ -215,7 +235,7 @@ async function newPage(context, fixture = {}) {
     }
     if (fixture.initScript) await page.addInitScript(fixture.initScript);
     await page.route('**/*', router(fixture, requests));
-    return { page, dialogs, requests };
+    return { page, dialogs, requests, libraryRuns };
 }
 
 const DEFAULT_CONFIG = {
@@ -228,9 +248,9 @@ const DEFAULT_CONFIG = {
 // page configuration), lang, cacheKey, saveReply, replies (bridge replies by "category command"
 // or "category command a"), debug (binds the developer function), theme, localFiles (the
 // "$local/" files by path), viewport, clock, waitVisible, initScript (run before the page's
-// scripts) }.
+// scripts), libraryRuns }.
 async function openPanel(context, fixture = {}) {
-    const { page, dialogs, requests } = await newPage(context, fixture);
+    const { page, dialogs, requests, libraryRuns } = await newPage(context, fixture);
     const jdb = fixture.jdb === undefined ? '' : fixture.jdb;
     const table = bridgeTable();
     const replies = fixture.replies || {};
@@ -274,6 +294,7 @@ async function openPanel(context, fixture = {}) {
         page,
         dialogs,
         requests,
+        libraryRuns,
         pageErrors,
         calls: () => page.evaluate(() => window.__bridge.calls),
         saved: () => page.evaluate(() => window.__bridge.state.jdb),

@@ -101,7 +101,7 @@ Fn.o.loadCss = function (config) {
         var source = '@import "file:orva:ui/main.less";\n' +
             (themeText === undefined ? '@import "' + themeUrl + '";\n' : themeText + '\n') + tail;
         try {
-            loadLess().render(source, LESS_OPTIONS).then(function (output) {
+            less.render(source, LESS_OPTIONS).then(function (output) {
                 if (serial === cssSerial) {
                     installCss(output.css);
                 }
@@ -124,7 +124,7 @@ Fn.o.loadCss = function (config) {
             compile('', undefined);
             return;
         }
-        var key = loadLess.version + '\n' + texts.main + '\n/* theme */\n' +
+        var key = LESS_VERSION + '\n' + texts.main + '\n/* theme */\n' +
             texts.theme + '\n/* rules */\n' + tail;
         var css = cachedCss(key);
         if (css !== null) {
