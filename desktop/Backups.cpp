@@ -19,8 +19,8 @@ namespace {
 constexpr char kAutoBackupTimerText[] = "{CF204375-341E-413F-A1DD-DBC24AC32EB8}";
 constexpr UINT kAutoBackupIntervalMs = 600000;
 constexpr int kPartSize = 50;
-// Names tried for a damaged data file within one second before giving up.
-constexpr int kDamagedNameAttempts = 100;
+// Names tried for a kept data file within one second before giving up.
+constexpr int kKeptNameAttempts = 100;
 
 UINT_PTR AutoBackupTimerId()
 {
@@ -112,6 +112,26 @@ private:
     HCRYPTHASH hash_ = 0;
 };
 
+// The data file kept for `why` under the first free name of this second by `keep(data, kept)`,
+// which never replaces a file; the name it was kept under, empty when it could not be kept.
+template <typename Keep>
+std::string KeepJdb(std::string_view why, Keep keep)
+{
+    const std::string& data = State().dataFilePath;
+    const std::string stamp = FormatDateTime(std::nullopt, "yyyyMMdd-", "hhmmss", true);
+    for (int attempt = 1; attempt <= kKeptNameAttempts; ++attempt) {
+        const std::string kept = KeptDataPath(data, why, stamp, attempt);
+        if (PathExists(kept))
+            continue;
+        if (keep(data, kept))
+            return kept;
+        // Not for want of a free name: the file cannot be kept at all.
+        if (!PathExists(kept))
+            return {};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string FileCreationTime(const std::string& path)
@@ -152,19 +172,16 @@ void BackupJdb(CreationTimeSource creationTime)
 
 std::string KeepDamagedJdb()
 {
-    const std::string& data = State().dataFilePath;
-    const std::string stamp = FormatDateTime(std::nullopt, "yyyyMMdd-", "hhmmss", true);
-    for (int attempt = 1; attempt <= kDamagedNameAttempts; ++attempt) {
-        const std::string kept = DamagedDataPath(data, stamp, attempt);
-        if (PathExists(kept))
-            continue;
-        if (Sys().MoveFileNoReplace(data, kept))
-            return kept;
-        // Not for want of a free name: the file cannot be moved at all.
-        if (!PathExists(kept))
-            return {};
-    }
-    return {};
+    return KeepJdb("damaged", [](const std::string& data, const std::string& kept) {
+        return Sys().MoveFileNoReplace(data, kept);
+    });
+}
+
+std::string KeepDoubtedJdb()
+{
+    return KeepJdb("doubted", [](const std::string& data, const std::string& kept) {
+        return CopyFileW(ToWide(data).c_str(), ToWide(kept).c_str(), TRUE) != FALSE;
+    });
 }
 
 void PruneBackups(const std::string& folder, CreationTimeSource creationTime)
