@@ -374,9 +374,12 @@ std::vector<bool> RowRuns(const std::vector<Point>& points)
     return inRun;
 }
 
-}  // namespace
+struct Score {
+    double sum = 0;
+    std::size_t counted = 0;
+};
 
-double TextPlausibility(std::u16string_view reading)
+Score ScoreOf(std::u16string_view reading)
 {
     const std::vector<Point> points = PointsOf(reading);
     const std::vector<bool> rowRuns = RowRuns(points);
@@ -399,5 +402,35 @@ double TextPlausibility(std::u16string_view reading)
         }
         ++i;
     }
-    return counted ? sum / static_cast<double>(counted) : 100;
+    return {sum, counted};
+}
+
+// The first piece of a long text to weigh alone: up to its last ASCII blank within reach, which
+// no word, run or neighbour crosses; a text without one for so long is cut where it stands, but
+// not inside a surrogate pair.
+std::size_t PieceLength(std::u16string_view text)
+{
+    constexpr std::size_t kReach = 1 << 14;
+    if (text.size() <= kReach)
+        return text.size();
+    const std::size_t blank = text.substr(0, kReach).find_last_of(u" \t\r\n");
+    if (blank != std::u16string_view::npos)
+        return blank + 1;
+    return text[kReach - 1] >= 0xD800 && text[kReach - 1] <= 0xDBFF ? kReach - 1 : kReach;
+}
+
+}  // namespace
+
+// Weighed a piece at a time, so that a long text takes little room.
+double TextPlausibility(std::u16string_view reading)
+{
+    Score total;
+    while (!reading.empty()) {
+        const std::size_t length = PieceLength(reading);
+        const Score piece = ScoreOf(reading.substr(0, length));
+        total.sum += piece.sum;
+        total.counted += piece.counted;
+        reading.remove_prefix(length);
+    }
+    return total.counted ? total.sum / static_cast<double>(total.counted) : 100;
 }

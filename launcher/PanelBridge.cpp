@@ -122,13 +122,15 @@ ScriptValue SaveData(PageCall& call)
                                                text.size()));
 }
 
-// In the page's own UTF-16: a file in UTF-8 or UTF-16 may hold what code page 936 cannot.
+// In the page's own UTF-16: a file in UTF-8 or UTF-16 may hold what code page 936 cannot. A
+// file larger than any store is not read: the page keeps it aside as one it cannot read.
 ScriptValue LoadData(PageCall& call)
 {
+    constexpr std::uint64_t kLargestDataFile = 1ull << 26;
     const std::string& path = State().dataFilePath;
     Globals().doubtedDataFile.clear();
     ByteArray bytes;
-    if (!fileseam::ReadWholeFile(codepage::ToUtf16(path), bytes))
+    if (!fileseam::ReadWholeFile(codepage::ToUtf16(path), bytes, kLargestDataFile))
         return PathExists(path) ? Answer(call, UnreadableDataReply()) : Answer(call, std::string());
     const DataLoad load = DataLoadReply({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (load.doubtful)

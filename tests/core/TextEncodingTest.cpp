@@ -332,4 +332,18 @@ TEST(TextPlausibility, WeighsTheCharactersWhereTheyStand)
     EXPECT_LT(TextPlausibility(std::u16string(1, u'\xD800')), 0);
 }
 
+// A long text is weighed a piece at a time, to the same measure.
+TEST(TextPlausibility, WeighsALongTextAsItsParts)
+{
+    const std::u16string line = u"Caf\u00e9 \u5e38\u7528 \u041f\u03b1\r\n";
+    std::u16string text;
+    while (text.size() < 100000)
+        text += line;
+    EXPECT_DOUBLE_EQ(TextPlausibility(text), TextPlausibility(line));
+    std::u16string unbroken;
+    while (unbroken.size() < 100000)
+        unbroken += u"\U0001F600";
+    EXPECT_EQ(TextPlausibility(unbroken), TextPlausibility(u"\U0001F600"));
+}
+
 }  // namespace

@@ -374,6 +374,22 @@ TEST_F(PanelBridge, AFileThatCannotBeReadIsAnsweredAsWhyAndStaysWhenItCannotBeMo
     EXPECT_FALSE(FileExists(folder + "JDB.damaged-20210630-143005.json"));
 }
 
+// A gigabyte, of which only the start is written: larger than any store, it is not read.
+TEST_F(PanelBridge, AFileLargerThanAnyStoreIsAnsweredAsUnreadable)
+{
+    CreatePanel();
+    WriteBytes(folder + "JDB.json", "{\"CI\":1001}");
+    const HANDLE file = CreateFileW(ToWide(folder + "JDB.json").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 1ll << 30;
+    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+    ExpectText(Send({"JDB", "load"}), "\"the data file cannot be read\"");
+    DeleteFileW(ToWide(folder + "JDB.json").c_str());
+}
+
 struct DragCase {
     const char* locked;
     bool buttonDown;
