@@ -129,6 +129,31 @@ std::u16string ReadGuessedText(std::string_view bytes, const TextEncodingGuess& 
     return codepage::ToUtf16(text, codepage::kGbk);
 }
 
+std::optional<std::string> WriteInEncoding(std::u16string_view text, TextEncoding encoding, unsigned otherCodePage)
+{
+    std::string bytes;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return codepage::FromUtf16(text, codepage::kUtf8);
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian:
+        for (char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += encoding == TextEncoding::Utf16BigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    case TextEncoding::OtherCodePage:
+    case TextEncoding::Gbk:
+    case TextEncoding::Neither:
+        break;
+    }
+    const unsigned codePage = encoding == TextEncoding::OtherCodePage ? otherCodePage : codepage::kGbk;
+    bytes = codepage::FromUtf16(text, codePage);
+    if (codepage::ToUtf16(bytes, codePage) != text)
+        return std::nullopt;
+    return bytes;
+}
+
 bool GbkIsWellFormed(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size(); ++at) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ TextEncodingGuess GuessTextEncoding(std::string_view bytes, unsigned otherCodePa
 // U+FFFD (UTF-8, UTF-16) or what the code page makes of them. Text of neither encoding is read
 // as 936.
 std::u16string ReadGuessedText(std::string_view bytes, const TextEncodingGuess& guess, unsigned otherCodePage = 0);
+
+// The text in the encoding, without a mark: what a writer of a file in that encoding adds;
+// nothing when the encoding cannot hold every character. Neither is 936.
+std::optional<std::string> WriteInEncoding(std::u16string_view text, TextEncoding encoding, unsigned otherCodePage = 0);
 
 // Whether every byte belongs to a character of code page 936: a byte up to 0x80 alone, or a
 // lead byte 0x81-0xFE with a second byte 0x40-0x7E or 0x80-0xFE.

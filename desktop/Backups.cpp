@@ -5,6 +5,7 @@
 #include "app/SystemApi.h"
 #include "app/WideText.h"
 #include "core/FileSeam.h"
+#include "core/KeptFile.h"
 #include "core/SmallRoutines.h"
 #include "desktop/BackupRules.h"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr char kAutoBackupTimerText[] = "{CF204375-341E-413F-A1DD-DBC24AC32EB8}";
 constexpr UINT kAutoBackupIntervalMs = 600000;
 constexpr int kPartSize = 50;
-// Names tried for a kept data file within one second before giving up.
-constexpr int kKeptNameAttempts = 100;
 
 UINT_PTR AutoBackupTimerId()
 {
@@ -112,24 +111,12 @@ private:
     HCRYPTHASH hash_ = 0;
 };
 
-// The data file kept for `why` under the first free name of this second by `keep(data, kept)`,
-// which never replaces a file; the name it was kept under, empty when it could not be kept.
+// The data file kept for `why` under the first free name of this second (KeptFilePath).
 template <typename Keep>
 std::string KeepJdb(std::string_view why, Keep keep)
 {
-    const std::string& data = State().dataFilePath;
-    const std::string stamp = FormatDateTime(std::nullopt, "yyyyMMdd-", "hhmmss", true);
-    for (int attempt = 1; attempt <= kKeptNameAttempts; ++attempt) {
-        const std::string kept = KeptDataPath(data, why, stamp, attempt);
-        if (PathExists(kept))
-            continue;
-        if (keep(data, kept))
-            return kept;
-        // Not for want of a free name: the file cannot be kept at all.
-        if (!PathExists(kept))
-            return {};
-    }
-    return {};
+    return KeepUnderFreeName(State().dataFilePath, why, FormatDateTime(std::nullopt, "yyyyMMdd-", "hhmmss", true), keep,
+                             [](const std::string& path) { return PathExists(path); });
 }
 
 }  // namespace
