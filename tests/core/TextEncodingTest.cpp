@@ -1,8 +1,9 @@
 // The encoding of outside texts, scored on a table of real texts: every name and value of the
 // table as an editor writes it (UTF-8 with and without the mark, UTF-16 with the mark) and, where
 // code page 936 holds it, as the program and its earlier versions wrote it; each bare, inside a
-// data file and inside a settings file read on a system of code page 936 and of 1252; and data
-// files of many Chinese names with one name of another script.
+// data file and inside a settings file read on a system of code page 936 and of 1252; data files
+// of every text of a language and of one to fifty Chinese names; and data files of many Chinese
+// names with one name of another script.
 #include "core/TextEncoding.h"
 
 #include "core/CodePage.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,28 @@ std::vector<TableCase> TableCases(const std::vector<RealText>& texts)
                                  Written::Gbk, system});
             }
         }
+    }
+    // A data file of every text of a language, and the program's stores of the first one to
+    // fifty Chinese names.
+    std::map<std::string, std::vector<std::string>> byLanguage;
+    for (const RealText& real : texts)
+        byLanguage[real.language].push_back(real.utf8);
+    for (const auto& [language, names] : byLanguage) {
+        const std::string name = "[" + language + "] every text in a data file";
+        AddEditorCases(cases, name, Store(names));
+        std::vector<std::string> held;
+        for (const std::string& text : names) {
+            if (Gbk(Utf16(text)))
+                held.push_back(text);
+        }
+        if (!held.empty())
+            cases.push_back({name + ", those 936 holds in 936", *Gbk(Utf16(Store(held))), Utf16(Store(held)), Written::Gbk, 0});
+    }
+    const std::vector<std::string>& chinese = byLanguage["zh-Hans"];
+    for (std::size_t count = 1; count <= std::min<std::size_t>(50, chinese.size()); ++count) {
+        const std::string store = Store({chinese.begin(), chinese.begin() + static_cast<std::ptrdiff_t>(count)});
+        cases.push_back({"the first " + std::to_string(count) + " Chinese names in a data file in 936", *Gbk(Utf16(store)),
+                         Utf16(store), Written::Gbk, 0});
     }
     // One unusual name among many Chinese ones, as an editor and as the program writes them.
     for (const RealText& real : texts) {
