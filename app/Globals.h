@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // In the order they are built.
 struct LauncherGlobals {
@@ -71,6 +72,8 @@ struct LauncherGlobals {
     HHOOK mouseHookHandle = nullptr;
     std::uint64_t taskbarClickTick = 0;
     std::int32_t runCounter = 0;
+    // The data file last loaded with a reading in doubt, until a copy of it is kept.
+    std::string doubtedDataFile;
 
     // The settings window's previous procedure and its key capture.
     WNDPROC settingsOldWndProc = nullptr;

@@ -3,6 +3,8 @@
 // after the settings page saves.
 #pragma once
 
+#include "app/ConfigRecord.h"
+
 #include <windows.h>
 
 #include <string>
@@ -10,6 +12,8 @@
 
 // The stored value with "#br#" turned back into line feeds; the default when the key is missing.
 std::string ReadCfg(std::string_view key, std::string_view defaultText);
+// Reads of the settings as the file stands now, the file read once for all of them.
+CfgReader CfgSnapshotReader();
 // Refuses keys that are empty, "null", "undefined" or not made of [A-Za-z0-9_], and values that
 // could not read back as written (EncodeCfgValue); line breaks are stored as "#br#". The
 // write's success.

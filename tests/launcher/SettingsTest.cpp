@@ -61,6 +61,34 @@ TEST_F(Settings, AFileInTheProgramsCodePageReadsAsWritten)
     EXPECT_EQ(ReadCfg("soList", ""), Gbk("一\n二"));
 }
 
+// An editor's UTF-8 without its mark, on every code page: Chinese names beside a lone accented
+// letter, Hebrew and Vietnamese are read in UTF-8 as a whole, and a save rewrites its own line.
+TEST_F(Settings, AnEditorsUtf8WithoutAMarkLoadsAsWritten)
+{
+    const std::string before = "[cfg]\r\nwinName=我的面板\r\nsoList=百度|百度一下|false|ico|https://www.baidu.com/s?wd=#br#"
+                               "À propos|שלום|false|ico|https://example.com/?q=\r\nwinTop=0\r\ntheme=Tiếng Việt.less\r\n";
+    WriteBytes(folder + "cfg.ini", before);
+    LoadConfig();
+    EXPECT_EQ(Config().winName, Gbk("我的面板"));
+    EXPECT_EQ(Config().soList.substr(0, Gbk("百度|百度一下|").size()), Gbk("百度|百度一下|"));
+    ASSERT_TRUE(WriteCfg("winTop", "1"));
+    std::string after = before;
+    after.replace(after.find("winTop=0"), 8, "winTop=1");
+    EXPECT_EQ(FileText(folder + "cfg.ini"), after);
+}
+
+// One read of the file serves a whole settings load.
+TEST_F(Settings, ASnapshotReaderReadsTheFileOnce)
+{
+    SetCfg("winName", "first");
+    const CfgReader read = CfgSnapshotReader();
+    SetCfg("winName", "second");
+    SetCfg("soList", "a#br#b");
+    EXPECT_EQ(read("winName", ""), "first");
+    EXPECT_EQ(read("soList", "none"), "none");
+    EXPECT_EQ(CfgSnapshotReader()("soList", ""), "a\nb");
+}
+
 class SettingsUnicodeFile : public LauncherFixture, public ::testing::WithParamInterface<const char*> {};
 
 // Read whole on every code page; a setting the page changes rewrites its own value only, and
