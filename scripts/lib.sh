@@ -197,16 +197,19 @@ start_wine() {
 # clone_prefix TEMPLATE PREFIX: PREFIX made anew as a copy of the Wine prefix TEMPLATE whose
 # program files (.dll, .exe, .drv and .nls files, nearly all of a prefix's size) are hard links
 # to the template's, which Wine only ever reads; every other file, the registry and INI files
-# among them, is a copy of its own. Programs running in the template meanwhile may make or remove
-# a file or two; a clone that misses its registry or system folder is a failure.
+# among them, is a copy of its own and never a link, not even for a moment: the template's server
+# writes a registry file that has a second link into that file in place instead of replacing it
+# whole, so a clone copying it meanwhile could get part of it. Programs running in the template
+# meanwhile may make or remove a file or two; a clone that misses its registry or system folder
+# is a failure.
 clone_prefix() {
     local template=$1 prefix=$2
+    local programs=( \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.nls' \) )
     rm -rf "$prefix" && mkdir -p "$prefix" || return 1
-    cp -al "$template/." "$prefix/" 2>/dev/null
-    (cd "$template" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.nls' \) -print0) |
-        while IFS= read -r -d '' file; do
-            cp -p --remove-destination "$template/$file" "$prefix/$file" 2>/dev/null
-        done
+    (cd "$template" && find . -type d -print0) | (cd "$prefix" && xargs -0 mkdir -p) || return 1
+    (cd "$template" && find . -type f "${programs[@]}" -print0 | xargs -0 -r cp -l --parents -t "$prefix") 2>/dev/null
+    (cd "$template" && find . ! -type d ! \( -type f "${programs[@]}" \) -print0 |
+        xargs -0 -r cp -P -p --parents -t "$prefix") 2>/dev/null
     [ -f "$prefix/system.reg" ] && [ -f "$prefix/user.reg" ] && [ -d "$prefix/drive_c/windows/system32" ]
 }
 
