@@ -82,7 +82,7 @@ set(LAUNCHER_TEST_SCRATCH ${CMAKE_BINARY_DIR}/scratch)
 file(MAKE_DIRECTORY ${LAUNCHER_TEST_SCRATCH})
 
 if(LAUNCHER_TARGET STREQUAL "win32" AND LAUNCHER_BUILD_TESTS)
-  # The 32-bit test programs run in 32-bit Wine under qemu-i386, which needs our preload
+  # Where the 32-bit test programs run in 32-bit Wine under qemu-i386, Wine needs our preload
   # library (the scripts hand it to the emulator): a host library, so a project of its own.
   include(ExternalProject)
   set(_emu32_dir ${CMAKE_BINARY_DIR}/emu32)

@@ -12,7 +12,7 @@ WINE64=/usr/lib/wine/wine64
 WINE32=/usr/lib/wine/wine
 # Debian keeps wineserver in Wine's own folder, off the PATH.
 WINESERVER=/usr/lib/wine/wineserver
-# Built by the win32 tree: what 32-bit Wine needs to run under qemu-i386 (emu32/).
+# Built by the win32 tree: what 32-bit Wine needs to run under qemu-i386 (emu32/), where it does.
 EMU32_PRELOAD=$BUILD/win32/emu32/libemu32preload.so
 BINFMT=/proc/sys/fs/binfmt_misc
 
@@ -57,9 +57,10 @@ ensure_locale() {
     fi
 }
 
-# This machine cannot start 32-bit x86 code itself; qemu-i386-static can, once binfmt_misc hands
-# such programs to it (flag F: the emulator is opened now, so it also serves other mount
-# namespaces). Registered only when a 32-bit program does not start already.
+# A kernel that cannot start 32-bit x86 code itself hands such programs to qemu-i386-static once
+# binfmt_misc is told to (flag F: the emulator is opened now, so it also serves other mount
+# namespaces). Registered only when a 32-bit program does not start already: where the kernel
+# runs 32-bit code, as on these machines, it runs natively.
 ensure_i386_exec() {
     "$WINE32" --version >/dev/null 2>&1 && return 0
     if [ ! -e "$BINFMT/register" ]; then
