@@ -388,6 +388,23 @@ protected:
     {
         ClickAt(window, Middle(window, session, selector));
     }
+    // The expression's text once it equals `expected` with the pointer put at the point and
+    // resting there, else its last text after the wait. A pointer at rest moves by a pixel now
+    // and then: Wine can take it for gone from a window for a moment, which takes a hover away
+    // until it moves again.
+    std::string PointerRestsUntil(POINT at, const std::string& expression, const std::string& expected)
+    {
+        SetCursorPos(at.x, at.y);
+        int polls = 0;
+        std::string text;
+        Within(kStartWait, [&] {
+            if (++polls % 50 == 0)
+                SetCursorPos(at.x + (polls / 50) % 2, at.y);
+            return (text = Page(expression)) == expected;
+        });
+        return text;
+    }
+
     // The middle of the element in the window's client area.
     POINT Middle(HWND window, const std::string& session, const std::string& selector)
     {
@@ -870,13 +887,13 @@ TEST_F(EndToEnd, AnItemsTipGoesWhenThePointerLeavesThePanel)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const RECT item = OnScreen("#listIcon .list-icon-item[data-id=\"1000\"]");
-    SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('.itemTip').length", "1"), "1") << "no tip over the item";
+    const POINT over{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ASSERT_EQ(PointerRestsUntil(over, "document.querySelectorAll('.itemTip').length", "1"), "1") << "no tip over the item";
     RECT panel{};
     GetWindowRect(panel_, &panel);
     const bool right = panel.right + 40 < GetSystemMetrics(SM_CXSCREEN);
-    SetCursorPos(right ? panel.right + 40 : panel.left - 40, panel.top + 40);
-    EXPECT_EQ(client_.Becomes(session_, "document.querySelectorAll('.itemTip, #listIcon .hover').length", "0"), "0")
+    const POINT away{right ? panel.right + 40 : panel.left - 40, panel.top + 40};
+    EXPECT_EQ(PointerRestsUntil(away, "document.querySelectorAll('.itemTip, #listIcon .hover').length", "0"), "0")
         << "the tip or the item's mark stayed";
 }
 
