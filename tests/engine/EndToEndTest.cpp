@@ -289,12 +289,12 @@ protected:
             CloseHandle(process_.hProcess);
             CloseHandle(process_.hThread);
         }
-        // The browser drops an ended program's pages with its connection. The next case takes
-        // none of them in any event; what is left is closed here, so that no page of a program
-        // long gone keeps the browser busy.
-        if (!context_.empty() && !Within(kShortWait, [this] { return !client_.ContextOpen(context_); })) {
-            std::printf("the ended program's pages were still open after %lld s: closed by the test\n",
-                        static_cast<long long>(kShortWait.count()));
+        // The browser drops an ended program's pages with its connection, but Wine's server now
+        // and then keeps the sockets of a terminated program open for as long as it runs, and
+        // with them the pages, which the browser goes on drawing. The next case takes none of
+        // them in any event; they are closed here.
+        if (!context_.empty() && !Within(std::chrono::seconds(2), [this] { return !client_.ContextOpen(context_); })) {
+            std::printf("the ended program's pages were still open: closed by the test\n");
             client_.DisposeContext(context_);
         }
         CloseHandle(go_);
@@ -638,6 +638,9 @@ long long ProcessorMs(HANDLE process)
 // half times the slowest. The icons are the probe program's, which Wine's shell makes in some
 // tens of milliseconds each. A group click shows its group within a second.
 constexpr auto kAtOnce = std::chrono::milliseconds(1000);
+constexpr auto kHundredIcons = std::chrono::seconds(60);
+constexpr auto kScreenOfIcons = std::chrono::seconds(60);
+
 // "At once" holds for the best of a few tries: a fault that makes a click or a hide wait makes
 // every try wait, while a moment of load on the machine slows one of them.
 constexpr int kTries = 3;
@@ -658,8 +661,6 @@ public:
 private:
     std::vector<long long> all_;
 };
-constexpr auto kHundredIcons = std::chrono::seconds(60);
-constexpr auto kScreenOfIcons = std::chrono::seconds(60);
 
 // A click must not wait behind the icon requests of thousands of items, which the program makes
 // one after another for minutes: each try clicks once the program is making icons again.
