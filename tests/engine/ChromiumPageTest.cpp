@@ -427,7 +427,8 @@ TEST_F(ChromiumPage, ALongAnswerOfABoundFunctionReachesThePageWholeAndSoon)
         LengthAndHash(LongAnswer()));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::printf("the long answer reached the page in %lld ms\n", static_cast<long long>(took.count()));
-    // Six megabytes of UTF-16 on a loaded machine: the bound is far above what it takes.
+    // Six megabytes of UTF-16. Set from measurement: 1.1 s on two cores shared with 6 busy loops,
+    // 1.5 s with 16; the bound is over six times that.
     EXPECT_LT(took, std::chrono::seconds(10));
 }
 

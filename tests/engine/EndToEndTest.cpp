@@ -636,7 +636,11 @@ long long ProcessorMs(HANDLE process)
 // other builds and tests: at a load average of 11 all 100 icons came in 4.9 to 9.8 s and a
 // screen's in 2.7 to 9.5 s; at 27, in 21.6 s and 16.5 to 24.5 s. The bounds are about two and a
 // half times the slowest. The icons are the probe program's, which Wine's shell makes in some
-// tens of milliseconds each. A group click shows its group within a second.
+// tens of milliseconds each.
+// A group click shows its group within a second, on the best of kTries. Measured on two cores
+// shared with 6 and with 16 busy loops: the best tries took 149-179 ms in the page and 149-347 ms
+// on the screen for the 5000-item group, 54-71 ms for a hide and 32-37 ms for a switch back; the
+// slowest single tries, 962 ms, are what the best of several keeps out.
 constexpr auto kAtOnce = std::chrono::milliseconds(1000);
 constexpr auto kHundredIcons = std::chrono::seconds(60);
 constexpr auto kScreenOfIcons = std::chrono::seconds(60);
@@ -924,7 +928,8 @@ TEST_F(EndToEnd, AnOptionPickedWithTheMouseFromASettingsDropDownLandsInTheSettin
 TEST_F(EndToEnd, ThePanelLeavesTheScreenAtOnceWhenItsCloseButtonOrItsHotKeyHidesIt)
 {
     // Set from measurement, from the window hidden to the bare screen: while Wine waited for a
-    // window manager, over 2 s; without that wait, 76-482 ms on two cores loaded twentyfold.
+    // window manager, over 2 s; without that wait, 76-482 ms on two cores loaded twentyfold, and
+    // at most 59 ms on the best of kTries on two cores shared with 16 busy loops.
     // The time from the click or key to the window hidden is the thread's input, bounded by the
     // click test above; both are printed.
     constexpr auto kOffScreen = std::chrono::milliseconds(1000);
