@@ -12,7 +12,7 @@ WINE64=/usr/lib/wine/wine64
 WINE32=/usr/lib/wine/wine
 # Debian keeps wineserver in Wine's own folder, off the PATH.
 WINESERVER=/usr/lib/wine/wineserver
-# Built by the win32 tree: what 32-bit Wine needs to run under qemu-i386 (emu32/).
+# Built by the win32 tree: what 32-bit Wine needs to run under qemu-i386 (emu32/), where it does.
 EMU32_PRELOAD=$BUILD/win32/emu32/libemu32preload.so
 BINFMT=/proc/sys/fs/binfmt_misc
 
@@ -57,9 +57,10 @@ ensure_locale() {
     fi
 }
 
-# This machine cannot start 32-bit x86 code itself; qemu-i386-static can, once binfmt_misc hands
-# such programs to it (flag F: the emulator is opened now, so it also serves other mount
-# namespaces). Registered only when a 32-bit program does not start already.
+# A kernel that cannot start 32-bit x86 code itself hands such programs to qemu-i386-static once
+# binfmt_misc is told to (flag F: the emulator is opened now, so it also serves other mount
+# namespaces). Registered only when a 32-bit program does not start already: where the kernel
+# runs 32-bit code, as on these machines, it runs natively.
 ensure_i386_exec() {
     "$WINE32" --version >/dev/null 2>&1 && return 0
     if [ ! -e "$BINFMT/register" ]; then
@@ -197,16 +198,19 @@ start_wine() {
 # clone_prefix TEMPLATE PREFIX: PREFIX made anew as a copy of the Wine prefix TEMPLATE whose
 # program files (.dll, .exe, .drv and .nls files, nearly all of a prefix's size) are hard links
 # to the template's, which Wine only ever reads; every other file, the registry and INI files
-# among them, is a copy of its own. Programs running in the template meanwhile may make or remove
-# a file or two; a clone that misses its registry or system folder is a failure.
+# among them, is a copy of its own and never a link, not even for a moment: the template's server
+# writes a registry file that has a second link into that file in place instead of replacing it
+# whole, so a clone copying it meanwhile could get part of it. Programs running in the template
+# meanwhile may make or remove a file or two; a clone that misses its registry or system folder
+# is a failure.
 clone_prefix() {
     local template=$1 prefix=$2
+    local programs=( \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.nls' \) )
     rm -rf "$prefix" && mkdir -p "$prefix" || return 1
-    cp -al "$template/." "$prefix/" 2>/dev/null
-    (cd "$template" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.nls' \) -print0) |
-        while IFS= read -r -d '' file; do
-            cp -p --remove-destination "$template/$file" "$prefix/$file" 2>/dev/null
-        done
+    (cd "$template" && find . -type d -print0) | (cd "$prefix" && xargs -0 mkdir -p) || return 1
+    (cd "$template" && find . -type f "${programs[@]}" -print0 | xargs -0 -r cp -l --parents -t "$prefix") 2>/dev/null
+    (cd "$template" && find . ! -type d ! \( -type f "${programs[@]}" \) -print0 |
+        xargs -0 -r cp -P -p --parents -t "$prefix") 2>/dev/null
     [ -f "$prefix/system.reg" ] && [ -f "$prefix/user.reg" ] && [ -d "$prefix/drive_c/windows/system32" ]
 }
 

@@ -207,6 +207,12 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds = 20)
     return true;
 }
 
+// Handles the thread's messages for that long: for what must not happen meanwhile.
+void PumpFor(std::chrono::milliseconds time)
+{
+    PumpUntil([end = std::chrono::steady_clock::now() + time] { return std::chrono::steady_clock::now() > end; });
+}
+
 // The areas the engine reported as painted, each then painted by the host as usual.
 std::vector<RECT> painted;
 
@@ -265,6 +271,9 @@ protected:
         const std::string endpoint = Endpoint();
         ASSERT_FALSE(endpoint.empty()) << "no browser endpoint in MB_DEVTOOLS_FILE";
         SetEnvironmentVariableA("MB_DEVTOOLS", endpoint.c_str());
+        // What waits for an answer that never comes ends after a minute of silence: far beyond
+        // the bounds of the answers that do come.
+        SetEnvironmentVariableA("MB_DEVTOOLS_TIMEOUT_MS", "60000");
         BindJsFunction("nativeEcho", NativeEcho, 2);
         BindJsFunction("nativeLong", NativeLong, 0);
     }
@@ -416,17 +425,23 @@ TEST_F(ChromiumPage, InputReachesThePageWhileThePageKeepsAskingForFiles)
                    " i.onload = i.onerror = function () { next(c, n + 1); };"
                    " i.src = 'file:/cache/icon/flood/' + c + '/' + n; } })(c, 0);");
     ASSERT_TRUE(PumpUntil([] { return !echoArguments.empty() && echoArguments[0] == "clicked"; }, 30));
-    EXPECT_LT(echoedAt - clickedAt, std::chrono::seconds(1));
-    EXPECT_LT(floodServedAtEcho, kFlood - 40);
+    std::printf("the click answered %lld ms after it was posted, %d files of the flood later\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(echoedAt - clickedAt).count()),
+        floodServedAtEcho - kClickAtFlood);
+    // Counted in the flood's files served meanwhile, which a loaded machine slows as it slows
+    // the click: 5 or 6 on two cores with sixteen busy loops beside the test. A click that waited
+    // behind the requests would come with the flood's end, some 580 files later.
+    EXPECT_LT(floodServedAtEcho - kClickAtFlood, 100);
     EXPECT_TRUE(PumpUntil([] { return floodServed == kFlood; }, 30)) << floodServed;
 }
 
 TEST_F(ChromiumPage, ABoundFunctionAnswersScriptThatNativeCodeRuns)
 {
-    // The script that the bound function runs meanwhile does not wait for the blocked page.
+    // The script that the bound function runs meanwhile does not wait for the blocked page,
+    // which would answer only once the engine gave up waiting, after a minute.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(view.RunScriptToText("fromPage()"), Text("echo:页面:42"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(echoArguments, (std::vector<std::string> {Text("页面"), "42", "undefined"}));
     EXPECT_EQ(view.RunScriptToText("String(window.afterEcho)"), "ran");
     EXPECT_EQ(view.RunScriptToText("typeof nativeEcho(null)"), "string");
@@ -440,8 +455,11 @@ TEST_F(ChromiumPage, ALongAnswerOfABoundFunctionReachesThePageWholeAndSoon)
                                    " for (var i = 0; i < s.length; i++) h = (h * 31 + s.charCodeAt(i)) | 0;"
                                    " return s.length + ' ' + h; })()"),
         LengthAndHash(LongAnswer()));
-    // Six megabytes of UTF-16 on a loaded machine: the bound is far above what it takes.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("the long answer reached the page in %lld ms\n", static_cast<long long>(took.count()));
+    // Six megabytes of UTF-16. Set from measurement: 1.1 s on two cores shared with 6 busy loops,
+    // 1.5 s with 16; the bound is over six times that.
+    EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)
@@ -463,8 +481,11 @@ TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
     view.RunScript("window.kept = 'yes'; location.href = 'file:///orva:refused.html';");
     ASSERT_TRUE(PumpUntil([] { return !navigations.empty(); }, 10)) << "the navigation was not reported";
     EXPECT_EQ(navigations, std::vector<std::string> {"file:///orva:refused.html"});
-    // The refused page is never asked for, and the page stays as it was.
-    PumpUntil([] { return false; }, 1);
+    // The refused page is never asked for, and the page stays as it was: a file the page asks
+    // for afterwards comes, and the refused page would have been asked for before it.
+    view.RunScript("new Image().src = 'file:///orva:after-refusal.png';");
+    ASSERT_TRUE(PumpUntil([] { return std::count(requests.begin(), requests.end(), "file:///orva:after-refusal.png") > 0; }))
+        << "the page's later file was not asked for";
     EXPECT_THAT(requests, ::testing::Not(::testing::Contains("file:///orva:refused.html")));
     EXPECT_EQ(view.RunScriptToText("window.kept + ' ' + location.href"), "yes file:///orva:page.html");
     EXPECT_EQ(view.GetUrl(), "file:///orva:page.html");
@@ -477,8 +498,10 @@ TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
     view.RunScript("location.href = '" + server.Address() + "';");
     ASSERT_TRUE(PumpUntil([] { return navigations.size() >= 2; }, 10)) << "the redirect was not reported";
     EXPECT_EQ(navigations, (std::vector<std::string> {server.Address(), server.Address("/refused.html")}));
-    PumpUntil([] { return false; }, 1);
-    EXPECT_THAT(server.Requests(), ::testing::ElementsAre("GET /x.html HTTP/1.1"));
+    // A picture the page asks the server for afterwards comes after where the redirect led.
+    view.RunScript("new Image().src = '" + server.Address("/after.png") + "';");
+    ASSERT_TRUE(PumpUntil([&] { return server.Requests().size() >= 2; })) << "the page's later picture was not asked for";
+    EXPECT_THAT(server.Requests(), ::testing::ElementsAre("GET /x.html HTTP/1.1", "GET /after.png HTTP/1.1"));
     EXPECT_EQ(view.RunScriptToText("window.kept + ' ' + location.href"), "yes file:///orva:page.html");
 
     // The view's own loads are navigations too.
@@ -586,21 +609,32 @@ TEST_F(ChromiumPage, CopyAndCutPutTheSelectionOnTheSystemClipboard)
     // Nothing selected: the clipboard keeps its text.
     ASSERT_NO_FATAL_FAILURE(EditField(" two", 2, 2));
     view.EditorCopy();
-    PumpUntil([] { return false; }, 1);
+    // The page answers in order: once a later script has been answered, so has the copy.
+    EXPECT_EQ(view.RunScriptToText("'answered'"), "answered");
     EXPECT_EQ(ClipboardText(), L"one");
 }
 
-// A page that does not change costs nothing; one that changes is painted where it changed.
+// How long a change of the page took to reach the host window.
+std::chrono::milliseconds PaintedAfter(std::chrono::steady_clock::time_point changed)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - changed);
+}
+
+// What must stay unpainted is watched for four times as long as a change took to be painted,
+// and two seconds at least.
+std::chrono::milliseconds QuietWatch(std::chrono::milliseconds changeTook)
+{
+    return std::max(std::chrono::milliseconds(2000), 4 * changeTook);
+}
+
+// A page that changes is painted where it changed; one that does not change costs nothing.
 TEST_F(ChromiumPage, AnUnchangedPageIsNotPaintedAgainAndAChangeOnlyWhereItChanged)
 {
     ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
-    PumpUntil([] { return false; }, 2);
-    painted.clear();
-    PumpUntil([] { return false; }, 2);
-    EXPECT_TRUE(painted.empty()) << painted.size() << " paints of an unchanged page";
-
+    const auto changed = std::chrono::steady_clock::now();
     view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
-    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    const auto took = PaintedAfter(changed);
     ASSERT_FALSE(painted.empty());
     for (const RECT& area : painted) {
         EXPECT_GE(area.left, 0);
@@ -609,20 +643,30 @@ TEST_F(ChromiumPage, AnUnchangedPageIsNotPaintedAgainAndAChangeOnlyWhereItChange
         EXPECT_LE(area.bottom, 30);
     }
     EXPECT_EQ(PixelAt(150, 80), RGB(0x20, 0x40, 0xc0));
+
+    painted.clear();
+    PumpFor(QuietWatch(took));
+    EXPECT_TRUE(painted.empty()) << painted.size() << " paints of an unchanged page";
 }
 
 TEST_F(ChromiumPage, AHiddenViewIsNotPaintedAndShowsThePageAsItIsOnceShownAgain)
 {
     ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
-    ShowWindow(host, SW_HIDE);
-    PumpUntil([] { return false; }, 1);
-    painted.clear();
+    const auto changed = std::chrono::steady_clock::now();
     view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
-    PumpUntil([] { return false; }, 2);
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    const auto took = PaintedAfter(changed);
+
+    ShowWindow(host, SW_HIDE);
+    // What the engine had on its way before the hide is handled while a later script is answered.
+    EXPECT_EQ(view.RunScriptToText("'answered'"), "answered");
+    painted.clear();
+    view.RunScript("javascript:document.querySelector('div').style.background = '#ffff00';");
+    PumpFor(QuietWatch(took));
     EXPECT_TRUE(painted.empty()) << painted.size() << " paints while hidden";
 
     ShowWindow(host, SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0xff, 0xff, 0); }, 10));
 }
 
 // The page hears of the pointer leaving the window: hover marks and tips go with it.

@@ -69,14 +69,35 @@ protected:
     }
     static int Centred(int screen, int size) { return std::max(0, CentredOffset(screen, size)); }
 
-    // The timer's tick, let through.
-    static void LetTimersRun()
+    int Reloads() const { return static_cast<int>(Engine("wkeRunJSW javascript:loadCfg();").size()); }
+
+    // Handles messages until the page has been told to reload its settings that many times in
+    // all, or gives up after a bound far beyond a timer's tick on a loaded machine.
+    bool ReloadsReach(int count) const
     {
-        Sleep(30);
-        PumpMessages();
+        const ULONGLONG end = GetTickCount64() + 30000;
+        while (Reloads() < count && GetTickCount64() < end) {
+            Sleep(1);
+            PumpMessages();
+        }
+        return Reloads() >= count;
     }
 
-    int Reloads() const { return static_cast<int>(Engine("wkeRunJSW javascript:loadCfg();").size()); }
+    // Handles messages until a timer of the test's own, due at once, has ticked: any other timer
+    // of the thread due at once has ticked by then too.
+    static void LetDueTimersRun()
+    {
+        witnessTicked_ = false;
+        const UINT_PTR witness = SetTimer(nullptr, 0, 1, OnWitnessTick);
+        const ULONGLONG end = GetTickCount64() + 30000;
+        while (!witnessTicked_ && GetTickCount64() < end) {
+            Sleep(1);
+            PumpMessages();
+        }
+        KillTimer(nullptr, witness);
+    }
+    static void CALLBACK OnWitnessTick(HWND, UINT, UINT_PTR, DWORD) { witnessTicked_ = true; }
+    static inline bool witnessTicked_ = false;
 };
 
 TEST_F(SettingsWindow, OpensAsATopmostToolWindowWithItsPageAndFunctions)
@@ -173,12 +194,12 @@ TEST_F(SettingsWindow, ThreeSavesInOneBurstGiveOneReload)
     Send({"cfg", "save", "edgeHide", "1"});
     Send({"cfg", "save", "theme", "dark.less"});
     EXPECT_EQ(Reloads(), 0);
-    LetTimersRun();
+    EXPECT_TRUE(ReloadsReach(1));
     EXPECT_EQ(Reloads(), 1);
     EXPECT_EQ(StoredCfg("winTop"), "0");
     EXPECT_EQ(StoredCfg("theme"), "dark.less");
     EXPECT_EQ(Config().edgeHide, 1);
-    LetTimersRun();
+    LetDueTimersRun();
     EXPECT_EQ(Reloads(), 1);
 }
 
@@ -234,7 +255,7 @@ TEST_P(SettingsRefusedSave, WritesNothingAnswersFalseAndStillReloads)
     EXPECT_EQ(reply.kind, kMbBoolean);
     EXPECT_EQ(reply.text, "false");
     EXPECT_EQ(FileText(folder + "cfg.ini"), before);
-    LetTimersRun();
+    EXPECT_TRUE(ReloadsReach(1));
     EXPECT_EQ(Reloads(), 1);
 }
 
@@ -266,8 +287,7 @@ TEST_F(SettingsWindow, TheDeveloperModeIsStoredAsWrittenAndOnlyOneIsOn)
         const int reloads = Reloads();
         WriteCfg("debug", value);
         ScheduleConfigReload();
-        for (int i = 0; i < 100 && Reloads() == reloads; ++i)
-            LetTimersRun();
+        ReloadsReach(reloads + 1);
     };
     for (const char* value : {"2", "1;x", "", "true", "1 ", "01", "0"}) {
         save("1");
