@@ -507,6 +507,10 @@ protected:
         EXPECT_EQ(ReadReport(kStartWait).arguments, std::vector<std::wstring>{L"witness"}) << what;
     }
 
+    // Icons the page asked for before a witness of its own are made by the time the witness's
+    // is, since the program makes them one after another in the order asked for; none of these is.
+    void ExpectNoIconMadeBeforeAWitness(std::initializer_list<const char*> icons);
+
     static PageClient client_;
     fs::path folder_;
     PROCESS_INFORMATION process_{};
@@ -1071,6 +1075,16 @@ std::string ProbeIconAddress(const fs::path& folder, const std::string& token, c
            folder.generic_string() + "/RunProbe.exe|/";
 }
 
+void EndToEnd::ExpectNoIconMadeBeforeAWitness(std::initializer_list<const char*> icons)
+{
+    const fs::path cache = folder_ / "cache" / "icon";
+    const std::string witness = ProbeIconAddress(folder_, Page("cfg.addressToken"), "4299");
+    Page("(function () { window.witnessIcon = new Image(); witnessIcon.src = '" + witness + "'; })()");
+    ASSERT_TRUE(Within(kStartWait, [&] { return fs::exists(cache / "4299.png"); })) << "the witness's icon was never made";
+    for (const char* icon : icons)
+        EXPECT_FALSE(fs::exists(cache / icon)) << icon;
+}
+
 // A theme dropped into skin\ and chosen: its colour applies, while its url() to the icon and
 // local picture routes and to a network path makes no icon, and its imports and pictures of
 // another host or of a local file are never asked for.
@@ -1096,11 +1110,18 @@ TEST_F(EndToEnd, AThemesAddressesMakeNoIconAndReachNoHostWhileItsStyleApplies)
     EXPECT_EQ(client_.Becomes(session_, primary, "rgb(18, 52, 86)"), "rgb(18, 52, 86)");
     EXPECT_EQ(client_.Becomes(session_, "getComputedStyle(document.body).backgroundImage.indexOf('4242') >= 0", "true"),
               "true");
-    // The page's own icons are made, the theme's never, however long they are given.
+    // The page's own icons are made, the theme's never: the same addresses asked for again have
+    // their answers, which the page scheme gives alike to whatever asks, and a later icon of the
+    // page's own is made.
     EXPECT_TRUE(Within(kStartWait, [&] { return fs::exists(folder_ / "cache" / "icon" / "1000.png"); }));
-    Sleep(2000);
-    for (const char* icon : {"4242.png", "4243.png", "4244.png"})
-        EXPECT_FALSE(fs::exists(folder_ / "cache" / "icon" / icon)) << icon;
+    rig::ProtocolMessage addresses;
+    addresses.SetText("a[0]", ProbeIconAddress(folder_, "", "4242"))
+        .SetText("a[1]", "file:/cache/icon/k||4243||//127.0.0.1/share/a.exe|/")
+        .SetText("a[2]", ProbeIconAddress(folder_, std::string(32, '0'), "4244"));
+    Page("(function () { window.themeAnswers = 0; (" + addresses.ToJson() + ").a.forEach(function (address) {"
+         " var i = new Image(); i.onload = i.onerror = function () { themeAnswers++; }; i.src = address; }); })()");
+    EXPECT_EQ(client_.Becomes(session_, "themeAnswers", "3"), "3") << "the theme's icon addresses were not all answered";
+    ExpectNoIconMadeBeforeAWitness({"4242.png", "4243.png", "4244.png"});
     EXPECT_THAT(server.Requests(), ::testing::IsEmpty());
     EXPECT_EQ(Page("document.getElementById('themeStyle').textContent.indexOf('@import')"), "-1");
 }
@@ -1155,9 +1176,7 @@ TEST_F(EndToEnd, APageScriptGetsPicturesOnlyAtThePagesOwnAddressesAndRunsNoneAsS
         else
             EXPECT_EQ(bytes, read.read) << read.address;
     }
-    Sleep(1000);
-    for (const char* icon : {"4245.png", "4246.png"})
-        EXPECT_FALSE(fs::exists(folder_ / "cache" / "icon" / icon)) << icon;
+    ExpectNoIconMadeBeforeAWitness({"4245.png", "4246.png"});
 
     const std::string scripts[] = {
         "file:/$local/" + token + "/" + folder + "/evil.png/",
