@@ -231,10 +231,19 @@ PageRoute RouteLocalPicture(std::string_view rest)
     return LocalPicture{Utf8ToText(file.c_str())};
 }
 
+// The path after the first "orva:" anywhere in the text, or nothing. The engine resolves the
+// pages' "file:orva:..." against the page's own address, which may hold a folder before the
+// scheme ("file:///C:/dir/orva:ui/main.js").
+std::string_view SchemePath(std::string_view text)
+{
+    const std::size_t at = text.find(kSchemePrefix);
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at + kSchemePrefix.size());
+}
+
 // The path after the scheme at the address's start, or nothing. The pages write
 // "file:orva:..." and the style compiler joins such imports to the page's address, so
-// "file:///file:orva:..." reaches us too.
-std::string_view SchemePath(std::string_view text)
+// "file:///file:orva:..." names a page too.
+std::string_view LeadingSchemePath(std::string_view text)
 {
     if (text.starts_with(kFileWord))
         text.remove_prefix(kFileWord.size());
@@ -266,7 +275,7 @@ PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settin
 
 ProgramPage PageOfAddress(std::string_view url)
 {
-    const std::string key = AsciiLower(SchemePath(WithoutFilePrefix(url)));
+    const std::string key = AsciiLower(LeadingSchemePath(WithoutFilePrefix(url)));
     if (key == kPanelPageKey)
         return ProgramPage::Panel;
     if (key == kSettingsPageKey)

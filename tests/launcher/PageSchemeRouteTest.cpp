@@ -66,11 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///orva:ui/main.js?x", "engine"},
                       RouteCase{"file:///orva:ui/other.js", "engine"},
                       RouteCase{"file:///orva:", "engine"},
-                      // The scheme is the address's own start, never found further in.
-                      RouteCase{"file:///x/orva:index.html", "engine"},
-                      RouteCase{"https://example.com/orva:index.html", "engine"},
-                      RouteCase{"file:///x/file:orva:index.html", "engine"},
-                      RouteCase{"file:///file:file:orva:index.html", "engine"},
+                      // The scheme anywhere in the address: the engine puts a folder before it
+                      // when it loads a page or joins a page's file to the page's address.
+                      RouteCase{"file:///C:/Orva/orva:ui/main.js", "embedded ui/main.js"},
+                      RouteCase{"file:///C:/Orva/orva:set.html", "embedded set.html"},
+                      RouteCase{"C:\\Orva\\orva:Index.html", "embedded index.html"},
+                      RouteCase{"file:///x/orva:index.html", "embedded index.html"},
+                      RouteCase{"https://example.com/orva:index.html", "embedded index.html"},
+                      RouteCase{"file:///x/file:orva:index.html", "embedded index.html"},
+                      RouteCase{"file:///file:file:orva:index.html", "embedded index.html"},
+                      // Its first occurrence, in its own spelling.
+                      RouteCase{"file:///x/orva:orva:index.html", "engine"},
                       RouteCase{"file:///ORVA:index.html", "engine"}));
 
 INSTANTIATE_TEST_SUITE_P(
