@@ -273,12 +273,45 @@ PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settin
     return LeaveToEngine{};
 }
 
-ProgramPage PageOfAddress(std::string_view url)
+namespace {
+
+ProgramPage PageNamed(std::string_view name)
 {
-    const std::string key = AsciiLower(LeadingSchemePath(WithoutFilePrefix(url)));
+    const std::string key = AsciiLower(name);
     if (key == kPanelPageKey)
         return ProgramPage::Panel;
     if (key == kSettingsPageKey)
         return ProgramPage::Settings;
     return ProgramPage::None;
+}
+
+// The page right after the folder (both with "\" between names), or none.
+ProgramPage PageInFolder(std::string_view path, std::string_view folder)
+{
+    if (folder.empty() || !StartsWithAnyCase(path, folder))
+        return ProgramPage::None;
+    path.remove_prefix(folder.size());
+    return path.starts_with(kSchemePrefix) ? PageNamed(path.substr(kSchemePrefix.size())) : ProgramPage::None;
+}
+
+ProgramPage PageInFolders(std::string_view path, const PageFolders& folders)
+{
+    const ProgramPage page = PageInFolder(path, folders.program);
+    return page != ProgramPage::None ? page : PageInFolder(path, folders.current);
+}
+
+}  // namespace
+
+ProgramPage PageOfAddress(std::string_view url, const PageFolders& folders)
+{
+    if (const std::string_view path = LeadingSchemePath(WithoutFilePrefix(url)); !path.empty())
+        return PageNamed(path);
+    if (const ProgramPage page = PageInFolders(url, folders); page != ProgramPage::None)
+        return page;
+    if (!StartsWithAnyCase(url, kFilePrefix))
+        return ProgramPage::None;
+    std::string path = PercentDecode(url.substr(kFilePrefix.size()));
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return PageInFolders(path, folders);
 }

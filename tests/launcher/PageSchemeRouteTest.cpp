@@ -179,9 +179,12 @@ std::ostream& operator<<(std::ostream& out, const PageCase& c)
 
 class PageAddresses : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(PageAddresses, NameOnlyTheProgramsPagesInTheRoutersForms)
+// The program's folder and the current directory, as the engine may put them before a page.
+constexpr PageFolders kPageFolders{"C:\\Orva\\", "D:\\Work \u4e2d\\"};
+
+TEST_P(PageAddresses, NameOnlyTheProgramsPagesInTheEnginesForms)
 {
-    EXPECT_EQ(PageOfAddress(GetParam().url), GetParam().page);
+    EXPECT_EQ(PageOfAddress(GetParam().url, kPageFolders), GetParam().page);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +203,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"file:///orva:index.html/", ProgramPage::None},
                       PageCase{"file:///orva:", ProgramPage::None},
                       PageCase{"", ProgramPage::None},
-                      // The scheme only at the address's start, and in its own spelling.
+                      // A load's text with a folder before the name, and the address made of it.
+                      PageCase{"C:\\Orva\\orva:set.html", ProgramPage::Settings},
+                      PageCase{"c:\\orva\\orva:Index.html", ProgramPage::Panel},
+                      PageCase{"file:///C:/Orva/orva:set.html", ProgramPage::Settings},
+                      PageCase{"file:///D:/Work%20%E4%B8%AD/orva:Index.html", ProgramPage::Panel},
+                      PageCase{"D:\\Work \u4e2d\\orva:index.html", ProgramPage::Panel},
+                      PageCase{"file:///C:/Orva/orva:set.html?x", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/orva:set.html%3Fx", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/x/orva:set.html", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/x/../orva:set.html", ProgramPage::None},
+                      PageCase{"file:///C:/Other/orva:set.html", ProgramPage::None},
+                      PageCase{"C:\\Other\\orva:Index.html", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/orva:ui/set.js", ProgramPage::None},
+                      PageCase{"http://127.0.0.1:1/C:/Orva/orva:set.html", ProgramPage::None},
+                      PageCase{"blob:file:///C:/Orva/orva:set.html", ProgramPage::None},
+                      PageCase{"data:text/html,file:///orva:Index.html", ProgramPage::None},
+                      // The scheme only at the address's start or after a folder, and in its own
+                      // spelling.
                       PageCase{"file:///ORVA:index.html", ProgramPage::None},
                       PageCase{"file:///x/orva:index.html", ProgramPage::None},
                       PageCase{"http://127.0.0.1:1/orva:index.html", ProgramPage::None},

@@ -62,7 +62,8 @@ TEST_F(PageSchemeRequests, ThePanelsFirstAddressIsAnsweredWithTheEmbeddedPage)
     PumpMessages();
     EngineJob* job = mbtestLastJob();
     ASSERT_NE(job, nullptr);
-    EXPECT_STREQ(mbtestJobUrl(job), "file:///orva:Index.html");
+    // The engine's form of the first address: the folder it puts before the page's name.
+    EXPECT_THAT(mbtestJobUrl(job), ::testing::EndsWith("/orva:Index.html"));
     EXPECT_EQ(mbtestJobAnswer(job), 1);
     int size = 0;
     const void* data = mbtestJobData(job, &size);
