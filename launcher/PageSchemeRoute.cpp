@@ -96,14 +96,14 @@ int HexValue(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// Escapes decoded once; "%00" and a "%" without two hex digits stay as written, so a part never
-// holds a NUL that would cut a path short.
-std::string PercentDecode(std::string_view text)
+// Escapes of the marker and two hex digits decoded once; an escape of 0 and a marker without
+// two hex digits stay as written, so a part never holds a NUL that would cut a path short.
+std::string DecodeEscapes(std::string_view text, char marker)
 {
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const int high = text[at] == '%' && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
+        const int high = text[at] == marker && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
         const int low = high >= 0 ? HexValue(text[at + 2]) : -1;
         if (low >= 0 && (high | low) != 0) {
             decoded += static_cast<char>(high * 16 + low);
@@ -115,10 +115,23 @@ std::string PercentDecode(std::string_view text)
     return decoded;
 }
 
-// A part of an address as program text: its escapes decoded once, then UTF-8 to code page 936.
+std::string PercentDecode(std::string_view text)
+{
+    return DecodeEscapes(text, '%');
+}
+
+// A part of a page-made address as UTF-8. The pages write a byte as "~" and two hex digits and
+// never a "%", so the engine's one decoding, done by some builds and not others, changes
+// nothing; escapes the engine itself added are decoded first.
+std::string AddressText(std::string_view part)
+{
+    return DecodeEscapes(PercentDecode(part), '~');
+}
+
+// A part of an address as program text: UTF-8 to code page 936.
 std::string AddressPart(std::string_view part)
 {
-    return Utf8ToText(PercentDecode(part).c_str());
+    return Utf8ToText(AddressText(part).c_str());
 }
 
 bool IsDeviceName(std::string_view component)
@@ -223,7 +236,7 @@ PageRoute RouteLocalPicture(std::string_view rest)
 {
     if (!rest.empty())
         rest.remove_suffix(1);  // the page ends these addresses with "/"
-    std::string file = PercentDecode(rest);
+    std::string file = AddressText(rest);
     for (char& c : file)
         c = c == '/' ? '\\' : c;
     if (!IsLocalPicturePath(file))

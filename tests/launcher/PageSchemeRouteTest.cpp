@@ -244,6 +244,29 @@ TEST(PageRouting, AddressPartsArriveWholeWithSpacesAndChineseCharacters)
               "icon [k] [1001] [" + Gbk("D:/工具/a.exe|D:/i.ico,0") + "]");
 }
 
+TEST(PageRouting, AddressesThePagesWriteReadTheSameWhetherOrNotTheEngineDecodedThemOnce)
+{
+    // The pages write every byte but letters, digits and "/:|-_" as "~" and two hex digits, so
+    // an address holds no "%" and one decoding by the engine leaves it as it was.
+    const PageRouteSettings settings{false, kFolder, ""};
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||1007||C:/~25DB2HOME~25/a~2541~23~2Eexe|D:/"
+                                        "~252546~2Eico~2C0/",
+                                        settings)),
+              "icon [k] [1007] [C:/%DB2HOME%/a%41#.exe|D:/%2546.ico,0]");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||0||C:/a~7Eb/notepad~2Eexe|/", settings)),
+              "icon [k] [0] [C:/a~b/notepad.exe|]");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||1001||D:/~E5~B7~A5~E5~85~B7/a~2Eexe|/", settings)),
+              "icon [k] [1001] [" + Gbk("D:/工具/a.exe|") + "]");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/~E5~9B~BE~20~E7~89~87/~E6~A0~87~2Epng/", settings)),
+              "local " + Gbk("C:\\图 片\\标.png"));
+    // A "|" the engine escaped arrives decoded or not; either reads the same.
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k%7C%7C0%7C%7CC:/a~2Eexe%7C/", settings)),
+              "icon [k] [0] [C:/a.exe|]");
+    // No escape decodes to a NUL or to a "/" that would climb out of a folder.
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/x/a~2Epng~00~2Etxt/", settings)), "empty");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/x/~2E~2E/Orva/a~2Epng/", settings)), "empty");
+}
+
 TEST(PageRouting, ATrailByteThatLooksLikeABackslashKeepsAThemeNameBare)
 {
     // "乗" is 81 5C in code page 936.

@@ -53,15 +53,15 @@ async function launch() {
     };
 }
 
-// The page's address router, by the program's rule: "orva:" (or "file:orva:") at the start
-// after "file:///" gives paths from the embedded files, "skin/" the theme,
+// The page's address router, by the program's rule: "orva:" anywhere after "file:///" gives
+// paths from the embedded files, "skin/" the theme,
 // "cache/icon/" and "images/" pictures; anything else is refused.
 function router(fixture, requests) {
     return async (route) => {
         const url = route.request().url();
         requests.push(url);
         let text = url.slice(0, 8).toLowerCase() === 'file:///' ? url.slice(8) : url;
-        const scheme = /^(?:file:)?orva:(.+)$/.exec(text);
+        const scheme = /orva:(.+)$/.exec(text);
         if (scheme) {
             const p = scheme[1];
             if (/^skin\//i.test(p)) {

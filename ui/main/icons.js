@@ -1,7 +1,8 @@
 // Item icons: their addresses and cache keys, and their loading, a few at a time and those in
 // view first, as their entries come into the document.
 
-var ICON_ADDRESS_HEAD = 'file:/cache/icon/';
+// Absolute, so that the engine joins it to no folder of the page's own address.
+var ICON_ADDRESS_HEAD = 'file:///cache/icon/';
 
 Fn.c.MemoryCacheKey = function (id, renew) {
     if (renew || !itemIconSuffix[id]) {
@@ -20,7 +21,7 @@ Fn.o.getItemIconPath = function (cid, id, renew, noCache, escape, specOnly) {
     var ico = item.ico ? String(item.ico) : '';
     var spec = u.indexOf('URL:') === 0 ? 'URL:|' + ico : u + '|' + ico;
     var text = specOnly ? spec : ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, renew) + '||' +
-        (noCache ? '0' : id) + '||' + spec.replace(/\\/g, '/') + '/';
+        (noCache ? '0' : id) + '||' + addressText(spec.replace(/\\/g, '/')) + '/';
     return escape === false ? text : enUri(jsonEscape(text));
 };
 
@@ -68,7 +69,7 @@ function settleIcon(el) {
 
 function showMadeIcon(el, address) {
     settleIcon(el);
-    showIcon(el, address.replace(/\./g, '%46'));
+    showIcon(el, address);
 }
 
 // Without a picture the entry shows the placeholder of an icon element without one.
@@ -137,7 +138,7 @@ function askIcon(load) {
         }
         // Otherwise its making goes on: the load waits for the notice.
     };
-    image.src = load.address.replace(/\./g, '%46').replace(/\\(['"])/g, '$1');
+    image.src = load.address.replace(/\\(['"])/g, '$1');
 }
 
 function askAgain(loads, address) {
