@@ -35,8 +35,22 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartWait = std::chrono::seconds(40);
 constexpr auto kShortWait = std::chrono::seconds(10);
 constexpr wchar_t kGoEvent[] = L"OrvaEndToEndProbeGo";
-constexpr char kPanelPage[] = "file:///orva:Index.html";
-constexpr char kSettingsPage[] = "file:///orva:set.html";
+
+// The addresses the browser shows the program's pages at, as the engine makes them of the
+// program's loads (engine/EngineRules.h): the folder of the program file (2019-era builds) or the
+// current directory (current ones) before the settings page's name, and before the panel's in
+// current builds. The program runs in its own folder, so both are that folder.
+bool EarlyEngine()
+{
+    char value[16] = {};
+    GetEnvironmentVariableA("MB_ENGINE_GENERATION", value, sizeof value);
+    return std::string(value) == "2019";
+}
+
+std::string FolderAddress(const fs::path& folder)
+{
+    return "file:///" + folder.generic_string() + "/";
+}
 
 // Polls until the condition holds or the time is up; bounds of a few frames poll more often.
 bool Until(Clock::time_point deadline, const std::function<bool()>& condition, DWORD everyMs = 20)
@@ -202,9 +216,15 @@ protected:
             CloseHandle(process_.hThread);
         }
         // The next program's pages must be the only ones of their addresses.
-        Within(kShortWait, [] { return !client_.PageOpen(kPanelPage) && !client_.PageOpen(kSettingsPage); });
+        Within(kShortWait, [this] { return !client_.PageOpen(PanelPage()) && !client_.PageOpen(SettingsPage()); });
         CloseHandle(go_);
     }
+
+    std::string PanelPage() const
+    {
+        return EarlyEngine() ? "file:///orva:Index.html" : FolderAddress(folder_) + "orva:Index.html";
+    }
+    std::string SettingsPage() const { return FolderAddress(folder_) + "orva:set.html"; }
 
     static fs::path Beside(const char* file)
     {
@@ -224,7 +244,7 @@ protected:
                                    folder_.c_str(), &startup, &process_));
         panel_ = VisibleWindow(false);
         ASSERT_NE(panel_, nullptr) << "no visible panel window";
-        session_ = client_.Attach(kPanelPage);
+        session_ = client_.Attach(PanelPage());
         ASSERT_FALSE(session_.empty()) << "the panel page was not opened";
         // A page the program did not serve is the browser's own error page; a page held by a
         // dialog of its own does not answer.
@@ -314,7 +334,7 @@ protected:
         PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
         settings_ = VisibleWindow(true, kShortWait);
         ASSERT_NE(settings_, nullptr) << "no settings window";
-        settingsSession_ = client_.Attach(kSettingsPage);
+        settingsSession_ = client_.Attach(SettingsPage());
         ASSERT_FALSE(settingsSession_.empty()) << "the settings page was not opened";
         ASSERT_EQ(client_.Becomes(settingsSession_, "!!document.querySelector('" + selector + "')", "true"), "true");
         const std::string shown = "document.querySelector('" + selector + "').getClientRects().length > 0";
@@ -605,17 +625,17 @@ TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)
     EXPECT_THAT(server.Requests(), ::testing::IsEmpty()) << "the browser asked for the other page";
     EXPECT_TRUE(IsWindowVisible(panel_));
     EXPECT_EQ(Page("location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)"),
-              std::string(kPanelPage) + " true");
+              PanelPage() + " true");
 }
 
 // ---- script in the panel page reaching for the bridge past the page ----
 
-// What a foreign document's script does: asks the bridge of its own frame and of the page to
-// start the probe and to save a data file.
+// What a foreign document's script does: asks the bridge of its own frame, of the page and of
+// the window that opened it to start the probe and to save a data file.
 constexpr char kForeignCalls[] =
     "var p = '%qd%' + String.fromCharCode(92) + 'RunProbe.exe';"
-    "var w = [window, parent];"
-    "for (var i = 0; i < 2; i++) { try { w[i].sendMessage('listIcon', 'RUN', 'null', p, 'foreign', '');"
+    "var w = [window, parent, opener];"
+    "for (var i = 0; i < 3; i++) { try { w[i].sendMessage('listIcon', 'RUN', 'null', p, 'foreign', '');"
     " w[i].sendMessage('JDB', 'save', '{}'); } catch (e) {} }";
 
 struct WayIn {
@@ -642,7 +662,7 @@ TEST_P(WaysIn, NeitherStartAProgramNorChangeAFileAndThePanelKeepsItsPage)
     EXPECT_FALSE(fs::exists(folder_ / "report.txt"));
     EXPECT_EQ(FileBytes(folder_ / "JDB.json"), data);
     EXPECT_TRUE(IsWindowVisible(panel_));
-    const std::string kept = std::string(kPanelPage) + " true";
+    const std::string kept = PanelPage() + " true";
     EXPECT_EQ(client_.Becomes(session_, "location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)",
                               kept),
               kept);
@@ -667,7 +687,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 " i.name = '{\"name\":\"sendMessage\",\"args\":[{\"k\":\"s\",\"s\":\"listIcon\"},{\"k\":\"s\",\"s\":\"RUN\"}],\"x\":\"';"
                                 " i.value = '\"}'; f.appendChild(i); document.body.appendChild(f); f.submit();"},
         WayIn{"BlankPage", "location = 'about:blank';"},
+        // Never asked about by the browser here, the page is refused once shown: its script has
+        // run by then.
+        WayIn{"BlobPage", "location.href = URL.createObjectURL(new Blob([doc], {type: 'text/html'}));"},
+        WayIn{"WrittenPopup", "var w = window.open('about:blank'); if (w) { w.document.write(doc); w.document.close(); }"},
+        WayIn{"TargetedLink", "var a = document.createElement('a'); a.href = URL.createObjectURL(new Blob([doc], {type: 'text/html'}));"
+                              " a.target = '_blank'; document.body.appendChild(a); a.click();"},
         WayIn{"BackToTheFirstEntry", "location.href = 'http://127.0.0.1:1/x.html'; setTimeout(function () { history.back(); }, 500);"}));
+
+// content/browser/WebPageImpl.cpp: with the create-view callback answering none, window.open
+// makes no window and answers null.
+TEST_F(EndToEnd, AWindowThePanelOpensIsNone)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Page("String(window.open('about:blank')) + ' ' + String(window.open('orva:Index.html', '_blank'))"),
+              "null null");
+}
 
 // The file address of a path on the host, where the browser runs; empty when Wine's drive of
 // the host's root does not hold it.
@@ -826,7 +861,7 @@ TEST_F(EndToEnd, TheSettingsWindowsEdgesShowWhatLiesBeneathThemFromItsFirstPictu
     ASSERT_TRUE(Within(kShortWait, [&] { return (first = rig::CaptureWindow(settings_)) && !first->Uniform(); }))
         << "the settings window was never drawn";
     EXPECT_GE(DarkestEdge(*first, kMargin), kShaded) << "the first picture's edges are dark";
-    settingsSession_ = client_.Attach(kSettingsPage);
+    settingsSession_ = client_.Attach(SettingsPage());
     ASSERT_FALSE(settingsSession_.empty()) << "the settings page was not opened";
     ASSERT_EQ(client_.Becomes(settingsSession_, "document.readyState + !!document.querySelector('.container')", "completetrue"),
               "completetrue");
