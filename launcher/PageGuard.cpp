@@ -2,10 +2,9 @@
 
 #include "app/Globals.h"
 #include "core/CodePage.h"
-#include "launcher/MainWindow.h"
+#include "launcher/PageAddresses.h"
 #include "launcher/PageSchemeRoute.h"
 #include "launcher/ScriptDialogs.h"
-#include "launcher/SettingsWindow.h"
 #include "webview/Engine.h"
 
 #include <string>
