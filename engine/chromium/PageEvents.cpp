@@ -201,6 +201,9 @@ std::map<UINT_PTR, EngineView*>& HoldTimers()
     return timers;
 }
 
+// How long the calls of a document the browser has not yet told of wait for its commit.
+constexpr UINT kCommitWaitMs = 2000;
+
 // No commit came for the document whose calls wait: it replaced the last one without one.
 void CALLBACK OnHoldOver(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -225,7 +228,7 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
         if (!view.heldCalls.empty() || (!document.empty() && document != view.document && !view.toldNewDocument)) {
             view.heldCalls.emplace_back(requestId, text);
             if (view.heldCalls.size() == 1)
-                HoldTimers()[SetTimer(nullptr, 0, 300, OnHoldOver)] = &view;
+                HoldTimers()[SetTimer(nullptr, 0, kCommitWaitMs, OnHoldOver)] = &view;
             return;
         }
         view.heldCalls.emplace_back(requestId, text);
