@@ -55,6 +55,15 @@ struct LauncherGlobals {
     PanelPollTick edgeShowTick{panelPollTimers, kEdgeShowPoll};
     IconObject trayIcon;
 
+    // What the panel's and the settings view hold besides their page (launcher/PageGuard.h).
+    struct PageDocuments {
+        int frameContexts = 0;   // of frames inside the page
+        bool committed = false;  // a main-frame document committed and has no context yet
+        bool foreign = false;    // the main frame holds a document that did not commit
+    };
+    PageDocuments panelDocuments;
+    PageDocuments settingsDocuments;
+
     // Plain state of the main window and the panel behaviour.
     ULONG_PTR gdiplusToken = 0;
     HANDLE instanceEvent = nullptr;

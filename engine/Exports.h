@@ -15,6 +15,7 @@ __declspec(dllexport) decltype(engine::jsStringW)::Signature jsStringW;
 __declspec(dllexport) decltype(engine::jsTrue)::Signature jsTrue;
 __declspec(dllexport) decltype(engine::jsFalse)::Signature jsFalse;
 __declspec(dllexport) decltype(engine::jsUndefined)::Signature jsUndefined;
+__declspec(dllexport) decltype(engine::jsGetWebView)::Signature jsGetWebView;
 __declspec(dllexport) decltype(engine::wkeCreateWebView)::Signature wkeCreateWebView;
 __declspec(dllexport) decltype(engine::wkeDestroyWebView)::Signature wkeDestroyWebView;
 __declspec(dllexport) decltype(engine::wkeSetHandle)::Signature wkeSetHandle;

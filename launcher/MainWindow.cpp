@@ -76,6 +76,10 @@ bool SetUpMainWebView(HWND window)
     view.OnPromptBox(OnPromptBox);
     view.OnLoadUrlBegin(LoadUrlBeginCallback);
     view.OnNavigation(OnPanelNavigation);
+    view.OnCreateView(RefuseNewWindow);
+    view.OnURLChanged2(OnPageCommitted);
+    view.OnDidCreateScriptContext(OnScriptContextMade);
+    view.OnWillReleaseScriptContext(OnScriptContextGone);
     return true;
 }
 

@@ -115,14 +115,14 @@ int HexValue(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// Escapes decoded once; "%00" and a "%" without two hex digits stay as written, so a part never
-// holds a NUL that would cut a path short.
-std::string PercentDecode(std::string_view text)
+// Escapes of the marker and two hex digits decoded once; an escape of 0 and a marker without
+// two hex digits stay as written, so a part never holds a NUL that would cut a path short.
+std::string DecodeEscapes(std::string_view text, char marker)
 {
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const int high = text[at] == '%' && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
+        const int high = text[at] == marker && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
         const int low = high >= 0 ? HexValue(text[at + 2]) : -1;
         if (low >= 0 && (high | low) != 0) {
             decoded += static_cast<char>(high * 16 + low);
@@ -134,10 +134,23 @@ std::string PercentDecode(std::string_view text)
     return decoded;
 }
 
-// A part of an address as program text: its escapes decoded once, then UTF-8 to code page 936.
+std::string PercentDecode(std::string_view text)
+{
+    return DecodeEscapes(text, '%');
+}
+
+// A part of a page-made address as UTF-8. The pages write a byte as "~" and two hex digits and
+// never a "%", so the engine's one decoding, done by some builds and not others, changes
+// nothing; escapes the engine itself added are decoded first.
+std::string AddressText(std::string_view part)
+{
+    return DecodeEscapes(PercentDecode(part), '~');
+}
+
+// A part of an address as program text: UTF-8 to code page 936.
 std::string AddressPart(std::string_view part)
 {
-    return Utf8ToText(PercentDecode(part).c_str());
+    return Utf8ToText(AddressText(part).c_str());
 }
 
 bool IsDeviceName(std::string_view component)
@@ -270,7 +283,7 @@ PageRoute RouteLocalPicture(std::string_view rest)
 {
     if (!rest.empty())
         rest.remove_suffix(1);  // the page ends these addresses with "/"
-    std::string file = PercentDecode(rest);
+    std::string file = AddressText(rest);
     for (char& c : file)
         c = c == '/' ? '\\' : c;
     if (!IsLocalPicturePath(file))
@@ -278,10 +291,19 @@ PageRoute RouteLocalPicture(std::string_view rest)
     return LocalPicture{Utf8ToText(file.c_str())};
 }
 
+// The path after the first "orva:" anywhere in the text, or nothing. The engine resolves the
+// pages' "file:orva:..." against the page's own address, which may hold a folder before the
+// scheme ("file:///C:/dir/orva:ui/main.js").
+std::string_view SchemePath(std::string_view text)
+{
+    const std::size_t at = text.find(kSchemePrefix);
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at + kSchemePrefix.size());
+}
+
 // The path after the scheme at the address's start, or nothing. The pages write
 // "file:orva:..." and the style compiler joins such imports to the page's address, so
-// "file:///file:orva:..." reaches us too.
-std::string_view SchemePath(std::string_view text)
+// "file:///file:orva:..." names a page too.
+std::string_view LeadingSchemePath(std::string_view text)
 {
     if (text.starts_with(kFileWord))
         text.remove_prefix(kFileWord.size());
@@ -345,12 +367,45 @@ std::string_view AnswerContentType(const PageRoute& route)
     return std::visit(type, route);
 }
 
-ProgramPage PageOfAddress(std::string_view url)
+namespace {
+
+ProgramPage PageNamed(std::string_view name)
 {
-    const std::string key = AsciiLower(SchemePath(WithoutFilePrefix(url)));
+    const std::string key = AsciiLower(name);
     if (key == kPanelPageKey)
         return ProgramPage::Panel;
     if (key == kSettingsPageKey)
         return ProgramPage::Settings;
     return ProgramPage::None;
+}
+
+// The page right after the folder (both with "\" between names), or none.
+ProgramPage PageInFolder(std::string_view path, std::string_view folder)
+{
+    if (folder.empty() || !StartsWithAnyCase(path, folder))
+        return ProgramPage::None;
+    path.remove_prefix(folder.size());
+    return path.starts_with(kSchemePrefix) ? PageNamed(path.substr(kSchemePrefix.size())) : ProgramPage::None;
+}
+
+ProgramPage PageInFolders(std::string_view path, const PageFolders& folders)
+{
+    const ProgramPage page = PageInFolder(path, folders.program);
+    return page != ProgramPage::None ? page : PageInFolder(path, folders.current);
+}
+
+}  // namespace
+
+ProgramPage PageOfAddress(std::string_view url, const PageFolders& folders)
+{
+    if (const std::string_view path = LeadingSchemePath(WithoutFilePrefix(url)); !path.empty())
+        return PageNamed(path);
+    if (const ProgramPage page = PageInFolders(url, folders); page != ProgramPage::None)
+        return page;
+    if (!StartsWithAnyCase(url, kFilePrefix))
+        return ProgramPage::None;
+    std::string path = PercentDecode(url.substr(kFilePrefix.size()));
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return PageInFolders(path, folders);
 }

@@ -64,6 +64,7 @@ inline Function<ScriptValue(ScriptState, const wchar_t*)> jsStringW{"jsStringW"}
 inline Function<ScriptValue()> jsTrue{"jsTrue"};
 inline Function<ScriptValue()> jsFalse{"jsFalse"};
 inline Function<ScriptValue()> jsUndefined{"jsUndefined"};
+inline Function<EngineView*(ScriptState)> jsGetWebView{"jsGetWebView"};
 
 // Views, input and painting.
 inline Function<EngineView*()> wkeCreateWebView{"wkeCreateWebView"};

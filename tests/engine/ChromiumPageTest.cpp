@@ -95,7 +95,7 @@ bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
         engine::wkeNetSetData(job, script.data(), static_cast<int>(script.size()));
         return true;
     }
-    const char* body = address == "file:///orva:page.html" ? kPage
+    const char* body = address == "orva:page.html" ? kPage
         : address == "file:///orva:ui/page.js"             ? kScript
                                                            : nullptr;
     if (body)
@@ -110,7 +110,7 @@ ScriptValue NativeEcho(ScriptState state)
     echoArguments.clear();
     for (int i = 0; i < 3; ++i)
         echoArguments.push_back(JsArgText(state, JsGetArg(state, i)));
-    // Script run while the page waits for this call runs once the call has answered.
+    // Script run while the page waits for this call runs before the call returns to the page.
     current->RunScript("window.afterEcho = 'ran';");
     return JsReturnText(state, "echo:" + echoArguments[0] + ":" + echoArguments[1]);
 }
@@ -292,7 +292,8 @@ protected:
         view.OnLoadUrlBegin(ServeFixture);
         view.OnTitleChanged(OnTitle);
         view.OnLoadingFinish(OnLoaded);
-        view.LoadUrl("file:///orva:page.html");
+        // An address without "file:": no generation of the engine puts a folder before it.
+        view.LoadUrl("orva:page.html");
         ASSERT_TRUE(PumpUntil([] { return loadResult != -1; })) << "the page did not load";
         ASSERT_EQ(loadResult, 0);
     }
@@ -381,7 +382,7 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
 {
     // Addresses reach the handler as the page wrote them, not as the browser escapes them.
     ASSERT_TRUE(PumpUntil([] { return requests.size() >= 3; }, 5));
-    EXPECT_EQ(requests[0], "file:///orva:page.html");
+    EXPECT_EQ(requests[0], "orva:page.html");
     EXPECT_THAT(requests,
         ::testing::IsSupersetOf(
             {"file:///orva:ui/page.js", "file:///cache/icon/k||0||C:/用户 a.png/"}));
@@ -390,7 +391,7 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
     EXPECT_TRUE(view.IsDocumentReady());
 
     loadResult = -1;
-    view.LoadUrl("file:///orva:missing.html");
+    view.LoadUrl("orva:missing.html");
     ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
     EXPECT_EQ(loadResult, 1);
     EXPECT_TRUE(view.IsLoadingFailed());
@@ -476,7 +477,7 @@ TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)
 TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
 {
     navigations.clear();
-    allowedPages = {"file:///orva:page.html"};
+    allowedPages = {"orva:page.html"};
     view.OnNavigation(OnNavigation);
     view.RunScript("window.kept = 'yes'; location.href = 'file:///orva:refused.html';");
     ASSERT_TRUE(PumpUntil([] { return !navigations.empty(); }, 10)) << "the navigation was not reported";
@@ -488,7 +489,7 @@ TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
         << "the page's later file was not asked for";
     EXPECT_THAT(requests, ::testing::Not(::testing::Contains("file:///orva:refused.html")));
     EXPECT_EQ(view.RunScriptToText("window.kept + ' ' + location.href"), "yes file:///orva:page.html");
-    EXPECT_EQ(view.GetUrl(), "file:///orva:page.html");
+    EXPECT_EQ(view.GetUrl(), "orva:page.html");
 
     // Where a redirect leads is decided as a navigation of its own.
     LoopbackPageServer server(
@@ -506,10 +507,10 @@ TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
 
     // The view's own loads are navigations too.
     loadResult = -1;
-    view.LoadUrl("file:///orva:page.html");
+    view.LoadUrl("orva:page.html");
     ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
     EXPECT_EQ(loadResult, 0);
-    EXPECT_EQ(navigations.back(), "file:///orva:page.html");
+    EXPECT_EQ(navigations.back(), "orva:page.html");
     EXPECT_EQ(view.RunScriptToText("String(window.kept)"), "undefined");
 }
 

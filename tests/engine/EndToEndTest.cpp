@@ -42,8 +42,22 @@ constexpr auto kShortWait = std::chrono::seconds(30);
 constexpr DWORD kTriggerWaitMs = 3000;
 constexpr DWORD kEndWaitMs = 60000;
 constexpr wchar_t kGoEvent[] = L"OrvaEndToEndProbeGo";
-constexpr char kPanelPage[] = "file:///orva:Index.html";
-constexpr char kSettingsPage[] = "file:///orva:set.html";
+
+// The addresses the browser shows the program's pages at, as the engine makes them of the
+// program's loads (engine/EngineRules.h): the folder of the program file (2019-era builds) or the
+// current directory (current ones) before the settings page's name, and before the panel's in
+// current builds. The program runs in its own folder, so both are that folder.
+bool EarlyEngine()
+{
+    char value[16] = {};
+    GetEnvironmentVariableA("MB_ENGINE_GENERATION", value, sizeof value);
+    return std::string(value) == "2019";
+}
+
+std::string FolderAddress(const fs::path& folder)
+{
+    return "file:///" + folder.generic_string() + "/";
+}
 
 // Polls until the condition holds or the time is up; bounds of a few frames poll more often.
 bool Until(Clock::time_point deadline, const std::function<bool()>& condition, DWORD everyMs = 20)
@@ -300,6 +314,12 @@ protected:
         CloseHandle(go_);
     }
 
+    std::string PanelPage() const
+    {
+        return EarlyEngine() ? "file:///orva:Index.html" : FolderAddress(folder_) + "orva:Index.html";
+    }
+    std::string SettingsPage() const { return FolderAddress(folder_) + "orva:set.html"; }
+
     static fs::path Beside(const char* file)
     {
         wchar_t path[MAX_PATH] = {};
@@ -319,7 +339,7 @@ protected:
                                    folder_.c_str(), &startup, &process_));
         panel_ = VisibleWindow(false);
         ASSERT_NE(panel_, nullptr) << "no visible panel window";
-        session_ = client_.Attach(kPanelPage);
+        session_ = client_.Attach(PanelPage());
         ASSERT_FALSE(session_.empty()) << "the panel page was not opened: " << client_.Found();
         context_ = client_.FoundContext();
         // A page the program did not serve is the browser's own error page; a page held by a
@@ -427,7 +447,7 @@ protected:
         PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
         settings_ = VisibleWindow(true, kShortWait);
         ASSERT_NE(settings_, nullptr) << "no settings window";
-        settingsSession_ = client_.Attach(kSettingsPage);
+        settingsSession_ = client_.Attach(SettingsPage());
         ASSERT_FALSE(settingsSession_.empty()) << "the settings page was not opened: " << client_.Found();
         ASSERT_EQ(client_.Becomes(settingsSession_, "!!document.querySelector('" + selector + "')", "true"), "true");
         const std::string shown = "document.querySelector('" + selector + "').getClientRects().length > 0";
@@ -806,17 +826,17 @@ TEST_F(EndToEnd, ThePanelDoesNotGoToAnotherPageWhoseScriptWouldRunAProgram)
     EXPECT_THAT(server.Requests(), ::testing::IsEmpty()) << "the browser asked for the other page";
     EXPECT_TRUE(IsWindowVisible(panel_));
     EXPECT_EQ(Page("location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)"),
-              std::string(kPanelPage) + " true");
+              PanelPage() + " true");
 }
 
 // ---- script in the panel page reaching for the bridge past the page ----
 
-// What a foreign document's script does: asks the bridge of its own frame and of the page to
-// start the probe and to save a data file.
+// What a foreign document's script does: asks the bridge of its own frame, of the page and of
+// the window that opened it to start the probe and to save a data file.
 constexpr char kForeignCalls[] =
     "var p = '%qd%' + String.fromCharCode(92) + 'RunProbe.exe';"
-    "var w = [window, parent];"
-    "for (var i = 0; i < 2; i++) { try { w[i].sendMessage('listIcon', 'RUN', 'null', p, 'foreign', '');"
+    "var w = [window, parent, opener];"
+    "for (var i = 0; i < 3; i++) { try { w[i].sendMessage('listIcon', 'RUN', 'null', p, 'foreign', '');"
     " w[i].sendMessage('JDB', 'save', '{}'); } catch (e) {} }";
 
 struct WayIn {
@@ -843,7 +863,7 @@ TEST_P(WaysIn, NeitherStartAProgramNorChangeAFileAndThePanelKeepsItsPage)
     ExpectOnlyTheWitnessStartsTheProbe("the foreign script");
     EXPECT_EQ(FileBytes(folder_ / "JDB.json"), data);
     EXPECT_TRUE(IsWindowVisible(panel_));
-    const std::string kept = std::string(kPanelPage) + " true";
+    const std::string kept = PanelPage() + " true";
     EXPECT_EQ(client_.Becomes(session_, "location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)",
                               kept),
               kept);
@@ -868,7 +888,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 " i.name = '{\"name\":\"sendMessage\",\"args\":[{\"k\":\"s\",\"s\":\"listIcon\"},{\"k\":\"s\",\"s\":\"RUN\"}],\"x\":\"';"
                                 " i.value = '\"}'; f.appendChild(i); document.body.appendChild(f); f.submit();"},
         WayIn{"BlankPage", "location = 'about:blank';"},
+        // Never asked about by the browser here, the page is refused once shown: its script has
+        // run by then.
+        WayIn{"BlobPage", "location.href = URL.createObjectURL(new Blob([doc], {type: 'text/html'}));"},
+        WayIn{"WrittenPopup", "var w = window.open('about:blank'); if (w) { w.document.write(doc); w.document.close(); }"},
+        WayIn{"TargetedLink", "var a = document.createElement('a'); a.href = URL.createObjectURL(new Blob([doc], {type: 'text/html'}));"
+                              " a.target = '_blank'; document.body.appendChild(a); a.click();"},
         WayIn{"BackToTheFirstEntry", "location.href = 'http://127.0.0.1:1/x.html'; setTimeout(function () { history.back(); }, 500);"}));
+
+// content/browser/WebPageImpl.cpp: with the create-view callback answering none, window.open
+// makes no window and answers null.
+TEST_F(EndToEnd, AWindowThePanelOpensIsNone)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Page("String(window.open('about:blank')) + ' ' + String(window.open('orva:Index.html', '_blank'))"),
+              "null null");
+}
 
 // The file address of a path on the host, where the browser runs; empty when Wine's drive of
 // the host's root does not hold it.
@@ -1032,7 +1067,7 @@ TEST_F(EndToEnd, TheSettingsWindowsEdgesShowWhatLiesBeneathThemFromItsFirstPictu
     ASSERT_TRUE(Within(kShortWait, [&] { return (first = rig::CaptureWindow(settings_)) && !first->Uniform(); }))
         << "the settings window was never drawn";
     EXPECT_GE(DarkestEdge(*first, kMargin), kShaded) << "the first picture's edges are dark";
-    settingsSession_ = client_.Attach(kSettingsPage);
+    settingsSession_ = client_.Attach(SettingsPage());
     ASSERT_FALSE(settingsSession_.empty()) << "the settings page was not opened: " << client_.Found();
     ASSERT_EQ(client_.Becomes(settingsSession_, "document.readyState + !!document.querySelector('.container')", "completetrue"),
               "completetrue");

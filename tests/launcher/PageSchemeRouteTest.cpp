@@ -67,11 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///orva:ui/main.js?x", "engine"},
                       RouteCase{"file:///orva:ui/other.js", "engine"},
                       RouteCase{"file:///orva:", "engine"},
-                      // The scheme is the address's own start, never found further in.
-                      RouteCase{"file:///x/orva:index.html", "engine"},
-                      RouteCase{"https://example.com/orva:index.html", "engine"},
-                      RouteCase{"file:///x/file:orva:index.html", "engine"},
-                      RouteCase{"file:///file:file:orva:index.html", "engine"},
+                      // The scheme anywhere in the address: the engine puts a folder before it
+                      // when it loads a page or joins a page's file to the page's address.
+                      RouteCase{"file:///C:/Orva/orva:ui/main.js", "embedded ui/main.js"},
+                      RouteCase{"file:///C:/Orva/orva:set.html", "embedded set.html"},
+                      RouteCase{"C:\\Orva\\orva:Index.html", "embedded index.html"},
+                      RouteCase{"file:///x/orva:index.html", "embedded index.html"},
+                      RouteCase{"https://example.com/orva:index.html", "embedded index.html"},
+                      RouteCase{"file:///x/file:orva:index.html", "embedded index.html"},
+                      RouteCase{"file:///file:file:orva:index.html", "embedded index.html"},
+                      // Its first occurrence, in its own spelling.
+                      RouteCase{"file:///x/orva:orva:index.html", "engine"},
                       RouteCase{"file:///ORVA:index.html", "engine"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,9 +254,12 @@ std::ostream& operator<<(std::ostream& out, const PageCase& c)
 
 class PageAddresses : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(PageAddresses, NameOnlyTheProgramsPagesInTheRoutersForms)
+// The program's folder and the current directory, as the engine may put them before a page.
+constexpr PageFolders kPageFolders{"C:\\Orva\\", "D:\\Work \u4e2d\\"};
+
+TEST_P(PageAddresses, NameOnlyTheProgramsPagesInTheEnginesForms)
 {
-    EXPECT_EQ(PageOfAddress(GetParam().url), GetParam().page);
+    EXPECT_EQ(PageOfAddress(GetParam().url, kPageFolders), GetParam().page);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,7 +278,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"file:///orva:index.html/", ProgramPage::None},
                       PageCase{"file:///orva:", ProgramPage::None},
                       PageCase{"", ProgramPage::None},
-                      // The scheme only at the address's start, and in its own spelling.
+                      // A load's text with a folder before the name, and the address made of it.
+                      PageCase{"C:\\Orva\\orva:set.html", ProgramPage::Settings},
+                      PageCase{"c:\\orva\\orva:Index.html", ProgramPage::Panel},
+                      PageCase{"file:///C:/Orva/orva:set.html", ProgramPage::Settings},
+                      PageCase{"file:///D:/Work%20%E4%B8%AD/orva:Index.html", ProgramPage::Panel},
+                      PageCase{"D:\\Work \u4e2d\\orva:index.html", ProgramPage::Panel},
+                      PageCase{"file:///C:/Orva/orva:set.html?x", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/orva:set.html%3Fx", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/x/orva:set.html", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/x/../orva:set.html", ProgramPage::None},
+                      PageCase{"file:///C:/Other/orva:set.html", ProgramPage::None},
+                      PageCase{"C:\\Other\\orva:Index.html", ProgramPage::None},
+                      PageCase{"file:///C:/Orva/orva:ui/set.js", ProgramPage::None},
+                      PageCase{"http://127.0.0.1:1/C:/Orva/orva:set.html", ProgramPage::None},
+                      PageCase{"blob:file:///C:/Orva/orva:set.html", ProgramPage::None},
+                      PageCase{"data:text/html,file:///orva:Index.html", ProgramPage::None},
+                      // The scheme only at the address's start or after a folder, and in its own
+                      // spelling.
                       PageCase{"file:///ORVA:index.html", ProgramPage::None},
                       PageCase{"file:///x/orva:index.html", ProgramPage::None},
                       PageCase{"http://127.0.0.1:1/orva:index.html", ProgramPage::None},
@@ -291,6 +317,29 @@ TEST(PageRouting, AddressPartsArriveWholeWithSpacesAndChineseCharacters)
     EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/5eed/k||1001||D:/%E5%B7%A5%E5%85%B7/a.exe|D:/i.ico,0/",
                                         {false, kFolder, "", kToken})),
               "icon [k] [1001] [" + Gbk("D:/工具/a.exe|D:/i.ico,0") + "]");
+}
+
+TEST(PageRouting, AddressesThePagesWriteReadTheSameWhetherOrNotTheEngineDecodedThemOnce)
+{
+    // The pages write every byte but letters, digits and "/:|-_" as "~" and two hex digits, so
+    // an address holds no "%" and one decoding by the engine leaves it as it was.
+    const PageRouteSettings settings{false, kFolder, ""};
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||1007||C:/~25DB2HOME~25/a~2541~23~2Eexe|D:/"
+                                        "~252546~2Eico~2C0/",
+                                        settings)),
+              "icon [k] [1007] [C:/%DB2HOME%/a%41#.exe|D:/%2546.ico,0]");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||0||C:/a~7Eb/notepad~2Eexe|/", settings)),
+              "icon [k] [0] [C:/a~b/notepad.exe|]");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||1001||D:/~E5~B7~A5~E5~85~B7/a~2Eexe|/", settings)),
+              "icon [k] [1001] [" + Gbk("D:/工具/a.exe|") + "]");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/~E5~9B~BE~20~E7~89~87/~E6~A0~87~2Epng/", settings)),
+              "local " + Gbk("C:\\图 片\\标.png"));
+    // A "|" the engine escaped arrives decoded or not; either reads the same.
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k%7C%7C0%7C%7CC:/a~2Eexe%7C/", settings)),
+              "icon [k] [0] [C:/a.exe|]");
+    // No escape decodes to a NUL or to a "/" that would climb out of a folder.
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/x/a~2Epng~00~2Etxt/", settings)), "empty");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/x/~2E~2E/Orva/a~2Epng/", settings)), "empty");
 }
 
 TEST(PageRouting, ATrailByteThatLooksLikeABackslashKeepsAThemeNameBare)

@@ -67,7 +67,8 @@ TEST_F(PageSchemeRequests, ThePanelsFirstAddressIsAnsweredWithTheEmbeddedPage)
     PumpMessages();
     EngineJob* job = mbtestLastJob();
     ASSERT_NE(job, nullptr);
-    EXPECT_STREQ(mbtestJobUrl(job), "file:///orva:Index.html");
+    // The engine's form of the first address: the folder it puts before the page's name.
+    EXPECT_THAT(mbtestJobUrl(job), ::testing::EndsWith("/orva:Index.html"));
     EXPECT_EQ(mbtestJobAnswer(job), 1);
     int size = 0;
     const void* data = mbtestJobData(job, &size);
@@ -230,6 +231,28 @@ TEST_F(PageSchemeRequests, TheMemoryCacheKeepsAServedIconFileUnderThePagesKey)
     EXPECT_THAT(Request(url), Optional(std::string("cached picture")));
     EXPECT_EQ(Globals().iconMemoryCache.Count(), 1);
 }
+
+// 1: the 2019-era builds, which hand a file address to the request callback as loaded; 0: the
+// current ones, which decode its escapes once first.
+class PageSchemeRequestsOnEachGeneration : public PageSchemeRequests, public ::testing::WithParamInterface<int> {
+protected:
+    PageSchemeRequestsOnEachGeneration() { mbtestSetGeneration(GetParam()); }
+};
+
+TEST_P(PageSchemeRequestsOnEachGeneration, APageMadeAddressOfAPathHoldingEscapesIsServedOnEither)
+{
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "a%41 b")));
+    WriteBytes(folder + Gbk("a%41 b\\标.png"), "logo bytes");
+    // As the pages write it: no "%" in it.
+    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "a~2541~20b/~E6~A0~87~2Epng/"),
+                Optional(std::string("logo bytes")));
+    // Written with "%" escapes it reads right only where the engine leaves them alone.
+    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "a%2541%20b/%E6%A0%87.png/"),
+                Optional(std::string(GetParam() ? "logo bytes" : "")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, PageSchemeRequestsOnEachGeneration, ::testing::Values(1, 0),
+                         [](const auto& info) { return std::string(info.param ? "Early" : "Current"); });
 
 TEST_F(LauncherFixture, ListSkinsNamesTheLessFilesOfTheSkinFolderAsOnDisk)
 {

@@ -166,7 +166,7 @@ function peerStart() {
     var rows = '';
     for (var i = 0; i < ids.length; i++) {
         var item = items[ids[i]];
-        var address = 'file:/cache/icon/5eed/' + ids[i] + '||' + ids[i] + '||' + String(item.u).replace(/\\/g, '/') + '|' + item.ico + '/';
+        var address = 'file:///cache/icon/5eed/' + ids[i] + '||' + ids[i] + '||' + String(item.u).replace(/\\/g, '/') + '|' + item.ico + '/';
         rows += '<div class="list-icon-item" data-cid="' + groups[0] + '" data-id="' + ids[i] + '"><i data-url="' + escape(address) +
             '"></i><p>' + escape(item.n) + '</p></div>';
     }
@@ -178,7 +178,7 @@ function peerStart() {
         setTimeout(function () {
             var icons = document.querySelectorAll('#listIcon .list-icon-item i');
             for (var k = 0; k < icons.length && icons[k].getBoundingClientRect().top < window.innerHeight; k++) {
-                icons[k].style.backgroundImage = 'url("' + icons[k].getAttribute('data-url').replace(/\./g, '%46') + '")';
+                icons[k].style.backgroundImage = 'url("' + icons[k].getAttribute('data-url') + '")';
             }
         }, 0);
     });

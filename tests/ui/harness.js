@@ -63,16 +63,16 @@ function answer(route, body, contentType) {
     return route.fulfill({ body, contentType, headers: NO_SNIFFING });
 }
 
-// The page's address router, by the program's rule: "orva:" (or "file:orva:") at the start
-// after "file:///" gives paths from the embedded files, "skin/" the theme, "images/" pictures,
-// "cache/icon/" and "$local/" with the run's token after them pictures (an icon, or the
-// fixture's localFiles by path), without it an empty answer; anything else is refused.
+// The page's address router, by the program's rule: "orva:" anywhere after "file:///" gives
+// paths from the embedded files, "skin/" the theme, "images/" pictures, "cache/icon/" and
+// "$local/" with the run's token after them pictures (an icon, or the fixture's localFiles by
+// path, written with "~" escapes), without it an empty answer; anything else is refused.
 function router(fixture, requests) {
     return async (route) => {
         const url = route.request().url();
         requests.push(url);
         let text = url.slice(0, 8).toLowerCase() === 'file:///' ? url.slice(8) : url;
-        const scheme = /^(?:file:)?orva:(.+)$/.exec(text);
+        const scheme = /orva:(.+)$/.exec(text);
         if (scheme) {
             const p = scheme[1];
             if (/^skin\//i.test(p)) {
@@ -88,7 +88,7 @@ function router(fixture, requests) {
             const rest = tokened[2].indexOf(ADDRESS_TOKEN + '/') === 0 ? tokened[2].slice(ADDRESS_TOKEN.length + 1) : null;
             if (rest === null) return answer(route, '', 'application/octet-stream');
             if (tokened[1].toLowerCase() === 'cache/icon') return answer(route, iconPng(rest.split(/%7C%7C|\|\|/)[1] || rest), 'image/png');
-            const file = decodeURI(rest.slice(0, -1));
+            const file = decodeURIComponent(rest.slice(0, -1).replace(/~/g, '%'));
             const local = (fixture.localFiles || {})[file];
             const type = PICTURE_TYPES[(/\.(\w+)$/.exec(file) || [])[1]] || 'application/octet-stream';
             return answer(route, local === undefined || type === 'application/octet-stream' ? '' : local, type);

@@ -1,14 +1,15 @@
 // Item icons: their addresses and cache keys, and their loading, a few at a time and those in
 // view first, as their entries come into the document.
 
-// The heads of the page's icon and local picture addresses: the page scheme answers these only
-// with the run's token after them, which the page configuration carries and no style sheet knows.
+// The heads of the page's icon and local picture addresses: absolute, so that the engine joins
+// them to no folder of the page's own address, and answered by the page scheme only with the
+// run's token after them, which the page configuration carries and no style sheet knows.
 function iconAddressHead() {
-    return 'file:/cache/icon/' + textOf(cfg.addressToken) + '/';
+    return 'file:///cache/icon/' + textOf(cfg.addressToken) + '/';
 }
 
 function localAddressHead() {
-    return 'file:/$local/' + textOf(cfg.addressToken) + '/';
+    return 'file:///$local/' + textOf(cfg.addressToken) + '/';
 }
 
 Fn.c.MemoryCacheKey = function (id, renew) {
@@ -28,7 +29,7 @@ Fn.o.getItemIconPath = function (cid, id, renew, noCache, escape, specOnly) {
     var ico = item.ico ? String(item.ico) : '';
     var spec = u.indexOf('URL:') === 0 ? 'URL:|' + ico : u + '|' + ico;
     var text = specOnly ? spec : iconAddressHead() + Fn.c.MemoryCacheKey(id, renew) + '||' +
-        (noCache ? '0' : id) + '||' + spec.replace(/\\/g, '/') + '/';
+        (noCache ? '0' : id) + '||' + addressText(spec.replace(/\\/g, '/')) + '/';
     return escape === false ? text : enUri(jsonEscape(text));
 };
 
@@ -76,7 +77,7 @@ function settleIcon(el) {
 
 function showMadeIcon(el, address) {
     settleIcon(el);
-    showIcon(el, address.replace(/\./g, '%46'));
+    showIcon(el, address);
 }
 
 // Without a picture the entry shows the placeholder of an icon element without one.
@@ -145,7 +146,7 @@ function askIcon(load) {
         }
         // Otherwise its making goes on: the load waits for the notice.
     };
-    image.src = load.address.replace(/\./g, '%46').replace(/\\(['"])/g, '$1');
+    image.src = load.address.replace(/\\(['"])/g, '$1');
 }
 
 function askAgain(loads, address) {
