@@ -141,7 +141,7 @@ TEST_P(PageGuardOnEachGeneration, EachWindowShowsItsOwnPageInTheEnginesFormAndAn
     EXPECT_EQ(Address(Window::Panel), early ? "orva:Index.html" : FileAddress(folder) + "orva:Index.html");
     EXPECT_EQ(mbtestValueKind(mbtestCallBound(View(Window::Settings), "sendMessage_set", 6,
                                               std::vector<const wchar_t*>{L"cfg", L"save", L"winTop", L"1", L"", L""}.data())),
-              kMbUndefined);
+              kMbBoolean);
     EXPECT_EQ(StoredCfg("winTop"), "1");
 }
 

@@ -244,10 +244,10 @@ TEST_P(PageSchemeRequestsOnEachGeneration, APageMadeAddressOfAPathHoldingEscapes
     std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "a%41 b")));
     WriteBytes(folder + Gbk("a%41 b\\标.png"), "logo bytes");
     // As the pages write it: no "%" in it.
-    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "a~2541~20b/~E6~A0~87~2Epng/"),
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "a~2541~20b/~E6~A0~87~2Epng/")),
                 Optional(std::string("logo bytes")));
     // Written with "%" escapes it reads right only where the engine leaves them alone.
-    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "a%2541%20b/%E6%A0%87.png/"),
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "a%2541%20b/%E6%A0%87.png/")),
                 Optional(std::string(GetParam() ? "logo bytes" : "")));
 }
 
