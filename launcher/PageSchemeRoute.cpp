@@ -3,9 +3,11 @@
 #include "app/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
+#include "launcher/ReleaseService.h"
 #include "launcher/SkinNames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -291,6 +293,14 @@ PageRoute RouteLocalPicture(std::string_view rest)
     return LocalPicture{Utf8ToText(file.c_str())};
 }
 
+// An address of a host on the network, by its scheme.
+bool NamesHostAddress(std::string_view url)
+{
+    constexpr std::string_view kHostSchemes[] = {"http:", "https:", "ws:", "wss:", "ftp:"};
+    return std::any_of(std::begin(kHostSchemes), std::end(kHostSchemes),
+                       [url](std::string_view scheme) { return StartsWithAnyCase(url, scheme); });
+}
+
 // The path after the first "orva:" anywhere in the text, or nothing. The engine resolves the
 // pages' "file:orva:..." against the page's own address, which may hold a folder before the
 // scheme ("file:///C:/dir/orva:ui/main.js").
@@ -339,6 +349,11 @@ PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settin
         const auto rest = AfterAddressToken(text.substr(kLocalPrefix.size()), settings.addressToken);
         return rest ? RouteLocalPicture(*rest) : EmptyAnswer{};
     }
+    // The engine checks no page policy once the program has turned its checks off, so the
+    // program answers a request to a host itself, but for the version check's.
+    if (NamesHostAddress(url))
+        return settings.asksReleaseService && StartsWithAnyCase(url, kReleaseService) ? PageRoute{LeaveToEngine{}}
+                                                                                      : PageRoute{EmptyAnswer{}};
     return LeaveToEngine{};
 }
 

@@ -53,6 +53,9 @@ struct PageRouteSettings {
     // The run's token (AddressToken), which the pages' own icon and local picture addresses carry
     // after the route's head.
     std::string_view addressToken;
+    // The page asks the release service for its version check (the panel's): only such a page's
+    // requests to it are left to the engine.
+    bool asksReleaseService = false;
 };
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings);

@@ -78,7 +78,8 @@ PageSchemeServer::PageSchemeServer(PageSchemeEffects& effects, TypedHashTable& i
 std::optional<PageAnswer> PageSchemeServer::Serve(std::string_view url, const PageSchemeSettings& settings)
 {
     const PageRoute route =
-        RoutePageRequest(url, {settings.debug, settings.programFolder, settings.theme, settings.addressToken});
+        RoutePageRequest(url, {settings.debug, settings.programFolder, settings.theme, settings.addressToken,
+                              settings.asksReleaseService});
     std::optional<ByteArray> bytes = Answer(route, settings);
     if (!bytes)
         return std::nullopt;

@@ -38,6 +38,7 @@ struct PageSchemeSettings {
     std::string theme;
     std::string programFolder;  // ends with "\"
     std::string addressToken;
+    bool asksReleaseService = false;  // the page of the panel's version check
 };
 
 // An answer's bytes and their content type (AnswerContentType).

@@ -64,12 +64,13 @@ bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, En
     return OnLoadUrlBegin(view, parameter, CStringToText(url), job);
 }
 
-bool OnLoadUrlBegin(EngineView*, void*, const std::string& url, EngineJob* job)
+bool OnLoadUrlBegin(EngineView* view, void*, const std::string& url, EngineJob* job)
 {
     SystemPageSchemeEffects effects;
     PageSchemeServer server(effects, Globals().iconMemoryCache, Globals().pageResponseBuffer);
     const PageSchemeSettings settings{Config().debug == 1, Config().MemoryCache == 1, Config().theme,
-                                      State().programFolder, AddressToken()};
+                                      State().programFolder, AddressToken(),
+                                      view != nullptr && view == Globals().mainWebView.GetHandle()};
     std::optional<PageAnswer> answer;
     try {
         answer = server.Serve(url, settings);

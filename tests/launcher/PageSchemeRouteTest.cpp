@@ -323,23 +323,51 @@ TEST(PageRouting, AddressesThePagesWriteReadTheSameWhetherOrNotTheEngineDecodedT
 {
     // The pages write every byte but letters, digits and "/:|-_" as "~" and two hex digits, so
     // an address holds no "%" and one decoding by the engine leaves it as it was.
-    const PageRouteSettings settings{false, kFolder, ""};
-    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||1007||C:/~25DB2HOME~25/a~2541~23~2Eexe|D:/"
+    const PageRouteSettings settings{false, kFolder, "", kToken};
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/5eed/k||1007||C:/~25DB2HOME~25/a~2541~23~2Eexe|D:/"
                                         "~252546~2Eico~2C0/",
                                         settings)),
               "icon [k] [1007] [C:/%DB2HOME%/a%41#.exe|D:/%2546.ico,0]");
-    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||0||C:/a~7Eb/notepad~2Eexe|/", settings)),
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/5eed/k||0||C:/a~7Eb/notepad~2Eexe|/", settings)),
               "icon [k] [0] [C:/a~b/notepad.exe|]");
-    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k||1001||D:/~E5~B7~A5~E5~85~B7/a~2Eexe|/", settings)),
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/5eed/k||1001||D:/~E5~B7~A5~E5~85~B7/a~2Eexe|/", settings)),
               "icon [k] [1001] [" + Gbk("D:/工具/a.exe|") + "]");
-    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/~E5~9B~BE~20~E7~89~87/~E6~A0~87~2Epng/", settings)),
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/5eed/C:/~E5~9B~BE~20~E7~89~87/~E6~A0~87~2Epng/", settings)),
               "local " + Gbk("C:\\图 片\\标.png"));
     // A "|" the engine escaped arrives decoded or not; either reads the same.
-    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/k%7C%7C0%7C%7CC:/a~2Eexe%7C/", settings)),
+    EXPECT_EQ(Describe(RoutePageRequest("file:///cache/icon/5eed/k%7C%7C0%7C%7CC:/a~2Eexe%7C/", settings)),
               "icon [k] [0] [C:/a.exe|]");
     // No escape decodes to a NUL or to a "/" that would climb out of a folder.
-    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/x/a~2Epng~00~2Etxt/", settings)), "empty");
-    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/C:/x/~2E~2E/Orva/a~2Epng/", settings)), "empty");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/5eed/C:/x/a~2Epng~00~2Etxt/", settings)), "empty");
+    EXPECT_EQ(Describe(RoutePageRequest("file:///$local/5eed/C:/x/~2E~2E/Orva/a~2Epng/", settings)), "empty");
+}
+
+// The engine checks no page policy, so the program answers every request to a host itself, but
+// the version check's to the release service from the page that makes it.
+TEST(PageRouting, OnlyTheVersionChecksPageReachesAHostAndThatOnlyAtTheReleaseService)
+{
+    const struct {
+        const char* url;
+        bool asksReleaseService;
+        const char* expected;
+    } cases[] = {
+        {"https://orva-launcher.example/api/releases/latest", true, "engine"},
+        {"HTTPS://Orva-Launcher.example/api/releases/latest", true, "engine"},
+        {"https://orva-launcher.example/api/releases/latest", false, "empty"},
+        {"https://orva-launcher.example.test/api/releases/latest", true, "empty"},
+        {"https://orva-launcher.example@127.0.0.1/api", true, "empty"},
+        {"https://orva-launcher.example:8443/api", true, "empty"},
+        {"http://orva-launcher.example/api/releases/latest", true, "empty"},
+        {"wss://orva-launcher.example/", true, "empty"},
+        {"http://127.0.0.1:8080/picture.png", false, "empty"},
+        {"ftp://127.0.0.1/a.less", false, "empty"},
+        {"about:blank", false, "engine"},
+        {"data:text/html,x", false, "engine"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Describe(RoutePageRequest(c.url, {false, kFolder, "", kToken, c.asksReleaseService})), c.expected)
+            << c.url << (c.asksReleaseService ? " from the version check's page" : "");
+    }
 }
 
 TEST(PageRouting, ATrailByteThatLooksLikeABackslashKeepsAThemeNameBare)
