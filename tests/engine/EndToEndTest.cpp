@@ -860,13 +860,16 @@ TEST_P(WaysIn, NeitherStartAProgramNorChangeAFileAndThePanelKeepsItsPage)
     Page("(function () { var doc = " + foreign.ToJson() + ".doc; " + GetParam().script + " return 1; })()");
     // A script that got the bridge would have started the probe well within this wait.
     Sleep(kTriggerWaitMs);
-    ExpectOnlyTheWitnessStartsTheProbe("the foreign script");
-    EXPECT_EQ(FileBytes(folder_ / "JDB.json"), data);
     EXPECT_TRUE(IsWindowVisible(panel_));
     const std::string kept = PanelPage() + " true";
     EXPECT_EQ(client_.Becomes(session_, "location.href + ' ' + (document.querySelectorAll('#listTab .list-tab-item').length > 0)",
                               kept),
               kept);
+    // The program answers no page call while a foreign document sits in the page: the witness
+    // calls once they are gone.
+    Page("Array.prototype.forEach.call(document.querySelectorAll('iframe, object'), function (e) { e.parentNode.removeChild(e); })");
+    ExpectOnlyTheWitnessStartsTheProbe("the foreign script");
+    EXPECT_EQ(FileBytes(folder_ / "JDB.json"), data);
 }
 
 INSTANTIATE_TEST_SUITE_P(
