@@ -4,6 +4,7 @@
 #include "core/SmallRoutines.h"
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelScripts.h"
+#include "launcher/Settings.h"
 #include "launcher/SettingsPlacement.h"
 #include "launcher/ViewCommands.h"
 
@@ -20,6 +21,9 @@ LRESULT SettingsViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_COMMAND:
         DoSettingsCommand(LOWORD(wParam));
+        break;
+    case WM_DESTROY:
+        KeepPendingConfigReload(window);
         break;
     case WM_DPICHANGED:
         PlaceSettingsWindow(HighWord(static_cast<std::uint32_t>(wParam)), false, true);

@@ -177,6 +177,21 @@ TEST_F(SettingsWindow, ThreeSavesInOneBurstGiveOneReload)
     EXPECT_EQ(Reloads(), 1);
 }
 
+// The page saves its last field as the window closes: the window's end must not take the
+// reload with it.
+TEST_F(SettingsWindow, ASaveJustBeforeTheWindowIsDestroyedIsStillApplied)
+{
+    Open();
+    Send({"cfg", "save", "HotKey", "Ctrl+Alt+X"});
+    DestroyWindow(State().settingsWindow);
+    EXPECT_EQ(Reloads(), 0);
+    LetTimersRun();
+    EXPECT_EQ(Reloads(), 1);
+    EXPECT_EQ(Config().HotKey, "Ctrl+Alt+X");
+    LetTimersRun();
+    EXPECT_EQ(Reloads(), 1);
+}
+
 struct RefusedSave {
     const char* key;
     const char* value;
