@@ -162,7 +162,7 @@ LRESULT MainWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (globals.hotKeyCapture.on) {
+        if (globals.hotKeyCapture.on && CapturesKey(static_cast<int>(wParam))) {
             CaptureKey(wParam);
             return 1;
         }

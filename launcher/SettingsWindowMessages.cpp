@@ -30,7 +30,7 @@ LRESULT SettingsViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (globals.settingsKeyCapture) {
+        if (globals.settingsKeyCapture && CapturesKey(static_cast<int>(wParam))) {
             globals.settingsWebView.RunScript(SettingsKeyCaptureScript(GetHotKeyText(static_cast<int>(wParam))));
             return 0;
         }
