@@ -62,6 +62,8 @@ struct LauncherGlobals {
     int mainWindowReady = 0;
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
+    // While the panel gives up its focus to take it again, the loss does not hide it.
+    int retakingFocus = 0;
     HotKeyCapture hotKeyCapture;
     int edgeHideWindowCreated = 0;
     int trayIconAdded = 0;

@@ -152,6 +152,14 @@ void SystemApiWin::TakeForeground(HWND window)
         AttachThreadInput(own, foreground, FALSE);
 }
 
+void SystemApiWin::RetakeKeyboardFocus(HWND window)
+{
+    if (::GetFocus() != window)
+        return;
+    ::SetFocus(nullptr);
+    ::SetFocus(window);
+}
+
 void SystemApiWin::TrackPopupMenu(HMENU menu, POINT at, HWND owner)
 {
     ::TrackPopupMenu(menu, 0, at.x, at.y, 0, owner, nullptr);

@@ -84,6 +84,16 @@ void CaptureKey(WPARAM vk)
         Globals().mainWebView.RunScript(script);
 }
 
+// The shown panel takes the keyboard on the screen too (SystemApi::RetakeKeyboardFocus).
+void RetakeFocusOnceShown(HWND window)
+{
+    if (!IsWindowVisible(window))
+        return;
+    Globals().retakingFocus = 1;
+    Sys().RetakeKeyboardFocus(window);
+    Globals().retakingFocus = 0;
+}
+
 void SaveWindowRectUnless(int locked)
 {
     if (Globals().mainWindowReady && !locked)
@@ -125,8 +135,12 @@ LRESULT MainWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         DoWindowCommand(LOWORD(wParam));
         break;
     case WM_KILLFOCUS:
-        if (config.hidePanelKillFocus && !globals.edgeAnimating)
+        if (config.hidePanelKillFocus && !globals.edgeAnimating && !globals.retakingFocus)
             HidePanel();
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
+            PostMessageW(window, kPanelShownMessage, 0, 0);
         break;
     case WM_MOUSEMOVE:
         TrackMouseEvent(&globals.mainMouseTrack);
@@ -176,6 +190,9 @@ LRESULT MainWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kPanelPollMessage:
         RunPanelPollCheck(wParam, lParam);
+        return 0;
+    case kPanelShownMessage:
+        RetakeFocusOnceShown(window);
         return 0;
     default:
         break;

@@ -343,6 +343,23 @@ TEST_F(MainWindowMessages, LeavingOrLosingThePanelHidesItWhenTheSettingsSaySo)
     EXPECT_FALSE(IsWindowVisible(window));
 }
 
+// The focus taken again once the show has ended is no loss that hides the panel.
+TEST_F(MainWindowMessages, AShownPanelTakesItsFocusAgainOnceTheShowHasEndedWithoutHidingOnTheLoss)
+{
+    const HWND window = Panel();
+    Config().hidePanelKillFocus = 1;
+    system.onRetakeKeyboardFocus = [&](HWND) { Send(WM_KILLFOCUS); };
+    ShowWindow(window, SW_SHOW);
+    EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), IsEmpty());
+    PumpMessages();
+    EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), ElementsAre("RetakeKeyboardFocus main"));
+    EXPECT_TRUE(IsWindowVisible(window));
+    Send(WM_KILLFOCUS);
+    EXPECT_FALSE(IsWindowVisible(window));
+    PumpMessages();
+    EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), ElementsAre("RetakeKeyboardFocus main"));
+}
+
 TEST_F(MainWindowMessages, ADpiChangeIsKeptAndTheDestroyedWindowTakesItsTrayIconAlong)
 {
     const HWND window = Panel();
