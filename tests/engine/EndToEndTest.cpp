@@ -102,6 +102,18 @@ public:
 
     bool PageOpen(const std::string& url) { return !FindTarget(url).empty(); }
 
+    // The page of that address looked into by a session of its own, which then leaves, as a
+    // person's developer tools do.
+    bool Visit(const std::string& url)
+    {
+        const std::string session = Attach(url);
+        if (session.empty())
+            return false;
+        rig::ProtocolMessage detach;
+        detach.SetText("params.sessionId", session);
+        return connection_.Call("Target.detachFromTarget", std::move(detach)).has_value();
+    }
+
     // The expression's value as text; nothing when it throws or the page is gone.
     std::optional<std::string> Evaluate(const std::string& session, const std::string& expression)
     {
@@ -938,8 +950,9 @@ TEST_F(EndToEnd, AfterAHideAndAShowThePanelTakesTypedTextAndEsc)
 }
 
 // The panel lies 5 px inside its window in a soft shadow that lets what lies beneath show
-// through: on a grey desktop no margin pixel is lighter than the grey, after hovers, clicks and
-// a hide and show as in the first picture.
+// through: on a grey desktop no margin pixel is lighter than the grey, after another client of
+// the page has looked in and left, after hovers, clicks and a hide and show as in the first
+// picture.
 TEST_F(EndToEnd, ThePanelsShadowShowsTheDesktopAfterHoversClicksAndShows)
 {
     constexpr int kMargin = 5;
@@ -952,6 +965,7 @@ TEST_F(EndToEnd, ThePanelsShadowShowsTheDesktopAfterHoversClicksAndShows)
         return picture ? EdgeChannels(*picture, kMargin).brightest : 255;
     };
     EXPECT_LE(margin(), kGrey + 2) << "at the start";
+    ASSERT_TRUE(client_.Visit(kPanelPage));
     const RECT item = OnScreen("#listIcon .list-icon-item[data-id=\"1000\"]");
     SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('#listIcon .hover').length", "1"), "1");
@@ -965,7 +979,8 @@ TEST_F(EndToEnd, ThePanelsShadowShowsTheDesktopAfterHoversClicksAndShows)
     EXPECT_LE(margin(), kGrey + 2) << "after a hide and a show";
 }
 
-// 透明度 60: a red window beneath shows through the panel's white list.
+// 透明度 60: a red window beneath shows through the panel's white list, also once another
+// client of the page has looked in and left.
 TEST_F(EndToEnd, TheOpacitySettingLetsAColouredWindowBeneathShowThrough)
 {
     std::ofstream(folder_ / "cfg.ini", std::ios::binary | std::ios::app) << "winOpacity=60\r\n";
@@ -973,13 +988,17 @@ TEST_F(EndToEnd, TheOpacitySettingLetsAColouredWindowBeneathShowThrough)
     ASSERT_NO_FATAL_FAILURE(Start());
     const RECT list = OnScreen("#right");
     const RECT spot{list.right - 30, list.bottom - 30, list.right - 20, list.bottom - 20};
-    std::optional<rig::ScreenPixels> seen;
     std::uint32_t pixel = 0;
-    EXPECT_TRUE(Within(kShortWait, [&] {
-        seen = rig::CaptureScreen(spot);
+    const auto reddish = [&] {
+        const auto seen = rig::CaptureScreen(spot);
         pixel = seen ? seen->At(5, 5) : 0;
         return seen && ((pixel >> 16) & 0xFF) > 200 && (pixel & 0xFF) < 200 && ((pixel >> 8) & 0xFF) < 200;
-    })) << "the list's pixel is " << std::hex << pixel << ", no red beneath shows through";
+    };
+    EXPECT_TRUE(Within(kShortWait, reddish)) << "the list's pixel is " << std::hex << pixel << ", no red beneath shows through";
+    ASSERT_TRUE(client_.Visit(kPanelPage));
+    Click("#listTab .list-tab-item[data-id=\"1001\"]");
+    Sleep(1000);
+    EXPECT_TRUE(Within(kShortWait, reddish)) << "after a visit and a click the list's pixel is " << std::hex << pixel;
 }
 
 }  // namespace
