@@ -89,6 +89,9 @@ void RetakeFocusOnceShown(HWND window)
 {
     if (!IsWindowVisible(window))
         return;
+    // On X a layered window is on the screen only once it has a picture, and focus goes only to
+    // a window on the screen.
+    Globals().mainWebView.ShowPictureNow();
     Globals().retakingFocus = 1;
     Sys().RetakeKeyboardFocus(window);
     Globals().retakingFocus = 0;

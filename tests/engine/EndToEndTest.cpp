@@ -923,8 +923,24 @@ TEST_F(EndToEnd, AHotKeySetAndTheSettingsWindowClosedAtOnceTakesEffect)
     EXPECT_TRUE(Within(kShortWait, [&] { return !IsWindowVisible(panel_); })) << "the new hotkey did not hide the panel";
 }
 
-// Shown again after a hide, the panel has the keyboard: a letter opens the search with it, the
-// first Esc closes the search and the second hides the panel.
+// Keys as the display's keyboard sends them (xdotool): to the X window that has X's focus, as a
+// user types, not to the window that Wine deems focused.
+bool TypeOnTheDisplay(const std::wstring& xdotoolArguments)
+{
+    std::wstring commandLine = L"start.exe /wait /unix /usr/bin/xdotool " + xdotoolArguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return false;
+    const bool ended = WaitForSingleObject(started.hProcess, 10000) == WAIT_OBJECT_0;
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+    return ended;
+}
+
+// Shown again after a hide, the panel has the display's keyboard: a letter typed there opens
+// the search with it, the first Esc closes the search and the second hides the panel.
 TEST_F(EndToEnd, AfterAHideAndAShowThePanelTakesTypedTextAndEsc)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -936,13 +952,13 @@ TEST_F(EndToEnd, AfterAHideAndAShowThePanelTakesTypedTextAndEsc)
         ASSERT_TRUE(Within(kShortWait, [&] { return IsWindowVisible(panel_); })) << "round " << round << ": not shown";
         ASSERT_EQ(client_.Becomes(session_, "panelShown", "true"), "true");
         const auto typed = Clock::now();
-        PressKeys({'Q'});
+        ASSERT_TRUE(TypeOnTheDisplay(L"type q")) << "xdotool did not run";
         EXPECT_EQ(client_.Becomes(session_, "$('#search').is(':visible') + ' ' + $('#searchInput').val()", "true q"), "true q")
             << "round " << round << ": the typed letter never reached the panel";
-        std::printf("round %d: the search showed the typed letter %lld ms after the key\n", round, MsSince(typed));
-        PressKeys({VK_ESCAPE});
+        std::printf("round %d: the search showed the letter typed on the display %lld ms after the key\n", round, MsSince(typed));
+        ASSERT_TRUE(TypeOnTheDisplay(L"key Escape"));
         EXPECT_EQ(client_.Becomes(session_, "$('#search').is(':visible')", "false"), "false") << "round " << round;
-        PressKeys({VK_ESCAPE});
+        ASSERT_TRUE(TypeOnTheDisplay(L"key Escape"));
         EXPECT_TRUE(Within(kShortWait, [&] { return !IsWindowVisible(panel_); })) << "round " << round << ": Esc did not hide";
         PressPanelHotKey();
         ASSERT_TRUE(Within(kShortWait, [&] { return IsWindowVisible(panel_); }));
@@ -1000,5 +1016,6 @@ TEST_F(EndToEnd, TheOpacitySettingLetsAColouredWindowBeneathShowThrough)
     Sleep(1000);
     EXPECT_TRUE(Within(kShortWait, reddish)) << "after a visit and a click the list's pixel is " << std::hex << pixel;
 }
+
 
 }  // namespace

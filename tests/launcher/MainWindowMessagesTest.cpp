@@ -343,7 +343,8 @@ TEST_F(MainWindowMessages, LeavingOrLosingThePanelHidesItWhenTheSettingsSaySo)
     EXPECT_FALSE(IsWindowVisible(window));
 }
 
-// The focus taken again once the show has ended is no loss that hides the panel.
+// Once the show has ended the panel puts its picture on its window and takes its focus again;
+// that loss of focus does not hide it.
 TEST_F(MainWindowMessages, AShownPanelTakesItsFocusAgainOnceTheShowHasEndedWithoutHidingOnTheLoss)
 {
     const HWND window = Panel();
@@ -351,8 +352,11 @@ TEST_F(MainWindowMessages, AShownPanelTakesItsFocusAgainOnceTheShowHasEndedWitho
     system.onRetakeKeyboardFocus = [&](HWND) { Send(WM_KILLFOCUS); };
     ShowWindow(window, SW_SHOW);
     EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), IsEmpty());
+    mbtestReset();
     PumpMessages();
     EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), ElementsAre("RetakeKeyboardFocus main"));
+    // The view's picture goes on the window first.
+    EXPECT_THAT(Engine("wkeGetViewDC"), ElementsAre("wkeGetViewDC"));
     EXPECT_TRUE(IsWindowVisible(window));
     Send(WM_KILLFOCUS);
     EXPECT_FALSE(IsWindowVisible(window));
