@@ -20,6 +20,7 @@
 #include "launcher/WindowCommands.h"
 
 #include <imm.h>
+#include <utility>
 #include <shellapi.h>
 
 #include <string>
@@ -48,6 +49,7 @@ bool OnHotKey(WPARAM id)
     if (Config().fullScreenMode && ForegroundIsFullScreen())
         return false;
     if (id == kPanelHotKeyId) {
+        Globals().hotKeyForeground = Sys().ForegroundWindow();
         TogglePanel(false);
         return true;
     }
@@ -94,6 +96,10 @@ void RetakeFocusOnceShown(HWND window)
     Globals().mainWebView.ShowPictureNow();
     Globals().retakingFocus = 1;
     Sys().RetakeKeyboardFocus(window);
+    // On X the window whose menu mode ended takes X's focus back: the panel takes it again.
+    if (const HWND before = std::exchange(Globals().hotKeyForeground, nullptr);
+        before && before != window && Sys().EndMenuMode(before))
+        Sys().RetakeKeyboardFocus(window);
     Globals().retakingFocus = 0;
 }
 

@@ -53,6 +53,7 @@ public:
     std::vector<POINT> cursorReads;
     // None by default: no program's window covers the screen.
     HWND foreground = nullptr;
+    bool menuModeEnds = false;  // what EndMenuMode answers
     // The window under a point; none by default. Other test programs' windows share the
     // screen, so no test asks the desktop.
     std::function<HWND(POINT)> windowAt;
@@ -136,6 +137,11 @@ public:
         log.push_back("RetakeKeyboardFocus " + Name(window));
         if (onRetakeKeyboardFocus)
             onRetakeKeyboardFocus(window);
+    }
+    bool EndMenuMode(HWND window) override
+    {
+        log.push_back("EndMenuMode " + Name(window));
+        return menuModeEnds;
     }
     void TrackPopupMenu(HMENU menu, POINT, HWND owner) override
     {

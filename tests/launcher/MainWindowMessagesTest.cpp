@@ -364,6 +364,48 @@ TEST_F(MainWindowMessages, AShownPanelTakesItsFocusAgainOnceTheShowHasEndedWitho
     EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), ElementsAre("RetakeKeyboardFocus main"));
 }
 
+// The window that had the foreground when the panel hotkey came may have gone into its window
+// menu's mode on the hotkey's Alt: that mode ends once the show has ended and the panel has
+// taken its focus, which it takes again when a mode did end; a show without the hotkey ends
+// none.
+TEST_F(MainWindowMessages, AShowByThePanelHotKeyEndsTheMenuModeOfTheWindowThatHadTheForeground)
+{
+    const HWND window = Panel();
+    Config().hidePanelKillFocus = 1;
+    system.onRetakeKeyboardFocus = [&](HWND) { Send(WM_KILLFOCUS); };
+    ShowWindow(window, SW_SHOW);
+    PumpMessages();
+    EXPECT_THAT(system.Lines("EndMenuMode"), IsEmpty());
+    const auto order = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : system.log) {
+            if (line.starts_with("RetakeKeyboardFocus") || line.starts_with("EndMenuMode"))
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    for (const bool ends : {false, true}) {
+        ShowWindow(window, SW_HIDE);
+        system.foreground = GetDesktopWindow();
+        system.menuModeEnds = ends;
+        system.log.clear();
+        Send(WM_HOTKEY, 1);
+        ASSERT_TRUE(IsWindowVisible(window));
+        EXPECT_THAT(system.Lines("EndMenuMode"), IsEmpty());
+        PumpMessages();
+        if (ends)
+            EXPECT_THAT(order(), ElementsAre("RetakeKeyboardFocus main", "EndMenuMode other", "RetakeKeyboardFocus main"));
+        else
+            EXPECT_THAT(order(), ElementsAre("RetakeKeyboardFocus main", "EndMenuMode other"));
+        EXPECT_TRUE(IsWindowVisible(window));
+    }
+    ShowWindow(window, SW_HIDE);
+    system.log.clear();
+    ShowWindow(window, SW_SHOW);
+    PumpMessages();
+    EXPECT_THAT(system.Lines("EndMenuMode"), IsEmpty());
+}
+
 TEST_F(MainWindowMessages, ADpiChangeIsKeptAndTheDestroyedWindowTakesItsTrayIconAlong)
 {
     const HWND window = Panel();
