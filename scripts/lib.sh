@@ -234,6 +234,10 @@ stop_all() {
     fi
     if [ -n "$WINDOW_MANAGER_PID" ]; then
         kill "$WINDOW_MANAGER_PID" >/dev/null 2>&1 || true
+        # A window manager busy with windows whose programs were just ended may outlast its
+        # end for long: it is ended outright after two seconds.
+        for _ in $(seq 20); do kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$WINDOW_MANAGER_PID" >/dev/null 2>&1 || true
         wait "$WINDOW_MANAGER_PID" 2>/dev/null || true
         WINDOW_MANAGER_PID=
     fi
