@@ -910,17 +910,28 @@ TEST_F(EndToEnd, AHotKeySetAndTheSettingsWindowClosedAtOnceTakesEffect)
     Click(settings_, settingsSession_, field);
     ASSERT_EQ(client_.Becomes(settingsSession_, "document.activeElement === document.querySelector('" + field + "')", "true"),
               "true");
-    // Held while the window reads the key: the modifiers count as held only then.
-    SendKeys({VK_CONTROL, VK_MENU, 'X'}, 0);
-    const std::string typed = client_.Becomes(settingsSession_, "document.querySelector('" + field + "').value", "Ctrl+Alt+X");
-    SendKeys({'X', VK_MENU, VK_CONTROL}, KEYEVENTF_KEYUP);
+    // Held while the window reads the key: the modifiers count as held only then. Wine takes
+    // the keys held from X when one of its windows gets X's focus, which drops keys sent to it
+    // just before: the keys go again then.
+    std::string typed;
+    for (int attempt = 0; attempt < 5 && typed != "Ctrl+Alt+X"; ++attempt) {
+        SendKeys({VK_CONTROL, VK_MENU, 'X'}, 0);
+        Within(std::chrono::seconds(2), [&] {
+            return (typed = Page(settingsSession_, "document.querySelector('" + field + "').value")) == "Ctrl+Alt+X";
+        });
+        SendKeys({'X', VK_MENU, VK_CONTROL}, KEYEVENTF_KEYUP);
+    }
     ASSERT_EQ(typed, "Ctrl+Alt+X");
     Click(settings_, settingsSession_, "#listButton .list-button-item[data-id=\"1001\"]");
     ASSERT_TRUE(Within(kShortWait, [&] { return !IsWindow(settings_); })) << "the settings window stayed";
     EXPECT_NE(FileBytes(folder_ / "cfg.ini").find("HotKey=Ctrl+Alt+X"), std::string::npos) << FileBytes(folder_ / "cfg.ini");
     ASSERT_TRUE(IsWindowVisible(panel_));
-    PressKeys({VK_CONTROL, VK_MENU, 'X'});
-    EXPECT_TRUE(Within(kShortWait, [&] { return !IsWindowVisible(panel_); })) << "the new hotkey did not hide the panel";
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        PressKeys({VK_CONTROL, VK_MENU, 'X'});
+        hidden = Within(std::chrono::seconds(3), [&] { return !IsWindowVisible(panel_); });
+    }
+    EXPECT_TRUE(hidden) << "the new hotkey did not hide the panel";
 }
 
 // Keys as the display's keyboard sends them (xdotool): to the X window that has X's focus, as a

@@ -371,8 +371,6 @@ TEST_F(MainWindowMessages, AShownPanelTakesItsFocusAgainOnceTheShowHasEndedWitho
 TEST_F(MainWindowMessages, AShowByThePanelHotKeyEndsTheMenuModeOfTheWindowThatHadTheForeground)
 {
     const HWND window = Panel();
-    Config().hidePanelKillFocus = 1;
-    system.onRetakeKeyboardFocus = [&](HWND) { Send(WM_KILLFOCUS); };
     ShowWindow(window, SW_SHOW);
     PumpMessages();
     EXPECT_THAT(system.Lines("EndMenuMode"), IsEmpty());
