@@ -72,6 +72,11 @@ struct LauncherGlobals {
     int mainWindowReady = 0;
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
+    // While the panel gives up its focus to take it again, the loss does not hide it.
+    int retakingFocus = 0;
+    // The window that had the foreground when the panel hotkey came, until the show it started
+    // has ended.
+    HWND hotKeyForeground = nullptr;
     HotKeyCapture hotKeyCapture;
     int edgeHideWindowCreated = 0;
     int trayIconAdded = 0;

@@ -130,9 +130,15 @@ void ScheduleConfigReload()
     SetTimer(State().settingsWindow, ConfigReloadTimerId(), kConfigReloadDelayMs, OnConfigReloadTimer);
 }
 
-void CALLBACK OnConfigReloadTimer(HWND, UINT, UINT_PTR, DWORD)
+void KeepPendingConfigReload(HWND settingsWindow)
 {
-    KillTimer(State().settingsWindow, ConfigReloadTimerId());
+    if (KillTimer(settingsWindow, ConfigReloadTimerId()) && IsWindow(State().mainWindow))
+        SetTimer(State().mainWindow, ConfigReloadTimerId(), kConfigReloadDelayMs, OnConfigReloadTimer);
+}
+
+void CALLBACK OnConfigReloadTimer(HWND window, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(window, ConfigReloadTimerId());
     if (IsWindow(State().mainWindow))
         LoadConfig();
 }

@@ -22,6 +22,9 @@ bool WriteCfg(std::string_view key, std::string_view value);
 void LoadConfig();
 // One settings reload shortly after the last of a burst of saves.
 void ScheduleConfigReload();
+// The settings window is going: a reload it still holds runs from the main window instead, so
+// that a save made just before the close takes effect.
+void KeepPendingConfigReload(HWND settingsWindow);
 void CALLBACK OnConfigReloadTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 // The autostart shortcut's path: the Startup folder, the program name, "_", the folder's

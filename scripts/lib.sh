@@ -112,6 +112,7 @@ build_tree() {
 
 XVFB_PID=
 COMPOSITOR_PID=
+WINDOW_MANAGER_PID=
 start_display() {
     local n
     for n in $(seq 90 120); do
@@ -134,12 +135,29 @@ start_compositor() {
     COMPOSITOR_PID=$!
 }
 
+window_manager_runs() {
+    command -v xprop >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Wine sees only the keys that X sends to its own windows. Without a window manager, X's focus
+# falls to the bare screen now and then when the focused panel hides, and the panel's hotkey no
+# longer reaches Wine; a window manager gives the focus to the next window, one of Wine's. The
+# run starts one on a display that has none, binding no key of its own; it ends with the run.
+start_window_manager() {
+    window_manager_runs && return 0
+    command -v openbox >/dev/null || { log "openbox is missing: the panel hotkey may stop after a hide"; return 0; }
+    openbox --config-file "$ROOT/scripts/openbox-rc.xml" >/dev/null 2>&1 </dev/null &
+    WINDOW_MANAGER_PID=$!
+    for _ in $(seq 50); do window_manager_runs && return 0; sleep 0.1; done
+    log "openbox did not start: the panel hotkey may stop after a hide"
+}
+
 # Wine gives the windows it activates to the window manager, and unmaps such a window only once
 # the manager has answered its last map: on a display without one, every hide of the panel
 # waited two seconds for that answer. There Wine maps and unmaps its windows itself.
 match_window_manager() {
     local managed=N
-    if command -v xprop >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if window_manager_runs; then
         managed=Y
     fi
     "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 </dev/null
@@ -217,6 +235,15 @@ clone_prefix() {
 stop_all() {
     if [ -n "${WINEPREFIX:-}" ]; then
         "$WINESERVER" -k >/dev/null 2>&1 </dev/null || true
+    fi
+    if [ -n "$WINDOW_MANAGER_PID" ]; then
+        kill "$WINDOW_MANAGER_PID" >/dev/null 2>&1 || true
+        # A window manager busy with windows whose programs were just ended may outlast its
+        # end for long: it is ended outright after two seconds.
+        for _ in $(seq 20); do kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$WINDOW_MANAGER_PID" >/dev/null 2>&1 || true
+        wait "$WINDOW_MANAGER_PID" 2>/dev/null || true
+        WINDOW_MANAGER_PID=
     fi
     if [ -n "$COMPOSITOR_PID" ]; then
         kill "$COMPOSITOR_PID" >/dev/null 2>&1 || true

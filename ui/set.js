@@ -397,7 +397,9 @@ function attachHandlers() {
         }
     });
     // Native code captures the keys while the field has the focus and writes the hotkey text.
-    right.on('keydown keyup', HOTKEY_FIELD, false);
+    right.on('keydown keyup', HOTKEY_FIELD, function (e) {
+        return movesOnFromHotKeyField(e);
+    });
     right.on('focusin', HOTKEY_FIELD, function () {
         sendMsg('cmd', 'keyCapture', '1');
     });

@@ -65,6 +65,7 @@ struct EngineView {
     std::string lastFrame;  // the last picture shown, as the browser sent it
     std::string dueFrame;   // the latest picture sent and not yet shown
     bool picturesPaused = false;  // while the host is hidden
+    bool transparent = false;  // the page's own background shows through where it draws nothing
     std::map<std::string, rig::Registration> callbacks;  // by registration function
     std::wstring title;
     // The address as wkeGetURL answers it: a load's own text until it commits, then the engine's

@@ -92,14 +92,8 @@ ENGINE_API void wkeSetTransparent(EngineView* view, bool on)
 {
     if (!Live(view))
         return;
-    ProtocolMessage background;
-    if (on)
-        background.SetNumber("params.color.r", 0)
-            .SetNumber("params.color.g", 0)
-            .SetNumber("params.color.b", 0)
-            .SetNumber("params.color.a", 0);
-    Browser::Get().Send(
-        *view, "Emulation.setDefaultBackgroundColorOverride", std::move(background));
+    view->transparent = on;
+    SendDefaultBackground(*view);
 }
 
 ENGINE_API void wkeResize(EngineView* view, int width, int height)

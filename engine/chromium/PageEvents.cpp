@@ -7,6 +7,8 @@
 #include "engine/chromium/ScriptValues.h"
 #include "engine/EngineRules.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -279,10 +281,21 @@ void OnDialog(EngineView& view, const ProtocolMessage& event)
 }
 
 // Only what changed is reported, and nothing when nothing did.
+// The browser keeps one default background per page, for all its clients: when another client
+// of the page leaves, the page is opaque again. A transparent view's picture without a single
+// transparent pixel sets it again, and the next picture has it.
+void KeepTransparent(EngineView& view, const PagePixels& image)
+{
+    const auto seeThrough = [](std::uint32_t pixel) { return (pixel >> 24) != 0xFF; };
+    if (view.transparent && std::none_of(image.pixels.begin(), image.pixels.end(), seeThrough))
+        SendDefaultBackground(view);
+}
+
 void ShowFrame(EngineView& view, const std::optional<PagePixels>& image)
 {
     if (!image || view.width <= 0 || view.height <= 0)
         return;
+    KeepTransparent(view, *image);
     view.surface.Resize(view.width, view.height);
     if (const std::optional<RECT> changed = view.surface.Show(*image))
         Tell<PaintUpdatedFn>(view, "wkeOnPaintUpdated", view.surface.Dc(), changed->left, changed->top,
@@ -533,6 +546,17 @@ std::optional<PagePixels> CapturePage(EngineView& view)
     const std::optional<ProtocolMessage> shot = Browser::Get().Call(view, "Page.captureScreenshot", std::move(capture));
     const std::optional<ByteArray> png = shot ? Base64Decode(shot->Text("result.data")) : std::nullopt;
     return png ? DecodeImage(*png) : std::nullopt;
+}
+
+void SendDefaultBackground(EngineView& view)
+{
+    ProtocolMessage background;
+    if (view.transparent)
+        background.SetNumber("params.color.r", 0)
+            .SetNumber("params.color.g", 0)
+            .SetNumber("params.color.b", 0)
+            .SetNumber("params.color.a", 0);
+    Browser::Get().Send(view, "Emulation.setDefaultBackgroundColorOverride", std::move(background));
 }
 
 ProtocolMessage ScreencastCommand()

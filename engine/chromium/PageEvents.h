@@ -26,6 +26,8 @@ void Browse(EngineView& view, const std::string& url);
 std::optional<PagePixels> CapturePage(EngineView& view);
 // Page.startScreencast's command: the pictures of the page that the browser sends as it changes.
 ProtocolMessage ScreencastCommand();
+// The page's default background: transparent for a transparent view, else the browser's own.
+void SendDefaultBackground(EngineView& view);
 
 // The callback registered with that registration function, or null.
 const Registration* FindCallback(const EngineView& view, const std::string& registration);

@@ -3,6 +3,8 @@
 // its frames reach the host window, and its dialogs and input go both ways.
 #include "LoopbackListener.h"
 
+#include "engine/chromium/DevToolsConnection.h"
+
 #include "webview/WebView.h"
 #include "webview/WebViewRuntime.h"
 
@@ -39,6 +41,9 @@ constexpr char kPage[] = R"(<!DOCTYPE html>
 <div id="list" style="position:absolute;left:0;top:50px;width:50px;height:40px;overflow:auto">
 <div style="height:400px"></div></div>
 </body></html>)";
+// A page that draws only its top left corner.
+constexpr char kClearPage[] = R"(<!DOCTYPE html>
+<html><body style="margin:0"><div style="width:40px;height:30px;background:#ff0000"></div></body></html>)";
 constexpr char kScript[] = R"(
 window.fromPage = function () { return nativeEcho('页面', 42); };
 document.addEventListener('keydown', function (e) { window.lastKey = e.key + e.keyCode; });
@@ -96,6 +101,7 @@ bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
         return true;
     }
     const char* body = address == "orva:page.html" ? kPage
+        : address == "orva:clear.html"             ? kClearPage
         : address == "file:///orva:ui/page.js"             ? kScript
                                                            : nullptr;
     if (body)
@@ -678,6 +684,78 @@ TEST_F(ChromiumPage, ThePointerLeavingTheWindowLeavesThePage)
     SendMessageW(host, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(TextBecomes("String(window.over)", "none"), "none");
     EXPECT_EQ(view.RunScriptToText("String(document.querySelectorAll(':hover').length)"), "0");
+}
+
+// The alpha of the view's own pixel, as the host copies it.
+int ViewAlphaAt(EngineView* view, int x, int y)
+{
+    DIBSECTION section{};
+    const HGDIOBJ bitmap = GetCurrentObject(engine::wkeGetViewDC(view), OBJ_BITMAP);
+    if (!GetObjectW(bitmap, sizeof section, &section) || !section.dsBm.bmBits || x >= section.dsBm.bmWidth ||
+        y >= std::abs(section.dsBm.bmHeight))
+        return -1;
+    const auto* row = static_cast<const std::uint8_t*>(section.dsBm.bmBits) + y * section.dsBm.bmWidthBytes;
+    return row[x * 4 + 3];
+}
+
+// Another client of the browser, looking into a page by its address and leaving again.
+class VisitingClient final : public rig::DevToolsConnection::Listener {
+public:
+    bool Visit(const std::string& url)
+    {
+        const auto address = rig::ParseLoopbackAddress(Endpoint());
+        if (!address || !connection_.Open(*address))
+            return false;
+        const auto targets = connection_.Call("Target.getTargets");
+        const int count = targets ? targets->Count("result.targetInfos") : 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string at = "result.targetInfos[" + std::to_string(i) + "].";
+            if (targets->Text(at + "url") != url)
+                continue;
+            rig::ProtocolMessage attach;
+            attach.SetText("params.targetId", targets->Text(at + "targetId")).SetBool("params.flatten", true);
+            const auto attached = connection_.Call("Target.attachToTarget", std::move(attach));
+            if (!attached)
+                return false;
+            rig::ProtocolMessage detach;
+            detach.SetText("params.sessionId", attached->Text("result.sessionId"));
+            return connection_.Call("Target.detachFromTarget", std::move(detach)).has_value();
+        }
+        return false;
+    }
+    void OnEvent(const rig::ProtocolMessage&) override {}
+    void OnLost() override {}
+
+private:
+    rig::DevToolsConnection connection_{*this, 10000};
+};
+
+// The browser keeps one default background per page for all its clients: a client that looks
+// into the page and leaves takes the transparent one with it, and the view sets it again.
+TEST_F(ChromiumPage, ATransparentViewStaysTransparentAfterAnotherClientOfItsPageLeaves)
+{
+    const HWND layered = CreateWindowExW(
+        WS_EX_LAYERED | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    BaseWindow layeredObject;
+    ASSERT_TRUE(layeredObject.Attach(layered));
+    WebView clear;
+    ASSERT_TRUE(clear.Create(layered, true));
+    clear.OnLoadUrlBegin(ServeFixture);
+    clear.OnLoadingFinish(OnLoaded);
+    loadResult = -1;
+    clear.LoadUrl("orva:clear.html");
+    ASSERT_TRUE(PumpUntil([] { return loadResult != -1; })) << "the page did not load";
+    ShowWindow(layered, SW_SHOWNOACTIVATE);
+    const auto seeThrough = [&] { return ViewAlphaAt(clear.GetHandle(), 10, 10) == 0xFF && ViewAlphaAt(clear.GetHandle(), 150, 80) == 0; };
+    ASSERT_TRUE(PumpUntil(seeThrough, 10)) << "alpha " << ViewAlphaAt(clear.GetHandle(), 150, 80);
+
+    VisitingClient visitor;
+    ASSERT_TRUE(visitor.Visit("file:///orva:clear.html"));
+    // A hover: a picture after the visit.
+    SendMessageW(layered, WM_MOUSEMOVE, 0, MAKELPARAM(20, 15));
+    PumpUntil([] { return false; }, 2);
+    EXPECT_TRUE(PumpUntil(seeThrough, 5)) << "alpha " << ViewAlphaAt(clear.GetHandle(), 150, 80) << " where the page draws nothing";
+    DestroyWindow(layered);
 }
 
 }  // namespace

@@ -152,6 +152,18 @@ public:
         connection_.Call("Target.disposeBrowserContext", std::move(dispose));
     }
 
+    // The page of that address looked into by a session of its own, which then leaves, as a
+    // person's developer tools do.
+    bool Visit(const std::string& url)
+    {
+        const std::string session = Attach(url);
+        if (session.empty())
+            return false;
+        rig::ProtocolMessage detach;
+        detach.SetText("params.sessionId", session);
+        return connection_.Call("Target.detachFromTarget", std::move(detach)).has_value();
+    }
+
     // The expression's value as text; nothing when it throws or the page is gone.
     std::optional<std::string> Evaluate(const std::string& session, const std::string& expression)
     {
@@ -544,6 +556,20 @@ protected:
 };
 
 PageClient EndToEnd::client_;
+
+// The keys pressed or let go, in that order.
+void SendKeys(std::initializer_list<WORD> keys, DWORD flags)
+{
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
 
 // The keys as the keyboard sends them, to whichever window has the focus.
 void PressKeys(std::initializer_list<WORD> keys)
@@ -1011,17 +1037,18 @@ TEST_F(EndToEnd, ThePanelLeavesTheScreenAtOnceWhenItsCloseButtonOrItsHotKeyHides
     }
 }
 
-// A plain white window of the test's own over the whole screen, beneath the program's windows
+// A window of one colour, the test's own, over the whole screen, beneath the program's windows
 // that are always on top; it shows until it is destroyed.
-class WhiteDesktop {
+class PlainDesktop {
 public:
-    WhiteDesktop()
+    explicit PlainDesktop(COLORREF colour) : brush_(CreateSolidBrush(colour))
     {
+        const std::wstring name = L"EndToEndDesktop" + std::to_wstring(colour);
         WNDCLASSW type{};
         type.lpfnWndProc = DefWindowProcW;
         type.hInstance = GetModuleHandleW(nullptr);
-        type.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        type.lpszClassName = L"EndToEndWhiteDesktop";
+        type.hbrBackground = brush_;
+        type.lpszClassName = name.c_str();
         RegisterClassW(&type);
         window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, type.lpszClassName, L"", WS_POPUP, 0, 0,
                                   GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
@@ -1029,28 +1056,41 @@ public:
         ShowWindow(window_, SW_SHOWNOACTIVATE);
         UpdateWindow(window_);
     }
-    ~WhiteDesktop() { DestroyWindow(window_); }
-    WhiteDesktop(const WhiteDesktop&) = delete;
-    WhiteDesktop& operator=(const WhiteDesktop&) = delete;
+    ~PlainDesktop()
+    {
+        DestroyWindow(window_);
+        DeleteObject(brush_);
+    }
+    PlainDesktop(const PlainDesktop&) = delete;
+    PlainDesktop& operator=(const PlainDesktop&) = delete;
 
 private:
+    HBRUSH brush_;
     HWND window_ = nullptr;
 };
 
-// The darkest channel of the pixels within `inset` of the picture's edges.
-int DarkestEdge(const rig::ScreenPixels& picture, int inset)
-{
+// The darkest and the brightest channel of the pixels within `inset` of the picture's edges.
+struct ChannelRange {
     int darkest = 255;
+    int brightest = 0;
+};
+
+ChannelRange EdgeChannels(const rig::ScreenPixels& picture, int inset)
+{
+    ChannelRange range;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             if (x >= inset && y >= inset && x < picture.width - inset && y < picture.height - inset)
                 continue;
             const std::uint32_t pixel = picture.At(x, y);
-            darkest = std::min({darkest, static_cast<int>(pixel & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-                                static_cast<int>((pixel >> 16) & 0xFF)});
+            for (const int shift : {0, 8, 16}) {
+                const int channel = static_cast<int>((pixel >> shift) & 0xFF);
+                range.darkest = std::min(range.darkest, channel);
+                range.brightest = std::max(range.brightest, channel);
+            }
         }
     }
-    return darkest;
+    return range;
 }
 
 // The settings page's frame lies 5 px inside its window, in a soft shadow that is nearly
@@ -1062,14 +1102,14 @@ TEST_F(EndToEnd, TheSettingsWindowsEdgesShowWhatLiesBeneathThemFromItsFirstPictu
     // The shadow, black at half its strength and blurred outward, leaves white at least half its light.
     constexpr int kShaded = 128;
     ASSERT_NO_FATAL_FAILURE(Start());
-    const WhiteDesktop white;
+    const PlainDesktop white(RGB(255, 255, 255));
     PostMessageW(panel_, WM_COMMAND, cmd::kSettings, 0);
     settings_ = VisibleWindow(true, kShortWait);
     ASSERT_NE(settings_, nullptr) << "no settings window";
     std::optional<rig::ScreenPixels> first;
     ASSERT_TRUE(Within(kShortWait, [&] { return (first = rig::CaptureWindow(settings_)) && !first->Uniform(); }))
         << "the settings window was never drawn";
-    EXPECT_GE(DarkestEdge(*first, kMargin), kShaded) << "the first picture's edges are dark";
+    EXPECT_GE(EdgeChannels(*first, kMargin).darkest, kShaded) << "the first picture's edges are dark";
     settingsSession_ = client_.Attach(SettingsPage());
     ASSERT_FALSE(settingsSession_.empty()) << "the settings page was not opened: " << client_.Found();
     ASSERT_EQ(client_.Becomes(settingsSession_, "document.readyState + !!document.querySelector('.container')", "completetrue"),
@@ -1078,7 +1118,7 @@ TEST_F(EndToEnd, TheSettingsWindowsEdgesShowWhatLiesBeneathThemFromItsFirstPictu
     const auto settled = rig::CaptureWindow(settings_);
     ASSERT_TRUE(settled);
     EXPECT_FALSE(settled->Uniform());
-    EXPECT_GE(DarkestEdge(*settled, kMargin), kShaded) << "the edges are dark once the page is drawn";
+    EXPECT_GE(EdgeChannels(*settled, kMargin).darkest, kShaded) << "the edges are dark once the page is drawn";
 }
 
 // The program folder's default theme is offered; chosen, the panel keeps its own look.
@@ -1268,5 +1308,135 @@ TEST_F(EndToEnd, ASettingsPageScriptSavesOnlyWhatThePageOffers)
                            " x.open('GET', 'https://orva-launcher.example/api/releases/latest'); x.send(); return 1; })()");
     EXPECT_EQ(client_.Becomes(settingsSession_, "refusedBy", "connect-src"), "connect-src");
 }
+
+// A hotkey typed into the settings page's field and the window closed at once: the new hotkey
+// hides the panel, with no restart.
+TEST_F(EndToEnd, AHotKeySetAndTheSettingsWindowClosedAtOnceTakesEffect)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string field = "input[name=\"HotKey\"]";
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAt(field));
+    Page(settingsSession_, "document.querySelector('" + field + "').scrollIntoView()");
+    Click(settings_, settingsSession_, field);
+    ASSERT_EQ(client_.Becomes(settingsSession_, "document.activeElement === document.querySelector('" + field + "')", "true"),
+              "true");
+    // Held while the window reads the key: the modifiers count as held only then. Wine takes
+    // the keys held from X when one of its windows gets X's focus, which drops keys sent to it
+    // just before: the keys go again then.
+    std::string typed;
+    for (int attempt = 0; attempt < 5 && typed != "Ctrl+Alt+X"; ++attempt) {
+        SendKeys({VK_CONTROL, VK_MENU, 'X'}, 0);
+        Within(std::chrono::seconds(2), [&] {
+            return (typed = Page(settingsSession_, "document.querySelector('" + field + "').value")) == "Ctrl+Alt+X";
+        });
+        SendKeys({'X', VK_MENU, VK_CONTROL}, KEYEVENTF_KEYUP);
+    }
+    ASSERT_EQ(typed, "Ctrl+Alt+X");
+    Click(settings_, settingsSession_, "#listButton .list-button-item[data-id=\"1001\"]");
+    ASSERT_TRUE(Within(kShortWait, [&] { return !IsWindow(settings_); })) << "the settings window stayed";
+    EXPECT_NE(FileBytes(folder_ / "cfg.ini").find("HotKey=Ctrl+Alt+X"), std::string::npos) << FileBytes(folder_ / "cfg.ini");
+    ASSERT_TRUE(IsWindowVisible(panel_));
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        PressKeys({VK_CONTROL, VK_MENU, 'X'});
+        hidden = Within(std::chrono::seconds(3), [&] { return !IsWindowVisible(panel_); });
+    }
+    EXPECT_TRUE(hidden) << "the new hotkey did not hide the panel";
+}
+
+// Keys as the display's keyboard sends them (xdotool): to the X window that has X's focus, as a
+// user types, not to the window that Wine deems focused.
+bool TypeOnTheDisplay(const std::wstring& xdotoolArguments)
+{
+    std::wstring commandLine = L"start.exe /wait /unix /usr/bin/xdotool " + xdotoolArguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        return false;
+    const bool ended = WaitForSingleObject(started.hProcess, 10000) == WAIT_OBJECT_0;
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+    return ended;
+}
+
+// Shown again after a hide, the panel has the display's keyboard: a letter typed there opens
+// the search with it, the first Esc closes the search and the second hides the panel.
+TEST_F(EndToEnd, AfterAHideAndAShowThePanelTakesTypedTextAndEsc)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (int round = 0; round < 2; ++round) {
+        PressPanelHotKey();
+        ASSERT_TRUE(Within(kShortWait, [&] { return !IsWindowVisible(panel_); })) << "round " << round << ": not hidden";
+        ASSERT_EQ(client_.Becomes(session_, "panelShown", "false"), "false");
+        PressPanelHotKey();
+        ASSERT_TRUE(Within(kShortWait, [&] { return IsWindowVisible(panel_); })) << "round " << round << ": not shown";
+        ASSERT_EQ(client_.Becomes(session_, "panelShown", "true"), "true");
+        const auto typed = Clock::now();
+        ASSERT_TRUE(TypeOnTheDisplay(L"type q")) << "xdotool did not run";
+        EXPECT_EQ(client_.Becomes(session_, "$('#search').is(':visible') + ' ' + $('#searchInput').val()", "true q"), "true q")
+            << "round " << round << ": the typed letter never reached the panel";
+        std::printf("round %d: the search showed the letter typed on the display %lld ms after the key\n", round, MsSince(typed));
+        ASSERT_TRUE(TypeOnTheDisplay(L"key Escape"));
+        EXPECT_EQ(client_.Becomes(session_, "$('#search').is(':visible')", "false"), "false") << "round " << round;
+        ASSERT_TRUE(TypeOnTheDisplay(L"key Escape"));
+        EXPECT_TRUE(Within(kShortWait, [&] { return !IsWindowVisible(panel_); })) << "round " << round << ": Esc did not hide";
+        PressPanelHotKey();
+        ASSERT_TRUE(Within(kShortWait, [&] { return IsWindowVisible(panel_); }));
+    }
+}
+
+// The panel lies 5 px inside its window in a soft shadow that lets what lies beneath show
+// through: on a grey desktop no margin pixel is lighter than the grey, after another client of
+// the page has looked in and left, after hovers, clicks and a hide and show as in the first
+// picture.
+TEST_F(EndToEnd, ThePanelsShadowShowsTheDesktopAfterHoversClicksAndShows)
+{
+    constexpr int kMargin = 5;
+    constexpr int kGrey = 0x80;
+    const PlainDesktop grey(RGB(kGrey, kGrey, kGrey));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto margin = [&] {
+        Sleep(700);
+        const auto picture = rig::CaptureWindow(panel_);
+        return picture ? EdgeChannels(*picture, kMargin).brightest : 255;
+    };
+    EXPECT_LE(margin(), kGrey + 2) << "at the start";
+    ASSERT_TRUE(client_.Visit(PanelPage()));
+    const RECT item = OnScreen("#listIcon .list-icon-item[data-id=\"1000\"]");
+    SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ASSERT_EQ(client_.Becomes(session_, "document.querySelectorAll('#listIcon .hover').length", "1"), "1");
+    EXPECT_LE(margin(), kGrey + 2) << "after a hover";
+    Click("#listTab .list-tab-item[data-id=\"1001\"]");
+    EXPECT_LE(margin(), kGrey + 2) << "after a click";
+    PressPanelHotKey();
+    ASSERT_TRUE(Within(kShortWait, [&] { return !IsWindowVisible(panel_); }));
+    PressPanelHotKey();
+    ASSERT_TRUE(Within(kShortWait, [&] { return IsWindowVisible(panel_); }));
+    EXPECT_LE(margin(), kGrey + 2) << "after a hide and a show";
+}
+
+// 透明度 60: a red window beneath shows through the panel's white list, also once another
+// client of the page has looked in and left.
+TEST_F(EndToEnd, TheOpacitySettingLetsAColouredWindowBeneathShowThrough)
+{
+    std::ofstream(folder_ / "cfg.ini", std::ios::binary | std::ios::app) << "winOpacity=60\r\n";
+    const PlainDesktop red(RGB(255, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const RECT list = OnScreen("#right");
+    const RECT spot{list.right - 30, list.bottom - 30, list.right - 20, list.bottom - 20};
+    std::uint32_t pixel = 0;
+    const auto reddish = [&] {
+        const auto seen = rig::CaptureScreen(spot);
+        pixel = seen ? seen->At(5, 5) : 0;
+        return seen && ((pixel >> 16) & 0xFF) > 200 && (pixel & 0xFF) < 200 && ((pixel >> 8) & 0xFF) < 200;
+    };
+    EXPECT_TRUE(Within(kShortWait, reddish)) << "the list's pixel is " << std::hex << pixel << ", no red beneath shows through";
+    ASSERT_TRUE(client_.Visit(PanelPage()));
+    Click("#listTab .list-tab-item[data-id=\"1001\"]");
+    Sleep(1000);
+    EXPECT_TRUE(Within(kShortWait, reddish)) << "after a visit and a click the list's pixel is " << std::hex << pixel;
+}
+
 
 }  // namespace

@@ -203,6 +203,20 @@ TEST_F(SettingsWindow, ThreeSavesInOneBurstGiveOneReload)
     EXPECT_EQ(Reloads(), 1);
 }
 
+// The page saves its last field as the window closes: the window's end must not take the
+// reload with it.
+TEST_F(SettingsWindow, ASaveJustBeforeTheWindowIsDestroyedIsStillApplied)
+{
+    Open();
+    Send({"cfg", "save", "HotKey", "Ctrl+Alt+X"});
+    DestroyWindow(State().settingsWindow);
+    EXPECT_EQ(Reloads(), 0);
+    EXPECT_TRUE(ReloadsReach(1));
+    EXPECT_EQ(Config().HotKey, "Ctrl+Alt+X");
+    LetDueTimersRun();
+    EXPECT_EQ(Reloads(), 1);
+}
+
 struct OfferedSave {
     const char* key;
     const char* value;

@@ -5,7 +5,8 @@
 # 32-bit program, RUN_BUILD=win32), each run says which program it starts, Wine's
 # own messages stay out of what the user sees, the start-up picture is taken once the panel
 # page has said that no icon in view is still loading, the run's Wine prefix keeps its profile
-# folders and menu builder to itself, and with a display the run
+# folders and menu builder to itself and ties text and web documents to Wine's programs, and with
+# a display the run
 # says how to stop it, the user's desktop shortcut lands in the prefix's own desktop folder,
 # Ctrl+C stops the run with the program, and nothing was written outside the clone: not into
 # the home folder's desktop and menus, nor into the desktop's base directories and temporary
@@ -119,6 +120,11 @@ same "$PREFIX/drive_c/windows/system32/winemenubuilder.exe" "$BUILD/win64/engine
     "the prefix has Wine's own menu builder"
 same "$PREFIX/drive_c/windows/syswow64/winemenubuilder.exe" "$BUILD/win32/engine/chromium/winemenubuilder.exe" \
     "the prefix has Wine's own menu builder for 32-bit programs"
+# Text and web documents are tied to Wine's text editor and browser, so that they run.
+for type in .txt=txtfile .htm=htmlfile .html=htmlfile; do
+    grep -A3 -F "[Software\\\\Classes\\\\${type%%=*}]" "$PREFIX/system.reg" | grep -qxF "@=\"${type#*=}\"" ||
+        fail "the prefix ties no program to ${type%%=*} documents"
+done
 
 # With a display: the run says how to stop it, the user's desktop shortcut of an item lands in
 # the prefix's own desktop folder, and Ctrl+C reaches the run's whole process group, Wine's

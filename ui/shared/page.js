@@ -7,6 +7,12 @@ function svgIcon(name, drawing) {
     return '<svg class="icon ' + name + '" width="36" height="26" viewBox="0 0 36 26">' + drawing + '</svg>';
 }
 
+// Native code captures the keys of a hotkey field while it has the focus; a Tab it lets through,
+// alone or with Shift, moves on to the next field as from any other field.
+function movesOnFromHotKeyField(e) {
+    return e.keyCode === 9 && !e.ctrlKey && !e.altKey && !e.metaKey;
+}
+
 function isPlainObject(value) {
     return Object.prototype.toString.call(value) === '[object Object]';
 }
