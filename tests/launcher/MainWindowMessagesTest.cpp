@@ -350,7 +350,9 @@ TEST_F(MainWindowMessages, AShownPanelTakesItsFocusAgainOnceTheShowHasEndedWitho
     const HWND window = Panel();
     Config().hidePanelKillFocus = 1;
     system.onRetakeKeyboardFocus = [&](HWND) { Send(WM_KILLFOCUS); };
-    ShowWindow(window, SW_SHOW);
+    // Shown without the real focus, which another test program's window on the display may take
+    // at any moment: every loss of focus here is the test's own.
+    ShowWindow(window, SW_SHOWNOACTIVATE);
     EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), IsEmpty());
     mbtestReset();
     PumpMessages();
