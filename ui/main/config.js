@@ -88,9 +88,11 @@ function keepCss(key, css) {
     }
 }
 
+// With the sheet in, the panel is drawn: the search index is made a while later.
 function installCss(css) {
     document.getElementById('themeStyle').textContent = css;
     $('#styleInit').remove();
+    indexAheadLater();
 }
 
 var cssSerial = 0;
