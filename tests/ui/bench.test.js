@@ -209,11 +209,15 @@ function peerStart() {
 
 const PEER_URL = 'file:///orva:peer.html';
 
-function peerStartPage(css) {
+// The peer's page; with `libraries`, it also reads and runs the libraries the panel must use
+// (jQuery, ZUI, Less.js and pinyinjs, as lib.js holds them) where the panel does, and uses none
+// of them: what they alone cost at a start.
+function peerStartPage(css, libraries) {
     const index = fs.readFileSync(path.join(UI, 'index.html'), 'utf8');
     const body = index.slice(index.indexOf('<body>'), index.indexOf('</body>'));
     return '<!DOCTYPE html><html><head><meta charset="utf-8"><style id="styleInit">body { display: none; }</style><style>' + css +
-        '</style></head>' + body + '<script>document.addEventListener("DOMContentLoaded", ' + peerStart + ');</script></body></html>';
+        '</style>' + (libraries ? '<script src="file:orva:ui/js/lib.js"></script>' : '') + '</head>' + body +
+        '<script>document.addEventListener("DOMContentLoaded", ' + peerStart + ');</script></body></html>';
 }
 
 // Before the peer's script: its store behind the same synchronous call the panel makes.
@@ -225,12 +229,12 @@ function peerBridge(jdb) {
 }
 
 // One start of the peer, in a new browser and profile: navigation to its first painted frame.
-async function peerStartOnce(store, css, entries) {
+async function peerStartOnce(store, css, entries, libraries) {
     const started = await launch();
     try {
         const { page } = await newPage(started.context, { clock: false,
             initScript: '(' + peerBridge + ')(' + JSON.stringify(JSON.stringify(store)) + ');(' + watchFirstPaint + ')(null)' });
-        const html = peerStartPage(css);
+        const html = peerStartPage(css, libraries);
         await page.route(PEER_URL, (route) => route.fulfill({ body: html, contentType: 'text/html' }));
         await page.goto(PEER_URL);
         const marks = await page.evaluate(() => window.__painted);
@@ -243,7 +247,8 @@ async function peerStartOnce(store, css, entries) {
     }
 }
 
-// The pair at each size: the first group of that many items and four small groups beside it.
+// The pair at each size: the first group of that many items and four small groups beside it. The
+// peer also starts once more with the panel's libraries, which tells what they alone cost.
 const PAIR_SIZES = [100, 1000];
 const PAIR_STARTS = 5;
 
@@ -253,6 +258,7 @@ test('start-up beside a plain page showing the same rows and icons, 100 and 1,00
         const first = [];
         const usual = [];
         const peer = [];
+        const libraries = [];
         for (let run = 0; run < PAIR_STARTS; run++) {
             const cold = await startOnce(store, null, size);
             assert.equal(cold.marks.compiled, 1, 'a first start compiles the sheet');
@@ -262,14 +268,20 @@ test('start-up beside a plain page showing the same rows and icons, 100 and 1,00
             const warm = await startOnce(store, cold.sheet, size);
             assert.equal(warm.marks.compiled, 0, 'a usual start takes the kept sheet');
             usual.push(warm.marks.painted);
-            peer.push((await peerStartOnce(store, css, size)).painted);
+            peer.push((await peerStartOnce(store, css, size, false)).painted);
+            libraries.push((await peerStartOnce(store, css, size, true)).painted);
         }
         const label = 'start-up pair, navigation to first painted panel frame, ' + size + ' items in the first group (+80 in 4 more), ';
-        const ratio = (runs) => median(runs) / median(peer);
+        const ratio = (runs, to = peer) => median(runs) / median(to);
+        const limit = size <= 100 ? 1.3 : 1.2;
         report(t, label + 'peer (plain page, same rows and icons, sheet as CSS): ' + spread(peer));
-        report(t, label + 'ours, usual start (sheet kept from an earlier start): ' + spread(usual) + '; ours / peer ' + ratio(usual).toFixed(2));
+        report(t, label + 'peer reading and running the libraries the panel must use (lib.js, used for nothing): ' + spread(libraries) +
+            '; the libraries alone ' + (median(libraries) - median(peer)).toFixed(0) + ' ms');
+        report(t, label + 'ours, usual start (sheet kept from an earlier start): ' + spread(usual) + '; ours / peer ' + ratio(usual).toFixed(2) +
+            ', ours / peer with the libraries ' + ratio(usual, libraries).toFixed(2));
         report(t, label + 'ours, very first start (sheet compiled; no goal): ' + spread(first) + '; ours / peer ' + ratio(first).toFixed(2));
-        goal(t, label + 'usual start, ours / peer', ratio(usual), '<=', size <= 100 ? 1.3 : 1.2);
+        goal(t, label + 'usual start, ours / peer', ratio(usual), '<=', limit);
+        goal(t, label + 'usual start, ours / peer with the libraries', ratio(usual, libraries), '<=', limit);
     }
 });
 
