@@ -504,13 +504,27 @@ function formsContain(entry, kind, q, walk) {
     return walk(entry.readings, q);
 }
 
-// A query of ASCII characters but the line break: one search of an entry's plain forms answers
-// for its upper-case text and its joined pinyin forms.
-var PLAIN_QUERY = /^[\x00-\x09\x0b-\x7f]*$/;
+// Whether every character of the text is an ASCII one that `ascii` matches or has no case, as
+// Chinese characters and their signs have none; half of a pair of units counts as cased, as the
+// character it is part of may be.
+function asciiOrCaseless(text, ascii) {
+    for (var i = 0; i < text.length; i++) {
+        var code = text.charCodeAt(i);
+        var c = text.charAt(i);
+        if (code < 0x80 ? !ascii.test(c) : (code >= 0xd800 && code <= 0xdfff) || c.toUpperCase() !== c || c.toLowerCase() !== c) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A plain query: ASCII but the line break, and characters without case. One search of an
+// entry's plain forms answers for its upper-case text and its joined pinyin forms.
+var PLAIN_ASCII = /[^\n]/;
 
 // The upper-case text and, after a line break each, the joined forms of the kinds compared now,
 // the full ones upper-cased: they hold only a-z and Chinese characters, which have no case, so
-// for an ASCII query this finds exactly what the lower-case search of them finds. Made with the
+// for a plain query this finds exactly what the lower-case search of them finds. Made with the
 // index for the settings then, and again for an entry a keystroke meets with other settings.
 function plainForms(entry, query) {
     if (entry.plainKinds !== query.kinds) {
@@ -560,15 +574,15 @@ function searchQuery(text) {
         letters: letters,
         pinyin: pinyin,
         kinds: (letters ? 1 : 0) + (pinyin ? 2 : 0),
-        plain: PLAIN_QUERY.test(text),
+        plain: asciiOrCaseless(text, PLAIN_ASCII),
         pattern: searchPattern(text),
         members: searchMembers()
     };
     // What the plain forms and the compared members are for.
     query.key = query.kinds + ' ' + query.members.join();
-    // Printable ASCII with no pattern character matches as a pattern only where it matches as
-    // plain text: the test would add nothing.
-    query.patternAdds = !!query.pattern && !/^[ 0-9A-Za-z]*$/.test(text);
+    // Letters, digits and spaces of ASCII and characters without case match as a pattern only
+    // where they match as plain text: the test would add nothing.
+    query.patternAdds = !!query.pattern && !asciiOrCaseless(text, /[ 0-9A-Za-z]/);
     query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
     return query;
 }
