@@ -4,7 +4,7 @@
 
 namespace rig {
 
-bool PageSession::Attach(const std::string& endpoint, const std::string& url)
+bool PageSession::Attach(const std::string& endpoint, std::string_view urlEnd)
 {
     const auto address = ParseLoopbackAddress(endpoint);
     if (!address || !connection_.Open(*address))
@@ -12,7 +12,7 @@ bool PageSession::Attach(const std::string& endpoint, const std::string& url)
     const auto targets = connection_.Call("Target.getTargets");
     for (int i = 0; targets && i < targets->Count("result.targetInfos"); ++i) {
         const std::string at = "result.targetInfos[" + std::to_string(i) + "].";
-        if (targets->Text(at + "type") != "page" || targets->Text(at + "url") != url)
+        if (targets->Text(at + "type") != "page" || !targets->Text(at + "url").ends_with(urlEnd))
             continue;
         ProtocolMessage attach;
         attach.SetText("params.targetId", targets->Text(at + "targetId")).SetBool("params.flatten", true);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr char kPanelPage[] = "file:///orva:Index.html";
+// The end of the panel page's address in the browser.
+constexpr std::string_view kPanelPage = "/orva:Index.html";
 constexpr wchar_t kProbe[] = L"RunProbe.exe";
 constexpr int kClickRounds = 9;
 // A started program has this long to exist; a start that never comes is a failure.
