@@ -110,18 +110,3 @@ bool GbkEqualsNoCase(std::string_view first, std::string_view second)
 {
     return first.size() == second.size() && GbkStartsWithNoCase(first, 0, second);
 }
-
-bool GbkIsWellFormed(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte <= 0x80)
-            continue;
-        if (byte == 0xFF || ++at == text.size())
-            return false;
-        const auto second = static_cast<unsigned char>(text[at]);
-        if (second < 0x40 || second == 0x7F || second == 0xFF)
-            return false;
-    }
-    return true;
-}

@@ -24,6 +24,3 @@ std::string GbkReplaceAllNoCase(std::string_view text, std::string_view needle, 
 // The single-byte letters in small letters.
 std::string GbkLower(std::string_view text);
 bool GbkEqualsNoCase(std::string_view first, std::string_view second);
-// Whether every byte belongs to a character of the code page: a byte up to 0x80 alone, or a
-// lead byte 0x81-0xFE with a second byte 0x40-0x7E or 0x80-0xFE.
-bool GbkIsWellFormed(std::string_view text);

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // In the order they are built.
 struct LauncherGlobals {
@@ -54,6 +55,15 @@ struct LauncherGlobals {
     PanelPollTick edgeShowTick{panelPollTimers, kEdgeShowPoll};
     IconObject trayIcon;
 
+    // What the panel's and the settings view hold besides their page (launcher/PageGuard.h).
+    struct PageDocuments {
+        int frameContexts = 0;   // of frames inside the page
+        bool committed = false;  // a main-frame document committed and has no context yet
+        bool foreign = false;    // the main frame holds a document that did not commit
+    };
+    PageDocuments panelDocuments;
+    PageDocuments settingsDocuments;
+
     // Plain state of the main window and the panel behaviour.
     ULONG_PTR gdiplusToken = 0;
     HANDLE instanceEvent = nullptr;
@@ -62,6 +72,11 @@ struct LauncherGlobals {
     int mainWindowReady = 0;
     RelaxedInt undisturbedMode;
     RelaxedInt edgeAnimating;
+    // While the panel gives up its focus to take it again, the loss does not hide it.
+    int retakingFocus = 0;
+    // The window that had the foreground when the panel hotkey came, until the show it started
+    // has ended.
+    HWND hotKeyForeground = nullptr;
     HotKeyCapture hotKeyCapture;
     int edgeHideWindowCreated = 0;
     int trayIconAdded = 0;
@@ -71,6 +86,8 @@ struct LauncherGlobals {
     HHOOK mouseHookHandle = nullptr;
     std::uint64_t taskbarClickTick = 0;
     std::int32_t runCounter = 0;
+    // The data file last loaded with a reading in doubt, until a copy of it is kept.
+    std::string doubtedDataFile;
 
     // The settings window's previous procedure and its key capture.
     WNDPROC settingsOldWndProc = nullptr;

@@ -41,6 +41,15 @@ public:
     virtual bool SetForegroundWindow(HWND window) = 0;
     virtual void SetWindowTopmost(HWND window, bool topmost) = 0;
     virtual void TakeForeground(HWND window) = 0;
+    // The keyboard focus of a window that has it, given up and taken again: Wine moves X's
+    // focus only when the focus changes, and a shown window is on the X screen only once its
+    // show has ended, so the focus that the show handler took never reached it there.
+    virtual void RetakeKeyboardFocus(HWND window) = 0;
+    // The menu mode of that window's thread, ended. On Wine a hotkey with Alt takes its other
+    // key from the window that has the focus, which then sees Alt pressed and let go alone and
+    // goes into its window menu's mode; that mode holds the pointer until a click. Whether
+    // there was such a mode, which has ended.
+    virtual bool EndMenuMode(HWND window) = 0;
     virtual void TrackPopupMenu(HMENU menu, POINT at, HWND owner) = 0;
 
     // Other instances: a WM_COPYDATA to a window of another process, given up on when that

@@ -152,6 +152,36 @@ void SystemApiWin::TakeForeground(HWND window)
         AttachThreadInput(own, foreground, FALSE);
 }
 
+// A menu's mode ends on the cancel message posted to its owner, as the system's EndMenu does;
+// the wait for that thread to leave it is short.
+bool SystemApiWin::EndMenuMode(HWND window)
+{
+    constexpr int kWaitMs = 200;
+    const DWORD id = window ? GetWindowThreadProcessId(window, nullptr) : 0;
+    const auto inMenuMode = [id](HWND* owner) {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        const bool in = id != 0 && GetGUIThreadInfo(id, &thread) && (thread.flags & GUI_INMENUMODE);
+        if (owner)
+            *owner = thread.hwndMenuOwner;
+        return in;
+    };
+    HWND owner = nullptr;
+    if (!inMenuMode(&owner) || !owner || !PostMessageW(owner, WM_CANCELMODE, 0, 0))
+        return false;
+    for (int waited = 0; waited < kWaitMs && inMenuMode(nullptr); ++waited)
+        Sleep(1);
+    return true;
+}
+
+void SystemApiWin::RetakeKeyboardFocus(HWND window)
+{
+    if (::GetFocus() != window)
+        return;
+    ::SetFocus(nullptr);
+    ::SetFocus(window);
+}
+
 void SystemApiWin::TrackPopupMenu(HMENU menu, POINT at, HWND owner)
 {
     ::TrackPopupMenu(menu, 0, at.x, at.y, 0, owner, nullptr);

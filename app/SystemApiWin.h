@@ -14,6 +14,8 @@ public:
     bool SetForegroundWindow(HWND window) override;
     void SetWindowTopmost(HWND window, bool topmost) override;
     void TakeForeground(HWND window) override;
+    void RetakeKeyboardFocus(HWND window) override;
+    bool EndMenuMode(HWND window) override;
     void TrackPopupMenu(HMENU menu, POINT at, HWND owner) override;
     void SendCopyData(HWND target, ULONG_PTR tag, const std::string& bytes) override;
     std::string StartupFolder() override;

@@ -66,11 +66,23 @@ if(LAUNCHER_BUILD_TESTS AND NOT TARGET GTest::gtest_main)
   endif()
 endif()
 
+# The Windows test programs run through scripts/test-program, which says how a program ended
+# when GoogleTest did not end its run; their main says what crashed it (tests/WindowsTestMain.cpp).
+# LAUNCHER_WINE is Wine itself, for the tests that start programs on their own.
+if(LAUNCHER_WINDOWS)
+  set(LAUNCHER_WINE ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PROJECT_SOURCE_DIR}/scripts/test-program ${LAUNCHER_WINE})
+  if(LAUNCHER_BUILD_TESTS)
+    add_library(launcher_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/WindowsTestMain.cpp)
+    target_link_libraries(launcher_test_main PUBLIC GTest::gtest)
+  endif()
+endif()
+
 set(LAUNCHER_TEST_SCRATCH ${CMAKE_BINARY_DIR}/scratch)
 file(MAKE_DIRECTORY ${LAUNCHER_TEST_SCRATCH})
 
 if(LAUNCHER_TARGET STREQUAL "win32" AND LAUNCHER_BUILD_TESTS)
-  # The 32-bit test programs run in 32-bit Wine under qemu-i386, which needs our preload
+  # Where the 32-bit test programs run in 32-bit Wine under qemu-i386, Wine needs our preload
   # library (the scripts hand it to the emulator): a host library, so a project of its own.
   include(ExternalProject)
   set(_emu32_dir ${CMAKE_BINARY_DIR}/emu32)
@@ -120,7 +132,11 @@ endfunction()
 function(launcher_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  if(TARGET launcher_test_main)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} launcher_test_main GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  endif()
   target_precompile_headers(${name} REUSE_FROM launcher_test_pch)
   if(TARGET emu32preload)
     add_dependencies(${name} emu32preload)

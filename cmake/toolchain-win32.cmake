@@ -8,6 +8,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Its tests run in 32-bit Wine: Debian's 32-bit loader, started through user-mode emulation.
+# Its tests run in 32-bit Wine: Debian's 32-bit loader, natively where the kernel runs 32-bit
+# code and through user-mode emulation where it cannot (scripts/lib.sh).
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)
 set(LAUNCHER_TARGET win32 CACHE STRING "Build kind" FORCE)

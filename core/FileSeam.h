@@ -14,10 +14,14 @@ namespace fileseam {
 
 constexpr std::uint64_t kAnySize = std::numeric_limits<std::uint64_t>::max();
 
-// The whole content of an existing file, opened with no sharing. False when the file cannot be
-// opened, holds more than `largest` bytes (it is not read then), a read fails part way or there
-// is no memory for it; `bytes` is then empty. Never throws for want of memory.
-bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest = kAnySize);
+// Whether others may hold the file open, even for writing, while it is read.
+enum class Sharing { None, Others };
+
+// The whole content of an existing file, opened with no sharing unless asked. False when the
+// file cannot be opened, holds more than `largest` bytes (it is not read then), a read fails part
+// way or there is no memory for it; `bytes` is then empty. Never throws for want of memory.
+bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest = kAnySize,
+                   Sharing sharing = Sharing::None);
 
 // The length in bytes of an existing file, found without opening it; nothing for a folder or a
 // path that cannot be found.

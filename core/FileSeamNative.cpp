@@ -38,7 +38,8 @@ bool WriteAll(std::FILE* file, const std::uint8_t* data, std::size_t size)
 
 }  // namespace
 
-bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest)
+// The C library shares every file it opens.
+bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest, Sharing)
 {
     bytes.clear();
     std::string name = SystemPath(path);

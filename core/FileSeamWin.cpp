@@ -55,13 +55,14 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size)
 
 }  // namespace
 
-bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest)
+bool ReadWholeFile(std::u16string_view path, ByteArray& bytes, std::uint64_t largest, Sharing sharing)
 {
     bytes.clear();
     std::wstring name = SystemPath(path);
     if (name.empty())
         return false;
-    FileHandle file(CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    const DWORD share = sharing == Sharing::Others ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
+    FileHandle file(CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return false;

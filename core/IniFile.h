@@ -1,27 +1,38 @@
-// INI files through the system's profile functions, by file, section and key, and the system's
-// "win.ini". Texts are the program's 8-bit text (code page 936). In a file of 8-bit text they
-// pass through as the system's 8-bit profile functions pass them, so the file holds the bytes
-// written and a read gives back the bytes in the file, on a system of code page 936 as on one of
-// a single-byte code page. A file an editor saved with a UTF-8 or UTF-16 mark the system reads as
-// Unicode: its texts are converted from and to code page 936 on every system. File
-// names are converted from code page 936, as every path is. A null text is an omitted one (a
-// null value deletes a key, a null key a section). Section contents are byte arrays of NUL-ended
-// lines.
+// INI files by file, section and key, and the system's "win.ini". Texts are the program's 8-bit
+// text (code page 936). A named file is read whole at each operation and read as IniText reads
+// it, in the encoding guessed over the whole file (on a system of another code page than 936,
+// that code page is one it may be in); its writes change their own lines only, in the file's
+// encoding, and put the new file in its place whole. Where that encoding cannot hold a write, or
+// the file would no longer read surely in it, the file is written anew in UTF-16 with its mark
+// (which every reader of INI files takes), a file whose reading is in doubt first copied beside
+// itself (KeptFilePath "doubted"). A file that is there but cannot be read whole reads as empty
+// and takes no write. "win.ini" goes through the system's profile functions. File names are
+// converted from code page 936, as every path is. A null text is an omitted one (a null value
+// deletes a key, a null key a section). Section contents are byte arrays of NUL-ended lines.
 #pragma once
 
 #include "core/ByteArray.h"
+#include "core/IniText.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The code page the texts of a file beginning with these bytes are converted with: 936 after a
-// UTF-8 or UTF-16 mark, else the given one of 8-bit files.
-unsigned IniTextCodePage(std::string_view fileHead, unsigned eightBitTexts);
+// One read of a file for many reads of its values, each as IniFile::ReadValue gave it then.
+class IniSnapshot {
+public:
+    std::string ReadValue(const char* section, const char* key, const char* defaultText = nullptr) const;
+
+private:
+    friend class IniFile;
+    explicit IniSnapshot(IniText text) : text_(std::move(text)) {}
+    IniText text_;
+};
 
 class IniFile {
 public:
+    IniSnapshot Snapshot(const char* file) const;
     // Writes refuse texts holding CR or LF: they would create keys or sections.
     bool WriteSection(const char* file, const char* section, const ByteArray& lines) const;
     // The section's lines with their NULs, without the final one.

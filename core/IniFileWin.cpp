@@ -1,29 +1,29 @@
 #include "core/IniFile.h"
 
+#include "core/CodePage.h"
+#include "core/FileSeam.h"
+#include "core/KeptFile.h"
 #include "core/TextConvert.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace {
 
-constexpr DWORD kReadUnits = 0x7fff;
+constexpr std::size_t kReadBytes = 0x7fff;
 constexpr DWORD kWinIniSectionUnits = 0x8000;
 constexpr DWORD kWinIniValueUnits = 256;
 constexpr DWORD kLongestValue = 1u << 26;
+// No settings file is larger: a larger one is not read, and so never saved over.
+constexpr std::uint64_t kLargestFile = 1u << 26;
 
-// In a file of 8-bit text, sections, keys and values go to the system as its 8-bit profile
-// functions pass them, read in the system's code page, and come back the same way, so the file
-// holds the program's bytes (code page 936 whatever the system's). A file with a UTF-8 or UTF-16
-// mark the system reads as Unicode: there the texts are the program's 936 converted. File names
-// are program text like every other path: the 8-bit functions would read a Chinese folder in
-// the system's code page and miss it.
+// "win.ini" goes to the system's profile functions in the system's code page.
 constexpr unsigned kSystemTexts = codepage::kSystem;
-constexpr unsigned kFileNames = codepage::kGbk;
-constexpr std::size_t kLongestMark = 3;
 
 // An 8-bit text as the system's wide functions take it; null stays null.
 class WideArg {
@@ -39,33 +39,106 @@ private:
     ByteArray units_;
 };
 
-struct FileArg : WideArg {
-    FileArg(const char* file) : WideArg(file, kFileNames) {}
-};
-
-// The first bytes of the file; none when it cannot be read.
-std::string FileHead(const char* file)
+std::wstring FilePath(const char* file)
 {
-    const HANDLE handle = CreateFileW(FileArg(file), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return {};
-    char head[kLongestMark] = {};
-    DWORD read = 0;
-    if (!ReadFile(handle, head, sizeof head, &read, nullptr))
-        read = 0;
-    CloseHandle(handle);
-    return std::string(head, read);
+    const std::u16string path = codepage::ToUtf16(file, codepage::kGbk);
+    return std::wstring(path.begin(), path.end());
 }
 
-unsigned TextsOf(const char* file)
+// The code page besides 936 that a file of 8-bit text may be in: the system's.
+unsigned OtherCodePage()
 {
-    return IniTextCodePage(FileHead(file), kSystemTexts);
+    const unsigned system = GetACP();
+    return system == codepage::kGbk || system == codepage::kUtf8 ? 0 : system;
 }
 
-std::string Narrow(const wchar_t* units, std::size_t count, unsigned texts)
+// The file as it stands, an empty one when it is missing; nothing when it is there but cannot
+// be read whole. Others may hold it open, as an editor does.
+std::optional<IniText> Load(const char* file)
 {
-    return codepage::FromUtf16({reinterpret_cast<const char16_t*>(units), count}, texts);
+    const std::wstring path = FilePath(file);
+    ByteArray bytes;
+    if (fileseam::ReadWholeFile(std::u16string(path.begin(), path.end()), bytes, kLargestFile, fileseam::Sharing::Others))
+        return IniText(std::string(bytes.begin(), bytes.end()), OtherCodePage());
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
+        return IniText({}, OtherCodePage());
+    return std::nullopt;
+}
+
+IniText LoadForReading(const char* file)
+{
+    std::optional<IniText> text = Load(file);
+    return text ? std::move(*text) : IniText({}, OtherCodePage());
+}
+
+std::string LocalStamp()
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+                  now.wSecond);
+    return stamp;
+}
+
+bool KeepDoubtedCopy(const char* file)
+{
+    const auto copy = [](const std::string& from, const std::string& kept) {
+        return CopyFileW(FilePath(from.c_str()).c_str(), FilePath(kept.c_str()).c_str(), TRUE) != FALSE;
+    };
+    const auto exists = [](const std::string& path) {
+        return GetFileAttributesW(FilePath(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    return !KeepUnderFreeName(file, "doubted", LocalStamp(), copy, exists).empty();
+}
+
+using Edit = std::function<std::optional<std::string>(const IniText&)>;
+
+// One write at a time: each reads the file, changes it and puts it back whole.
+std::mutex& WriteLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The edit in the file's encoding where that reads back surely; else the file in UTF-16,
+// kept first when its reading is in doubt. An edit that changes nothing writes nothing.
+bool Store(const char* file, const Edit& edit)
+{
+    const std::lock_guard<std::mutex> held(WriteLock());
+    const std::optional<IniText> text = Load(file);
+    if (!text)
+        return false;
+    std::optional<std::string> edited = edit(*text);
+    if (edited && *edited == text->Bytes())
+        return true;
+    if (text->Guess().doubtful) {
+        if (!KeepDoubtedCopy(file))
+            return false;
+        edited.reset();
+    } else if (edited && !text->ReadsBack(*edited)) {
+        edited.reset();
+    }
+    if (!edited)
+        edited = edit(IniText(text->InUtf16(), 0));
+    if (!edited)
+        return false;
+    return fileseam::WriteFileReplacing(codepage::ToUtf16(file, codepage::kGbk),
+                                        reinterpret_cast<const std::uint8_t*>(edited->data()), edited->size());
+}
+
+std::string ValueOrDefault(const IniText& text, const char* section, const char* key, const char* defaultText)
+{
+    if (section && key) {
+        if (std::optional<std::string> value = text.Value(section, key))
+            return *value;
+    }
+    // As the system does, the default without trailing spaces (its first character stays).
+    std::string fallback = defaultText ? defaultText : "";
+    while (fallback.size() > 1 && fallback.back() == ' ')
+        fallback.pop_back();
+    return fallback;
 }
 
 bool HasLineBreak(const char* text)
@@ -98,227 +171,204 @@ std::wstring ReadWhole(const Read& read, DWORD units)
     }
 }
 
-// NUL-separated parts of a list the system wrote; a last part without its NUL only when it
-// is not empty.
-std::vector<std::wstring> Parts(const std::wstring& list)
+// NUL-separated parts of a list the system wrote, as program text; a last part without its
+// NUL only when it is not empty.
+std::vector<std::string> Parts(const std::wstring& list)
 {
-    std::vector<std::wstring> parts;
+    std::vector<std::string> parts;
     std::size_t start = 0;
+    const auto add = [&](std::size_t end) {
+        parts.push_back(codepage::FromUtf16({reinterpret_cast<const char16_t*>(list.data()) + start, end - start}, kSystemTexts));
+    };
     for (std::size_t nul; (nul = list.find(L'\0', start)) != std::wstring::npos; start = nul + 1)
-        parts.push_back(list.substr(start, nul - start));
+        add(nul);
     if (start < list.size())
-        parts.push_back(list.substr(start));
+        add(list.size());
     return parts;
 }
 
-ByteArray SectionBytes(const std::wstring& list, unsigned texts)
+ByteArray SectionBytes(const std::vector<std::string>& lines)
 {
     ByteArray bytes;
-    for (const std::wstring& line : Parts(list)) {
-        std::string text = Narrow(line.data(), line.size(), texts);
-        bytes.insert(bytes.end(), text.begin(), text.end());
+    for (const std::string& line : lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
         bytes.push_back(0);
     }
     return bytes;
 }
 
-// The caller's lines up to the first empty one (or the end), ready for a section write.
-std::optional<std::wstring> SectionUnits(const ByteArray& lines, unsigned texts)
+// The caller's lines up to the first empty one (or the end); nothing when one holds a line break.
+std::optional<std::vector<std::string>> SectionLines(const ByteArray& lines)
 {
-    std::wstring units;
+    std::vector<std::string> texts;
     std::size_t start = 0;
     while (start < lines.size() && lines[start] != 0) {
         std::size_t end = start;
         while (end < lines.size() && lines[end] != 0)
             ++end;
-        std::string line(lines.begin() + static_cast<std::ptrdiff_t>(start),
-                         lines.begin() + static_cast<std::ptrdiff_t>(end));
+        std::string line(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
         if (line.find_first_of("\r\n") != std::string::npos)
             return std::nullopt;
-        std::u16string wide = codepage::ToUtf16(line, texts);
-        units.append(reinterpret_cast<const wchar_t*>(wide.data()), wide.size());
-        units.push_back(L'\0');
+        texts.push_back(std::move(line));
         start = end + 1;
     }
-    units.push_back(L'\0');
-    return units;
+    return texts;
 }
 
-std::int32_t SplitKeysAndValues(const std::wstring& list, std::vector<std::string>& keys,
-                                std::vector<std::string>& values, unsigned texts)
+std::int32_t SplitKeysAndValues(const std::vector<std::string>& lines, std::vector<std::string>& keys,
+                                std::vector<std::string>& values)
 {
-    std::vector<std::wstring> lines = Parts(list);
-    for (const std::wstring& line : lines) {
-        std::size_t equals = line.find(L'=');
-        if (equals == std::wstring::npos) {
-            keys.emplace_back();
-            values.push_back(Narrow(line.data(), line.size(), texts));
-        } else {
-            keys.push_back(Narrow(line.data(), equals, texts));
-            values.push_back(Narrow(line.data() + equals + 1, line.size() - equals - 1, texts));
-        }
+    for (const std::string& line : lines) {
+        const std::size_t equals = line.find('=');
+        keys.push_back(equals == std::string::npos ? std::string() : line.substr(0, equals));
+        values.push_back(equals == std::string::npos ? line : line.substr(equals + 1));
     }
     return static_cast<std::int32_t>(lines.size());
 }
 
-std::wstring PrivateSection(const char* file, const char* section, unsigned texts)
+std::vector<std::string> FileSection(const char* file, const char* section)
 {
-    WideArg wideSection(section, texts);
-    FileArg wideFile(file);
-    return ReadFixed([&](wchar_t* buffer, DWORD units) {
-        return GetPrivateProfileSectionW(wideSection, buffer, units, wideFile);
-    }, kReadUnits, kReadUnits);
+    return section ? CutToReadBuffer(LoadForReading(file).SectionLines(section), kReadBytes) : std::vector<std::string>();
 }
 
-std::wstring SectionNames(const char* file)
+std::vector<std::string> FileSectionNames(const char* file)
 {
-    FileArg wideFile(file);
-    return ReadFixed([&](wchar_t* buffer, DWORD units) {
-        return GetPrivateProfileSectionNamesW(buffer, units, wideFile);
-    }, kReadUnits, kReadUnits);
+    return CutToReadBuffer(LoadForReading(file).SectionNames(), kReadBytes);
 }
 
-std::wstring WinIniSection(const char* section)
+std::vector<std::string> WinIniSection(const char* section)
 {
     WideArg wideSection(section, kSystemTexts);
-    return ReadFixed([&](wchar_t* buffer, DWORD units) {
+    return Parts(ReadFixed([&](wchar_t* buffer, DWORD units) {
         return GetProfileSectionW(wideSection, buffer, units);
-    }, kWinIniSectionUnits - 1, kWinIniSectionUnits);
+    }, kWinIniSectionUnits - 1, kWinIniSectionUnits));
 }
 
 }  // namespace
 
-unsigned IniTextCodePage(std::string_view fileHead, unsigned eightBitTexts)
+std::string IniSnapshot::ReadValue(const char* section, const char* key, const char* defaultText) const
 {
-    for (std::string_view mark : {std::string_view("\xEF\xBB\xBF"), std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF")}) {
-        if (fileHead.substr(0, mark.size()) == mark)
-            return codepage::kGbk;
-    }
-    return eightBitTexts;
+    return ValueOrDefault(text_, section, key, defaultText);
+}
+
+IniSnapshot IniFile::Snapshot(const char* file) const
+{
+    return IniSnapshot(LoadForReading(file));
 }
 
 bool IniFile::WriteSection(const char* file, const char* section, const ByteArray& lines) const
 {
-    const unsigned texts = TextsOf(file);
-    std::optional<std::wstring> units = SectionUnits(lines, texts);
-    if (!units || HasLineBreak(section))
+    const std::optional<std::vector<std::string>> texts = SectionLines(lines);
+    if (!texts || !section || HasLineBreak(section))
         return false;
-    return WritePrivateProfileSectionW(WideArg(section, texts), units->c_str(), FileArg(file)) != FALSE;
+    return Store(file, [&](const IniText& text) { return text.WithSection(section, *texts); });
 }
 
 ByteArray IniFile::ReadSection(const char* file, const char* section) const
 {
-    const unsigned texts = TextsOf(file);
-    return SectionBytes(PrivateSection(file, section, texts), texts);
+    return SectionBytes(FileSection(file, section));
 }
 
 std::int32_t IniFile::GetSectionNames(const char* file, std::vector<std::string>& names) const
 {
-    names.clear();
-    const unsigned texts = TextsOf(file);
-    for (const std::wstring& name : Parts(SectionNames(file)))
-        names.push_back(Narrow(name.data(), name.size(), texts));
+    names = FileSectionNames(file);
     return static_cast<std::int32_t>(names.size());
 }
 
 std::int32_t IniFile::CountSections(const char* file) const
 {
-    return static_cast<std::int32_t>(Parts(SectionNames(file)).size());
+    return static_cast<std::int32_t>(FileSectionNames(file).size());
 }
 
 bool IniFile::DeleteSection(const char* file, const char* section) const
 {
-    return WritePrivateProfileStringW(WideArg(section, TextsOf(file)), nullptr, nullptr, FileArg(file)) != FALSE;
+    return WriteValue(file, section);
 }
 
 std::string IniFile::ReadValue(const char* file, const char* section, const char* key,
                                const char* defaultText) const
 {
-    const unsigned texts = TextsOf(file);
-    WideArg wideSection(section, texts), wideKey(key, texts), wideDefault(defaultText, texts);
-    FileArg wideFile(file);
-    std::wstring value = ReadWhole([&](wchar_t* buffer, DWORD units) {
-        return GetPrivateProfileStringW(wideSection, wideKey, wideDefault, buffer, units, wideFile);
-    }, kReadUnits);
-    return Narrow(value.data(), value.size(), texts);
+    return ValueOrDefault(LoadForReading(file), section, key, defaultText);
 }
 
 bool IniFile::WriteValue(const char* file, const char* section, const char* key, const char* value) const
 {
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+    if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return false;
-    const unsigned texts = TextsOf(file);
-    return WritePrivateProfileStringW(WideArg(section, texts), WideArg(key, texts), WideArg(value, texts),
-                                      FileArg(file)) != FALSE;
+    return Store(file, [&](const IniText& text) -> std::optional<std::string> {
+        if (!key)
+            return text.WithoutSection(section);
+        if (!value)
+            return text.WithoutEntry(section, key);
+        return text.WithValue(section, key, value);
+    });
 }
 
 bool IniFile::DeleteKey(const char* file, const char* section, const char* key) const
 {
-    const unsigned texts = TextsOf(file);
-    return WritePrivateProfileStringW(WideArg(section, texts), WideArg(key, texts), nullptr, FileArg(file)) != FALSE;
+    return WriteValue(file, section, key);
 }
 
 std::int32_t IniFile::GetKeysAndValues(const char* file, const char* section, std::vector<std::string>& keys,
                                        std::vector<std::string>& values) const
 {
-    const unsigned texts = TextsOf(file);
-    return SplitKeysAndValues(PrivateSection(file, section, texts), keys, values, texts);
+    return SplitKeysAndValues(FileSection(file, section), keys, values);
 }
 
 std::int32_t IniFile::CountKeys(const char* file, const char* section) const
 {
-    return static_cast<std::int32_t>(Parts(PrivateSection(file, section, TextsOf(file))).size());
+    return static_cast<std::int32_t>(FileSection(file, section).size());
 }
 
 std::int32_t IniFile::ReadInt(const char* file, const char* section, const char* key,
                               std::int32_t defaultValue) const
 {
-    const unsigned texts = TextsOf(file);
-    return static_cast<std::int32_t>(
-        GetPrivateProfileIntW(WideArg(section, texts), WideArg(key, texts), defaultValue, FileArg(file)));
+    const IniText text = LoadForReading(file);
+    const std::optional<std::string> value = section && key ? text.Value(section, key) : std::nullopt;
+    return value ? ProfileInt(*value, defaultValue) : defaultValue;
 }
 
 bool IniFile::WriteStruct(const char* file, const char* key, const char* section, const ByteArray& bytes) const
 {
-    const unsigned texts = TextsOf(file);
-    return WritePrivateProfileStructW(WideArg(section, texts), WideArg(key, texts), const_cast<std::uint8_t*>(BytesData(bytes)),
-                                      static_cast<UINT>(bytes.size()), FileArg(file)) != FALSE;
+    return key && WriteValue(file, section, key, ProfileStructText(bytes).c_str());
 }
 
 ByteArray IniFile::ReadStruct(const char* file, const char* key, const char* section, std::int32_t size) const
 {
     if (size <= 0)
         return {};
-    ByteArray bytes(static_cast<std::size_t>(size), 0);
-    const unsigned texts = TextsOf(file);
-    if (!GetPrivateProfileStructW(WideArg(section, texts), WideArg(key, texts), bytes.data(), static_cast<UINT>(size),
-                                  FileArg(file)))
-        std::fill(bytes.begin(), bytes.end(), 0);
-    return bytes;
+    const IniText text = LoadForReading(file);
+    const std::optional<std::string> value = section && key ? text.Value(section, key) : std::nullopt;
+    const std::optional<ByteArray> bytes = value ? ProfileStructBytes(*value, static_cast<std::size_t>(size)) : std::nullopt;
+    return bytes ? *bytes : ByteArray(static_cast<std::size_t>(size), 0);
 }
 
 bool IniFile::WriteWinIniSection(const char* section, const ByteArray& lines) const
 {
-    std::optional<std::wstring> units = SectionUnits(lines, kSystemTexts);
-    if (!units || HasLineBreak(section))
+    const std::optional<std::vector<std::string>> texts = SectionLines(lines);
+    if (!texts || HasLineBreak(section))
         return false;
-    return WriteProfileSectionW(WideArg(section, kSystemTexts), units->c_str()) != FALSE;
+    std::u16string units;
+    for (const std::string& line : *texts)
+        units += codepage::ToUtf16(line, kSystemTexts) + u'\0';
+    units += u'\0';
+    return WriteProfileSectionW(WideArg(section, kSystemTexts), reinterpret_cast<const wchar_t*>(units.c_str())) != FALSE;
 }
 
 ByteArray IniFile::ReadWinIniSection(const char* section) const
 {
-    return SectionBytes(WinIniSection(section), kSystemTexts);
+    return SectionBytes(WinIniSection(section));
 }
 
 std::int32_t IniFile::GetWinIniKeysAndValues(const char* section, std::vector<std::string>& keys,
                                              std::vector<std::string>& values) const
 {
-    return SplitKeysAndValues(WinIniSection(section), keys, values, kSystemTexts);
+    return SplitKeysAndValues(WinIniSection(section), keys, values);
 }
 
 std::int32_t IniFile::CountWinIniKeys(const char* section) const
 {
-    return static_cast<std::int32_t>(Parts(WinIniSection(section)).size());
+    return static_cast<std::int32_t>(WinIniSection(section).size());
 }
 
 std::string IniFile::ReadWinIniValue(const char* section, const char* key, const char* defaultText) const
@@ -327,7 +377,7 @@ std::string IniFile::ReadWinIniValue(const char* section, const char* key, const
     std::wstring value = ReadWhole([&](wchar_t* buffer, DWORD units) {
         return GetProfileStringW(wideSection, wideKey, wideDefault, buffer, units);
     }, kWinIniValueUnits);
-    return Narrow(value.data(), value.size(), kSystemTexts);
+    return codepage::FromUtf16({reinterpret_cast<const char16_t*>(value.data()), value.size()}, kSystemTexts);
 }
 
 bool IniFile::WriteWinIniValue(const char* section, const char* key, const char* value) const

@@ -10,17 +10,6 @@ std::string BackupFileName(std::string_view stamp)
     return "JDB-" + std::string(stamp) + ".json";
 }
 
-std::string DamagedDataPath(std::string_view dataPath, std::string_view stamp, int attempt)
-{
-    constexpr std::string_view kExtension = ".json";
-    if (dataPath.size() >= kExtension.size() && dataPath.substr(dataPath.size() - kExtension.size()) == kExtension)
-        dataPath.remove_suffix(kExtension.size());
-    std::string path = std::string(dataPath) + ".damaged-" + std::string(stamp);
-    if (attempt > 1)
-        path += "-" + std::to_string(attempt);
-    return path + std::string(kExtension);
-}
-
 std::optional<std::size_t> PickBackupByAge(const std::vector<BackupCandidate>& candidates, bool newest)
 {
     std::optional<std::size_t> picked;

@@ -19,11 +19,6 @@ bool IsBackupName(std::string_view name);
 // "JDB-" + the stamp ("yyyyMMdd_hhmmss") + ".json".
 std::string BackupFileName(std::string_view stamp);
 
-// Where a damaged data file is kept, beside itself and outside the backup folder: its path
-// without ".json", then ".damaged-" and the stamp ("yyyyMMdd-hhmmss"), from the second attempt
-// on "-" and the attempt's number, then ".json".
-std::string DamagedDataPath(std::string_view dataPath, std::string_view stamp, int attempt);
-
 struct BackupCandidate {
     std::string path;
     std::string created;  // "yyyy-MM-dd HH:mm:ss" local time, or empty when unknown

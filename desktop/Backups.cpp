@@ -5,6 +5,7 @@
 #include "app/SystemApi.h"
 #include "app/WideText.h"
 #include "core/FileSeam.h"
+#include "core/KeptFile.h"
 #include "core/SmallRoutines.h"
 #include "desktop/BackupRules.h"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr char kAutoBackupTimerText[] = "{CF204375-341E-413F-A1DD-DBC24AC32EB8}";
 constexpr UINT kAutoBackupIntervalMs = 600000;
 constexpr int kPartSize = 50;
-// Names tried for a damaged data file within one second before giving up.
-constexpr int kDamagedNameAttempts = 100;
 
 UINT_PTR AutoBackupTimerId()
 {
@@ -112,6 +111,14 @@ private:
     HCRYPTHASH hash_ = 0;
 };
 
+// The data file kept for `why` under the first free name of this second (KeptFilePath).
+template <typename Keep>
+std::string KeepJdb(std::string_view why, Keep keep)
+{
+    return KeepUnderFreeName(State().dataFilePath, why, FormatDateTime(std::nullopt, "yyyyMMdd-", "hhmmss", true), keep,
+                             [](const std::string& path) { return PathExists(path); });
+}
+
 }  // namespace
 
 std::string FileCreationTime(const std::string& path)
@@ -152,19 +159,16 @@ void BackupJdb(CreationTimeSource creationTime)
 
 std::string KeepDamagedJdb()
 {
-    const std::string& data = State().dataFilePath;
-    const std::string stamp = FormatDateTime(std::nullopt, "yyyyMMdd-", "hhmmss", true);
-    for (int attempt = 1; attempt <= kDamagedNameAttempts; ++attempt) {
-        const std::string kept = DamagedDataPath(data, stamp, attempt);
-        if (PathExists(kept))
-            continue;
-        if (Sys().MoveFileNoReplace(data, kept))
-            return kept;
-        // Not for want of a free name: the file cannot be moved at all.
-        if (!PathExists(kept))
-            return {};
-    }
-    return {};
+    return KeepJdb("damaged", [](const std::string& data, const std::string& kept) {
+        return Sys().MoveFileNoReplace(data, kept);
+    });
+}
+
+std::string KeepDoubtedJdb()
+{
+    return KeepJdb("doubted", [](const std::string& data, const std::string& kept) {
+        return CopyFileW(ToWide(data).c_str(), ToWide(kept).c_str(), TRUE) != FALSE;
+    });
 }
 
 void PruneBackups(const std::string& folder, CreationTimeSource creationTime)

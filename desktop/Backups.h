@@ -21,10 +21,14 @@ void SetAutoBackupTimer();
 void CALLBACK OnAutoBackupTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 void BackupJdb(CreationTimeSource creationTime = FileCreationTime);
-// Moves the data file aside beside itself (DamagedDataPath, named by the local time and never
-// over an earlier one), so that the panel can save again without losing it; the path it now
-// has, empty when it could not be moved.
+// Moves the data file aside beside itself (KeptFilePath "damaged", named by the local time and
+// never over an earlier one), so that the panel can save again without losing it; the path it
+// now has, empty when it could not be moved.
 std::string KeepDamagedJdb();
+// Copies the data file beside itself (KeptFilePath "doubted", likewise), before a save replaces
+// a file whose reading may not be what was written; the copy's path, empty when it could not
+// be made.
+std::string KeepDoubtedJdb();
 // Deletes the oldest backup when there are ten or more.
 void PruneBackups(const std::string& folder, CreationTimeSource creationTime = FileCreationTime);
 // The folder's backups: its "*.json" files, dot-named ones left out.

@@ -120,3 +120,9 @@ std::string FormatHotKeyText(int vk, const HeldModifiers& held)
     }
     return text + key;
 }
+
+bool MovesOnFromHotKeyField(int vk, const HeldModifiers& held)
+{
+    constexpr int kTab = 0x09;
+    return vk == kTab && !held.ctrl && !held.alt && !held.win;
+}

@@ -40,3 +40,7 @@ struct HeldModifiers {
 // The held modifiers in the order Win, Ctrl, Shift, Alt, then the key's name; empty when the
 // key has no name.
 std::string FormatHotKeyText(int vk, const HeldModifiers& held);
+
+// Tab, alone or with Shift, moves on from a hotkey field as from any other field instead of
+// becoming its hotkey; with Ctrl, Alt or Win it is a hotkey.
+bool MovesOnFromHotKeyField(int vk, const HeldModifiers& held);

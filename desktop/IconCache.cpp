@@ -71,30 +71,32 @@ IconMaker& BackgroundIcons()
     return *maker;
 }
 
-void TellPage(const std::vector<std::string>& made, const std::vector<std::string>& failed)
+void TellPage(const std::vector<std::string>& askAgain, const std::vector<std::string>& noPicture)
 {
-    const std::string script = IconNoticeScript(made, failed);
+    const std::string script = IconNoticeScript(askAgain, noPicture);
     if (!script.empty())
         Globals().mainWebView.RunScript(script);
 }
 
 // On the UI thread: the pictures made go into the cache, and the page hears of all the items in
-// one script, as running a script waits for the page. A picture that cannot be put in place is
-// a failed making.
+// one script, as running a script waits for the page.
 void PlaceMadeIcons()
 {
-    std::vector<std::string> made;
-    std::vector<std::string> failed;
+    std::vector<std::string> askAgain;
+    std::vector<std::string> noPicture;
     for (const EndedIconJob& ended : BackgroundIcons().TakeEnded()) {
         const std::wstring output = ToWide(ended.job.Output());
         const bool placed =
             ended.end.keep && MoveFileExW(output.c_str(), ToWide(ended.job.target).c_str(), MOVEFILE_REPLACE_EXISTING);
         if (!placed)
             DeleteFileW(output.c_str());
-        if (ended.end.notice != IconNotice::None)
-            (ended.end.notice == IconNotice::Failed || (ended.end.keep && !placed) ? failed : made).push_back(ended.job.id);
+        switch (ended.end.Notice(placed)) {
+        case IconNotice::AskAgain: askAgain.push_back(ended.job.id); break;
+        case IconNotice::NoPicture: noPicture.push_back(ended.job.id); break;
+        case IconNotice::None: break;
+        }
     }
-    TellPage(made, failed);
+    TellPage(askAgain, noPicture);
 }
 
 // "$" sources have pictures of their own, and a web item without an icon has none to make.
@@ -127,7 +129,8 @@ IconRequest RequestIconCache(const std::string& id, const std::string& spec)
 {
     const std::optional<std::string> pngPath = IconCacheFile(id);
     if (!pngPath || !HasIconToMake(spec)) {
-        // Told after the answer, as a making's end is, so the page need not tell the two apart.
+        // No picture, told after the answer as a making's end is, so the page need not tell the
+        // two apart.
         HandToUiThread([id] { TellPage({}, {id}); });
         return IconRequest::Failed;
     }

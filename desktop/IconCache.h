@@ -15,9 +15,10 @@ std::optional<std::string> IconCacheFile(std::string_view id);
 // that is not all digits and for a web item without an icon. A making of the item's icon in
 // the background is thrown away.
 bool CreateIconCache(const std::string& id, const std::string& spec);
-// Has the item's cache file made on a thread of its own; when it has ended the panel page's
-// Fn.c.iconMade or Fn.c.iconFailed hears the id (IconNoticeScript). Failed where CreateIconCache
-// would give false without trying; the page hears that too, after the answer.
+// Has the item's cache file made on a thread of its own; when it has ended the panel page hears
+// the id (IconNoticeScript): to ask again, or that the item has no picture. Failed where
+// CreateIconCache would give false without trying; the page hears of no picture then too,
+// after the answer.
 IconRequest RequestIconCache(const std::string& id, const std::string& spec);
 // Writes the source's picture to the file, through a child copy of the program for sources
 // over 50 MiB; true when the picture was written.

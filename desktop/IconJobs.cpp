@@ -53,10 +53,14 @@ IconJobEnd IconJobs::End(const IconJob& job, bool made)
         return {};
     const bool forgotten = found->second.forgotten;
     making_.erase(found);
-    const bool keep = made && !forgotten;
-    if (IsWaiting(job.id) || IsMaking(job.id, true))
-        return {keep, IconNotice::None};
-    return {keep, made || forgotten ? IconNotice::Made : IconNotice::Failed};
+    return {made && !forgotten, !IsWaiting(job.id) && !IsMaking(job.id, true), forgotten};
+}
+
+IconNotice IconJobEnd::Notice(bool placed) const
+{
+    if (!tells)
+        return IconNotice::None;
+    return placed || forgotten ? IconNotice::AskAgain : IconNotice::NoPicture;
 }
 
 bool IconJobs::IsWaiting(const std::string& id) const

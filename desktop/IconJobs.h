@@ -24,17 +24,22 @@ enum class IconRequest {
     Failed,  // nothing can be made; the page hears so
 };
 
-// What the page hears of an item whose last job has ended.
+// What the page hears of an item when nothing more of its icon is being made.
 enum class IconNotice {
-    None,    // a newer job of the item tells instead
-    Made,    // the page asks again: a picture is in the cache file, or one put there meanwhile
-    Failed,  // the page shows that the item has no picture
+    None,       // a newer job of the item tells instead
+    AskAgain,   // the page asks for the cache file again: the picture just placed is there, or
+                // what was put there while the making was forgotten
+    NoPicture,  // the page shows that the item has no picture
 };
 
 // What becomes of a job that has ended.
 struct IconJobEnd {
-    bool keep = false;  // its picture goes into the cache file; otherwise it is thrown away
-    IconNotice notice = IconNotice::None;
+    bool keep = false;       // its picture goes into the cache file; otherwise it is thrown away
+    bool tells = false;      // no newer job of the item waits or is in the making
+    bool forgotten = false;  // whatever forgot the job has left the cache file as it should be
+
+    // What the page hears once the picture has been placed in the cache file, or not.
+    IconNotice Notice(bool placed) const;
 };
 
 class IconJobs {
@@ -43,8 +48,8 @@ public:
     // making.
     void Request(const std::string& id, const std::string& spec, const std::string& target);
     // The item's icon is no longer wanted as it was (deleted, or made anew at once): its waiting
-    // job is dropped and the one in the making is thrown away when it ends (which tells Made,
-    // so that a page still waiting asks for what the cache holds now).
+    // job is dropped and the one in the making is thrown away when it ends (which tells
+    // AskAgain, so that a page still waiting asks for what the cache holds now).
     void Forget(const std::string& id);
     // The oldest waiting job, now in the making.
     std::optional<IconJob> Take();

@@ -18,6 +18,18 @@ std::string WithBackslashes(std::string text)
     return text;
 }
 
+// From the last "." on, unless a "\" (the last at `lastBackslash`) or a blank follows it. Neither
+// "." nor a blank is ever the second byte of a character in program text, so only the "\"
+// needs finding by characters.
+template <class Char>
+std::basic_string<Char> ExtensionOf(std::basic_string_view<Char> path, std::size_t lastBackslash)
+{
+    const std::size_t dot = path.rfind(Char('.'));
+    if (dot == path.npos || (lastBackslash != path.npos && lastBackslash > dot) || path.find(Char(' '), dot) != path.npos)
+        return {};
+    return std::basic_string<Char>(path.substr(dot));
+}
+
 }  // namespace
 
 IconSpecParts SplitIconSpec(std::string_view spec)
@@ -47,14 +59,12 @@ IconSpecParts SplitIconSpec(std::string_view spec)
 
 std::string PathExtension(std::string_view path)
 {
-    std::size_t dot = std::string_view::npos;
-    for (std::size_t at : GbkCharStarts(path)) {
-        if (path[at] == '\\' || path[at] == ' ')
-            dot = std::string_view::npos;
-        else if (path[at] == '.')
-            dot = at;
-    }
-    return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+    return ExtensionOf(path, GbkFindLast(path, '\\'));
+}
+
+std::u16string PathExtension(std::u16string_view path)
+{
+    return ExtensionOf(path, path.rfind(u'\\'));
 }
 
 bool IsPictureExtension(std::string_view extension)

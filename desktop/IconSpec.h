@@ -18,6 +18,7 @@ IconSpecParts SplitIconSpec(std::string_view spec);
 // From the last "." of the file name on ("" when there is none), as the shell's
 // PathFindExtension finds it: a "\" or a blank after a "." ends that extension.
 std::string PathExtension(std::string_view path);
+std::u16string PathExtension(std::u16string_view path);
 // ".png", ".jpg", ".jpeg" or ".bmp" in any letter case: cached as the file's own bytes.
 bool IsPictureExtension(std::string_view extension);
 // Sources whose icon file gives its picture through the shell: ".ico" files, and sources

@@ -15,7 +15,9 @@ void RegisterPanelHotKey()
         Sys().RegisterHotKey(panel, kPanelHotKeyId, combination.modifiers, static_cast<UINT>(combination.vk));
 }
 
-std::string GetHotKeyText(int vk)
+namespace {
+
+HeldModifiers HeldNow()
 {
     SystemApi& system = Sys();
     HeldModifiers held;
@@ -23,5 +25,17 @@ std::string GetHotKeyText(int vk)
     held.ctrl = system.IsKeyDown(VK_CONTROL);
     held.shift = system.IsKeyDown(VK_SHIFT);
     held.alt = system.IsKeyDown(VK_MENU);
-    return FormatHotKeyText(vk, held);
+    return held;
+}
+
+}  // namespace
+
+std::string GetHotKeyText(int vk)
+{
+    return FormatHotKeyText(vk, HeldNow());
+}
+
+bool CapturesKey(int vk)
+{
+    return !MovesOnFromHotKeyField(vk, HeldNow());
 }

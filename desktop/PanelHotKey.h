@@ -11,3 +11,5 @@ inline constexpr int kPanelHotKeyId = 1;
 void RegisterPanelHotKey();
 // The modifiers held now and the key's name; empty for a key without a name.
 std::string GetHotKeyText(int vk);
+// Whether key capture takes the key press; a Tab that moves on from the field goes to the page.
+bool CapturesKey(int vk);

@@ -49,10 +49,11 @@ std::string RunItemScript(std::string_view cid, std::string_view id, bool noHide
            ", noHide: " + (noHide ? "true" : "false") + " });";
 }
 
-std::string IconNoticeScript(const std::vector<std::string>& made, const std::vector<std::string>& failed)
+std::string IconNoticeScript(const std::vector<std::string>& askAgain, const std::vector<std::string>& noPicture)
 {
     std::string script;
-    for (const auto& [function, ids] : {std::pair{"Fn.c.iconMade", &made}, std::pair{"Fn.c.iconFailed", &failed}}) {
+    for (const auto& [function, ids] :
+         {std::pair{"Fn.c.iconMade", &askAgain}, std::pair{"Fn.c.iconFailed", &noPicture}}) {
         std::string list;
         for (const std::string& id : *ids) {
             if (IsDecimalId(id))

@@ -15,9 +15,10 @@ inline constexpr char kSaveCfgScript[] = "javascript:saveCfg();";
 std::string AddIconItemScript(const DroppedItem& item);
 // Runs the item of that group; empty when either id is empty or not made of digits.
 std::string RunItemScript(std::string_view cid, std::string_view id, bool noHide);
-// Tells the page in one script which items' icons were made and which could not be had; ids not
-// made of digits are left out, and with none left the script is empty.
-std::string IconNoticeScript(const std::vector<std::string>& made, const std::vector<std::string>& failed);
+// Tells the page in one script which items' icons to ask for again (Fn.c.iconMade) and which
+// items have no picture (Fn.c.iconFailed); ids not made of digits are left out, and with none
+// left the script is empty.
+std::string IconNoticeScript(const std::vector<std::string>& askAgain, const std::vector<std::string>& noPicture);
 // Writes the hotkey text into the page's field of that id; empty for any other kind of id.
 std::string KeyCaptureScript(std::string_view elementId, std::string_view hotKeyText);
 // Writes the hotkey text into the settings page's "HotKey" field.

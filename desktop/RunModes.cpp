@@ -41,6 +41,13 @@ constexpr std::array<std::uint32_t, 6> kPriorityClasses{
     0x40,    // IDLE_PRIORITY_CLASS
 };
 
+// The path up to and including the "\" at `backslash`; empty without one.
+template <class Char>
+std::basic_string<Char> UpToBackslash(std::basic_string_view<Char> path, std::size_t backslash)
+{
+    return backslash == path.npos ? std::basic_string<Char>() : std::basic_string<Char>(path.substr(0, backslash + 1));
+}
+
 }  // namespace
 
 int FindTextNoCase(std::string_view text, std::string_view needle)
@@ -62,8 +69,12 @@ bool RunsOnCallingThread(std::string_view path)
 
 std::string ParentDirectory(std::string_view path)
 {
-    const std::size_t at = GbkFindLast(path, '\\');
-    return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+    return UpToBackslash(path, GbkFindLast(path, '\\'));
+}
+
+std::u16string ParentDirectory(std::u16string_view path)
+{
+    return UpToBackslash(path, path.rfind(u'\\'));
 }
 
 std::string WithoutMissingValue(std::string_view text)

@@ -19,6 +19,7 @@ std::string StripUrlPrefix(std::string_view text);
 bool RunsOnCallingThread(std::string_view path);
 // The text up to and including its last "\"; "" when it has none.
 std::string ParentDirectory(std::string_view path);
+std::u16string ParentDirectory(std::u16string_view path);
 // "null" and "undefined", which a page sends for a missing value, become the empty text.
 std::string WithoutMissingValue(std::string_view text);
 

@@ -2,6 +2,8 @@
 
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
+#include "desktop/IconSpec.h"
+#include "desktop/RunModes.h"
 #include "json/JsonDocument.h"
 
 #include <algorithm>
@@ -67,29 +69,14 @@ bool IsResourceName(std::u16string_view name)
     });
 }
 
-// The path up to its last "\" (empty without one) and its extension: the last "." after the
-// last "\" or blank.
-std::u16string FolderOf(const std::u16string& path)
-{
-    return path.substr(0, path.rfind(u'\\') + 1);
-}
-
-std::u16string ExtensionOf(const std::u16string& path)
-{
-    const std::size_t dot = path.rfind(u'.');
-    if (dot == std::u16string::npos || path.find_first_of(u"\\ ", dot) != std::u16string::npos)
-        return {};
-    return path.substr(dot);
-}
-
 // A missing logo's scale variants in their order, then the package logo; empty for none.
 std::u16string FindLogo(const std::u16string& logoPath, const std::u16string& installFolder,
                         const std::u16string& packageLogo, const StoreAppFiles& files)
 {
     if (files.exists(logoPath))
         return logoPath;
-    const std::u16string folder = FolderOf(logoPath);
-    const std::u16string extension = ExtensionOf(logoPath);
+    const std::u16string folder = ParentDirectory(logoPath);
+    const std::u16string extension = PathExtension(logoPath);
     const std::u16string base = logoPath.substr(folder.size(), logoPath.size() - folder.size() - extension.size());
     for (const char16_t* scale : kScales) {
         const std::u16string variant = folder + base + scale + extension;
@@ -100,24 +87,14 @@ std::u16string FindLogo(const std::u16string& logoPath, const std::u16string& in
     return !packageLogo.empty() && files.exists(fallback) ? fallback : std::u16string();
 }
 
-ByteArray W(std::u16string_view text)
-{
-    return WideBytes(text);
-}
-
-std::u16string Text(const ByteArray& wide)
-{
-    return std::u16string(WideView(wide));
-}
-
 void AppendEntry(JsonDocument& result, const std::u16string& name, std::u16string icon, const std::u16string& command,
                  bool isUser)
 {
     std::replace(icon.begin(), icon.end(), u'\\', u'/');
     JsonNode entry = result.AppendNew("", JsonType::Object);
-    entry.SetTextW(W(u"Name"), W(name));
-    entry.SetTextW(W(u"Icon"), W(icon));
-    entry.SetTextW(W(u"Cmd"), W(command));
+    entry.SetTextW(WideBytes(u"Name"), WideBytes(name));
+    entry.SetTextW(WideBytes(u"Icon"), WideBytes(icon));
+    entry.SetTextW(WideBytes(u"Cmd"), WideBytes(command));
     entry.SetBool("IsUser", isUser);
 }
 
@@ -218,5 +195,5 @@ std::u16string BuildStoreAppsJson(const std::map<std::u16string, std::u16string>
     StoreManifestReader reader;
     for (const PackageRecord& package : packages)
         AppendPackageApps(result, reader, package, startMenuNames, files);
-    return Text(result.ToTextW(W(u"")));
+    return std::u16string(WideView(result.ToTextW(WideBytes(u""))));
 }

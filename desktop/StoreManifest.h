@@ -10,11 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// A package manifest's text, read in its own encoding as the package format and XML have it:
-// the one its mark names, else the one its declaration names, else UTF-8. Nothing when the
-// bytes are not text of that encoding.
-std::optional<std::u16string> ManifestText(std::string_view bytes);
-
 // One child position of the manifest's applications: the id of the application there and its
 // first visual logo, else the package logo (both empty where the position holds no application).
 struct ManifestApplication {
@@ -28,8 +23,8 @@ struct ManifestApps {
     std::vector<ManifestApplication> applications;
 };
 
-// Reads manifests one after another into one document, each of its queries compiled once,
-// when it is first needed.
+// Reads manifests one after another into one document, the queries that every manifest is
+// asked compiled once; those of each application position are compiled as they are asked.
 class StoreManifestReader {
 public:
     StoreManifestReader();
@@ -40,20 +35,10 @@ public:
     std::optional<ManifestApps> Read(std::string_view bytes);
 
 private:
-    // The queries of one child position of the applications.
-    struct Position {
-        explicit Position(int index);
-
-        XmlCompiledQuery application;
-        XmlCompiledQuery visuals;
-    };
-
     bool Parse(std::string_view bytes);
-    const Position& PositionAt(int index);
 
     XmlDocument document_;
     XmlCompiledQuery displayName_;
     XmlCompiledQuery logo_;
     XmlCompiledQuery applications_;
-    std::vector<Position> positions_;
 };

@@ -1,4 +1,5 @@
 // Event registrations of the stand-in engine, and the test exports.
+#include "engine/EngineRules.h"
 #include "engine/StandInState.h"
 
 #include "engine/StandIn.h"
@@ -211,6 +212,12 @@ MBTEST_API void ENGINE_CALL mbtestReset()
     ClearScript();
     SetInputHandled(false);
     SetInitialized(false);
+    SetGeneration(enginerules::GenerationOfRun());
+}
+
+MBTEST_API void ENGINE_CALL mbtestSetGeneration(int early)
+{
+    SetGeneration(early ? enginerules::Generation::Early : enginerules::Generation::Current);
 }
 
 MBTEST_API int ENGINE_CALL mbtestLogCount()
@@ -223,6 +230,19 @@ MBTEST_API const char* ENGINE_CALL mbtestLogLine(int index)
     const auto& lines = LogLines();
     return index >= 0 && static_cast<std::size_t>(index) < lines.size()
                ? lines[static_cast<std::size_t>(index)].c_str()
+               : nullptr;
+}
+
+MBTEST_API int ENGINE_CALL mbtestRefusalCount()
+{
+    return static_cast<int>(Refusals().size());
+}
+
+MBTEST_API const char* ENGINE_CALL mbtestRefusal(int index)
+{
+    const auto& refused = Refusals();
+    return index >= 0 && static_cast<std::size_t>(index) < refused.size()
+               ? refused[static_cast<std::size_t>(index)].c_str()
                : nullptr;
 }
 
@@ -302,8 +322,16 @@ MBTEST_API EngineFrame* ENGINE_CALL mbtestAddFrame(EngineView* view)
         return nullptr;
     EngineFrame& frame = view->childFrames.emplace_back();
     frame.view = view;
-    frame.exec.view = view;
+    TellScriptContext(view, &frame, true);
     return &frame;
+}
+
+MBTEST_API void ENGINE_CALL mbtestRemoveFrame(EngineView* view, EngineFrame* frame)
+{
+    if (!IsLive(view) || !frame || frame->view != view || frame == &view->mainFrame)
+        return;
+    TellScriptContext(view, frame, false);
+    frame->view = nullptr;
 }
 
 MBTEST_API ScriptValue ENGINE_CALL mbtestCallBoundInFrame(EngineView* view, EngineFrame* frame, const char* name,
@@ -315,9 +343,14 @@ MBTEST_API ScriptValue ENGINE_CALL mbtestCallBoundInFrame(EngineView* view, Engi
     return CallBound(view, frame, LogText(name), texts);
 }
 
+MBTEST_API int ENGINE_CALL mbtestNavigateFrame(EngineView* view, EngineFrame* frame, const char* url)
+{
+    return IsLive(view) && frame && frame->view == view && MayNavigate(view, LogText(url)) ? 1 : 0;
+}
+
 MBTEST_API EngineJob* ENGINE_CALL mbtestBeginRequest(EngineView* view, const char* url)
 {
-    return BeginRequest(view, LogText(url));
+    return BeginRequest(view, enginerules::RequestAddress(LogText(url), Generation()));
 }
 
 MBTEST_API EngineJob* ENGINE_CALL mbtestLastJob()
@@ -341,6 +374,19 @@ MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size)
     if (size)
         *size = given ? static_cast<int>(job->data.size()) : -1;
     return given ? job->data.data() : nullptr;
+}
+
+MBTEST_API const char* ENGINE_CALL mbtestJobMimeType(EngineJob* job)
+{
+    return job ? job->mimeType.c_str() : nullptr;
+}
+
+MBTEST_API const wchar_t* ENGINE_CALL mbtestJobAnswerHeader(EngineJob* job, const wchar_t* name)
+{
+    if (!job || !name)
+        return nullptr;
+    const auto found = job->answerHeaders.find(name);
+    return found == job->answerHeaders.end() ? nullptr : found->second.c_str();
 }
 
 MBTEST_API std::int64_t ENGINE_CALL mbtestFireEvent(EngineView* view, const char* registration,

@@ -1,6 +1,7 @@
 // Script values, bound functions and run-script results of the stand-in engine.
 #include "engine/StandInState.h"
 
+#include "engine/EngineRules.h"
 #include "engine/StandIn.h"
 
 #include <set>
@@ -15,7 +16,8 @@ constexpr std::uint64_t kTag = 0x5C5C0000;
 
 struct Value {
     int kind = kMbUndefined;
-    std::wstring text;  // what script turns the value into
+    std::wstring text;     // what script turns the value into
+    std::wstring passed;   // the text as jsToStringW hands it over
 };
 
 struct Binding {
@@ -26,6 +28,10 @@ struct Binding {
 std::deque<Value> values;
 std::map<std::string, Binding> bindings;
 std::map<std::string, ScriptValue> scriptResults;
+// wke/wkeJsBind.cpp (functionCallbackImpl) and wke/wkeWebView.cpp (globalExec) make a state for
+// every bound call and every question for one; none is ever handed out twice.
+std::deque<std::unique_ptr<ScriptExec>> states;
+constexpr std::size_t kMaxStates = 4096;
 
 ScriptValue Encode(int kind, std::uint32_t index)
 {
@@ -34,10 +40,10 @@ ScriptValue Encode(int kind, std::uint32_t index)
 
 const Value* Decode(ScriptValue value)
 {
-    static const Value undefinedValue{kMbUndefined, L"undefined"};
-    static const Value nullValue{kMbNull, L"null"};
-    static const Value falseValue{kMbBoolean, L"false"};
-    static const Value trueValue{kMbBoolean, L"true"};
+    static const Value undefinedValue{kMbUndefined, L"undefined", L"undefined"};
+    static const Value nullValue{kMbNull, L"null", L"null"};
+    static const Value falseValue{kMbBoolean, L"false", L"false"};
+    static const Value trueValue{kMbBoolean, L"true", L"true"};
     if (value == 0)
         return &undefinedValue;
     const auto bits = static_cast<std::uint64_t>(value);
@@ -66,12 +72,16 @@ ScriptValue MakeValue(int kind, double number, const wchar_t* text)
         return Encode(kMbNull, 0);
     case kMbBoolean:
         return Encode(kMbBoolean, number != 0 ? 1 : 0);
-    case kMbNumber:
-        values.push_back({kMbNumber, Wide(LogText(number).c_str())});
+    case kMbNumber: {
+        const std::wstring written = Wide(LogText(number).c_str());
+        values.push_back({kMbNumber, written, written});
         return Encode(kMbNumber, static_cast<std::uint32_t>(values.size() - 1));
-    case kMbString:
-        values.push_back({kMbString, text ? text : L""});
+    }
+    case kMbString: {
+        const std::wstring written = text ? text : L"";
+        values.push_back({kMbString, written, enginerules::ThroughUtf8(written)});
         return Encode(kMbString, static_cast<std::uint32_t>(values.size() - 1));
+    }
     default:
         return 0;
     }
@@ -89,6 +99,30 @@ const wchar_t* ValueText(ScriptValue value)
     return decoded ? decoded->text.c_str() : nullptr;
 }
 
+const wchar_t* PassedText(ScriptValue value)
+{
+    const Value* decoded = Decode(value);
+    return decoded ? decoded->passed.c_str() : nullptr;
+}
+
+ScriptExec* NewState(EngineView* view)
+{
+    if (states.size() >= kMaxStates)
+        states.pop_front();
+    states.push_back(std::make_unique<ScriptExec>());
+    states.back()->view = view;
+    return states.back().get();
+}
+
+EngineView* ViewOfState(ScriptState state)
+{
+    for (const auto& known : states) {
+        if (known.get() == state)
+            return IsLive(known->view) ? known->view : nullptr;
+    }
+    return nullptr;
+}
+
 ScriptValue ScriptResult(const std::string& script)
 {
     const auto found = scriptResults.find(script);
@@ -103,20 +137,15 @@ void SetScriptResult(const std::string& script, ScriptValue value)
 ScriptValue CallBound(EngineView* view, EngineFrame* frame, const std::string& name,
                       const std::vector<std::wstring>& arguments)
 {
+    // wke/wkeJsBind.cpp binds the functions into the top frame of a page only: a frame inside
+    // it has none of them.
     const auto found = bindings.find(name);
-    if (found == bindings.end() || !found->second.function)
+    if (found == bindings.end() || !found->second.function || (frame && view && frame != &view->mainFrame))
         return 0;
-    ScriptExec loose;
-    loose.view = view;
-    ScriptExec& exec = frame ? frame->exec : loose;
-    // A call made while another of the frame is answered keeps that one's arguments.
-    std::vector<ScriptValue> outer = std::move(exec.arguments);
-    exec.arguments.clear();
+    ScriptExec* exec = NewState(view);
     for (const std::wstring& argument : arguments)
-        exec.arguments.push_back(MakeValue(kMbString, 0, argument.c_str()));
-    const ScriptValue result = found->second.function(&exec, found->second.parameter);
-    exec.arguments = std::move(outer);
-    return result;
+        exec->arguments.push_back(MakeValue(kMbString, 0, argument.c_str()));
+    return found->second.function(exec, found->second.parameter);
 }
 
 void ClearScript()
@@ -124,6 +153,7 @@ void ClearScript()
     values.clear();
     bindings.clear();
     scriptResults.clear();
+    states.clear();
 }
 
 }  // namespace standin
@@ -146,7 +176,12 @@ ENGINE_API ScriptValue jsArg(ScriptState state, int index)
 
 ENGINE_API const wchar_t* jsToStringW(ScriptState, ScriptValue value)
 {
-    return ValueText(value);
+    return PassedText(value);
+}
+
+ENGINE_API EngineView* jsGetWebView(ScriptState state)
+{
+    return ViewOfState(state);
 }
 
 ENGINE_API ScriptValue jsStringW(ScriptState, const wchar_t* text)
@@ -169,34 +204,45 @@ ENGINE_API ScriptValue jsUndefined()
     return 0;
 }
 
+namespace {
+
+// A script's value as the engine gives it back: in a closure only a return statement has one.
+ScriptValue RunResult(const std::string& script, bool inClosure)
+{
+    return inClosure && !script.starts_with("return") ? 0 : ScriptResult(script);
+}
+
+}  // namespace
+
+// wke/wkeWebView.cpp (runJS): run at once, also inside a bound call or a dialog, in a closure.
 ENGINE_API ScriptValue wkeRunJSW(EngineView*, const wchar_t* script)
 {
     Log("wkeRunJSW", script);
-    return ScriptResult(Utf8(script));
+    return RunResult(Utf8(script), true);
 }
 
 ENGINE_API ScriptValue wkeRunJS(EngineView*, const char* script)
 {
     Log("wkeRunJS", script);
-    return ScriptResult(LogText(script));
+    return RunResult(LogText(script), true);
 }
 
 ENGINE_API ScriptValue wkeRunJsByFrame(EngineView*, EngineFrame*, const char* script, bool inClosure)
 {
     Log("wkeRunJsByFrame", script, inClosure);
-    return ScriptResult(LogText(script));
+    return RunResult(LogText(script), inClosure);
 }
 
 ENGINE_API ScriptState wkeGlobalExec(EngineView* view)
 {
     Log("wkeGlobalExec");
-    return IsLive(view) ? &view->mainFrame.exec : nullptr;
+    return IsLive(view) ? NewState(view) : nullptr;
 }
 
 ENGINE_API ScriptState wkeGetGlobalExecByFrame(EngineView* view, EngineFrame* frame)
 {
     Log("wkeGetGlobalExecByFrame");
-    return IsLive(view) && frame && frame->view == view ? &frame->exec : nullptr;
+    return IsLive(view) && frame && frame->view == view ? NewState(view) : nullptr;
 }
 
 ENGINE_API EngineFrame* wkeWebFrameGetMainFrame(EngineView* view)

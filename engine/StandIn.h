@@ -21,13 +21,22 @@ enum MbTestValueKind : int {
     kMbString = 4,
 };
 
-// Forgets the log, the bindings, the script results, the jobs and the started state.
+// Forgets the log, the bindings, the script results, the jobs and the started state, and models
+// the generation MB_ENGINE_GENERATION names again.
 MBTEST_API void ENGINE_CALL mbtestReset();
+// The engine generation modelled from now on: 1 the 2019-era builds, 0 the current ones
+// (engine/EngineRules.h).
+MBTEST_API void ENGINE_CALL mbtestSetGeneration(int early);
 
 // Every engine call as one line: the function's name, then its arguments after the view, each
 // after one space (numbers in decimal, booleans as 1 or 0, texts in UTF-8).
 MBTEST_API int ENGINE_CALL mbtestLogCount();
 MBTEST_API const char* ENGINE_CALL mbtestLogLine(int index);
+
+// The engine functions called before start-up or from another thread than the one that started
+// the engine, in order: the engine refuses each with a message box.
+MBTEST_API int ENGINE_CALL mbtestRefusalCount();
+MBTEST_API const char* ENGINE_CALL mbtestRefusal(int index);
 
 // What the key, mouse, wheel, context-menu and windows-message events answer (default false).
 MBTEST_API void ENGINE_CALL mbtestSetInputHandled(bool handled);
@@ -53,17 +62,24 @@ MBTEST_API void ENGINE_CALL mbtestSetScriptResult(const char* script, ScriptValu
 // page starts it: the view's navigation callback decides, as for every load of the view. 1
 // when it went on (the view then shows the URL), 0 when it was cancelled.
 MBTEST_API int ENGINE_CALL mbtestNavigate(EngineView* view, const char* url);
+// A navigation of a frame inside the view's page: the engine asks the view's navigation
+// callback about it too. 1 when it went on, 0 when it was cancelled; the view's address stays.
+MBTEST_API int ENGINE_CALL mbtestNavigateFrame(EngineView* view, EngineFrame* frame, const char* url);
 // The page's address, as a navigation that no callback was asked for would leave it.
 MBTEST_API void ENGINE_CALL mbtestSetUrl(EngineView* view, const char* url);
 
-// Calls the bound function of that name with the texts as its arguments, as the main frame of
-// the view's page does (a null view: script of no frame); undefined when nothing is bound under
-// the name.
+// Calls the bound function of that name with the texts as its arguments, as the top frame of
+// the view's page does (a null view: script of no frame), in a new execution state; undefined
+// when nothing is bound under the name.
 MBTEST_API ScriptValue ENGINE_CALL mbtestCallBound(EngineView* view, const char* name, int count,
                                                    const wchar_t* const* arguments);
-// A frame inside the view's page (a frame element's page); the engine binds the functions into
-// it too, and a call from it runs in its own execution state.
+// A frame inside the view's page (a frame element's page), its script context told of as it is
+// made; the frame and its context go with mbtestRemoveFrame or the page's next load. The engine
+// binds the functions into top frames only: a call from such a frame's own global finds
+// nothing and answers undefined, while its calls through `parent` are the top frame's
+// (mbtestCallBound).
 MBTEST_API EngineFrame* ENGINE_CALL mbtestAddFrame(EngineView* view);
+MBTEST_API void ENGINE_CALL mbtestRemoveFrame(EngineView* view, EngineFrame* frame);
 MBTEST_API ScriptValue ENGINE_CALL mbtestCallBoundInFrame(EngineView* view, EngineFrame* frame, const char* name,
                                                           int count, const wchar_t* const* arguments);
 
@@ -77,6 +93,10 @@ MBTEST_API int ENGINE_CALL mbtestJobAnswer(EngineJob* job);
 // The bytes given with wkeNetSetData, copied during that call as the engine copies them; size -1
 // when none were given.
 MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size);
+// The content type given with wkeNetSetMIMEType, empty when none was; the answer's header field
+// of that name given with wkeNetSetHTTPHeaderField, null when none was.
+MBTEST_API const char* ENGINE_CALL mbtestJobMimeType(EngineJob* job);
+MBTEST_API const wchar_t* ENGINE_CALL mbtestJobAnswerHeader(EngineJob* job, const wchar_t* name);
 
 // Calls the callback registered with that registration function ("wkeOnAlertBox",
 // "wkeShowDevtools" ...) with text where the event carries a text or URL and zeros elsewhere;

@@ -2,6 +2,7 @@
 // Everything lives on the UI thread, as in the engine it stands in for.
 #pragma once
 
+#include "engine/EngineRules.h"
 #include "engine/Exports.h"
 
 #include <cstdint>
@@ -33,10 +34,9 @@ struct ScriptExec {
     std::vector<ScriptValue> arguments;
 };
 
-// A frame of a view's page with the execution state its script runs in.
+// A frame of a view's page.
 struct EngineFrame {
     EngineView* view = nullptr;
-    ScriptExec exec;
 };
 
 struct EngineJob {
@@ -44,6 +44,8 @@ struct EngineJob {
     int answer = -1;
     bool dataGiven = false;
     std::vector<std::uint8_t> data;
+    std::string mimeType;
+    std::map<std::wstring, std::wstring> answerHeaders;  // the answer's header fields by name
 };
 
 struct EngineView {
@@ -80,6 +82,8 @@ std::wstring Wide(const char* utf8);
 // The call log.
 void Record(std::string line);
 const std::vector<std::string>& LogLines();
+// The engine functions refused for being called before start-up or from another thread.
+const std::vector<std::string>& Refusals();
 void ClearLog();
 
 inline std::string LogText(int value) { return std::to_string(value); }
@@ -107,6 +111,8 @@ bool IsLive(const EngineView* view);
 EngineView* FindView(int id);
 int ViewCount();
 const Registration* FindCallback(const EngineView* view, const std::string& registration);
+// Tells the view's script-context callback of the frame's context, made or gone.
+void TellScriptContext(EngineView* view, EngineFrame* frame, bool made);
 
 // Painting: the view's bitmap at its size, and the paint-updated report from a posted message.
 std::uint32_t PatternPixel(int x, int y);
@@ -118,7 +124,10 @@ void SchedulePaint(EngineView* view);
 // is registered) changes the view's address at once and asks its request from a posted
 // message; false when it was cancelled, which leaves the view as it was. A request can also
 // be asked at once.
-bool ScheduleLoad(EngineView* view, std::string url);
+// The text is the load's address as the engine keeps it until the load commits (wke/wkeWebView.cpp).
+bool ScheduleLoad(EngineView* view, std::string text);
+// The navigation callback's answer for the URL; true when none is registered.
+bool MayNavigate(EngineView* view, const std::string& url);
 EngineJob* BeginRequest(EngineView* view, const std::string& url);
 EngineJob* LastJob();
 void ClearJobs();
@@ -126,6 +135,10 @@ void ClearJobs();
 // What the input events answer.
 bool InputHandled();
 void SetInputHandled(bool handled);
+
+// The engine generation the stand-in models.
+enginerules::Generation Generation();
+void SetGeneration(enginerules::Generation modelled);
 
 // Started state.
 bool Initialized();
@@ -135,9 +148,12 @@ void SetInitialized(bool on);
 ScriptValue MakeValue(int kind, double number, const wchar_t* text);
 int ValueKind(ScriptValue value);
 const wchar_t* ValueText(ScriptValue value);
+// A new execution state of script in the view; the view it belongs to while both live.
+ScriptExec* NewState(EngineView* view);
+EngineView* ViewOfState(ScriptState state);
 ScriptValue ScriptResult(const std::string& script);
 void SetScriptResult(const std::string& script, ScriptValue value);
-// A call from a script of the frame (null: of no frame), in the frame's execution state.
+// A call from a script of the frame (null: of the page's top frame), in a state of its own.
 ScriptValue CallBound(EngineView* view, EngineFrame* frame, const std::string& name,
                       const std::vector<std::wstring>& arguments);
 void ClearScript();

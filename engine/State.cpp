@@ -21,6 +21,18 @@ std::deque<std::unique_ptr<EngineJob>> jobs;
 int nextViewId = 1;
 bool inputHandled = false;
 bool initialized = false;
+DWORD engineThread = 0;
+std::vector<std::string> refusals;
+
+// wke/wke.cpp (checkThreadCallIsValid): a call before start-up or from another thread than the
+// one that started the engine is refused with a message box; the stand-in keeps its name.
+void CheckCaller(std::string_view function)
+{
+    if (function == "wkeInitialize" || function == "wkeInitializeEx")
+        return;
+    if ((!initialized || GetCurrentThreadId() != engineThread) && refusals.size() < kMaxLogLines)
+        refusals.emplace_back(function);
+}
 
 void ReleaseBitmap(EngineView& view)
 {
@@ -73,7 +85,26 @@ void RunLoad(int viewId)
         return;
     std::string url = std::move(view->pendingLoads.front());
     view->pendingLoads.pop_front();
-    BeginRequest(view, url);
+    // The load commits: from now on the view answers the parsed address. The last document's
+    // frames go and the new one's context is made (content/browser/WebFrameClientImpl.cpp).
+    view->url = url;
+    for (EngineFrame& frame : view->childFrames) {
+        if (frame.view)
+            TellScriptContext(view, &frame, false);
+        frame.view = nullptr;
+    }
+    const std::wstring committed = Wide(url.c_str());
+    const EngineString address{committed};
+    if (const Registration* changed = FindCallback(view, "wkeOnURLChanged"))
+        reinterpret_cast<UrlChangedFn>(changed->function)(view, changed->parameter, &address);
+    if (const Registration* changed = FindView(viewId) == view ? FindCallback(view, "wkeOnURLChanged2") : nullptr)
+        reinterpret_cast<UrlChanged2Fn>(changed->function)(view, changed->parameter, &view->mainFrame, &address);
+    if (FindView(viewId) != view)
+        return;
+    TellScriptContext(view, &view->mainFrame, true);
+    if (FindView(viewId) != view)
+        return;
+    BeginRequest(view, enginerules::RequestAddress(url, Generation()));
 }
 
 LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -105,6 +136,17 @@ HWND EngineWindow()
 }
 
 }  // namespace
+
+void TellScriptContext(EngineView* view, EngineFrame* frame, bool made)
+{
+    const Registration* found = FindCallback(view, made ? "wkeOnDidCreateScriptContext" : "wkeOnWillReleaseScriptContext");
+    if (!found)
+        return;
+    if (made)
+        reinterpret_cast<DidCreateScriptContextFn>(found->function)(view, found->parameter, frame, nullptr, 0, 0);
+    else
+        reinterpret_cast<WillReleaseScriptContextFn>(found->function)(view, found->parameter, frame, nullptr, 0);
+}
 
 std::string Utf8(const wchar_t* text)
 {
@@ -155,9 +197,15 @@ std::string LogText(double value)
 
 void Record(std::string line)
 {
+    CheckCaller(std::string_view(line).substr(0, line.find(' ')));
     if (logLines.size() >= kMaxLogLines)
         logLines.erase(logLines.begin(), logLines.begin() + kMaxLogLines / 2);
     logLines.push_back(std::move(line));
+}
+
+const std::vector<std::string>& Refusals()
+{
+    return refusals;
 }
 
 const std::vector<std::string>& LogLines()
@@ -175,7 +223,6 @@ EngineView* NewView()
     auto view = std::make_unique<EngineView>();
     view->id = nextViewId++;
     view->mainFrame.view = view.get();
-    view->mainFrame.exec.view = view.get();
     views.push_back(std::move(view));
     return views.back().get();
 }
@@ -253,14 +300,20 @@ void SchedulePaint(EngineView* view)
     PostMessageW(EngineWindow(), kPaintMessage, static_cast<WPARAM>(view->id), 0);
 }
 
-bool ScheduleLoad(EngineView* view, std::string url)
+bool MayNavigate(EngineView* view, const std::string& url)
 {
-    if (const Registration* navigation = FindCallback(view, "wkeOnNavigation")) {
-        EngineString address{Wide(url.c_str())};
-        if (!reinterpret_cast<NavigationFn>(navigation->function)(view, navigation->parameter, 0, &address))
-            return false;
-    }
-    view->url = url;
+    const Registration* navigation = FindCallback(view, "wkeOnNavigation");
+    EngineString address{Wide(url.c_str())};
+    return !navigation || reinterpret_cast<NavigationFn>(navigation->function)(view, navigation->parameter, 0, &address);
+}
+
+bool ScheduleLoad(EngineView* view, std::string text)
+{
+    std::string url = enginerules::ParsedAddress(text);
+    if (!MayNavigate(view, url))
+        return false;
+    // wke/wkeWebView.cpp keeps the load's own text as the address until the load commits.
+    view->url = std::move(text);
     view->pendingLoads.push_back(std::move(url));
     PostMessageW(EngineWindow(), kLoadMessage, static_cast<WPARAM>(view->id), 0);
     return true;
@@ -301,6 +354,22 @@ void SetInputHandled(bool handled)
     inputHandled = handled;
 }
 
+namespace {
+
+enginerules::Generation generation = enginerules::GenerationOfRun();
+
+}  // namespace
+
+enginerules::Generation Generation()
+{
+    return generation;
+}
+
+void SetGeneration(enginerules::Generation modelled)
+{
+    generation = modelled;
+}
+
 bool Initialized()
 {
     return initialized;
@@ -309,6 +378,9 @@ bool Initialized()
 void SetInitialized(bool on)
 {
     initialized = on;
+    engineThread = on ? GetCurrentThreadId() : 0;
+    if (!on)
+        refusals.clear();
 }
 
 }  // namespace standin

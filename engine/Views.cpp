@@ -16,10 +16,14 @@ ENGINE_API void wkeInitialize()
     SetInitialized(true);
 }
 
+// Current builds read a text pointer past the 212 bytes for mask bit 4 (wke/wkedefine.h,
+// wke/wke.cpp): the stand-in does not start, as the engine would most likely crash.
 ENGINE_API void wkeInitializeEx(const EngineSettings* settings)
 {
-    Log("wkeInitializeEx", settings ? settings->mask : 0u);
-    SetInitialized(true);
+    const unsigned mask = settings ? settings->mask : 0u;
+    Log("wkeInitializeEx", mask);
+    if (enginerules::SettingsReadWithinBlock(mask, Generation()))
+        SetInitialized(true);
 }
 
 // Views.
@@ -183,27 +187,38 @@ ENGINE_API EngineRect wkeGetCaretRect(EngineView*)
     return EngineRect{};
 }
 
-// Loading and navigation: every load asks for its URL from a posted message.
+// Loading and navigation: every load asks for its URL from a posted message, in the forms of
+// wke/wkeWebView.cpp (see engine/EngineRules.h).
+
+namespace {
+
+void Load(EngineView* view, const wchar_t* url, bool fileLoad)
+{
+    if (!IsLive(view))
+        return;
+    std::string text = enginerules::LoadText(Utf8(url), fileLoad, Generation(), enginerules::LoadFolder(Generation()));
+    if (!text.empty())
+        ScheduleLoad(view, std::move(text));
+}
+
+}  // namespace
 
 ENGINE_API void wkeLoadURLW(EngineView* view, const wchar_t* url)
 {
     Log("wkeLoadURLW", url);
-    if (IsLive(view))
-        ScheduleLoad(view, Utf8(url));
+    Load(view, url, false);
 }
 
 ENGINE_API void wkeLoadW(EngineView* view, const wchar_t* address)
 {
     Log("wkeLoadW", address);
-    if (IsLive(view))
-        ScheduleLoad(view, Utf8(address));
+    Load(view, address, false);
 }
 
 ENGINE_API void wkeLoadFileW(EngineView* view, const wchar_t* path)
 {
     Log("wkeLoadFileW", path);
-    if (IsLive(view))
-        ScheduleLoad(view, "file:///" + Utf8(path));
+    Load(view, path, true);
 }
 
 ENGINE_API void wkeLoadHTMLW(EngineView*, const wchar_t* html)
@@ -244,6 +259,21 @@ ENGINE_API void wkeNetSetData(EngineJob* job, const void* data, int length)
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     job->dataGiven = true;
     job->data.assign(bytes, bytes + (bytes && length > 0 ? length : 0));
+}
+
+ENGINE_API void wkeNetSetMIMEType(EngineJob* job, const char* type)
+{
+    Log("wkeNetSetMIMEType", type);
+    if (job)
+        job->mimeType = type ? type : "";
+}
+
+// A field of the request is not kept: the stand-in sends no requests.
+ENGINE_API void wkeNetSetHTTPHeaderField(EngineJob* job, const wchar_t* key, const wchar_t* value, bool response)
+{
+    Log("wkeNetSetHTTPHeaderField", key, value, response);
+    if (job && key && response)
+        job->answerHeaders[key] = value ? value : L"";
 }
 
 ENGINE_API bool wkeIsLoading(EngineView*)

@@ -28,11 +28,6 @@ constexpr int kPanelHeight = 540;
 constexpr DWORD kHoverTimeMs = 10;
 constexpr int kExitCreateFailed = 1;
 
-CfgReader SettingsReader()
-{
-    return [](const char* key, const std::string& fallback) { return ReadCfg(key, fallback); };
-}
-
 // The saved rectangle, centred where values are missing, scaled on a first high-DPI start.
 void PlacePanel(HWND window)
 {
@@ -44,7 +39,7 @@ void PlacePanel(HWND window)
     input.screenWidth = GetSystemMetrics(SM_CXSCREEN);
     input.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     input.dpi = State().dpi;
-    const PanelPlacement placement = PlanPanelPlacement(input, SettingsReader());
+    const PanelPlacement placement = PlanPanelPlacement(input, CfgSnapshotReader());
     if (placement.firstStartZoom) {
         Config().zoomLevel = *placement.firstStartZoom;
         WriteCfg("zoomLevel", std::to_string(*placement.firstStartZoom));
@@ -81,6 +76,10 @@ bool SetUpMainWebView(HWND window)
     view.OnPromptBox(OnPromptBox);
     view.OnLoadUrlBegin(LoadUrlBeginCallback);
     view.OnNavigation(OnPanelNavigation);
+    view.OnCreateView(RefuseNewWindow);
+    view.OnURLChanged2(OnPageCommitted);
+    view.OnDidCreateScriptContext(OnScriptContextMade);
+    view.OnWillReleaseScriptContext(OnScriptContextGone);
     return true;
 }
 

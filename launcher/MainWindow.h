@@ -2,9 +2,9 @@
 // page's web view; its creation, set-up and show and hide events.
 #pragma once
 
-#include <windows.h>
+#include "launcher/PageAddresses.h"
 
-inline constexpr char kPanelPageUrl[] = "file:///orva:Index.html";
+#include <windows.h>
 
 // Creates the main window and runs the message loop until the process ends.
 void CreateMainWindow();

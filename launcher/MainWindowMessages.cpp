@@ -20,6 +20,7 @@
 #include "launcher/WindowCommands.h"
 
 #include <imm.h>
+#include <utility>
 #include <shellapi.h>
 
 #include <string>
@@ -48,6 +49,7 @@ bool OnHotKey(WPARAM id)
     if (Config().fullScreenMode && ForegroundIsFullScreen())
         return false;
     if (id == kPanelHotKeyId) {
+        Globals().hotKeyForeground = Sys().ForegroundWindow();
         TogglePanel(false);
         return true;
     }
@@ -82,6 +84,23 @@ void CaptureKey(WPARAM vk)
     const std::string script = KeyCaptureScript(Globals().hotKeyCapture.elementId, GetHotKeyText(static_cast<int>(vk)));
     if (!script.empty())
         Globals().mainWebView.RunScript(script);
+}
+
+// The shown panel takes the keyboard on the screen too (SystemApi::RetakeKeyboardFocus).
+void RetakeFocusOnceShown(HWND window)
+{
+    if (!IsWindowVisible(window))
+        return;
+    // On X a layered window is on the screen only once it has a picture, and focus goes only to
+    // a window on the screen.
+    Globals().mainWebView.ShowPictureNow();
+    Globals().retakingFocus = 1;
+    Sys().RetakeKeyboardFocus(window);
+    // On X the window whose menu mode ended takes X's focus back: the panel takes it again.
+    if (const HWND before = std::exchange(Globals().hotKeyForeground, nullptr);
+        before && before != window && Sys().EndMenuMode(before))
+        Sys().RetakeKeyboardFocus(window);
+    Globals().retakingFocus = 0;
 }
 
 void SaveWindowRectUnless(int locked)
@@ -125,8 +144,12 @@ LRESULT MainWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         DoWindowCommand(LOWORD(wParam));
         break;
     case WM_KILLFOCUS:
-        if (config.hidePanelKillFocus && !globals.edgeAnimating)
+        if (config.hidePanelKillFocus && !globals.edgeAnimating && !globals.retakingFocus)
             HidePanel();
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
+            PostMessageW(window, kPanelShownMessage, 0, 0);
         break;
     case WM_MOUSEMOVE:
         TrackMouseEvent(&globals.mainMouseTrack);
@@ -162,7 +185,7 @@ LRESULT MainWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (globals.hotKeyCapture.on) {
+        if (globals.hotKeyCapture.on && CapturesKey(static_cast<int>(wParam))) {
             CaptureKey(wParam);
             return 1;
         }
@@ -176,6 +199,9 @@ LRESULT MainWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kPanelPollMessage:
         RunPanelPollCheck(wParam, lParam);
+        return 0;
+    case kPanelShownMessage:
+        RetakeFocusOnceShown(window);
         return 0;
     default:
         break;

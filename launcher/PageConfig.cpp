@@ -1,9 +1,8 @@
 #include "launcher/PageConfig.h"
 
 #include "app/GbkText.h"
-#include "app/TextEncoding.h"
 #include "core/CodePage.h"
-#include "core/Utf8.h"
+#include "core/TextEncoding.h"
 #include "json/JsonDocument.h"
 
 #include <algorithm>
@@ -141,7 +140,7 @@ bool HasNonAscii(std::string_view bytes)
 
 }  // namespace
 
-std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin)
+std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin, std::string_view addressToken)
 {
     JsonDocument page;
     page.Load();
@@ -154,6 +153,7 @@ std::string BuildPageConfigJson(const ConfigRecord& config, bool isAdmin)
             page.SetBool(member.name, member.value(config) != 0);
     }
     AppendSearchEngines(page, config.soList);
+    page.SetText("addressToken", std::string(addressToken));
     return page.ToText("");
 }
 
@@ -165,27 +165,30 @@ bool IsUpdateCheckAllowed(std::int32_t today, std::int32_t lastCheck)
 std::string EncodeDataText(std::u16string_view pageText)
 {
     std::string text = GbkHolds(pageText) ? codepage::FromUtf16(pageText) : EscapedText(pageText, false);
-    // Bytes of 936 that are also well-formed UTF-8 could be read back as UTF-8: then every
-    // character above ASCII goes as an escape, and the file reads back the same either way.
-    if (HasNonAscii(text) && utf8::IsWellFormed(text.data(), text.size()))
-        text = EscapedText(pageText, true);
+    // Bytes a load would not surely read as 936 go with every character above ASCII as an
+    // escape: then the file reads back the same in any encoding.
+    if (HasNonAscii(text)) {
+        const TextEncodingGuess guess = GuessTextEncoding(text);
+        if (guess.encoding != TextEncoding::Gbk || guess.doubtful)
+            text = EscapedText(pageText, true);
+    }
     return text;
 }
 
-std::u16string DataLoadReply(std::string_view fileBytes)
+DataLoad DataLoadReply(std::string_view fileBytes)
 {
-    if (const std::size_t zero = fileBytes.find('\0'); zero != std::string_view::npos)
-        return FaultReply("the data file holds a zero byte at offset " + std::to_string(zero));
     const TextEncodingGuess guess = GuessTextEncoding(fileBytes);
-    switch (guess.encoding) {
-    case TextEncoding::Utf8:
-        return codepage::ToUtf16(fileBytes.substr(guess.markSize), codepage::kUtf8);
-    case TextEncoding::Gbk:
-        return codepage::ToUtf16(fileBytes);
-    case TextEncoding::Neither:
-        break;
+    const std::u16string text = ReadGuessedText(fileBytes, guess);
+    const bool wide = guess.encoding == TextEncoding::Utf16LittleEndian || guess.encoding == TextEncoding::Utf16BigEndian;
+    if (wide) {
+        if (const std::size_t zero = text.find(u'\0'); zero != std::u16string::npos)
+            return {FaultReply("the data file holds a zero character at offset " + std::to_string(2 * zero + guess.markSize))};
+    } else if (const std::size_t zero = fileBytes.find('\0'); zero != std::string_view::npos) {
+        return {FaultReply("the data file holds a zero byte at offset " + std::to_string(zero))};
     }
-    return FaultReply("the data file is neither UTF-8 nor code page 936 text");
+    if (guess.encoding == TextEncoding::Neither)
+        return {FaultReply("the data file is neither UTF-8 nor code page 936 text")};
+    return {text, guess.doubtful};
 }
 
 std::u16string UnreadableDataReply()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The handler both views register for the engine's resource requests: true when answered.
 bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job);
@@ -16,6 +17,9 @@ bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, En
 bool OnLoadUrlBegin(EngineView* view, void* parameter, const std::string& url, EngineJob* job);
 // Hands the bytes to the engine as the request's answer; the engine copies them at once.
 void NetSendBytes(EngineJob* job, const ByteArray& bytes);
+// Gives the answer its content type, which the engine is to take as it stands: a page runs as
+// its script only what is answered as script, whatever the bytes look like.
+void NetSetContentType(EngineJob* job, std::string_view type);
 
 // The largest file the scheme serves: far beyond any page file, theme or picture the pages
 // show, and well inside what a 32-bit program can hold beside the engine's copy of it.

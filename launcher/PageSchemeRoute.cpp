@@ -3,8 +3,11 @@
 #include "app/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/TextConvert.h"
+#include "launcher/ReleaseService.h"
 #include "launcher/SkinNames.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -41,26 +44,44 @@ constexpr DeveloperFile kDeveloperFiles[] = {
     {"ui/set.js", false, "ui\\set.js"},
 };
 
+constexpr std::string_view kPngType = "image/png";
+constexpr std::string_view kGifType = "image/gif";
+
 // The embedded pictures below "images/": folders in any case, names exactly.
 struct Picture {
     std::string_view folder;
     std::string_view name;
+    std::string_view type;
 };
 constexpr Picture kPictures[] = {
-    {"search/", "cmd.png"},
-    {"search/", "run.png"},
-    {"search/", "@baidu.png"},
-    {"search/", "@bing.png"},
-    {"search/", "@google.png"},
-    {"search/", "@duckduckgo.png"},
-    {"layout/", "logo.png"},
-    {"layout/", "loading.png"},
-    {"set/", "logo.png"},
+    {"search/", "cmd.png", kPngType},
+    {"search/", "run.png", kPngType},
+    {"search/", "@baidu.png", kPngType},
+    {"search/", "@bing.png", kPngType},
+    {"search/", "@google.png", kPngType},
+    {"search/", "@duckduckgo.png", kPngType},
+    {"layout/", "logo.png", kPngType},
+    {"layout/", "loading.png", kGifType},  // an animation under a picture's name
+    {"set/", "logo.png", kPngType},
 };
 
-constexpr std::string_view kPictureExtensions[] = {
-    ".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico", ".svg", ".webp",
+struct Extension {
+    std::string_view extension;
+    std::string_view type;
 };
+constexpr Extension kPictureExtensions[] = {
+    {".png", kPngType},       {".jpg", "image/jpeg"},    {".jpeg", "image/jpeg"},    {".gif", kGifType},
+    {".bmp", "image/bmp"},    {".ico", "image/x-icon"},  {".svg", "image/svg+xml"},  {".webp", "image/webp"},
+};
+// The page files' own types; the style sheets are text the pages compile, never a sheet of theirs.
+constexpr Extension kPageFileExtensions[] = {
+    {".html", "text/html"},
+    {".js", "text/javascript"},
+    {".less", "text/plain"},
+};
+constexpr std::string_view kSheetType = "text/plain";
+// An empty answer is nothing a page could run or show.
+constexpr std::string_view kNothingType = "application/octet-stream";
 
 // Names the system takes for devices in any folder, with or without an extension; "COM" and
 // "LPT" with a digit too.
@@ -96,14 +117,14 @@ int HexValue(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// Escapes decoded once; "%00" and a "%" without two hex digits stay as written, so a part never
-// holds a NUL that would cut a path short.
-std::string PercentDecode(std::string_view text)
+// Escapes of the marker and two hex digits decoded once; an escape of 0 and a marker without
+// two hex digits stay as written, so a part never holds a NUL that would cut a path short.
+std::string DecodeEscapes(std::string_view text, char marker)
 {
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const int high = text[at] == '%' && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
+        const int high = text[at] == marker && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
         const int low = high >= 0 ? HexValue(text[at + 2]) : -1;
         if (low >= 0 && (high | low) != 0) {
             decoded += static_cast<char>(high * 16 + low);
@@ -115,10 +136,23 @@ std::string PercentDecode(std::string_view text)
     return decoded;
 }
 
-// A part of an address as program text: its escapes decoded once, then UTF-8 to code page 936.
+std::string PercentDecode(std::string_view text)
+{
+    return DecodeEscapes(text, '%');
+}
+
+// A part of a page-made address as UTF-8. The pages write a byte as "~" and two hex digits and
+// never a "%", so the engine's one decoding, done by some builds and not others, changes
+// nothing; escapes the engine itself added are decoded first.
+std::string AddressText(std::string_view part)
+{
+    return DecodeEscapes(PercentDecode(part), '~');
+}
+
+// A part of an address as program text: UTF-8 to code page 936.
 std::string AddressPart(std::string_view part)
 {
-    return Utf8ToText(PercentDecode(part).c_str());
+    return Utf8ToText(AddressText(part).c_str());
 }
 
 bool IsDeviceName(std::string_view component)
@@ -134,13 +168,20 @@ bool IsDeviceName(std::string_view component)
            base[3] <= '9';
 }
 
+// The type of the path's extension in the table; empty for another extension.
+template <std::size_t N>
+std::string_view TypeOfExtension(std::string_view path, const Extension (&table)[N])
+{
+    for (const Extension& entry : table) {
+        if (EndsWithAnyCase(path, entry.extension))
+            return entry.type;
+    }
+    return {};
+}
+
 bool HasPictureExtension(std::string_view path)
 {
-    for (std::string_view extension : kPictureExtensions) {
-        if (EndsWithAnyCase(path, extension))
-            return true;
-    }
-    return false;
+    return !TypeOfExtension(path, kPictureExtensions).empty();
 }
 
 // A picture file at an absolute path on a local drive: "X:\", then folder and file names with
@@ -214,16 +255,37 @@ std::optional<EmbeddedPicture> FindPicture(std::string_view sub)
 {
     for (const Picture& picture : kPictures) {
         if (StartsWithAnyCase(sub, picture.folder) && sub.substr(picture.folder.size()) == picture.name)
-            return EmbeddedPicture{std::string(kImagesPrefix) + std::string(picture.folder) + std::string(picture.name)};
+            return EmbeddedPicture{std::string(kImagesPrefix) + std::string(picture.folder) + std::string(picture.name),
+                                   picture.type};
     }
     return std::nullopt;
+}
+
+// The run's token, and "/" after it, at the start of the text: the rest after them, or nothing.
+// Only the pages hold the token, from the bridge, so no style sheet can write such an address.
+std::optional<std::string_view> AfterAddressToken(std::string_view text, std::string_view token)
+{
+    if (token.empty() || text.size() <= token.size() || !text.starts_with(token) || text[token.size()] != '/')
+        return std::nullopt;
+    return text.substr(token.size() + 1);
+}
+
+// A file address whose path is a network one: a host after "file://", or two more separators
+// after "file:///", which the system would look up with the user's credentials offered to it.
+bool NamesNetworkPath(std::string_view url)
+{
+    if (!StartsWithAnyCase(url, kFileWord))
+        return false;
+    const std::string path = PercentDecode(url.substr(kFileWord.size()));
+    const std::size_t separators = std::min(path.find_first_not_of("/\\"), path.size());
+    return separators == 2 || separators >= 4;
 }
 
 PageRoute RouteLocalPicture(std::string_view rest)
 {
     if (!rest.empty())
         rest.remove_suffix(1);  // the page ends these addresses with "/"
-    std::string file = PercentDecode(rest);
+    std::string file = AddressText(rest);
     for (char& c : file)
         c = c == '/' ? '\\' : c;
     if (!IsLocalPicturePath(file))
@@ -231,10 +293,27 @@ PageRoute RouteLocalPicture(std::string_view rest)
     return LocalPicture{Utf8ToText(file.c_str())};
 }
 
+// An address of a host on the network, by its scheme.
+bool NamesHostAddress(std::string_view url)
+{
+    constexpr std::string_view kHostSchemes[] = {"http:", "https:", "ws:", "wss:", "ftp:"};
+    return std::any_of(std::begin(kHostSchemes), std::end(kHostSchemes),
+                       [url](std::string_view scheme) { return StartsWithAnyCase(url, scheme); });
+}
+
+// The path after the first "orva:" anywhere in the text, or nothing. The engine resolves the
+// pages' "file:orva:..." against the page's own address, which may hold a folder before the
+// scheme ("file:///C:/dir/orva:ui/main.js").
+std::string_view SchemePath(std::string_view text)
+{
+    const std::size_t at = text.find(kSchemePrefix);
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at + kSchemePrefix.size());
+}
+
 // The path after the scheme at the address's start, or nothing. The pages write
 // "file:orva:..." and the style compiler joins such imports to the page's address, so
-// "file:///file:orva:..." reaches us too.
-std::string_view SchemePath(std::string_view text)
+// "file:///file:orva:..." names a page too.
+std::string_view LeadingSchemePath(std::string_view text)
 {
     if (text.starts_with(kFileWord))
         text.remove_prefix(kFileWord.size());
@@ -250,26 +329,98 @@ std::string_view WithoutFilePrefix(std::string_view url)
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
 {
+    // Answered here, so the engine never opens such a path itself.
+    if (NamesNetworkPath(url))
+        return EmptyAnswer{};
     const std::string_view text = WithoutFilePrefix(url);
     if (const std::string_view path = SchemePath(text); !path.empty())
         return RouteSchemePath(path, settings);
-    if (StartsWithAnyCase(text, kIconPrefix))
-        return RouteItemIcon(text.substr(kIconPrefix.size()));
+    // An icon or local picture address without the token was not made by the pages for their
+    // own elements: it touches no file and starts no icon making.
+    if (StartsWithAnyCase(text, kIconPrefix)) {
+        const auto rest = AfterAddressToken(text.substr(kIconPrefix.size()), settings.addressToken);
+        return rest ? RouteItemIcon(*rest) : EmptyAnswer{};
+    }
     if (StartsWithAnyCase(text, kImagesPrefix)) {
         if (auto picture = FindPicture(text.substr(kImagesPrefix.size())))
             return *picture;
     }
-    if (StartsWithAnyCase(text, kLocalPrefix))
-        return RouteLocalPicture(text.substr(kLocalPrefix.size()));
+    if (StartsWithAnyCase(text, kLocalPrefix)) {
+        const auto rest = AfterAddressToken(text.substr(kLocalPrefix.size()), settings.addressToken);
+        return rest ? RouteLocalPicture(*rest) : EmptyAnswer{};
+    }
+    // The engine checks no page policy once the program has turned its checks off, so the
+    // program answers a request to a host itself, but for the version check's.
+    if (NamesHostAddress(url))
+        return settings.asksReleaseService && StartsWithAnyCase(url, kReleaseService) ? PageRoute{LeaveToEngine{}}
+                                                                                      : PageRoute{EmptyAnswer{}};
     return LeaveToEngine{};
 }
 
-ProgramPage PageOfAddress(std::string_view url)
+std::string_view AnswerContentType(const PageRoute& route)
 {
-    const std::string key = AsciiLower(SchemePath(WithoutFilePrefix(url)));
+    struct {
+        std::string_view operator()(const LeaveToEngine&) const { return kNothingType; }
+        std::string_view operator()(const EmptyAnswer&) const { return kNothingType; }
+        std::string_view operator()(const EmptySheet&) const { return kSheetType; }
+        std::string_view operator()(const EmbeddedPageFile& file) const
+        {
+            return TypeOfExtension(file.key, kPageFileExtensions);
+        }
+        std::string_view operator()(const LocalPageFile& file) const
+        {
+            return TypeOfExtension(file.path, kPageFileExtensions);
+        }
+        std::string_view operator()(const ThemeFile&) const { return kSheetType; }
+        std::string_view operator()(const ItemIconRequest&) const { return kPngType; }
+        std::string_view operator()(const EmbeddedPicture& picture) const { return picture.type; }
+        std::string_view operator()(const LocalPicture& picture) const
+        {
+            return TypeOfExtension(picture.path, kPictureExtensions);
+        }
+    } type;
+    return std::visit(type, route);
+}
+
+namespace {
+
+ProgramPage PageNamed(std::string_view name)
+{
+    const std::string key = AsciiLower(name);
     if (key == kPanelPageKey)
         return ProgramPage::Panel;
     if (key == kSettingsPageKey)
         return ProgramPage::Settings;
     return ProgramPage::None;
+}
+
+// The page right after the folder (both with "\" between names), or none.
+ProgramPage PageInFolder(std::string_view path, std::string_view folder)
+{
+    if (folder.empty() || !StartsWithAnyCase(path, folder))
+        return ProgramPage::None;
+    path.remove_prefix(folder.size());
+    return path.starts_with(kSchemePrefix) ? PageNamed(path.substr(kSchemePrefix.size())) : ProgramPage::None;
+}
+
+ProgramPage PageInFolders(std::string_view path, const PageFolders& folders)
+{
+    const ProgramPage page = PageInFolder(path, folders.program);
+    return page != ProgramPage::None ? page : PageInFolder(path, folders.current);
+}
+
+}  // namespace
+
+ProgramPage PageOfAddress(std::string_view url, const PageFolders& folders)
+{
+    if (const std::string_view path = LeadingSchemePath(WithoutFilePrefix(url)); !path.empty())
+        return PageNamed(path);
+    if (const ProgramPage page = PageInFolders(url, folders); page != ProgramPage::None)
+        return page;
+    if (!StartsWithAnyCase(url, kFilePrefix))
+        return ProgramPage::None;
+    std::string path = PercentDecode(url.substr(kFilePrefix.size()));
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return PageInFolders(path, folders);
 }

@@ -33,9 +33,10 @@ struct ItemIconRequest {
     std::string id;
     std::string spec;
 };
-// An embedded picture by its embedded name ("images/search/cmd.png").
+// An embedded picture by its embedded name ("images/search/cmd.png"), and its content type.
 struct EmbeddedPicture {
     std::string name;
+    std::string_view type;
 };
 // A local picture file that passed the "$local/" path rules.
 struct LocalPicture {
@@ -49,13 +50,34 @@ struct PageRouteSettings {
     bool debug = false;
     std::string_view programFolder;  // ends with "\"
     std::string_view theme;
+    // The run's token (AddressToken), which the pages' own icon and local picture addresses carry
+    // after the route's head.
+    std::string_view addressToken;
+    // The page asks the release service for its version check (the panel's): only such a page's
+    // requests to it are left to the engine.
+    bool asksReleaseService = false;
 };
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings);
 
+// The content type of the answer to a route: the page files' own, the pictures' image types,
+// plain text for style sheets, and a type no page runs or shows for an empty answer.
+std::string_view AnswerContentType(const PageRoute& route);
+
 // The program's two pages, each shown in a window of its own.
 enum class ProgramPage { None, Panel, Settings };
-// The page an address shows by the router's rules for the page files: the page scheme at the
-// address's start and the page's name after it in any case. Any other address, the same with
-// a query or a fragment among them, shows none of the program's pages.
-ProgramPage PageOfAddress(std::string_view url);
+
+// The folders the engine may put before a page the program loads by its bare name: the
+// program's folder and the current directory, UTF-8 Windows paths ending with "\".
+struct PageFolders {
+    std::string_view program;
+    std::string_view current;
+};
+
+// The page an address (UTF-8) shows, in every form the engine gives the program's own loads:
+// the page scheme at the address's start ("orva:Index.html", "file:///orva:Index.html"), or
+// right after one of the folders, as the load's text ("C:\dir\orva:set.html") or as the file
+// address made of it ("file:///C:/dir/orva:set.html", escapes read once), with the page's name
+// in any case. Any other address, the same with a query or a fragment among them, a page in
+// another folder or under another scheme, shows none of the program's pages.
+ProgramPage PageOfAddress(std::string_view url, const PageFolders& folders);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -74,9 +75,19 @@ PageSchemeServer::PageSchemeServer(PageSchemeEffects& effects, TypedHashTable& i
 {
 }
 
-std::optional<ByteArray> PageSchemeServer::Serve(std::string_view url, const PageSchemeSettings& settings)
+std::optional<PageAnswer> PageSchemeServer::Serve(std::string_view url, const PageSchemeSettings& settings)
 {
-    const PageRoute route = RoutePageRequest(url, {settings.debug, settings.programFolder, settings.theme});
+    const PageRoute route =
+        RoutePageRequest(url, {settings.debug, settings.programFolder, settings.theme, settings.addressToken,
+                              settings.asksReleaseService});
+    std::optional<ByteArray> bytes = Answer(route, settings);
+    if (!bytes)
+        return std::nullopt;
+    return PageAnswer{std::move(*bytes), AnswerContentType(route)};
+}
+
+std::optional<ByteArray> PageSchemeServer::Answer(const PageRoute& route, const PageSchemeSettings& settings)
+{
     return std::visit(
         [&](const auto& decision) -> std::optional<ByteArray> {
             using Decision = std::decay_t<decltype(decision)>;

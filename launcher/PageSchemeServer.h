@@ -37,6 +37,14 @@ struct PageSchemeSettings {
     bool memoryCache = false;
     std::string theme;
     std::string programFolder;  // ends with "\"
+    std::string addressToken;
+    bool asksReleaseService = false;  // the page of the panel's version check
+};
+
+// An answer's bytes and their content type (AnswerContentType).
+struct PageAnswer {
+    ByteArray bytes;
+    std::string_view type;
 };
 
 class PageSchemeServer {
@@ -47,9 +55,10 @@ public:
 
     // The answer to a request for the address (UTF-8, as the engine reports it); nothing when
     // the request is left to the engine. Every answer is a buffer of its own.
-    std::optional<ByteArray> Serve(std::string_view url, const PageSchemeSettings& settings);
+    std::optional<PageAnswer> Serve(std::string_view url, const PageSchemeSettings& settings);
 
 private:
+    std::optional<ByteArray> Answer(const PageRoute& route, const PageSchemeSettings& settings);
     std::optional<ByteArray> ServeEmbeddedFile(const std::string& key);
     ByteArray ServeLocalFile(const std::string& path);
     ByteArray ServeTheme(const std::string& name, const PageSchemeSettings& settings);

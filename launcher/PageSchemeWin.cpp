@@ -6,6 +6,7 @@
 #include "desktop/IconCache.h"
 #include "desktop/ItemIcons.h"
 #include "desktop/PathPlaceholders.h"
+#include "launcher/AddressToken.h"
 #include "launcher/PageSchemeServer.h"
 #include "launcher/Skins.h"
 #include "webview/Engine.h"
@@ -63,22 +64,30 @@ bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, En
     return OnLoadUrlBegin(view, parameter, CStringToText(url), job);
 }
 
-bool OnLoadUrlBegin(EngineView*, void*, const std::string& url, EngineJob* job)
+bool OnLoadUrlBegin(EngineView* view, void*, const std::string& url, EngineJob* job)
 {
     SystemPageSchemeEffects effects;
     PageSchemeServer server(effects, Globals().iconMemoryCache, Globals().pageResponseBuffer);
     const PageSchemeSettings settings{Config().debug == 1, Config().MemoryCache == 1, Config().theme,
-                                      State().programFolder};
-    std::optional<ByteArray> answer;
+                                      State().programFolder, AddressToken(),
+                                      view != nullptr && view == Globals().mainWebView.GetHandle()};
+    std::optional<PageAnswer> answer;
     try {
         answer = server.Serve(url, settings);
     } catch (const std::bad_alloc&) {
-        answer.emplace();
+        answer.emplace(PageAnswer{{}, AnswerContentType(EmptyAnswer{})});
     }
     if (!answer)
         return false;
-    NetSendBytes(job, *answer);
+    NetSetContentType(job, answer->type);
+    NetSendBytes(job, answer->bytes);
     return true;
+}
+
+void NetSetContentType(EngineJob* job, std::string_view type)
+{
+    engine::wkeNetSetMIMEType(job, std::string(type).c_str());
+    engine::wkeNetSetHTTPHeaderField(job, L"X-Content-Type-Options", L"nosniff", true);
 }
 
 // An answer's length is an int for the engine.

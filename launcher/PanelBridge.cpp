@@ -18,6 +18,7 @@
 #include "desktop/RunModes.h"
 #include "desktop/ShellExecute.h"
 #include "desktop/StoreApps.h"
+#include "launcher/AddressToken.h"
 #include "launcher/PageConfig.h"
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
@@ -107,22 +108,35 @@ ScriptValue LanguageSection(PageCall& call)
     return Answer(call, Globals().languageTables.main.ToText(""));
 }
 
-// Written beside the old file and then put in its place, so a failed save leaves it whole.
+// Written beside the old file and then put in its place, so a failed save leaves it whole. A
+// file read in doubt is copied aside first; no save replaces it uncopied.
 ScriptValue SaveData(PageCall& call)
 {
+    const std::string& path = State().dataFilePath;
+    if (Globals().doubtedDataFile == path && PathExists(path)) {
+        if (KeepDoubtedJdb().empty())
+            return Answer(false);
+        Globals().doubtedDataFile.clear();
+    }
     const std::string text = EncodeDataText(call.ArgUtf16(2));
-    return Answer(fileseam::WriteFileReplacing(codepage::ToUtf16(State().dataFilePath),
-                                               reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return Answer(fileseam::WriteFileReplacing(codepage::ToUtf16(path), reinterpret_cast<const std::uint8_t*>(text.data()),
+                                               text.size()));
 }
 
-// In the page's own UTF-16: a file in UTF-8 may hold what code page 936 cannot.
+// In the page's own UTF-16: a file in UTF-8 or UTF-16 may hold what code page 936 cannot. A
+// file larger than any store is not read: the page keeps it aside as one it cannot read.
 ScriptValue LoadData(PageCall& call)
 {
+    constexpr std::uint64_t kLargestDataFile = 1ull << 26;
     const std::string& path = State().dataFilePath;
+    Globals().doubtedDataFile.clear();
     ByteArray bytes;
-    if (fileseam::ReadWholeFile(codepage::ToUtf16(path), bytes))
-        return Answer(call, DataLoadReply({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
-    return PathExists(path) ? Answer(call, UnreadableDataReply()) : Answer(call, std::string());
+    if (!fileseam::ReadWholeFile(codepage::ToUtf16(path), bytes, kLargestDataFile))
+        return PathExists(path) ? Answer(call, UnreadableDataReply()) : Answer(call, std::string());
+    const DataLoad load = DataLoadReply({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (load.doubtful)
+        Globals().doubtedDataFile = path;
+    return Answer(call, load.reply);
 }
 
 ScriptValue KeepDamagedData(PageCall& call)
@@ -158,7 +172,7 @@ ScriptValue MemoryCacheKey(PageCall& call)
 
 ScriptValue PageConfiguration(PageCall& call)
 {
-    return Answer(call, BuildPageConfigJson(Config(), State().isAdmin != 0));
+    return Answer(call, BuildPageConfigJson(Config(), State().isAdmin != 0, AddressToken()));
 }
 
 ScriptValue StoreApps(PageCall& call)

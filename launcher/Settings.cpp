@@ -19,6 +19,8 @@
 
 #include <shlwapi.h>
 
+#include <memory>
+
 namespace {
 
 constexpr char kSection[] = "cfg";
@@ -49,6 +51,14 @@ std::string ReadCfg(std::string_view key, std::string_view defaultText)
     const std::string keyText(key);
     const std::string fallback(defaultText);
     return DecodeCfgValue(Globals().configIni.ReadValue(CfgFile().c_str(), kSection, keyText.c_str(), fallback.c_str()));
+}
+
+CfgReader CfgSnapshotReader()
+{
+    const auto snapshot = std::make_shared<const IniSnapshot>(Globals().configIni.Snapshot(CfgFile().c_str()));
+    return [snapshot](const char* key, const std::string& fallback) {
+        return DecodeCfgValue(snapshot->ReadValue(kSection, key, fallback.c_str()));
+    };
 }
 
 bool WriteCfg(std::string_view key, std::string_view value)
@@ -84,9 +94,7 @@ void UpdateAutoStartShortcut()
 void LoadConfig()
 {
     ConfigRecord& config = Config();
-    ReadConfigRecord(
-        config, [](const char* key, const std::string& fallback) { return ReadCfg(key, fallback); },
-        State().programName);
+    ReadConfigRecord(config, CfgSnapshotReader(), State().programName);
     LoadLanguage();
     UpdateAutoStartShortcut();
     SetTopmost(State().mainWindow, config.winTop);
@@ -122,9 +130,15 @@ void ScheduleConfigReload()
     SetTimer(State().settingsWindow, ConfigReloadTimerId(), kConfigReloadDelayMs, OnConfigReloadTimer);
 }
 
-void CALLBACK OnConfigReloadTimer(HWND, UINT, UINT_PTR, DWORD)
+void KeepPendingConfigReload(HWND settingsWindow)
 {
-    KillTimer(State().settingsWindow, ConfigReloadTimerId());
+    if (KillTimer(settingsWindow, ConfigReloadTimerId()) && IsWindow(State().mainWindow))
+        SetTimer(State().mainWindow, ConfigReloadTimerId(), kConfigReloadDelayMs, OnConfigReloadTimer);
+}
+
+void CALLBACK OnConfigReloadTimer(HWND window, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(window, ConfigReloadTimerId());
     if (IsWindow(State().mainWindow))
         LoadConfig();
 }

@@ -3,6 +3,8 @@
 // after the settings page saves.
 #pragma once
 
+#include "app/ConfigRecord.h"
+
 #include <windows.h>
 
 #include <string>
@@ -10,6 +12,8 @@
 
 // The stored value with "#br#" turned back into line feeds; the default when the key is missing.
 std::string ReadCfg(std::string_view key, std::string_view defaultText);
+// Reads of the settings as the file stands now, the file read once for all of them.
+CfgReader CfgSnapshotReader();
 // Refuses keys that are empty, "null", "undefined" or not made of [A-Za-z0-9_], and values that
 // could not read back as written (EncodeCfgValue); line breaks are stored as "#br#". The
 // write's success.
@@ -18,6 +22,9 @@ bool WriteCfg(std::string_view key, std::string_view value);
 void LoadConfig();
 // One settings reload shortly after the last of a burst of saves.
 void ScheduleConfigReload();
+// The settings window is going: a reload it still holds runs from the main window instead, so
+// that a save made just before the close takes effect.
+void KeepPendingConfigReload(HWND settingsWindow);
 void CALLBACK OnConfigReloadTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 // The autostart shortcut's path: the Startup folder, the program name, "_", the folder's

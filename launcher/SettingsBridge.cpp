@@ -5,6 +5,7 @@
 #include "launcher/PopupMenus.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsPageConfig.h"
+#include "launcher/SettingsSaves.h"
 #include "launcher/Skins.h"
 #include "launcher/ViewCommands.h"
 #include "launcher/WindowCommandIds.h"
@@ -77,12 +78,17 @@ ScriptValue LoadJson(const SettingsCall& call)
     return Text(call, BuildSettingsJson(Config(), State().version, ReadCfg("MemoryCache", "0") == "1"));
 }
 
+// Only a key the page's rows offer, with a value its row can give, is stored: true when it was.
 // A refused key or value writes nothing but still reloads, as every save does.
 ScriptValue Save(const SettingsCall& call)
 {
-    WriteCfg(call.A(), call.B());
+    const OfferedSetting* setting = FindOfferedSetting(call.A());
+    const bool offered =
+        setting && IsOfferedValue(*setting, call.B(),
+                                  setting->values == SettingValues::Theme ? SkinFiles() : std::vector<std::string>{});
+    const bool stored = offered && WriteCfg(call.A(), call.B());
     ScheduleConfigReload();
-    return Nothing();
+    return stored ? JsReturnTrue() : JsReturnFalse();
 }
 
 ScriptValue Open(const SettingsCall& call)
@@ -110,7 +116,7 @@ constexpr SettingsCommand kCommands[] = {
     {{"LANG", "get", "json"}, LanguageSection},
     {{"cfg", "load", "json"}, LoadList},
     {{"cfg", "loadJson", "json"}, LoadJson},
-    {{"cfg", "save", "undefined"}, Save},
+    {{"cfg", "save", "bool"}, Save},
     {{"cmd", "open", "undefined"}, Open},
     {{"cmd", "keyCapture", "undefined"}, KeyCapture},
 };

@@ -29,6 +29,10 @@ void SetUpSettingsWebView(HWND window)
         BindJsFunction("Debug_set", FromProgramPage<ProgramPage::Settings, OnDebugSet>, 5);
     view.OnLoadUrlBegin(LoadUrlBeginCallback);
     view.OnNavigation(OnSettingsNavigation);
+    view.OnCreateView(RefuseNewWindow);
+    view.OnURLChanged2(OnPageCommitted);
+    view.OnDidCreateScriptContext(OnScriptContextMade);
+    view.OnWillReleaseScriptContext(OnScriptContextGone);
 }
 
 }  // namespace

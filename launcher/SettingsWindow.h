@@ -2,11 +2,12 @@
 // web view. It does not exist until first opened and is made again after every close.
 #pragma once
 
+#include "launcher/PageAddresses.h"
+
 #include <windows.h>
 
 #include <string>
 
-inline constexpr char kSettingsPageUrl[] = "orva:set.html";
 inline constexpr int kSettingsWidth = 640;
 inline constexpr int kSettingsHeight = 470;
 

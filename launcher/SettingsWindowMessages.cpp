@@ -4,6 +4,7 @@
 #include "core/SmallRoutines.h"
 #include "desktop/PanelHotKey.h"
 #include "desktop/PanelScripts.h"
+#include "launcher/Settings.h"
 #include "launcher/SettingsPlacement.h"
 #include "launcher/ViewCommands.h"
 
@@ -21,12 +22,15 @@ LRESULT SettingsViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND:
         DoSettingsCommand(LOWORD(wParam));
         break;
+    case WM_DESTROY:
+        KeepPendingConfigReload(window);
+        break;
     case WM_DPICHANGED:
         PlaceSettingsWindow(HighWord(static_cast<std::uint32_t>(wParam)), false, true);
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (globals.settingsKeyCapture) {
+        if (globals.settingsKeyCapture && CapturesKey(static_cast<int>(wParam))) {
             globals.settingsWebView.RunScript(SettingsKeyCaptureScript(GetHotKeyText(static_cast<int>(wParam))));
             return 0;
         }

@@ -12,7 +12,7 @@ WINE64=/usr/lib/wine/wine64
 WINE32=/usr/lib/wine/wine
 # Debian keeps wineserver in Wine's own folder, off the PATH.
 WINESERVER=/usr/lib/wine/wineserver
-# Built by the win32 tree: what 32-bit Wine needs to run under qemu-i386 (emu32/).
+# Built by the win32 tree: what 32-bit Wine needs to run under qemu-i386 (emu32/), where it does.
 EMU32_PRELOAD=$BUILD/win32/emu32/libemu32preload.so
 BINFMT=/proc/sys/fs/binfmt_misc
 
@@ -57,9 +57,10 @@ ensure_locale() {
     fi
 }
 
-# This machine cannot start 32-bit x86 code itself; qemu-i386-static can, once binfmt_misc hands
-# such programs to it (flag F: the emulator is opened now, so it also serves other mount
-# namespaces). Registered only when a 32-bit program does not start already.
+# A kernel that cannot start 32-bit x86 code itself hands such programs to qemu-i386-static once
+# binfmt_misc is told to (flag F: the emulator is opened now, so it also serves other mount
+# namespaces). Registered only when a 32-bit program does not start already: where the kernel
+# runs 32-bit code, as on these machines, it runs natively.
 ensure_i386_exec() {
     "$WINE32" --version >/dev/null 2>&1 && return 0
     if [ ! -e "$BINFMT/register" ]; then
@@ -111,6 +112,7 @@ build_tree() {
 
 XVFB_PID=
 COMPOSITOR_PID=
+WINDOW_MANAGER_PID=
 start_display() {
     local n
     for n in $(seq 90 120); do
@@ -133,12 +135,29 @@ start_compositor() {
     COMPOSITOR_PID=$!
 }
 
+window_manager_runs() {
+    command -v xprop >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Wine sees only the keys that X sends to its own windows. Without a window manager, X's focus
+# falls to the bare screen now and then when the focused panel hides, and the panel's hotkey no
+# longer reaches Wine; a window manager gives the focus to the next window, one of Wine's. The
+# run starts one on a display that has none, binding no key of its own; it ends with the run.
+start_window_manager() {
+    window_manager_runs && return 0
+    command -v openbox >/dev/null || { log "openbox is missing: the panel hotkey may stop after a hide"; return 0; }
+    openbox --config-file "$ROOT/scripts/openbox-rc.xml" >/dev/null 2>&1 </dev/null &
+    WINDOW_MANAGER_PID=$!
+    for _ in $(seq 50); do window_manager_runs && return 0; sleep 0.1; done
+    log "openbox did not start: the panel hotkey may stop after a hide"
+}
+
 # Wine gives the windows it activates to the window manager, and unmaps such a window only once
 # the manager has answered its last map: on a display without one, every hide of the panel
 # waited two seconds for that answer. There Wine maps and unmaps its windows itself.
 match_window_manager() {
     local managed=N
-    if command -v xprop >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if window_manager_runs; then
         managed=Y
     fi
     "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 </dev/null
@@ -197,22 +216,34 @@ start_wine() {
 # clone_prefix TEMPLATE PREFIX: PREFIX made anew as a copy of the Wine prefix TEMPLATE whose
 # program files (.dll, .exe, .drv and .nls files, nearly all of a prefix's size) are hard links
 # to the template's, which Wine only ever reads; every other file, the registry and INI files
-# among them, is a copy of its own. Programs running in the template meanwhile may make or remove
-# a file or two; a clone that misses its registry or system folder is a failure.
+# among them, is a copy of its own and never a link, not even for a moment: the template's server
+# writes a registry file that has a second link into that file in place instead of replacing it
+# whole, so a clone copying it meanwhile could get part of it. Programs running in the template
+# meanwhile may make or remove a file or two; a clone that misses its registry or system folder
+# is a failure.
 clone_prefix() {
     local template=$1 prefix=$2
+    local programs=( \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.nls' \) )
     rm -rf "$prefix" && mkdir -p "$prefix" || return 1
-    cp -al "$template/." "$prefix/" 2>/dev/null
-    (cd "$template" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' -o -iname '*.nls' \) -print0) |
-        while IFS= read -r -d '' file; do
-            cp -p --remove-destination "$template/$file" "$prefix/$file" 2>/dev/null
-        done
+    (cd "$template" && find . -type d -print0) | (cd "$prefix" && xargs -0 mkdir -p) || return 1
+    (cd "$template" && find . -type f "${programs[@]}" -print0 | xargs -0 -r cp -l --parents -t "$prefix") 2>/dev/null
+    (cd "$template" && find . ! -type d ! \( -type f "${programs[@]}" \) -print0 |
+        xargs -0 -r cp -P -p --parents -t "$prefix") 2>/dev/null
     [ -f "$prefix/system.reg" ] && [ -f "$prefix/user.reg" ] && [ -d "$prefix/drive_c/windows/system32" ]
 }
 
 stop_all() {
     if [ -n "${WINEPREFIX:-}" ]; then
         "$WINESERVER" -k >/dev/null 2>&1 </dev/null || true
+    fi
+    if [ -n "$WINDOW_MANAGER_PID" ]; then
+        kill "$WINDOW_MANAGER_PID" >/dev/null 2>&1 || true
+        # A window manager busy with windows whose programs were just ended may outlast its
+        # end for long: it is ended outright after two seconds.
+        for _ in $(seq 20); do kill -0 "$WINDOW_MANAGER_PID" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$WINDOW_MANAGER_PID" >/dev/null 2>&1 || true
+        wait "$WINDOW_MANAGER_PID" 2>/dev/null || true
+        WINDOW_MANAGER_PID=
     fi
     if [ -n "$COMPOSITOR_PID" ]; then
         kill "$COMPOSITOR_PID" >/dev/null 2>&1 || true

@@ -286,25 +286,13 @@ var BUILDERS = {
 
 // ---- page set-up ----
 
-// Style text is never code: a sheet's @plugin rule fails to compile instead of running a
-// script with the bridge in reach.
-var LESS_OPTIONS = {
-    plugins: [{
-        install: function (less, pluginManager) {
-            pluginManager.Loader.loadPlugin = function () {
-                return Promise.reject(new Error('@plugin is not allowed'));
-            };
-        }
-    }]
-};
-
 Fn.o.loadCss = function () {
     var source = '@import "file:orva:ui/main.less";\n@import "file:orva:ui/set.less";\n';
     function failed() {
         alert('\u4e3b\u9898\u6587\u4ef6\u65e0\u6cd5\u89e3\u6790');
     }
     try {
-        loadLess().render(source, LESS_OPTIONS).then(function (output) {
+        less.render(source, LESS_OPTIONS).then(function (output) {
             document.getElementById('themeStyle').textContent = output.css;
             $('#styleInit').remove();
         }, failed);
@@ -409,7 +397,9 @@ function attachHandlers() {
         }
     });
     // Native code captures the keys while the field has the focus and writes the hotkey text.
-    right.on('keydown keyup', HOTKEY_FIELD, false);
+    right.on('keydown keyup', HOTKEY_FIELD, function (e) {
+        return movesOnFromHotKeyField(e);
+    });
     right.on('focusin', HOTKEY_FIELD, function () {
         sendMsg('cmd', 'keyCapture', '1');
     });

@@ -64,6 +64,7 @@ inline Function<ScriptValue(ScriptState, const wchar_t*)> jsStringW{"jsStringW"}
 inline Function<ScriptValue()> jsTrue{"jsTrue"};
 inline Function<ScriptValue()> jsFalse{"jsFalse"};
 inline Function<ScriptValue()> jsUndefined{"jsUndefined"};
+inline Function<EngineView*(ScriptState)> jsGetWebView{"jsGetWebView"};
 
 // Views, input and painting.
 inline Function<EngineView*()> wkeCreateWebView{"wkeCreateWebView"};
@@ -204,6 +205,10 @@ using EngineStringPtr = std::unique_ptr<EngineString, EngineStringDeleter>;
 // Resource requests. The engine copies an answer's bytes before wkeNetSetData returns: the
 // caller's buffer need not outlive the call.
 inline Function<void(EngineJob*, const void*, int)> wkeNetSetData{"wkeNetSetData"};
+// The answer's content type, and a header field of the answer (response true) or of the request.
+inline Function<void(EngineJob*, const char*)> wkeNetSetMIMEType{"wkeNetSetMIMEType"};
+inline Function<void(EngineJob*, const wchar_t*, const wchar_t*, bool)> wkeNetSetHTTPHeaderField{
+    "wkeNetSetHTTPHeaderField"};
 
 // Event registrations.
 inline Function<void(EngineView*, TitleChangedFn, void*)> wkeOnTitleChanged{"wkeOnTitleChanged"};

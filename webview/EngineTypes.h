@@ -19,7 +19,9 @@ using ScriptState = ScriptExec*;
 // Native code never looks inside a script value; it only hands it back to the js* functions.
 using ScriptValue = std::int64_t;
 
-// The settings block of wkeInitializeEx: no proxy, mask 4.
+// The settings block of wkeInitializeEx: no proxy and no setting bit. Bit 4 named a paint
+// thread in early builds, nothing in 2019-era ones and a text pointer past these 212 bytes in
+// current ones; no bit is safe on all of them.
 struct EngineSettings {
     std::uint8_t proxy[208];
     std::uint32_t mask;

@@ -194,6 +194,9 @@ public:
                       const std::vector<std::string>& files);
     // The whole page as a 32-bit top-down BMP file image; empty without a view or page.
     ByteArray SnapshotBmp();
+    // The view's picture as it is now, put on its host window at once rather than with the
+    // engine's next one: a layered host reaches the X screen only with a picture.
+    void ShowPictureNow();
 
     // Events: the handler gets the view, the parameter and the event's values, and its result
     // goes back to the engine. A new registration of an event replaces the old one.

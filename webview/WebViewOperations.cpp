@@ -593,6 +593,14 @@ void WebView::SetDragFiles(int clientX, int clientY, int screenX, int screenY,
                             static_cast<int>(strings.size()));
 }
 
+void WebView::ShowPictureNow()
+{
+    if (!view_)
+        return;
+    if (HDC picture = engine::wkeGetViewDC(view_))
+        OnWebViewPaintUpdated(view_, host_, picture, 0, 0, GetWidth(), GetHeight());
+}
+
 ByteArray WebView::SnapshotBmp()
 {
     if (!view_)

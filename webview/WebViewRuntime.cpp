@@ -20,8 +20,7 @@ void InitWebViewRuntime(bool useSettings, int, const std::string& folder, bool p
     if (engine::wkeIsInitialize())
         return;
     if (useSettings) {
-        EngineSettings settings{};
-        settings.mask = 4;
+        const EngineSettings settings{};
         engine::wkeInitializeEx(&settings);
     } else {
         engine::wkeInitialize();
@@ -68,6 +67,11 @@ ScriptValue ENGINE_CALL DispatchBoundCall(ScriptState state, void* parameter)
     if (!parameter)
         return engine::jsUndefined();
     return reinterpret_cast<BoundHandler>(parameter)(state);
+}
+
+EngineView* JsStateView(ScriptState state)
+{
+    return state ? engine::jsGetWebView(state) : nullptr;
 }
 
 ScriptValue JsGetArg(ScriptState state, int index)

@@ -6,7 +6,8 @@
 #include <string>
 
 // Starts the engine unless it runs already. With useSettings the engine gets its settings block
-// (no proxy); with preload "mb.dll" is loaded from folder first. The second value is unused.
+// (no proxy, no setting bit: bit 4 makes current builds read past the block); with preload
+// "mb.dll" is loaded from folder first. The second value is unused.
 void InitWebViewRuntime(bool useSettings, int unused, const std::string& folder, bool preload);
 
 // Installs the Tab-key hook on the calling thread once; true when it is (or was) installed.
@@ -23,6 +24,10 @@ using BoundHandler = ScriptValue (*)(ScriptState state);
 void BindJsFunction(const std::string& name, BoundHandler handler, unsigned argumentCount);
 // What the engine calls for every bound function: the parameter is the handler.
 ScriptValue ENGINE_CALL DispatchBoundCall(ScriptState state, void* parameter);
+
+// The view whose page the execution runs in; null when the engine does not know it. The engine
+// makes a new execution for every call, so this, not the execution itself, names the caller.
+EngineView* JsStateView(ScriptState state);
 
 // The page's argument at index (0 = first).
 ScriptValue JsGetArg(ScriptState state, int index);

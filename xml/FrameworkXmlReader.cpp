@@ -72,7 +72,7 @@ std::vector<XmlQueryStep> XmlBuildSteps(XmlNodeRecord* context, const ByteArray&
 {
     if (!context)
         return {};
-    return XmlQueryCompile(context, WideView(query), ReaderQueryRules());
+    return XmlCompiledQuery(WideView(query), ReaderQueryRules()).Steps();
 }
 
 XmlNodeRecord* XmlSelectFirst(XmlNodeRecord* context, const ByteArray& query)

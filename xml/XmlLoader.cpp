@@ -8,39 +8,60 @@
 #include "xml/XmlParser.h"
 #include "xml/XmlResult.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
 // The two zero bytes XmlReadFile puts after the file's own.
 constexpr std::size_t kTerminator = 2;
 
-// The file's text as UTF-16 from `skip` bytes on. A file of an odd size, or one that holds a
-// NUL unit, does not read as UTF-16: its last byte, or everything after the NUL, would be lost.
-int ParseUtf16(XmlDocumentRecord* document, const ByteArray& bytes, std::size_t skip)
+// The text before its zeros. A zero with more text after it, or any zero where flaws are
+// refused, gives nothing: the text after it would be lost.
+template <class Char>
+std::optional<std::basic_string_view<Char>> TextBeforeZeros(std::basic_string_view<Char> text, XmlFlaws flaws)
 {
-    const std::size_t size = bytes.size() - kTerminator;
-    if (size % 2 != 0)
-        return kXmlConversionFailure;
-    std::u16string_view units(reinterpret_cast<const char16_t*>(bytes.data() + skip), (size - skip) / 2);
-    if (units.find(u'\0') != std::u16string_view::npos)
-        return kXmlConversionFailure;
-    return XmlParse(document, units);
+    const std::size_t zero = text.find(Char(0));
+    if (zero == text.npos)
+        return text;
+    if (flaws == XmlFlaws::Refused || text.find_first_not_of(Char(0), zero) != text.npos)
+        return std::nullopt;
+    return text.substr(0, zero);
 }
 
-// The file's text as 8-bit bytes from `skip` on.
-std::string_view EightBitText(const ByteArray& bytes, std::size_t skip)
+// The bytes as UTF-16, read where they lie when they are little-endian on a unit boundary,
+// else from a copy in the order of the machine. Bytes of an odd count do not read as UTF-16:
+// their last byte would be lost.
+int ParseUtf16(XmlDocumentRecord* document, std::string_view bytes, bool bigEndian, XmlFlaws flaws)
 {
-    return {reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - kTerminator - skip};
+    if (bytes.size() % 2 != 0)
+        return kXmlConversionFailure;
+    std::u16string copy;
+    std::u16string_view units(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+    if (bigEndian || reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(char16_t) != 0) {
+        try {
+            copy.resize(units.size());
+        } catch (const std::bad_alloc&) {
+            return kXmlConversionFailure;
+        }
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        if (bigEndian)
+            XmlSwapBytes(copy);
+        units = copy;
+    }
+    const std::optional<std::u16string_view> text = TextBeforeZeros(units, flaws);
+    return text ? XmlParse(document, *text) : kXmlConversionFailure;
 }
 
-// The text as the code page; a zero byte in it would cut the text short.
-int ParseEightBitFile(XmlDocumentRecord* document, std::string_view text, const utf8::TextBeforeNul& head,
-                      std::int32_t codePage)
+// The code page of 8-bit text that no mark names.
+std::int32_t EightBitCodePage(std::string_view text, std::int32_t unnamedCodePage, XmlFlaws flaws)
 {
-    if (head.size != text.size())
-        return kXmlConversionFailure;
-    return XmlParseEightBit(document, text, codePage, head.wellFormed);
+    const std::int32_t named = XmlSniffEncoding(text);
+    if (named == 0 || (flaws == XmlFlaws::Forgiven && (named == kXmlUtf16Le || named == kXmlUtf16Be)))
+        return unnamedCodePage;
+    return named;
 }
 
 }  // namespace
@@ -71,6 +92,28 @@ int XmlReadFile(std::u16string_view path, ByteArray& bytes)
     }
 }
 
+int XmlLoadBytes(XmlDocumentRecord* document, std::string_view bytes, std::int32_t unnamedCodePage, XmlFlaws flaws)
+{
+    if (!document)
+        return kXmlNoDocument;
+    XmlClearDocument(document);
+    const ByteArray head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(bytes.size(), 3)));
+    const XmlBom mark = XmlDetectBom(head);
+    const XmlBom bom = mark == XmlBom::None ? XmlDetectUnmarkedUtf16(head) : mark;
+    bytes.remove_prefix(XmlBomSize(mark));
+    if (bom == XmlBom::Utf16Le || bom == XmlBom::Utf16Be) {
+        document->codePage = bom == XmlBom::Utf16Le ? kXmlUtf16Le : kXmlUtf16Be;
+        return ParseUtf16(document, bytes, bom == XmlBom::Utf16Be, flaws);
+    }
+    const utf8::TextBeforeNul head8 = utf8::CheckBeforeNul(bytes.data(), bytes.size());
+    const std::string_view text = bytes.substr(0, head8.size);
+    document->codePage = bom == XmlBom::Utf8 ? static_cast<std::int32_t>(codepage::kUtf8)
+                                             : EightBitCodePage(text, unnamedCodePage, flaws);
+    if (!TextBeforeZeros(bytes, flaws))
+        return kXmlConversionFailure;
+    return XmlParseEightBit(document, text, document->codePage, head8.wellFormed);
+}
+
 int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path)
 {
     if (!document)
@@ -78,31 +121,8 @@ int XmlLoadFile(XmlDocumentRecord* document, std::u16string_view path)
     ByteArray bytes;
     if (int read = XmlReadFile(path, bytes); read != kXmlOk)
         return read;
-    XmlClearDocument(document);
-    XmlBom bom = XmlDetectBom(bytes);
-    const std::size_t skip = XmlBomSize(bom);
-    if (bom == XmlBom::None)
-        bom = XmlDetectUnmarkedUtf16(bytes);
-    switch (bom) {
-    case XmlBom::Utf16Be:
-        XmlSwapBytes(bytes);
-        document->codePage = kXmlUtf16Be;
-        return ParseUtf16(document, bytes, skip);
-    case XmlBom::Utf16Le:
-        document->codePage = kXmlUtf16Le;
-        return ParseUtf16(document, bytes, skip);
-    default: {
-        const std::string_view text = EightBitText(bytes, skip);
-        const utf8::TextBeforeNul head = utf8::CheckBeforeNul(text.data(), text.size());
-        if (bom == XmlBom::Utf8) {
-            document->codePage = codepage::kUtf8;
-        } else {
-            const std::int32_t codePage = XmlSniffEncoding(text.substr(0, head.size));
-            document->codePage = codePage ? codePage : static_cast<std::int32_t>(codepage::kGbk);
-        }
-        return ParseEightBitFile(document, text, head, document->codePage);
-    }
-    }
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size() - kTerminator);
+    return XmlLoadBytes(document, content, static_cast<std::int32_t>(codepage::kGbk), XmlFlaws::Refused);
 }
 
 int XmlParseEightBit(XmlDocumentRecord* document, std::string_view text, std::int32_t codePage)

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -314,9 +315,10 @@ void XmlCompiledQuery::Compile(std::u16string_view query)
     };
     auto finish = [&] {
         FinishStep(step);
-        steps.push_back(step);
+        steps.push_back(std::move(step));
         step = XmlQueryStep();
     };
+    steps.reserve(static_cast<std::size_t>(std::count(query.begin(), query.end(), u'/')) + 1);
 
     for (std::size_t i = 0; i <= length; ++i) {
         if (i == length) {
@@ -404,16 +406,6 @@ XmlNodeRecord* XmlCompiledQuery::StartOf(XmlNodeRecord* context) const
     return fromRoot_ ? XmlRootOf(context) : context;
 }
 
-std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query,
-                                          const XmlQueryRules& rules)
-{
-    const XmlCompiledQuery compiled(query, rules);
-    std::vector<XmlQueryStep> steps = compiled.Steps();
-    for (XmlQueryStep& step : steps)
-        step.context = compiled.StartOf(context);
-    return steps;
-}
-
 std::int32_t XmlCompiledQuery::SelectAll(XmlNodeRecord* context, std::vector<XmlNodeRecord*>& matches) const
 {
     matches.clear();
@@ -449,25 +441,35 @@ std::int32_t XmlCompiledQuery::SelectAll(XmlNodeRecord* context, std::vector<Xml
 
 XmlNodeRecord* XmlCompiledQuery::FirstOfAll(XmlNodeRecord* context) const
 {
+    if (walks_)
+        return First(context, true);
+    std::vector<XmlNodeRecord*> matches;
+    return SelectAll(context, matches) > 0 ? matches.front() : nullptr;
+}
+
+XmlNodeRecord* XmlCompiledQuery::SelectFirst(XmlNodeRecord* context) const
+{
+    return First(context, false);
+}
+
+XmlNodeRecord* XmlCompiledQuery::First(XmlNodeRecord* context, bool goesBack) const
+{
     try {
         XmlNodeRecord* start = StartOf(context);
         if (steps_.empty() || !start)
             return nullptr;
-        if (!walks_) {
-            std::vector<XmlNodeRecord*> matches;
-            return SelectAll(context, matches) > 0 ? matches.front() : nullptr;
-        }
         XmlChildCounts counts;
-        return FirstFrom(0, start, counts);
+        return FirstFrom(0, start, counts, goesBack);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-// Every step's matches from one node depend on that node alone, so the first match of the
-// whole run is the first that each step leads to, depth first. The tree stays as it is during
-// the run, so one set of child counts serves every step.
-XmlNodeRecord* XmlCompiledQuery::FirstFrom(std::size_t index, XmlNodeRecord* node, XmlChildCounts& counts) const
+// Going back, every step's matches from one node depend on that node alone (walks_), so the
+// first match of the whole run is the first that each step leads to. The tree stays as it is
+// during the run, so one set of child counts serves every step.
+XmlNodeRecord* XmlCompiledQuery::FirstFrom(std::size_t index, XmlNodeRecord* node, XmlChildCounts& counts,
+                                           bool goesBack) const
 {
     if (index == steps_.size())
         return node;
@@ -475,9 +477,10 @@ XmlNodeRecord* XmlCompiledQuery::FirstFrom(std::size_t index, XmlNodeRecord* nod
     std::int32_t counter = 0;
     XmlNodeRecord* found = nullptr;
     ForEachCandidate(step.axis, node, [&](XmlNodeRecord* candidate) {
-        if (Selects(candidate, step, counter, counts, rules_))
-            found = FirstFrom(index + 1, candidate, counts);
-        return found != nullptr;
+        if (!Selects(candidate, step, counter, counts, rules_))
+            return false;
+        found = FirstFrom(index + 1, candidate, counts, goesBack);
+        return found != nullptr || !goesBack;
     });
     return found;
 }
@@ -494,29 +497,7 @@ std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::string_view query, s
 
 XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view query, const XmlQueryRules& rules)
 {
-    try {
-        std::vector<XmlQueryStep> steps = XmlQueryCompile(context, query, rules);
-        if (steps.empty())
-            return nullptr;
-        XmlNodeRecord* current = steps.front().context;
-        for (const XmlQueryStep& step : steps) {
-            if (!current || step.axis == XmlAxis::None)
-                return nullptr;
-            std::int32_t counter = 0;
-            XmlChildCounts counts;
-            XmlNodeRecord* found = nullptr;
-            ForEachCandidate(step.axis, current, [&](XmlNodeRecord* candidate) {
-                if (!Selects(candidate, step, counter, counts, rules))
-                    return false;
-                found = candidate;
-                return true;
-            });
-            current = found;
-        }
-        return current;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return XmlCompiledQuery(query, rules).SelectFirst(context);
 }
 
 XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::string_view query)

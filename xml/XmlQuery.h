@@ -67,8 +67,8 @@ enum XmlCheckMask : std::int32_t {
     kXmlCheckChild = 64,
 };
 
+// One step of a compiled query.
 struct XmlQueryStep {
-    XmlNodeRecord* context = nullptr;  // where the run starts; none in a compiled query
     XmlAxis axis = XmlAxis::Child;
     std::optional<std::u16string> name;
     std::int32_t nodeTest = kXmlTestNamed;
@@ -102,17 +102,22 @@ public:
     // Every match, in run order with duplicates kept; `matches` is replaced. 0 for an empty
     // query, a step without an axis routine, or no match.
     std::int32_t SelectAll(XmlNodeRecord* context, std::vector<XmlNodeRecord*>& matches) const;
-    // The first of those matches (null for none), found without making the others where the
-    // steps allow it.
+    // The first of those matches (null for none), found depth first without making the others
+    // where the steps allow it.
     XmlNodeRecord* FirstOfAll(XmlNodeRecord* context) const;
-    // The steps with no context; the first runs from StartOf the context.
+    // The node that following only the first match of each step reaches, never going back to
+    // try a later match of an earlier step; null when a step selects nothing.
+    XmlNodeRecord* SelectFirst(XmlNodeRecord* context) const;
     const std::vector<XmlQueryStep>& Steps() const { return steps_; }
     // The context, or its tree's root for a query that starts with "/".
     XmlNodeRecord* StartOf(XmlNodeRecord* context) const;
 
 private:
     void Compile(std::u16string_view query);
-    XmlNodeRecord* FirstFrom(std::size_t index, XmlNodeRecord* node, XmlChildCounts& counts) const;
+    // Depth first from the context; `goesBack` tries the later matches of a step whose first
+    // leads to none.
+    XmlNodeRecord* First(XmlNodeRecord* context, bool goesBack) const;
+    XmlNodeRecord* FirstFrom(std::size_t index, XmlNodeRecord* node, XmlChildCounts& counts, bool goesBack) const;
 
     XmlQueryRules rules_;
     std::vector<XmlQueryStep> steps_;
@@ -121,17 +126,13 @@ private:
     bool walks_ = false;
 };
 
-// The query's steps, every one holding its start from the context.
-std::vector<XmlQueryStep> XmlQueryCompile(XmlNodeRecord* context, std::u16string_view query,
-                                          const XmlQueryRules& rules = {});
-
 // The query compiled for this one run.
 std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::u16string_view query,
                                std::vector<XmlNodeRecord*>& matches);
 // The 8-bit query is converted from code page 936.
 std::int32_t XmlQuerySelectAll(XmlNodeRecord* context, std::string_view query,
                                std::vector<XmlNodeRecord*>& matches);
-// Follows only the first match of each step.
+// Follows only the first match of each step (XmlCompiledQuery::SelectFirst).
 XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::u16string_view query,
                                    const XmlQueryRules& rules = {});
 XmlNodeRecord* XmlQuerySelectFirst(XmlNodeRecord* context, std::string_view query);

@@ -9,15 +9,19 @@ std::string ValueJson(char kind, std::u16string_view text)
     return std::string("{\"k\":\"") + kind + "\",\"s\":" + QuotedText(text) + "}";
 }
 
-ProtocolMessage FulfilParams(const std::string& requestId, std::string_view body, const std::string& type)
+ProtocolMessage FulfilParams(const std::string& requestId, std::string_view body, const std::string& type,
+    const AnswerHeaders& headers)
 {
     ProtocolMessage params;
-    params.SetText("requestId", requestId)
-        .SetNumber("responseCode", 200)
-        .SetText("responseHeaders[0].name", "Access-Control-Allow-Origin")
-        .SetText("responseHeaders[0].value", "*");
+    params.SetText("requestId", requestId).SetNumber("responseCode", 200);
+    AnswerHeaders fields {{"Access-Control-Allow-Origin", "*"}};
     if (!type.empty())
-        params.SetText("responseHeaders[1].name", "Content-Type").SetText("responseHeaders[1].value", type);
+        fields.emplace_back("Content-Type", type);
+    fields.insert(fields.end(), headers.begin(), headers.end());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string at = "responseHeaders[" + std::to_string(i) + "].";
+        params.SetText(at + "name", fields[i].first).SetText(at + "value", fields[i].second);
+    }
     params.SetJson("body", Base64Quoted(body.data(), body.size()));
     return params;
 }

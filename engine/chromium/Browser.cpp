@@ -40,6 +40,32 @@ Browser& Browser::Get()
     return *browser;
 }
 
+void Browser::Start()
+{
+    if (initialized)
+        return;
+    initialized = true;
+    thread_ = GetCurrentThreadId();
+}
+
+bool Browser::OnEngineThread(const char* function) const
+{
+    if (initialized && GetCurrentThreadId() == thread_)
+        return true;
+    std::fprintf(stderr, "mb.dll: %s refused: %s\n", function, initialized ? "called from another thread" : "called before start-up");
+    return false;
+}
+
+void Browser::SetSecurityChecks(bool on)
+{
+    securityChecks = on;
+    for (const auto& view : views_) {
+        ProtocolMessage bypass;
+        bypass.SetBool("params.enabled", !on);
+        Send(*view, "Page.setBypassCSP", std::move(bypass));
+    }
+}
+
 bool Browser::Connect()
 {
     if (connection_ && connection_->Alive() && !context_.empty())
@@ -66,7 +92,6 @@ EngineView* Browser::CreateView()
         return nullptr;
     auto view = std::make_unique<EngineView>();
     view->frame.view = view.get();
-    view->exec.view = view.get();
     if (!OpenPage(*view)) {
         if (!view->targetId.empty()) {
             ProtocolMessage close;
@@ -99,8 +124,14 @@ bool Browser::OpenPage(EngineView& view)
     fetch.SetText("params.patterns[0].urlPattern", "*");
     ProtocolMessage dropDowns;
     dropDowns.SetText("params.source", kInPageDropDownScript);
+    ProtocolMessage windowOpen;
+    windowOpen.SetText("params.source", WindowOpenScript());
+    ProtocolMessage bypass;
+    bypass.SetBool("params.enabled", !securityChecks);
     if (!Call(view, "Page.enable") || !Call(view, "Fetch.enable", std::move(fetch)) ||
-        !Call(view, "Page.addScriptToEvaluateOnNewDocument", std::move(dropDowns)))
+        !Call(view, "Page.setBypassCSP", std::move(bypass)) ||
+        !Call(view, "Page.addScriptToEvaluateOnNewDocument", std::move(dropDowns)) ||
+        !Call(view, "Page.addScriptToEvaluateOnNewDocument", std::move(windowOpen)))
         return false;
     for (const auto& [name, binding] : bindings_) {
         ProtocolMessage script;
@@ -175,6 +206,25 @@ const Binding* Browser::FindBinding(const std::string& name) const
     return found == bindings_.end() ? nullptr : &found->second;
 }
 
+ScriptExec* Browser::NewState(EngineView* view)
+{
+    constexpr std::size_t kMaxStates = 4096;
+    if (states_.size() >= kMaxStates)
+        states_.pop_front();
+    states_.push_back(std::make_unique<ScriptExec>());
+    states_.back()->view = view;
+    return states_.back().get();
+}
+
+EngineView* Browser::ViewOfState(ScriptState state) const
+{
+    for (const auto& known : states_) {
+        if (known.get() == state)
+            return IsLive(known->view) ? known->view : nullptr;
+    }
+    return nullptr;
+}
+
 EngineView* Browser::FindView(std::string_view key, std::string EngineView::*field) const
 {
     if (key.empty())
@@ -219,39 +269,109 @@ const std::string& BoundCallUrl()
     return url;
 }
 
-std::string BindingScript(const std::string& name)
+namespace {
+
+// How the page's scripts write values for native code and read them back.
+constexpr char kValueCoding[] =
+    "  var encode = function (v) {\n"
+    "    var k = v === undefined ? 'u' : v === null ? 'n' : typeof v === 'boolean' ? 'b' :\n"
+    "      typeof v === 'number' ? 'd' : typeof v === 'string' ? 's' : 'o';\n"
+    "    var s;\n"
+    "    try { s = String(v); } catch (e) { s = ''; }\n"
+    "    return { k: k, s: s };\n"
+    "  };\n"
+    "  var decode = function (r) {\n"
+    "    switch (r.k) {\n"
+    "    case 'n': return null;\n"
+    "    case 'b': return r.s === 'true';\n"
+    "    case 'd': return Number(r.s);\n"
+    "    case 's': case 'o': return r.s;\n"
+    "    default: return undefined;\n"
+    "    }\n"
+    "  };\n"
+    "  var documents = new WeakMap();\n"
+    "  var documentOf = function () {\n"
+    "    var d = documents.get(window.document);\n"
+    "    if (!d) { d = String(Math.random()).slice(2); documents.set(window.document, d); }\n"
+    "    return d;\n"
+    "  };\n"
+    "  var frameCount = Object.getOwnPropertyDescriptor(window, 'length');\n"
+    "  frameCount = frameCount && frameCount.get;\n"
+    "  var ask = function (name, args) {\n"
+    "    var request = new XMLHttpRequest();\n"
+    "    request.open('POST', address, false);\n"
+    "    var f = 0;\n"
+    "    try { f = frameCount ? frameCount.call(window.top) : 0; } catch (e) {}\n"
+    "    request.send(JSON.stringify({ name: name, args: args, f: f, d: documentOf() }));\n"
+    "    return JSON.parse(request.responseText);\n"
+    "  };\n";
+
+// A text as a script expression.
+std::string Quoted(const std::string& text)
+{
+    ProtocolMessage held;
+    held.SetText("s", text);
+    return "(" + held.ToJson() + ").s";
+}
+
+std::string CallHead(const std::string& name)
 {
     ProtocolMessage named;
     named.SetText("name", name);
     named.SetText("address", BoundCallUrl());
+    return "  var call = " + named.ToJson() + ";\n  var name = call.name, address = call.address;\n";
+}
+
+}  // namespace
+
+std::string BindingScript(const std::string& name)
+{
+    // The scripts native code ran while it answered come with the answer and run, in order and
+    // in the global scope, before the call returns to the page's script. The page's own
+    // policy does not stop them: the engine runs without its checks (wkeSetCspCheckEnable).
     return "(function () {\n"
-           "  var call = " +
-        named.ToJson() +
-        ";\n"
-        "  var name = call.name, address = call.address;\n"
-        "  var encode = function (v) {\n"
-        "    var k = v === undefined ? 'u' : v === null ? 'n' : typeof v === 'boolean' ? 'b' :\n"
-        "      typeof v === 'number' ? 'd' : typeof v === 'string' ? 's' : 'o';\n"
-        "    var s;\n"
-        "    try { s = String(v); } catch (e) { s = ''; }\n"
-        "    return { k: k, s: s };\n"
-        "  };\n"
-        "  var decode = function (r) {\n"
-        "    switch (r.k) {\n"
-        "    case 'n': return null;\n"
-        "    case 'b': return r.s === 'true';\n"
-        "    case 'd': return Number(r.s);\n"
-        "    case 's': case 'o': return r.s;\n"
-        "    default: return undefined;\n"
-        "    }\n"
-        "  };\n"
+           "  if (window !== window.top) return;\n"
+           "  var run = window.eval;\n" +
+        CallHead(name) + kValueCoding +
         "  window[name] = function () {\n"
         "    var args = [];\n"
         "    for (var i = 0; i < arguments.length; i++) args.push(encode(arguments[i]));\n"
-        "    var request = new XMLHttpRequest();\n"
-        "    request.open('POST', address, false);\n"
-        "    request.send(JSON.stringify({ name: name, args: args }));\n"
-        "    return decode(JSON.parse(request.responseText));\n"
+        "    var answer = ask(name, args);\n"
+        "    for (var i = 0; answer.x && i < answer.x.length; i++) {\n"
+        "      try { run(answer.x[i]); } catch (e) {}\n"
+        "    }\n"
+        "    return decode(answer);\n"
+        "  };\n"
+        "})();\n";
+}
+
+std::string WindowOpenScript()
+{
+    // content/browser/WebPageImpl.cpp (createWkeView): a window.open makes no window when the
+    // create-view callback answers none.
+    return "(function () {\n" + CallHead(kCreateViewCall) + kValueCoding +
+        "  var open = window.open;\n"
+        "  window.open = function (url) {\n"
+        "    var answer = ask(name, [encode(url === undefined ? '' : String(url))]);\n"
+        "    return decode(answer) === true ? open.apply(window, arguments) : null;\n"
+        "  };\n"
+        // core/loader/FrameLoader.cpp (shouldOpenInNewWindow): with new windows off, a link or
+        // form aimed at another window loads in its own frame.
+        "  var own = function (target) {\n"
+        "    return !target || /^_(self|parent|top)$/i.test(target) ||\n"
+        "      decode(ask(" + Quoted(kNewWindowsCall) + ", [])) === true;\n"
+        "  };\n"
+        "  var keep = function (e) {\n"
+        "    var t = e.target;\n"
+        "    var a = t && t.closest ? t.closest(e.type === 'click' ? 'a[target], area[target]' : 'form[target]') : null;\n"
+        "    if (a && !own(a.target)) a.target = '_self';\n"
+        "  };\n"
+        "  document.addEventListener('click', keep, true);\n"
+        "  document.addEventListener('submit', keep, true);\n"
+        "  var submit = HTMLFormElement.prototype.submit;\n"
+        "  HTMLFormElement.prototype.submit = function () {\n"
+        "    if (!own(this.target)) this.target = '_self';\n"
+        "    return submit.apply(this, arguments);\n"
         "  };\n"
         "})();\n";
 }

@@ -15,7 +15,7 @@ namespace rig {
 // The view when it is one of the engine's live views, else null.
 inline EngineView* Live(EngineView* view)
 {
-    return Browser::Get().IsLive(view) ? view : nullptr;
+    return Browser::Get().IsLive(view) && Browser::Get().OnEngineThread("a view function") ? view : nullptr;
 }
 
 // Runs script in the page without waiting for it.

@@ -2,15 +2,21 @@
 #include "engine/chromium/Clipboard.h"
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/PageEvents.h"
+#include "engine/EngineRules.h"
 
 using namespace rig;
 
 namespace {
 
-void Load(EngineView* view, const std::string& url)
+// wke/wkeWebView.cpp: a load's text as trimPath makes it (engine/EngineRules.h).
+void Load(EngineView* view, const wchar_t* url, bool fileLoad)
 {
-    if (Live(view))
-        Navigate(*view, url);
+    if (!Live(view))
+        return;
+    const enginerules::Generation generation = enginerules::GenerationOfRun();
+    const std::string text = enginerules::LoadText(Utf8Of(url), fileLoad, generation, enginerules::LoadFolder(generation));
+    if (!text.empty())
+        Navigate(*view, text);
 }
 
 void RunEditingCommand(EngineView* view, const char* command)
@@ -23,28 +29,25 @@ void RunEditingCommand(EngineView* view, const char* command)
 
 ENGINE_API void wkeLoadURLW(EngineView* view, const wchar_t* url)
 {
-    Load(view, Utf8Of(url));
+    Load(view, url, false);
 }
 
 ENGINE_API void wkeLoadW(EngineView* view, const wchar_t* address)
 {
-    Load(view, Utf8Of(address));
+    Load(view, address, false);
 }
 
 ENGINE_API void wkeLoadFileW(EngineView* view, const wchar_t* path)
 {
-    std::string file = Utf8Of(path);
-    for (char& c : file) {
-        if (c == '\\')
-            c = '/';
-    }
-    Load(view, "file:///" + file);
+    Load(view, path, true);
 }
 
-// The posted data is not sent: the page is loaded as by an address.
+// The posted data is not sent: the page is loaded as by an address, which the engine parses
+// as it stands.
 ENGINE_API void wkePostURLW(EngineView* view, const wchar_t* url, const char*, int)
 {
-    Load(view, Utf8Of(url));
+    if (Live(view))
+        Navigate(*view, Utf8Of(url));
 }
 
 ENGINE_API void wkeLoadHTMLW(EngineView* view, const wchar_t* html)
@@ -78,6 +81,19 @@ ENGINE_API void wkeNetSetData(EngineJob* job, const void* data, int length)
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     job->dataGiven = true;
     job->data.assign(bytes, bytes + (bytes && length > 0 ? length : 0));
+}
+
+ENGINE_API void wkeNetSetMIMEType(EngineJob* job, const char* type)
+{
+    if (job)
+        job->mimeType = type ? type : "";
+}
+
+// Only the answer's fields are kept: the browser sends no request for an answered job.
+ENGINE_API void wkeNetSetHTTPHeaderField(EngineJob* job, const wchar_t* key, const wchar_t* value, bool response)
+{
+    if (job && key && response)
+        job->answerHeaders.emplace_back(Utf8Of(key), Utf8Of(value ? value : L""));
 }
 
 ENGINE_API bool wkeIsLoading(EngineView* view)
@@ -180,11 +196,14 @@ ENGINE_API void wkeEditorRedo(EngineView* view)
     RunEditingCommand(view, "redo");
 }
 
-// The check is the engine's refusal of requests across origins, which the browser here never
-// makes for the pages (their answers allow every origin); a page's own security policy holds
-// either way.
-ENGINE_API void wkeSetCspCheckEnable(EngineView*, bool)
+// wke/wke.cpp: the check is a process-wide switch of the engine. Off, its Blink lets any frame or
+// window of a page script any other and skips the pages' security policies and sandboxes'
+// script bans (ContentSecurityPolicy.cpp, SecurityOrigin.cpp, ScriptController.cpp). The
+// browser here runs without same-origin checks for the whole run (scripts/chromium-devtools)
+// and, once it is off, ignores the pages' policies; sandboxes still hold.
+ENGINE_API void wkeSetCspCheckEnable(EngineView*, bool on)
 {
+    Browser::Get().SetSecurityChecks(on);
 }
 
 ENGINE_API void wkeSetUserAgentW(EngineView* view, const wchar_t* userAgent)
@@ -257,7 +276,11 @@ ENGINE_API float wkeGetMediaVolume(EngineView* view)
 // Settings that a page in this browser has no use for: the profile is a throwaway one, the
 // browser is offline and its own memory management stays as it is.
 ENGINE_API void wkeSetDebugConfig(EngineView*, const char*, const char*) { }
-ENGINE_API void wkeSetNavigationToNewWindowEnable(EngineView*, bool) { }
+ENGINE_API void wkeSetNavigationToNewWindowEnable(EngineView* view, bool on)
+{
+    if (Live(view))
+        view->newWindows = on;
+}
 ENGINE_API void wkeSetMouseEnabled(EngineView*, bool) { }
 ENGINE_API void wkeSetTouchEnabled(EngineView*, bool) { }
 ENGINE_API void wkeSetNpapiPluginsEnabled(EngineView*, bool) { }

@@ -1,13 +1,14 @@
 // Bound functions, script values, running script, frames and engine strings.
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/ScriptValues.h"
+#include "engine/EngineRules.h"
 
 using namespace rig;
 
 namespace {
 
-// The page's completion value of the script; undefined when it throws, when the page cannot
-// answer, or while the page's own script waits for native code (the script then runs after).
+// The page's completion value of the script; undefined when it throws or when the page cannot
+// answer.
 ScriptValue Evaluate(EngineView* view, const std::string& script)
 {
     if (!Live(view))
@@ -17,6 +18,21 @@ ScriptValue Evaluate(EngineView* view, const std::string& script)
     const std::optional<ProtocolMessage> reply =
         Browser::Get().Call(*view, "Runtime.evaluate", std::move(evaluate));
     return reply ? ValueFromEvaluation(*reply) : 0;
+}
+
+// wke/wkeWebView.cpp (runJS): the text runs at once in a closure. Inside a bound call the page
+// runs it before the call returns to it (its value is then undefined); inside a dialog, once
+// the dialog is closed.
+ScriptValue RunInClosure(EngineView* view, const std::string& script)
+{
+    if (!Live(view))
+        return 0;
+    const std::string closure = enginerules::InClosure(script);
+    if (view->calls > 0) {
+        view->duringCall.push_back(closure);
+        return 0;
+    }
+    return Evaluate(view, closure);
 }
 
 }  // namespace
@@ -46,10 +62,16 @@ ENGINE_API ScriptValue jsArg(ScriptState state, int index)
     return state->arguments[static_cast<std::size_t>(index)];
 }
 
+// wke/wkeJsBind.cpp: the text comes through UTF-8.
 ENGINE_API const wchar_t* jsToStringW(ScriptState, ScriptValue value)
 {
     const HeldValue* found = FindValue(value);
-    return found ? found->text.c_str() : nullptr;
+    return found ? found->passed.c_str() : nullptr;
+}
+
+ENGINE_API EngineView* jsGetWebView(ScriptState state)
+{
+    return Browser::Get().ViewOfState(state);
 }
 
 ENGINE_API ScriptValue jsStringW(ScriptState, const wchar_t* text)
@@ -74,12 +96,12 @@ ENGINE_API ScriptValue jsUndefined()
 
 ENGINE_API ScriptValue wkeRunJSW(EngineView* view, const wchar_t* script)
 {
-    return Evaluate(view, Utf8Of(script));
+    return RunInClosure(view, Utf8Of(script));
 }
 
 ENGINE_API ScriptValue wkeRunJS(EngineView* view, const char* script)
 {
-    return Evaluate(view, script ? script : "");
+    return RunInClosure(view, script ? script : "");
 }
 
 ENGINE_API ScriptValue wkeRunJsByFrame(
@@ -89,14 +111,15 @@ ENGINE_API ScriptValue wkeRunJsByFrame(
     return Evaluate(view, inClosure ? "(function () {" + text + "\n})()" : text);
 }
 
+// wke/wkeWebView.cpp (globalExec): a new state at every question.
 ENGINE_API ScriptState wkeGlobalExec(EngineView* view)
 {
-    return Live(view) ? &view->exec : nullptr;
+    return Live(view) ? Browser::Get().NewState(view) : nullptr;
 }
 
 ENGINE_API ScriptState wkeGetGlobalExecByFrame(EngineView* view, EngineFrame*)
 {
-    return Live(view) ? &view->exec : nullptr;
+    return Live(view) ? Browser::Get().NewState(view) : nullptr;
 }
 
 ENGINE_API EngineFrame* wkeWebFrameGetMainFrame(EngineView* view)

@@ -3,6 +3,9 @@
 #include "engine/chromium/ExportSupport.h"
 #include "engine/chromium/InputEvents.h"
 #include "engine/chromium/PageEvents.h"
+#include "engine/EngineRules.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -51,17 +54,22 @@ ENGINE_API bool wkeIsInitialize()
 
 ENGINE_API void wkeInitialize()
 {
-    Browser::Get().initialized = true;
+    Browser::Get().Start();
 }
 
-ENGINE_API void wkeInitializeEx(const EngineSettings*)
+// Current builds read a text pointer past the 212 bytes for mask bit 4 (wke/wkedefine.h,
+// wke/wke.cpp): the stand-in does not start, as the engine would most likely crash.
+ENGINE_API void wkeInitializeEx(const EngineSettings* settings)
 {
-    Browser::Get().initialized = true;
+    if (enginerules::SettingsReadWithinBlock(settings ? settings->mask : 0u, enginerules::GenerationOfRun()))
+        Browser::Get().Start();
+    else
+        std::fputs("mb.dll: wkeInitializeEx was given a block too short for its mask\n", stderr);
 }
 
 ENGINE_API EngineView* wkeCreateWebView()
 {
-    return Browser::Get().CreateView();
+    return Browser::Get().OnEngineThread("wkeCreateWebView") ? Browser::Get().CreateView() : nullptr;
 }
 
 ENGINE_API void wkeDestroyWebView(EngineView* view)
@@ -84,14 +92,8 @@ ENGINE_API void wkeSetTransparent(EngineView* view, bool on)
 {
     if (!Live(view))
         return;
-    ProtocolMessage background;
-    if (on)
-        background.SetNumber("params.color.r", 0)
-            .SetNumber("params.color.g", 0)
-            .SetNumber("params.color.b", 0)
-            .SetNumber("params.color.a", 0);
-    Browser::Get().Send(
-        *view, "Emulation.setDefaultBackgroundColorOverride", std::move(background));
+    view->transparent = on;
+    SendDefaultBackground(*view);
 }
 
 ENGINE_API void wkeResize(EngineView* view, int width, int height)

@@ -5,7 +5,10 @@
 #include "engine/chromium/EngineText.h"
 #include "engine/chromium/PageRequests.h"
 #include "engine/chromium/ScriptValues.h"
+#include "engine/EngineRules.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -32,53 +35,119 @@ bool Ask(EngineView& view, const char* registration, bool otherwise, A... argume
         : otherwise;
 }
 
-void Fulfil(
-    EngineView& view, const std::string& requestId, std::string_view body, const std::string& type)
+void Fulfil(EngineView& view, const std::string& requestId, std::string_view body, const std::string& type,
+    const AnswerHeaders& headers = {})
 {
     ProtocolMessage answer;
-    answer.SetJson("params", FulfilParams(requestId, body, type).ToJson());
+    answer.SetJson("params", FulfilParams(requestId, body, type, headers).ToJson());
     Browser::Get().Send(view, "Fetch.fulfillRequest", std::move(answer));
+}
+
+// The engine's address of an address the browser shows or asks for.
+std::string EngineAddressOf(const EngineView& view, const std::string& browserUrl)
+{
+    const auto found = view.engineAddresses.find(browserUrl);
+    return found == view.engineAddresses.end() ? browserUrl : found->second;
+}
+
+// A window.open of the page: the create-view callback decides (content/browser/WebPageImpl.cpp,
+// createWkeView); without one the engine opens a window of its own, as the browser does here.
+bool MayOpenWindow(EngineView& view, const ProtocolMessage& call)
+{
+    const Registration* found = FindCallback(view, "wkeOnCreateView");
+    if (!found)
+        return true;
+    const EngineString url {WideOf(call.Text("args[0].s"))};
+    const EngineView* made = reinterpret_cast<CreateViewFn>(found->function)(&view, found->parameter, 0, &url, nullptr);
+    return made != nullptr && made != &view;
+}
+
+std::string BoundCallAnswer(EngineView& view, ScriptValue result)
+{
+    std::string answer = ValueToPage(result);
+    if (view.duringCall.empty() || answer.empty())
+        return answer;
+    ProtocolMessage runs;
+    for (std::size_t i = 0; i < view.duringCall.size(); ++i)
+        runs.SetText("x[" + std::to_string(i) + "]", view.duringCall[i]);
+    view.duringCall.clear();
+    answer.back() = ',';
+    return answer + runs.ToJson().substr(1);
+}
+
+// content/browser/WebFrameClientImpl.cpp (didCreateScriptContext, willReleaseScriptContext):
+// the program hears of the contexts of the frames inside the page, as many as the page holds.
+void TellFrames(EngineView& view, std::int64_t count)
+{
+    while (Browser::Get().IsLive(&view) && static_cast<std::int64_t>(view.childFrames.size()) < count) {
+        EngineFrame& frame = view.childFrames.emplace_back();
+        frame.view = &view;
+        Tell<DidCreateScriptContextFn>(view, "wkeOnDidCreateScriptContext", &frame, nullptr, 0, 0);
+    }
+    while (Browser::Get().IsLive(&view) && static_cast<std::int64_t>(view.childFrames.size()) > count) {
+        Tell<WillReleaseScriptContextFn>(view, "wkeOnWillReleaseScriptContext", &view.childFrames.back(), nullptr, 0);
+        if (Browser::Get().IsLive(&view))
+            view.childFrames.pop_back();
+    }
 }
 
 void ServeBoundCall(EngineView& view, const std::string& requestId, const ProtocolMessage& event)
 {
     const std::optional<ProtocolMessage> call =
         ProtocolMessage::Parse(event.Text("params.request.postData"));
-    ScriptValue result = 0;
-    const Binding* binding = call ? Browser::Get().FindBinding(call->Text("name")) : nullptr;
-    if (binding && binding->function) {
-        // A call of the page's main frame runs in the view's execution state, one of any other
-        // frame in a state of its own; a call made while another is answered keeps that one's
-        // arguments.
-        ScriptExec inner;
-        inner.view = &view;
-        ScriptExec& exec = event.Text("params.frameId") == view.frameId ? view.exec : inner;
-        std::vector<ScriptValue> outer = std::exchange(exec.arguments, {});
-        for (int i = 0; i < call->Count("args"); ++i)
-            exec.arguments.push_back(ValueFromPage(*call, "args[" + std::to_string(i) + "]"));
+    if (call && call->Text("name") == kNewWindowsCall) {
+        Fulfil(view, requestId, view.newWindows ? "{\"k\":\"b\",\"s\":\"true\"}" : "{\"k\":\"b\",\"s\":\"false\"}",
+               "application/json; charset=utf-8");
+        return;
+    }
+    if (call && call->Text("name") == kCreateViewCall) {
         ++view.blocked;
-        result = binding->function(&exec, binding->parameter);
+        const bool open = MayOpenWindow(view, *call);
         if (!Browser::Get().IsLive(&view))
             return;
         --view.blocked;
-        exec.arguments = std::move(outer);
+        Fulfil(view, requestId, open ? "{\"k\":\"b\",\"s\":\"true\"}" : "{\"k\":\"u\",\"s\":\"\"}",
+               "application/json; charset=utf-8");
+        return;
+    }
+    if (call)
+        TellFrames(view, call->Integer("f"));
+    if (!Browser::Get().IsLive(&view))
+        return;
+    ScriptValue result = 0;
+    const Binding* binding = call ? Browser::Get().FindBinding(call->Text("name")) : nullptr;
+    if (binding && binding->function) {
+        // wke/wkeJsBind.cpp (functionCallbackImpl): every call gets an execution state of its own,
+        // made in the context of the function, which is the top frame of the view's page.
+        ScriptExec* exec = Browser::Get().NewState(&view);
+        for (int i = 0; i < call->Count("args"); ++i)
+            exec->arguments.push_back(ValueFromPage(*call, "args[" + std::to_string(i) + "]"));
+        ++view.blocked;
+        ++view.calls;
+        result = binding->function(exec, binding->parameter);
+        if (!Browser::Get().IsLive(&view))
+            return;
+        --view.calls;
+        --view.blocked;
     }
     if (!Browser::Get().IsLive(&view))
         return;
-    Fulfil(view, requestId, ValueToPage(result), "application/json; charset=utf-8");
+    Fulfil(view, requestId, BoundCallAnswer(view, result), "application/json; charset=utf-8");
 }
 
 void ServeResource(EngineView& view, const std::string& requestId, const std::string& url)
 {
     EngineJob job;
-    job.url = UnescapeAddress(url);
+    job.url = enginerules::RequestAddress(EngineAddressOf(view, UnescapeAddress(url)), enginerules::GenerationOfRun());
     const bool answered =
         Ask<LoadUrlBeginFn>(view, "wkeOnLoadUrlBegin", false, job.url.c_str(), &job);
     if (!Browser::Get().IsLive(&view))
         return;
     if (answered) {
+        // The type the handler gave, as the engine answers with it; the engine's own guess
+        // otherwise.
         Fulfil(view, requestId, {reinterpret_cast<const char*>(job.data.data()), job.data.size()},
-            AnswerType(job.url, job.data));
+            job.mimeType.empty() ? AnswerType(job.url, job.data) : job.mimeType, job.answerHeaders);
         return;
     }
     ProtocolMessage leave;
@@ -96,7 +165,7 @@ void ServeResource(EngineView& view, const std::string& requestId, const std::st
 // is reported as the same kind.
 bool MayNavigate(EngineView& view, const std::string& url)
 {
-    EngineString address {WideOf(UnescapeAddress(url))};
+    EngineString address {WideOf(EngineAddressOf(view, UnescapeAddress(url)))};
     return Ask<NavigationFn>(view, "wkeOnNavigation", true, 0, &address);
 }
 
@@ -109,13 +178,65 @@ void CancelNavigation(EngineView& view, const std::string& requestId)
     Browser::Get().Send(view, "Fetch.failRequest", std::move(cancel));
 }
 
+std::string CallingDocument(const std::string& text)
+{
+    const std::optional<ProtocolMessage> call = ProtocolMessage::Parse(text);
+    return call && !call->Text("name").starts_with('\1') ? call->Text("d") : std::string();
+}
+
+void ServeHeldCalls(EngineView& view)
+{
+    while (!view.heldCalls.empty() && Browser::Get().IsLive(&view)) {
+        auto [requestId, text] = std::move(view.heldCalls.front());
+        view.heldCalls.pop_front();
+        if (const std::string document = CallingDocument(text); !document.empty() && document != view.document) {
+            view.document = document;
+            view.toldNewDocument = false;
+        }
+        ProtocolMessage event;
+        event.SetText("params.request.postData", text);
+        ServeBoundCall(view, requestId, event);
+    }
+}
+
+std::map<UINT_PTR, EngineView*>& HoldTimers()
+{
+    static std::map<UINT_PTR, EngineView*> timers;
+    return timers;
+}
+
+// How long the calls of a document the browser has not yet told of wait for its commit.
+constexpr UINT kCommitWaitMs = 2000;
+
+// No commit came for the document whose calls wait: it replaced the last one without one.
+void CALLBACK OnHoldOver(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    EngineView* view = HoldTimers()[timer];
+    HoldTimers().erase(timer);
+    if (!Browser::Get().IsLive(view) || view->heldCalls.empty())
+        return;
+    Tell<DidCreateScriptContextFn>(*view, "wkeOnDidCreateScriptContext", &view->frame, nullptr, 0, 0);
+    view->toldNewDocument = true;
+    ServeHeldCalls(*view);
+}
+
 void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
 {
     const std::string requestId = event.Text("params.requestId");
     const std::string url = event.Text("params.request.url");
     // A form sent to the address is a navigation, never a call.
     if (url == BoundCallUrl() && event.Text("params.resourceType") == "XHR") {
-        ServeBoundCall(view, requestId, event);
+        const std::string text = event.Text("params.request.postData");
+        const std::string document = CallingDocument(text);
+        if (!view.heldCalls.empty() || (!document.empty() && document != view.document && !view.toldNewDocument)) {
+            view.heldCalls.emplace_back(requestId, text);
+            if (view.heldCalls.size() == 1)
+                HoldTimers()[SetTimer(nullptr, 0, kCommitWaitMs, OnHoldOver)] = &view;
+            return;
+        }
+        view.heldCalls.emplace_back(requestId, text);
+        ServeHeldCalls(view);
         return;
     }
     if (event.Text("params.resourceType") == "Document") {
@@ -126,8 +247,10 @@ void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
             CancelNavigation(view, requestId);
             return;
         }
-        if (event.Text("params.frameId") == view.frameId)
+        if (event.Text("params.frameId") == view.frameId || view.frameId.empty()) {
             view.allowedUrl = url;
+            view.documentAsked = true;
+        }
     }
     ServeResource(view, requestId, url);
 }
@@ -158,10 +281,21 @@ void OnDialog(EngineView& view, const ProtocolMessage& event)
 }
 
 // Only what changed is reported, and nothing when nothing did.
+// The browser keeps one default background per page, for all its clients: when another client
+// of the page leaves, the page is opaque again. A transparent view's picture without a single
+// transparent pixel sets it again, and the next picture has it.
+void KeepTransparent(EngineView& view, const PagePixels& image)
+{
+    const auto seeThrough = [](std::uint32_t pixel) { return (pixel >> 24) != 0xFF; };
+    if (view.transparent && std::none_of(image.pixels.begin(), image.pixels.end(), seeThrough))
+        SendDefaultBackground(view);
+}
+
 void ShowFrame(EngineView& view, const std::optional<PagePixels>& image)
 {
     if (!image || view.width <= 0 || view.height <= 0)
         return;
+    KeepTransparent(view, *image);
     view.surface.Resize(view.width, view.height);
     if (const std::optional<RECT> changed = view.surface.Show(*image))
         Tell<PaintUpdatedFn>(view, "wkeOnPaintUpdated", view.surface.Dc(), changed->left, changed->top,
@@ -296,27 +430,81 @@ void FinishLoad(EngineView& view, bool failed, const std::string& reason)
     Tell<LoadingFinishFn>(view, "wkeOnLoadingFinish", &url, failed ? 1 : 0, &why);
 }
 
+// A frame inside the page came to show a document the browser did not ask for (a source text, a
+// blank or written document): the engine asks the navigation callback about child frames too,
+// so a refused one is emptied.
+void OnChildNavigated(EngineView& view, const ProtocolMessage& event)
+{
+    const std::string url = event.Text("params.frame.url");
+    // content/browser/WebFrameClientImpl.cpp (didCommitProvisionalLoad): a frame's commit is
+    // told as the view's address change too.
+    const EngineString told {WideOf(url)};
+    Tell<UrlChangedFn>(view, "wkeOnURLChanged", &told);
+    if (url.empty() || url == "about:blank" || !Browser::Get().IsLive(&view) || MayNavigate(view, url) ||
+        !Browser::Get().IsLive(&view))
+        return;
+    ProtocolMessage empty;
+    empty.SetText("params.frameId", event.Text("params.frame.id")).SetText("params.url", "about:blank");
+    Browser::Get().Send(view, "Page.navigate", std::move(empty));
+}
+
 void OnNavigated(EngineView& view, const ProtocolMessage& event)
 {
-    if (event.Has("params.frame.parentId"))
+    if (event.Has("params.frame.parentId")) {
+        OnChildNavigated(view, event);
         return;
+    }
     view.frameId = event.Text("params.frame.id");
-    view.url = event.Text("params.frame.url");
+    const std::string shown = event.Text("params.frame.url");
+    // A new document: the frames of the last one go, it commits and then its context is made
+    // (content/browser/WebFrameClientImpl.cpp). The text of a javascript: address replaces the
+    // document with no request and no commit (core/loader/FrameLoader.cpp).
+    const bool replaced = !std::exchange(view.documentAsked, false) && shown == view.shown;
+    view.shown = shown;
+    TellFrames(view, 0);
+    if (!Browser::Get().IsLive(&view))
+        return;
+    const auto madeContext = [&view] {
+        Tell<DidCreateScriptContextFn>(view, "wkeOnDidCreateScriptContext", &view.frame, nullptr, 0, 0);
+    };
+    if (replaced) {
+        madeContext();
+        if (!Browser::Get().IsLive(&view))
+            return;
+        view.toldNewDocument = true;
+        ServeHeldCalls(view);
+        return;
+    }
+    view.url = EngineAddressOf(view, shown);
     // The browser shows a blank page or a history step without asking for anything, so the
     // callback decides it once shown; a refused one gives the view its last page back, and no
-    // step is left to go back or forward to.
+    // step is left to go back or forward to. Until that page is back the view answers the
+    // address of the refused one, which no bound call is answered from.
     Browser::Get().Send(view, "Page.resetNavigationHistory");
-    if (view.url != view.allowedUrl && !view.allowedUrl.empty() && !event.Has("params.frame.unreachableUrl")) {
+    if (shown != view.allowedUrl && !view.allowedUrl.empty() && !event.Has("params.frame.unreachableUrl")) {
         const std::string back = view.allowedUrl;
-        if (!MayNavigate(view, view.url)) {
+        if (!MayNavigate(view, shown)) {
             if (Browser::Get().IsLive(&view))
-                Navigate(view, back);
+                madeContext();
+            if (!Browser::Get().IsLive(&view))
+                return;
+            view.toldNewDocument = true;
+            ServeHeldCalls(view);
+            if (Browser::Get().IsLive(&view))
+                Browse(view, back);
             return;
         }
     }
     const EngineString url {WideOf(view.url)};
     Tell<UrlChangedFn>(view, "wkeOnURLChanged", &url);
-    Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);
+    if (Browser::Get().IsLive(&view))
+        Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);
+    if (Browser::Get().IsLive(&view))
+        madeContext();
+    if (!Browser::Get().IsLive(&view))
+        return;
+    view.toldNewDocument = true;
+    ServeHeldCalls(view);
 }
 
 void OnTitle(EngineView& view, const std::string& title)
@@ -360,6 +548,17 @@ std::optional<PagePixels> CapturePage(EngineView& view)
     return png ? DecodeImage(*png) : std::nullopt;
 }
 
+void SendDefaultBackground(EngineView& view)
+{
+    ProtocolMessage background;
+    if (view.transparent)
+        background.SetNumber("params.color.r", 0)
+            .SetNumber("params.color.g", 0)
+            .SetNumber("params.color.b", 0)
+            .SetNumber("params.color.a", 0);
+    Browser::Get().Send(view, "Emulation.setDefaultBackgroundColorOverride", std::move(background));
+}
+
 ProtocolMessage ScreencastCommand()
 {
     ProtocolMessage screencast;
@@ -398,9 +597,21 @@ void OnPageGone(EngineView& view)
     FinishLoad(view, true, "the page is gone");
 }
 
-void Navigate(EngineView& view, const std::string& url)
+void Navigate(EngineView& view, const std::string& text)
 {
-    view.url = url;
+    // The browser cannot show an address of a scheme of the engine's own: it shows it under
+    // "file:///", where the page's files resolve as the engine resolves them.
+    const std::string address = enginerules::ParsedAddress(text);
+    const bool ownScheme = address.find("://") == std::string::npos && address.find(':') != std::string::npos &&
+        address.compare(0, 5, "file:") != 0 && !MayLoadItself(address) && address.compare(0, 11, "javascript:") != 0;
+    const std::string shown = ownScheme ? "file:///" + address : address;
+    view.engineAddresses[shown] = address;
+    view.url = text;
+    Browse(view, shown);
+}
+
+void Browse(EngineView& view, const std::string& url)
+{
     view.loading = true;
     view.loadFailed = false;
     view.documentReady = false;

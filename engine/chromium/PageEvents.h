@@ -15,13 +15,19 @@ namespace rig {
 void OnPageEvent(EngineView& view, const std::string& method, const ProtocolMessage& event);
 // The page or the whole browser went away: a load in progress fails.
 void OnPageGone(EngineView& view);
-// Loads the address in the page; a navigation the browser refuses finishes as a failed load.
-void Navigate(EngineView& view, const std::string& url);
+// Loads the text (a load's text as engine/EngineRules.h makes it) in the page; a navigation the
+// browser refuses finishes as a failed load. The view answers the text as its address until
+// the page commits.
+void Navigate(EngineView& view, const std::string& text);
+// Loads the address the browser shows a page at, leaving the view's address as it is.
+void Browse(EngineView& view, const std::string& url);
 
 // The page as it is now, captured at once; nothing when the browser gives no picture.
 std::optional<PagePixels> CapturePage(EngineView& view);
 // Page.startScreencast's command: the pictures of the page that the browser sends as it changes.
 ProtocolMessage ScreencastCommand();
+// The page's default background: transparent for a transparent view, else the browser's own.
+void SendDefaultBackground(EngineView& view);
 
 // The callback registered with that registration function, or null.
 const Registration* FindCallback(const EngineView& view, const std::string& registration);

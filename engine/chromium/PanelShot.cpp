@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,7 +32,9 @@ constexpr auto kSettleWait = std::chrono::seconds(30);
 // Unchanged for this long: the page has drawn what it draws.
 constexpr auto kSettled = std::chrono::milliseconds(700);
 constexpr auto kPoll = std::chrono::milliseconds(20);
-constexpr char kPanelPage[] = "file:///orva:Index.html";
+// The end of the panel page's address in the browser, which holds the folder the engine joins
+// the page's files to (engine/EngineRules.h).
+constexpr std::string_view kPanelPage = "/orva:Index.html";
 
 // The program's panel page in the browser that its engine drives.
 class PanelPage {

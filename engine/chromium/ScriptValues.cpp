@@ -2,6 +2,7 @@
 
 #include "engine/chromium/BridgeAnswer.h"
 #include "engine/chromium/EngineText.h"
+#include "engine/EngineRules.h"
 
 #include <cstdint>
 #include <deque>
@@ -34,14 +35,15 @@ ScriptValue MakeValue(ValueKind kind, std::wstring text)
         held.pop_front();
         ++firstSerial;
     }
-    held.push_back(HeldValue {kind, std::move(text)});
+    std::wstring passed = enginerules::ThroughUtf8(text);
+    held.push_back(HeldValue {kind, std::move(text), std::move(passed)});
     const std::uint32_t serial = firstSerial + static_cast<std::uint32_t>(held.size() - 1);
     return static_cast<ScriptValue>((kTag | static_cast<std::uint64_t>(kind)) << 32 | serial);
 }
 
 const HeldValue* FindValue(ScriptValue value)
 {
-    static const HeldValue undefinedValue {ValueKind::Undefined, L"undefined"};
+    static const HeldValue undefinedValue {ValueKind::Undefined, L"undefined", L"undefined"};
     if (value == 0)
         return &undefinedValue;
     const auto bits = static_cast<std::uint64_t>(value);

@@ -15,7 +15,8 @@ enum class ValueKind : int { Undefined, Null, Boolean, Number, String, Object };
 
 struct HeldValue {
     ValueKind kind = ValueKind::Undefined;
-    std::wstring text;  // String(value) in the page
+    std::wstring text;    // String(value) in the page
+    std::wstring passed;  // the text as jsToStringW hands it over (engine/EngineRules.h)
 };
 
 ScriptValue MakeValue(ValueKind kind, std::wstring text);

@@ -39,6 +39,8 @@ public:
     std::optional<IconChoice> pickIconAnswer;
     // Sees each menu while it would be shown.
     std::function<void(HMENU)> onTrackPopupMenu;
+    // Sees the window while its focus is given up and taken again.
+    std::function<void(HWND)> onRetakeKeyboardFocus;
     // Hotkeys held now, by id: a combination another id holds is refused, as the system does.
     std::map<int, std::pair<UINT, UINT>> hotKeys;
     std::set<int> keysDown;
@@ -51,6 +53,7 @@ public:
     std::vector<POINT> cursorReads;
     // None by default: no program's window covers the screen.
     HWND foreground = nullptr;
+    bool menuModeEnds = false;  // what EndMenuMode answers
     // The window under a point; none by default. Other test programs' windows share the
     // screen, so no test asks the desktop.
     std::function<HWND(POINT)> windowAt;
@@ -129,6 +132,17 @@ public:
         log.push_back("SetWindowTopmost " + Name(window) + " " + std::to_string(topmost));
     }
     void TakeForeground(HWND window) override { log.push_back("TakeForeground " + Name(window)); }
+    void RetakeKeyboardFocus(HWND window) override
+    {
+        log.push_back("RetakeKeyboardFocus " + Name(window));
+        if (onRetakeKeyboardFocus)
+            onRetakeKeyboardFocus(window);
+    }
+    bool EndMenuMode(HWND window) override
+    {
+        log.push_back("EndMenuMode " + Name(window));
+        return menuModeEnds;
+    }
     void TrackPopupMenu(HMENU menu, POINT, HWND owner) override
     {
         log.push_back("TrackPopupMenu " + Name(owner) + " " + std::to_string(GetMenuItemCount(menu)));

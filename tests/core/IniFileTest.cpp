@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "UnicodeFile.h"
 #include "core/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -217,20 +218,6 @@ TEST_F(IniFileTest, LineBreaksCannotCreateKeysOrSections)
     EXPECT_EQ(ini_.CountSections(File()), 0);
 }
 
-// An editor's file in Unicode, as its bytes: the mark, then the text (UTF-8 here) in that form.
-std::string UnicodeFile(const std::string& mark, const std::string& text)
-{
-    if (mark == "\xEF\xBB\xBF")
-        return mark + text;
-    const std::u16string units = codepage::ToUtf16(text, codepage::kUtf8);
-    std::string bytes = mark;
-    for (char16_t unit : units) {
-        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += mark == "\xFF\xFE" ? std::string{low, high} : std::string{high, low};
-    }
-    return bytes;
-}
-
 struct MarkCase {
     const char* what;
     const char* mark;
@@ -272,22 +259,142 @@ INSTANTIATE_TEST_SUITE_P(Marks, IniFileUnicode,
                                          MarkCase{"Utf16BigEndian", "\xFE\xFF"}),
                          [](const testing::TestParamInfo<MarkCase>& info) { return info.param.what; });
 
-struct HeadCase {
-    const char* what;
-    std::string head;
-    unsigned codePage;
-};
-
-TEST(IniFileTexts, AreThoseOfTheProgramInAMarkedFileAndTheSystemsElse)
+// Program text (936) of a UTF-8 literal.
+std::string Gbk936(std::string_view utf8)
 {
-    const HeadCase cases[] = {
-        {"utf8Mark", "\xEF\xBB\xBF", codepage::kGbk},   {"utf16LittleEndian", "\xFF\xFE[", codepage::kGbk},
-        {"utf16BigEndian", "\xFE\xFF", codepage::kGbk},  {"eightBit", "[cf", 1252},
-        {"empty", "", 1252},                             {"partOfAMark", "\xEF\xBB", 1252},
-        {"936Text", "\xCE\xD2\xB5", 1252},
-    };
-    for (const HeadCase& c : cases)
-        EXPECT_EQ(IniTextCodePage(c.head, 1252), c.codePage) << c.what;
+    return codepage::FromUtf16(codepage::ToUtf16(utf8, codepage::kUtf8), codepage::kGbk);
+}
+
+// An editor's UTF-8 without its mark, Chinese beside a lone accented letter and Hebrew: read
+// in UTF-8 as a whole on every code page, and written in UTF-8, its own line only.
+TEST_F(IniFileTest, AnEditorsUtf8WithoutItsMarkIsReadAndWrittenAsUtf8)
+{
+    const std::string before = "[cfg]\r\nwinName=我的面板\r\nnote=À propos שלום\r\nwinTop=0\r\n"
+                               "soList=百度|百度一下|false|ico|https://www.baidu.com/s?wd=\r\n";
+    WriteFileBytes(before);
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winName"), Gbk936("我的面板"));
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "soList"), Gbk936("百度|百度一下|false|ico|https://www.baidu.com/s?wd="));
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winTop", "1"));
+    std::string after = before;
+    after.replace(after.find("winTop=0"), 8, "winTop=1");
+    EXPECT_EQ(FileBytes(), after);
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winName", Gbk936("中文").c_str()));
+    after.replace(after.find("我的面板"), std::string("我的面板").size(), "中文");
+    EXPECT_EQ(FileBytes(), after);
+}
+
+// On a Western system a file in its code page is read in it; a value it cannot hold makes the
+// file UTF-16, every value as it read.
+TEST_F(IniFileTest, AFileInTheWesternSystemsCodePageIsReadInIt)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "a file of code page 1252 is read in it on a system of that code page";
+    WriteFileBytes("[cfg]\r\nwinName=Param\xE8tres\r\nnote=Gr\xF6\xDF" "e\r\n");
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winName"), Gbk936("Paramètres"));
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winTop", "1"));
+    EXPECT_EQ(FileBytes(), "[cfg]\r\nwinName=Param\xE8tres\r\nnote=Gr\xF6\xDF" "e\r\nwinTop=1\r\n");
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "title", Gbk936("面板").c_str()));
+    EXPECT_EQ(FileBytes(), UnicodeFile("\xFF\xFE", "[cfg]\r\nwinName=Paramètres\r\nnote=Größe\r\nwinTop=1\r\ntitle=面板\r\n"));
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winName"), Gbk936("Paramètres"));
+}
+
+// 猫 alone in 936 reads as "è" in UTF-8 as well: such a file is written in UTF-16.
+TEST_F(IniFileTest, AWriteThatWouldNotReadBackSurelyIsWrittenInUtf16)
+{
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winTop", "0"));
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winName", Gbk936("猫").c_str()));
+    EXPECT_EQ(FileBytes(), UnicodeFile("\xFF\xFE", "[cfg]\r\nwinTop=0\r\nwinName=猫\r\n"));
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winName"), Gbk936("猫"));
+}
+
+// Read in doubt ("\xC3\xA8" is "è" or 猫), the file is copied beside itself before the first
+// write that changes it, and written anew as it read.
+TEST_F(IniFileTest, AFileReadInDoubtIsKeptBeforeItIsWrittenAnew)
+{
+    const std::string before = "[cfg]\r\nwinName=\xC3\xA8\r\n";
+    WriteFileBytes(before);
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winName"), Gbk936("è"));
+    const std::string kept = path_.substr(0, path_.size() - 4) + ".doubted-*.ini";
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winName", Gbk936("è").c_str()));
+    WIN32_FIND_DATAA found{};
+    EXPECT_EQ(FindFirstFileA(kept.c_str(), &found), INVALID_HANDLE_VALUE) << "an unchanged file is not kept";
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winTop", "1"));
+    EXPECT_EQ(FileBytes(), UnicodeFile("\xFF\xFE", "[cfg]\r\nwinName=è\r\nwinTop=1\r\n"));
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "winTop", "2"));
+    const HANDLE search = FindFirstFileA(kept.c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    const std::string copy = path_.substr(0, path_.rfind('\\') + 1) + found.cFileName;
+    EXPECT_FALSE(FindNextFileA(search, &found)) << "kept once";
+    FindClose(search);
+    HANDLE file = CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::string bytes(64, '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(bytes.substr(0, read), before);
+    DeleteFileA(copy.c_str());
+}
+
+// Not read whole, a file reads as empty and is never saved over: held by another program, or
+// larger than any settings file.
+TEST_F(IniFileTest, AFileThatCannotBeReadWholeTakesNoWrite)
+{
+    WriteFileBytes("[cfg]\r\nwinTop=1\r\n");
+    HANDLE held = CreateFileA(File(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winTop", "d"), "d");
+    EXPECT_FALSE(ini_.WriteValue(File(), "cfg", "winTop", "2"));
+    CloseHandle(held);
+    EXPECT_EQ(FileBytes(), "[cfg]\r\nwinTop=1\r\n");
+    // A gigabyte, of which only the start is written.
+    held = CreateFileA(File(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 1ll << 30;
+    ASSERT_TRUE(SetFilePointerEx(held, size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(held));
+    CloseHandle(held);
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winTop", "d"), "d");
+    EXPECT_FALSE(ini_.WriteValue(File(), "cfg", "winTop", "2"));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA(File(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeHigh * (1ull << 32) + data.nFileSizeLow, 1ull << 30);
+}
+
+// An editor may hold the file open while the program reads it.
+TEST_F(IniFileTest, AFileAnotherProgramHoldsOpenIsRead)
+{
+    WriteFileBytes("[cfg]\r\nwinTop=1\r\n");
+    const HANDLE held = CreateFileA(File(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winTop"), "1");
+    CloseHandle(held);
+}
+
+TEST_F(IniFileTest, ASnapshotIsOneReadForManyValues)
+{
+    WriteFileBytes("[cfg]\r\nwinTop=1\r\nwinName=\xCE\xD2\r\n");
+    const IniSnapshot snapshot = ini_.Snapshot(File());
+    WriteFileBytes("[cfg]\r\nwinTop=2\r\n");
+    EXPECT_EQ(snapshot.ReadValue("cfg", "winTop"), "1");
+    EXPECT_EQ(snapshot.ReadValue("CFG", "winName", "d"), "\xCE\xD2");
+    EXPECT_EQ(snapshot.ReadValue("cfg", "missing", "d  "), "d");
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winTop"), "2");
+}
+
+// What the world sends, in a value: a zero byte ends it; replacement patterns, a line separator
+// and a trail byte that is "\\" stay as they are (936 lacks the separator).
+TEST_F(IniFileTest, ValuesOfWhatTheWorldSends)
+{
+    using namespace std::string_literals;
+    WriteFileBytes("[cfg]\r\nzero=a\0b\r\nrand={rand} $& $1\r\nsep=\xE2\x80\xA8\xE5\xBE\xAE\r\n"s);
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "zero"), "a");
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "rand"), "{rand} $& $1");
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "sep"), Gbk936("?微"));
+    ASSERT_TRUE(ini_.WriteValue(File(), "cfg", "trail", "\x81\x5C"));
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "trail"), "\x81\x5C");
+    EXPECT_EQ(ini_.ReadValue(File(), "cfg", "sep"), Gbk936("?微"));
 }
 
 // The run in the prefix of another code page names it, so that a prefix that fell back to the

@@ -12,13 +12,6 @@ TEST(BackupRules, DotNamedFilesAreNoBackups)
     EXPECT_EQ(BackupFileName("20210630_143005"), "JDB-20210630_143005.json");
 }
 
-TEST(BackupRules, ADamagedDataFileIsKeptBesideItselfUnderTheTime)
-{
-    EXPECT_EQ(DamagedDataPath("C:\\Orva\\JDB.json", "20261216-153000", 1), "C:\\Orva\\JDB.damaged-20261216-153000.json");
-    EXPECT_EQ(DamagedDataPath("C:\\Orva\\JDB.json", "20261216-153000", 2), "C:\\Orva\\JDB.damaged-20261216-153000-2.json");
-    EXPECT_EQ(DamagedDataPath("C:\\Orva\\JDB.json", "20261216-153000", 12), "C:\\Orva\\JDB.damaged-20261216-153000-12.json");
-}
-
 struct AgeCase {
     std::vector<const char*> times;
     int newest;

@@ -49,10 +49,11 @@ protected:
         return ToScreenRect(info.rcMonitor);
     }
 
-    // Handles messages until the condition holds or two seconds have passed.
+    // Handles messages until the condition holds, or gives up after a bound far beyond what
+    // anything waited for takes on a loaded machine.
     static bool PumpUntil(const std::function<bool()>& condition)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!condition() && std::chrono::steady_clock::now() < end) {
             PumpMessages();
             Sleep(5);

@@ -55,6 +55,27 @@ TEST(HotKeyText, CapturedTextsPutTheHeldModifiersFirstInTheirOwnOrder)
     EXPECT_EQ(FormatHotKeyText(0x6E, {}), "Num.");
 }
 
+struct TabPress {
+    int vk;
+    HeldModifiers held;
+    bool movesOn;
+};
+
+TEST(HotKeyText, TabAloneOrWithShiftMovesOnFromTheFieldAndWithAnotherModifierIsAHotKey)
+{
+    const TabPress presses[] = {
+        {0x09, {}, true},
+        {0x09, {false, false, true, false}, true},
+        {0x09, {false, true, false, false}, false},
+        {0x09, {false, false, false, true}, false},
+        {0x09, {true, false, false, false}, false},
+        {0x20, {}, false},
+        {'A', {false, false, true, false}, false},
+    };
+    for (const TabPress& press : presses)
+        EXPECT_EQ(MovesOnFromHotKeyField(press.vk, press.held), press.movesOn) << press.vk << " " << press.held.ctrl;
+}
+
 TEST(HotKeyText, KeysWithoutANameGiveNoText)
 {
     for (int vk : {0x1B, 0x14, 0x10, 0x11, 0x12, 0x5B, 0x7C, 0x2E})

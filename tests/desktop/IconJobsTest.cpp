@@ -1,5 +1,7 @@
 #include "desktop/IconJobs.h"
 
+#include "IconFate.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,7 @@
 namespace {
 
 // One step on the jobs and what it must give: the job taken ("id#number", "none"), or an ended
-// job's fate: "keep" when its picture is kept, then what the page hears ("made", "failed").
+// job's fate (IconFate).
 struct Step {
     enum Kind { Ask, Take, End, Forget } kind;
     std::string id;  // for End, the number of a job taken earlier
@@ -21,12 +23,6 @@ Step Ask(const char* id) { return {Step::Ask, id, true, ""}; }
 Step Take(const char* gives) { return {Step::Take, "", true, gives}; }
 Step Ended(const char* number, bool made, const char* gives) { return {Step::End, number, made, gives}; }
 Step Forget(const char* id) { return {Step::Forget, id, true, ""}; }
-
-std::string Fate(const IconJobEnd& end)
-{
-    const char* notice = end.notice == IconNotice::Made ? "made" : end.notice == IconNotice::Failed ? "failed" : "";
-    return std::string(end.keep ? "keep" : "") + (end.keep && *notice ? " " : "") + notice;
-}
 
 struct JobsCase {
     const char* name;
@@ -55,7 +51,7 @@ TEST_P(Jobs, GiveWhatEachStepExpects)
             }
             break;
         case Step::End:
-            gives = Fate(jobs.End(taken.at(step.id), step.made));
+            gives = IconFate(jobs.End(taken.at(step.id), step.made));
             break;
         case Step::Forget:
             jobs.Forget(step.id);
@@ -69,25 +65,51 @@ TEST_P(Jobs, GiveWhatEachStepExpects)
 INSTANTIATE_TEST_SUITE_P(
     Steps, Jobs,
     ::testing::Values(
-        JobsCase{"AMadeIconIsKeptAndTold", {Ask("1"), Take("1#1"), Ended("1", true, "keep made"), Take("none")}},
+        JobsCase{"AMadeIconIsKeptAndTold", {Ask("1"), Take("1#1"), Ended("1", true, "keep, ask again"), Take("none")}},
         JobsCase{"OldestFirst", {Ask("3"), Ask("1"), Ask("2"), Take("3#1"), Take("1#2"), Take("2#3")}},
         JobsCase{"AskingAgainWhileWaitingOrInTheMakingMakesNoSecondJob",
-                 {Ask("1"), Ask("1"), Take("1#1"), Ask("1"), Take("none"), Ended("1", true, "keep made"), Ask("1"),
+                 {Ask("1"), Ask("1"), Take("1#1"), Ask("1"), Take("none"), Ended("1", true, "keep, ask again"), Ask("1"),
                   Take("1#2")}},
         // The page shows the failure; a later request (a rebuilt icon) tries again.
-        JobsCase{"AFailedMakingIsToldAsFailedAndTheNextRequestTriesAgain",
-                 {Ask("1"), Take("1#1"), Ended("1", false, "failed"), Ask("1"), Take("1#2")}},
+        JobsCase{"AFailedMakingIsToldAsNoPictureAndTheNextRequestTriesAgain",
+                 {Ask("1"), Take("1#1"), Ended("1", false, "no picture"), Ask("1"), Take("1#2")}},
         JobsCase{"AForgottenWaitingJobIsDropped", {Ask("1"), Ask("2"), Forget("1"), Take("2#2"), Take("none")}},
         JobsCase{"AForgottenMakingIsThrownAwayAndTheNewerJobTells",
                  {Ask("1"), Take("1#1"), Forget("1"), Ask("1"), Ended("1", true, ""), Take("1#2"),
-                  Ended("2", true, "keep made")}},
+                  Ended("2", true, "keep, ask again")}},
         // What the cache holds was put there by whatever forgot the making: the page asks for it.
-        JobsCase{"AForgottenMakingWithNothingNewerTellsMadeEvenWhenItFailed",
-                 {Ask("1"), Take("1#1"), Forget("1"), Ended("1", false, "made")}},
+        JobsCase{"AForgottenMakingWithNothingNewerTellsAskAgainEvenWhenItFailed",
+                 {Ask("1"), Take("1#1"), Forget("1"), Ended("1", false, "ask again")}},
         JobsCase{"ANewerJobEndingFirstLeavesTheTellingToTheLastMaking",
                  {Ask("1"), Take("1#1"), Forget("1"), Ask("1"), Take("1#2"), Ended("2", true, "keep"),
-                  Ended("1", true, "made")}},
-        JobsCase{"AJobEndsOnce", {Ask("1"), Take("1#1"), Ended("1", true, "keep made"), Ended("1", true, "")}}),
+                  Ended("1", true, "ask again")}},
+        JobsCase{"AJobEndsOnce", {Ask("1"), Take("1#1"), Ended("1", true, "keep, ask again"), Ended("1", true, "")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NoticeCase {
+    const char* name;
+    IconJobEnd end;
+    bool placed;
+    IconNotice notice;
+};
+
+class Notice : public ::testing::TestWithParam<NoticeCase> {};
+
+// Decided once the picture has been put in place or not: a kept picture that could not be
+// placed is no picture.
+TEST_P(Notice, TellsWhatTheCacheFileHolds)
+{
+    EXPECT_EQ(GetParam().end.Notice(GetParam().placed), GetParam().notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, Notice,
+    ::testing::Values(
+        NoticeCase{"APlacedPictureIsAskedForAgain", {.keep = true, .tells = true}, true, IconNotice::AskAgain},
+        NoticeCase{"AKeptPictureNotPlacedIsNoPicture", {.keep = true, .tells = true}, false, IconNotice::NoPicture},
+        NoticeCase{"AFailedMakingIsNoPicture", {.tells = true}, false, IconNotice::NoPicture},
+        NoticeCase{"AForgottenMakingIsAskedForAgain", {.tells = true, .forgotten = true}, false, IconNotice::AskAgain},
+        NoticeCase{"ANewerJobTellsInstead", {.keep = true}, true, IconNotice::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IconJobs, AWaitingJobMakesWhatWasAskedForLast)

@@ -1,5 +1,7 @@
 #include "desktop/IconMaker.h"
 
+#include "IconFate.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -72,8 +74,7 @@ std::vector<std::string> Fates(const std::vector<EndedIconJob>& ended)
 {
     std::vector<std::string> fates;
     for (const EndedIconJob& one : ended)
-        fates.push_back(one.job.id + (one.end.keep ? " keep" : "") +
-                        (one.end.notice == IconNotice::Made ? " made" : one.end.notice == IconNotice::Failed ? " failed" : ""));
+        fates.push_back(one.job.id + " " + IconFate(one.end));
     return fates;
 }
 
@@ -90,7 +91,7 @@ TEST(IconMaker, MakesOneIconAfterTheOtherWhileRequestsAreAnsweredAtOnce)
     makings.Open();
     ASSERT_TRUE(makings.NotifiedBy(3));
     EXPECT_THAT(makings.Started(), ElementsAre("1", "2", "3"));
-    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 keep made", "2 failed", "3 keep made"));
+    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 keep, ask again", "2 no picture", "3 keep, ask again"));
     EXPECT_THAT(maker.TakeEnded(), ::testing::IsEmpty());
 }
 
@@ -103,7 +104,7 @@ TEST(IconMaker, AnIconForgottenWhileInTheMakingIsNotKept)
     maker.Forget("1");
     makings.Open();
     ASSERT_TRUE(makings.NotifiedBy(1));
-    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 made"));
+    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 ask again"));
 }
 
 TEST(IconMaker, AMakingThatThrowsIsAFailedMakingAndTheThreadGoesOn)
@@ -114,7 +115,7 @@ TEST(IconMaker, AMakingThatThrowsIsAFailedMakingAndTheThreadGoesOn)
     maker.Request("1", "throws", "1.png");
     maker.Request("2", "good", "2.png");
     ASSERT_TRUE(makings.NotifiedBy(2));
-    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 failed", "2 keep made"));
+    EXPECT_THAT(Fates(maker.TakeEnded()), ElementsAre("1 no picture", "2 keep, ask again"));
 }
 
 TEST(IconMaker, EndsAfterTheMakingInHand)

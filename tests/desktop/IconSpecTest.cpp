@@ -47,14 +47,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"IndexReadLikeANumber", "a.dll, 12x", "a.dll", "", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IconSpec, ExtensionAsTheShellFindsIt)
+struct ExtensionCase {
+    const char* path;  // program text
+    const char* extension;
+};
+
+class Extension : public ::testing::TestWithParam<ExtensionCase> {};
+
+// In program text and in UTF-16 alike.
+TEST_P(Extension, AsTheShellFindsIt)
 {
-    EXPECT_EQ(PathExtension("C:\\x\\a.PNG"), ".PNG");
-    EXPECT_EQ(PathExtension("C:\\x\\a.tar.gz"), ".gz");
-    EXPECT_EQ(PathExtension("C:\\x.y\\a"), "");
-    EXPECT_EQ(PathExtension("C:\\x\\a.b c"), "");
-    EXPECT_EQ(PathExtension(""), "");
+    EXPECT_EQ(PathExtension(GetParam().path), GetParam().extension);
+    EXPECT_EQ(PathExtension(codepage::ToUtf16(GetParam().path)), codepage::ToUtf16(GetParam().extension));
 }
+
+INSTANTIATE_TEST_SUITE_P(IconSpec, Extension,
+                         ::testing::Values(ExtensionCase{"C:\\x\\a.PNG", ".PNG"}, ExtensionCase{"C:\\x\\a.tar.gz", ".gz"},
+                                           ExtensionCase{"C:\\x.y\\a", ""}, ExtensionCase{"C:\\x\\a.b c", ""},
+                                           ExtensionCase{"", ""},
+                                           // A two-byte character whose trail byte is "\" is no separator.
+                                           ExtensionCase{"C:\\x.\x95\x5C", ".\x95\x5C"}));
 
 TEST(IconSpec, PicturesAndShellIconFiles)
 {

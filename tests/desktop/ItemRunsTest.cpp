@@ -209,12 +209,15 @@ TEST_F(ItemRuns, AWorkersFailureIsShownByTheMainWindow)
     system.shellInstApp = 2;
     RunItem("null", "C:\\Apps\\missing.exe", "", "");
     ASSERT_TRUE(system.WaitForLine("ShellExecute"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Once the worker has handed its report to the main window, it has done all it does; the
+    // report waits, unhandled, for the main window's messages.
+    MSG handed;
+    const UINT failure = ShellFailureMessage();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!PeekMessageW(&handed, State().mainWindow, failure, failure, PM_NOREMOVE) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_THAT(system.Lines("MessageBox"), IsEmpty());
-    for (int i = 0; i < 200 && system.Lines("MessageBox").empty(); ++i) {
-        PumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_TRUE(PumpUntil([&] { return !system.Lines("MessageBox").empty(); }));
     EXPECT_THAT(system.Lines("MessageBox"),
                 ElementsAre("MessageBox main [Code：2\r\nInfo：文件未找到\r\nPath：C:\\Apps\\missing.exe] [Orvi] 0x40010"));
 }

@@ -1,10 +1,13 @@
 #include "desktop/RunModes.h"
 
+#include "core/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 void PrintTo(const ShellStart& start, std::ostream* out)
@@ -109,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectoryCase{"TrailByteIsNoSeparator", "", false, "C:\\A\\\x95\x5C.exe", "C:\\A\\"},
                       DirectoryCase{"ExistingEndingInATrailByte", "C:\\\x95\x5C", true, "x", "C:\\\x95\x5C\\"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In program text and in UTF-16 alike.
+TEST(RunModes, ParentDirectoryEndsAtTheLastSeparator)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Apps\\x.exe", "C:\\Apps\\"}, {"C:\\", "C:\\"}, {"x.exe", ""}, {"", ""},
+        // A two-byte character whose trail byte is "\" is no separator.
+        {"C:\\A\\\x95\x5C.exe", "C:\\A\\"},
+    };
+    for (const auto& [path, folder] : cases) {
+        EXPECT_EQ(ParentDirectory(path), folder) << path;
+        EXPECT_EQ(ParentDirectory(codepage::ToUtf16(path)), codepage::ToUtf16(folder)) << path;
+    }
+}
 
 TEST(RunModes, MissingPageValuesAreEmpty)
 {

@@ -1,5 +1,6 @@
 #include "desktop/StoreAppList.h"
 
+#include "../core/UnicodeFile.h"
 #include "StoreManifestFixture.h"
 #include "core/CodePage.h"
 
@@ -181,42 +182,6 @@ TEST_F(StoreApps, NothingInstalledOrUnreadableManifestsGiveAnEmptyObject)
     EXPECT_EQ(Build(), "{}");
 }
 
-struct ManifestCase {
-    const char* what;
-    std::string bytes;
-    std::optional<std::u16string> text;
-};
-
-class ManifestEncoding : public ::testing::TestWithParam<ManifestCase> {};
-
-TEST_P(ManifestEncoding, IsItsMarkElseItsDeclarationElseUtf8)
-{
-    EXPECT_EQ(ManifestText(GetParam().bytes), GetParam().text);
-}
-
-const std::string kDeclaring = "<?xml version=\"1.0\" encoding=";
-
-INSTANTIATE_TEST_SUITE_P(
-    Manifests, ManifestEncoding,
-    ::testing::Values(
-        ManifestCase{"undeclaredUtf8", "<r>Caf\xC3\xA9 \xE2\x84\xA2</r>", u"<r>Caf\u00E9 \u2122</r>"},
-        ManifestCase{"declaredUtf8", kDeclaring + "'UTF-8'?><r>\xE4\xB8\xAD</r>",
-                     u"<?xml version=\"1.0\" encoding='UTF-8'?><r>\u4E2D</r>"},
-        ManifestCase{"markOverDeclaration", "\xEF\xBB\xBF" + kDeclaring + "\"gbk\"?><r>\xE4\xB8\xAD</r>",
-                     u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
-        ManifestCase{"declaredGbk", kDeclaring + "\"gbk\"?><r>\xD6\xD0</r>",
-                     u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
-        ManifestCase{"declaredLatin1", kDeclaring + "\"iso-8859-1\"?><r>\xE9</r>",
-                     u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\u00E9</r>"},
-        ManifestCase{"utf16LittleEndianMark", std::string("\xFF\xFE<\0r\0/\0>\0", 10), u"<r/>"},
-        ManifestCase{"utf16BigEndianMark", std::string("\xFE\xFF\0<\0r\0/\0>", 10), u"<r/>"},
-        ManifestCase{"utf16WithoutMark", std::string("<\0r\0/\0>\0", 8), u"<r/>"},
-        ManifestCase{"utf16OfOddLength", std::string("\xFF\xFE<\0r", 5), std::nullopt},
-        ManifestCase{"undeclaredButNotUtf8", "<r>\xD6\xD0</r>", std::nullopt},
-        ManifestCase{"utf16NamedIn8BitText", kDeclaring + "\"utf-16\"?><r>\xC3\xA9</r>",
-                     u"<?xml version=\"1.0\" encoding=\"utf-16\"?><r>\u00E9</r>"}),
-    [](const ::testing::TestParamInfo<ManifestCase>& info) { return std::string(info.param.what); });
-
 // Each manifest is read in its own encoding, so no app's presence or name depends on which
 // package comes first.
 TEST_F(StoreApps, EveryManifestIsReadInItsOwnEncodingWhateverTheOrder)
@@ -232,7 +197,13 @@ TEST_F(StoreApps, EveryManifestIsReadInItsOwnEncodingWhateverTheOrder)
     const std::string notesFirst = Utf8(BuildStoreAppsJson({}, {notes, calc}, Files()));
     EXPECT_NE(calcFirst.find("\"Name\":\"Caf\xC3\xA9\""), std::string::npos) << calcFirst;
     EXPECT_NE(calcFirst.find("\"Name\":\"Notes \xE4\xB8\xAD\""), std::string::npos) << calcFirst;
-    EXPECT_EQ(calcFirst.size(), notesFirst.size());
+    // Each package's entries are those it gives alone, in either order.
+    const auto alone = [&](const PackageRecord& package) {
+        const std::string json = Utf8(BuildStoreAppsJson({}, {package}, Files()));
+        return json.substr(1, json.size() - 2);
+    };
+    EXPECT_EQ(calcFirst, "[" + alone(calc) + "," + alone(notes) + "]");
+    EXPECT_EQ(notesFirst, "[" + alone(notes) + "," + alone(calc) + "]");
     EXPECT_NE(notesFirst.find("\"Name\":\"Caf\xC3\xA9\""), std::string::npos) << notesFirst;
 }
 
@@ -259,24 +230,17 @@ TEST_F(StoreApps, AnEndTagWithABlankBeforeItsCloseKeepsTheApp)
     EXPECT_NE(Build().find("\"Icon\":\"C:/Apps/Calc/S.png\""), std::string::npos);
 }
 
-// One reader, its queries compiled once, reads the manifest in every form it may come in, one
-// after another, and each gives what its UTF-16 text gives; a form that is not whole text of
-// its encoding gives nothing.
+// One reader reads the manifest in every form it may come in, one after another, and each
+// gives what its UTF-16 text gives; a form that is not whole text of its encoding gives
+// nothing.
 TEST(StoreManifest, EveryFormOfAManifestReadsAlikeWithOneReader)
 {
     const std::string utf8(kStoreManifest);
-    const std::u16string units = U(utf8);
-    auto bytesOf = [](std::u16string text, bool bigEndian) {
-        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-        for (char16_t unit : text) {
-            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-        }
-        return bytes;
-    };
     std::string gbk = utf8;
     gbk.replace(gbk.find("utf-8"), 5, "gbk");
     gbk = codepage::FromUtf16(U(gbk), codepage::kGbk);
+    std::string misnamed = utf8;
+    misnamed.replace(misnamed.find("utf-8"), 5, "utf-16");
     const struct {
         const char* what;
         std::string bytes;
@@ -285,9 +249,10 @@ TEST(StoreManifest, EveryFormOfAManifestReadsAlikeWithOneReader)
         {"utf8", utf8, true},
         {"utf8Marked", "\xEF\xBB\xBF" + utf8, true},
         {"utf8WithTrailingNuls", utf8 + std::string(3, '\0'), true},
-        {"utf16LittleEndian", bytesOf(units, false), true},
-        {"utf16BigEndian", bytesOf(units, true), true},
+        {"utf16LittleEndian", UnicodeFile("\xFF\xFE", utf8), true},
+        {"utf16BigEndian", UnicodeFile("\xFE\xFF", utf8), true},
         {"declaredGbk", gbk, true},
+        {"utf8NamedUtf16", misnamed, true},
         {"utf8WithTextAfterANul", utf8 + std::string(1, '\0') + "<!-- -->", false},
         {"notUtf8", utf8 + "<!-- \xD6\xD0 -->", false},
         {"unclosed", utf8.substr(0, utf8.size() / 2), false},

@@ -1,7 +1,8 @@
 // Reads a Store app's package manifest (about 6 KB) as the Store-app list does, with this
 // program's reader and with pugixml in the same run: the same bytes parsed, the same queries
-// answered, each side keeping its document and its compiled queries from one manifest to the
-// next as a list build does. Prints the median CPU time of ours over pugixml's.
+// answered, each side keeping its document and its three fixed queries from one manifest to
+// the next and compiling those of each application position for each manifest, as a list
+// build does. Prints the median CPU time of ours over pugixml's.
 #include "../bench/BenchmarkSupport.h"
 #include "StoreManifestFixture.h"
 #include "desktop/StoreManifest.h"
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,9 +49,11 @@ public:
         const std::size_t count = static_cast<std::size_t>(std::distance(list.begin(), list.end()));
         manifest.applications.clear();
         for (std::size_t i = 0; i < count; ++i) {
-            const Position& at = PositionOf(i);
-            std::string id = at.application.evaluate_node(document_).node().attribute("Id").value();
-            const pugi::xml_node visuals = at.visuals.evaluate_node(document_).node();
+            const std::string application = "/Package/Applications/Application[" + std::to_string(i + 1) + "]";
+            std::string id =
+                pugi::xpath_query(application.c_str()).evaluate_node(document_).node().attribute("Id").value();
+            const pugi::xml_node visuals =
+                pugi::xpath_query((application + "/uap:VisualElements").c_str()).evaluate_node(document_).node();
             std::string logo;
             for (const char* name : {"Square44x44Logo", "Square30x30Logo", "Square150x150Logo", "Square310x310Logo",
                                      "Square70x70Logo", "Square71x71Logo"})
@@ -63,28 +65,10 @@ public:
     }
 
 private:
-    struct Position {
-        explicit Position(const std::string& application)
-            : application(application.c_str()), visuals((application + "/uap:VisualElements").c_str())
-        {
-        }
-        pugi::xpath_query application;
-        pugi::xpath_query visuals;
-    };
-
-    const Position& PositionOf(std::size_t i)
-    {
-        while (positions_.size() <= i)
-            positions_.push_back(std::make_unique<Position>("/Package/Applications/Application[" +
-                                                            std::to_string(positions_.size() + 1) + "]"));
-        return *positions_[i];
-    }
-
     pugi::xml_document document_;
     pugi::xpath_query displayName_{"/Package/Properties/DisplayName"};
     pugi::xpath_query logo_{"/Package/Properties/Logo"};
     pugi::xpath_query applications_{"/Package/Applications"};
-    std::vector<std::unique_ptr<Position>> positions_;
 };
 
 void ReadPugi(benchmark::State& state)

@@ -19,6 +19,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kEndsAtOnce = std::chrono::seconds(30);
 
 // A one-connection WebSocket server on a loopback port: it accepts the engine's handshake as
 // the browser does and hands every command to `answer`, which says what goes back (nothing
@@ -160,7 +161,8 @@ protected:
     {
         host_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(host_, nullptr);
-        SetEnvironmentVariableW(L"MB_DEVTOOLS_TIMEOUT_MS", L"10000");
+        // A wait for an answer that never comes ends after a minute: "at once" is within half of it.
+        SetEnvironmentVariableW(L"MB_DEVTOOLS_TIMEOUT_MS", L"60000");
     }
     void TearDown() override { DestroyWindow(host_); }
 
@@ -189,7 +191,7 @@ TEST_F(BrokenBrowser, AMessageThatIsNotTheProtocolMakesNoViewAtOnce)
     WebView view;
     const auto start = Clock::now();
     EXPECT_FALSE(view.Create(host_, false));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Clock::now() - start, kEndsAtOnce);
 }
 
 TEST_F(BrokenBrowser, ABrowserGoneRightAfterTheHandshakeMakesNoViewAtOnce)
@@ -199,7 +201,7 @@ TEST_F(BrokenBrowser, ABrowserGoneRightAfterTheHandshakeMakesNoViewAtOnce)
     WebView view;
     const auto start = Clock::now();
     EXPECT_FALSE(view.Create(host_, false));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Clock::now() - start, kEndsAtOnce);
 }
 
 TEST_F(BrokenBrowser, ABrowserThatDiesDuringALoadFailsTheLoadAndLeavesTheViewUsable)
@@ -213,7 +215,7 @@ TEST_F(BrokenBrowser, ABrowserThatDiesDuringALoadFailsTheLoadAndLeavesTheViewUsa
     loadResult = -1;
     view.OnLoadingFinish(OnLoaded);
     view.LoadUrl("file:///orva:page.html");
-    ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }, kEndsAtOnce));
     EXPECT_EQ(loadResult, 1);
     EXPECT_TRUE(view.IsLoadingFailed());
 
@@ -221,7 +223,7 @@ TEST_F(BrokenBrowser, ABrowserThatDiesDuringALoadFailsTheLoadAndLeavesTheViewUsa
     const auto start = Clock::now();
     EXPECT_EQ(view.RunScriptToText("1 + 1"), "undefined");
     view.LoadUrl("file:///orva:again.html");
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - start, kEndsAtOnce);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // its frames reach the host window, and its dialogs and input go both ways.
 #include "LoopbackListener.h"
 
+#include "engine/chromium/DevToolsConnection.h"
+
 #include "webview/WebView.h"
 #include "webview/WebViewRuntime.h"
 
@@ -39,6 +41,9 @@ constexpr char kPage[] = R"(<!DOCTYPE html>
 <div id="list" style="position:absolute;left:0;top:50px;width:50px;height:40px;overflow:auto">
 <div style="height:400px"></div></div>
 </body></html>)";
+// A page that draws only its top left corner.
+constexpr char kClearPage[] = R"(<!DOCTYPE html>
+<html><body style="margin:0"><div style="width:40px;height:30px;background:#ff0000"></div></body></html>)";
 constexpr char kScript[] = R"(
 window.fromPage = function () { return nativeEcho('页面', 42); };
 document.addEventListener('keydown', function (e) { window.lastKey = e.key + e.keyCode; });
@@ -58,6 +63,8 @@ std::vector<std::string> requests;
 std::vector<std::string> echoArguments;
 // Files of a page that keeps asking, each taking the handler a while.
 constexpr char kFloodAddress[] = "file:///cache/icon/flood/";
+// "file:///orva:typed/" and a content type, then "/" and a name.
+constexpr char kTypedAddress[] = "file:///orva:typed/";
 int floodServed = 0;
 int floodServedAtEcho = 0;
 // While the handler serves this one, a click is posted to the view's window.
@@ -83,7 +90,18 @@ bool ServeFixture(EngineView*, void*, const char* url, EngineJob* job)
         engine::wkeNetSetData(job, "x", 1);
         return true;
     }
-    const char* body = address == "file:///orva:page.html" ? kPage
+    if (address.starts_with(kTypedAddress)) {
+        // Script under the type the address names, which no sniffing may overrule.
+        const std::string rest = address.substr(std::size(kTypedAddress) - 1);
+        const std::string type = rest.substr(0, rest.rfind('/'));
+        const std::string script = "window.typedRan = (window.typedRan || '') + '" + type + " ';";
+        engine::wkeNetSetMIMEType(job, type.c_str());
+        engine::wkeNetSetHTTPHeaderField(job, L"X-Content-Type-Options", L"nosniff", true);
+        engine::wkeNetSetData(job, script.data(), static_cast<int>(script.size()));
+        return true;
+    }
+    const char* body = address == "orva:page.html" ? kPage
+        : address == "orva:clear.html"             ? kClearPage
         : address == "file:///orva:ui/page.js"             ? kScript
                                                            : nullptr;
     if (body)
@@ -98,7 +116,7 @@ ScriptValue NativeEcho(ScriptState state)
     echoArguments.clear();
     for (int i = 0; i < 3; ++i)
         echoArguments.push_back(JsArgText(state, JsGetArg(state, i)));
-    // Script run while the page waits for this call runs once the call has answered.
+    // Script run while the page waits for this call runs before the call returns to the page.
     current->RunScript("window.afterEcho = 'ran';");
     return JsReturnText(state, "echo:" + echoArguments[0] + ":" + echoArguments[1]);
 }
@@ -195,6 +213,12 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds = 20)
     return true;
 }
 
+// Handles the thread's messages for that long: for what must not happen meanwhile.
+void PumpFor(std::chrono::milliseconds time)
+{
+    PumpUntil([end = std::chrono::steady_clock::now() + time] { return std::chrono::steady_clock::now() > end; });
+}
+
 // The areas the engine reported as painted, each then painted by the host as usual.
 std::vector<RECT> painted;
 
@@ -253,6 +277,9 @@ protected:
         const std::string endpoint = Endpoint();
         ASSERT_FALSE(endpoint.empty()) << "no browser endpoint in MB_DEVTOOLS_FILE";
         SetEnvironmentVariableA("MB_DEVTOOLS", endpoint.c_str());
+        // What waits for an answer that never comes ends after a minute of silence: far beyond
+        // the bounds of the answers that do come.
+        SetEnvironmentVariableA("MB_DEVTOOLS_TIMEOUT_MS", "60000");
         BindJsFunction("nativeEcho", NativeEcho, 2);
         BindJsFunction("nativeLong", NativeLong, 0);
     }
@@ -271,7 +298,8 @@ protected:
         view.OnLoadUrlBegin(ServeFixture);
         view.OnTitleChanged(OnTitle);
         view.OnLoadingFinish(OnLoaded);
-        view.LoadUrl("file:///orva:page.html");
+        // An address without "file:": no generation of the engine puts a folder before it.
+        view.LoadUrl("orva:page.html");
         ASSERT_TRUE(PumpUntil([] { return loadResult != -1; })) << "the page did not load";
         ASSERT_EQ(loadResult, 0);
     }
@@ -360,7 +388,7 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
 {
     // Addresses reach the handler as the page wrote them, not as the browser escapes them.
     ASSERT_TRUE(PumpUntil([] { return requests.size() >= 3; }, 5));
-    EXPECT_EQ(requests[0], "file:///orva:page.html");
+    EXPECT_EQ(requests[0], "orva:page.html");
     EXPECT_THAT(requests,
         ::testing::IsSupersetOf(
             {"file:///orva:ui/page.js", "file:///cache/icon/k||0||C:/用户 a.png/"}));
@@ -369,10 +397,28 @@ TEST_F(ChromiumPage, EveryFileOfThePageComesFromTheUrlBeginHandler)
     EXPECT_TRUE(view.IsDocumentReady());
 
     loadResult = -1;
-    view.LoadUrl("file:///orva:missing.html");
+    view.LoadUrl("orva:missing.html");
     ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
     EXPECT_EQ(loadResult, 1);
     EXPECT_TRUE(view.IsLoadingFailed());
+}
+
+// The type and header fields the handler gives reach the page with the answer: script typed as
+// script runs, and script under any other type, its sniffing refused, does not.
+TEST_F(ChromiumPage, AnAnswerCarriesTheTypeAndFieldsTheHandlerGaveIt)
+{
+    view.RunScript("window.ends = []; ['text/javascript', 'image/png', 'text/plain', 'application/octet-stream']"
+                   ".forEach(function (t) { var s = document.createElement('script');"
+                   " s.onload = function () { ends.push(t + ' ran'); }; s.onerror = function () { ends.push(t + ' refused'); };"
+                   " s.src = 'file:///orva:typed/' + t + '/x'; document.head.appendChild(s); });");
+    ASSERT_TRUE(PumpUntil([&] { return view.RunScriptToText("ends.length") == "4"; }, 10));
+    EXPECT_EQ(view.RunScriptToText("ends.sort().join()"),
+              "application/octet-stream refused,image/png refused,text/javascript ran,text/plain refused");
+    EXPECT_EQ(view.RunScriptToText("window.typedRan"), "text/javascript ");
+    EXPECT_EQ(view.RunScriptToText("(function () { var x = new XMLHttpRequest(); x.open('GET', 'file:///orva:typed/image/png/y', false);"
+                                   " x.send(); return x.getResponseHeader('Content-Type') + ' ' +"
+                                   " x.getResponseHeader('X-Content-Type-Options'); })()"),
+              "image/png nosniff");
 }
 
 TEST_F(ChromiumPage, InputReachesThePageWhileThePageKeepsAskingForFiles)
@@ -386,17 +432,23 @@ TEST_F(ChromiumPage, InputReachesThePageWhileThePageKeepsAskingForFiles)
                    " i.onload = i.onerror = function () { next(c, n + 1); };"
                    " i.src = 'file:/cache/icon/flood/' + c + '/' + n; } })(c, 0);");
     ASSERT_TRUE(PumpUntil([] { return !echoArguments.empty() && echoArguments[0] == "clicked"; }, 30));
-    EXPECT_LT(echoedAt - clickedAt, std::chrono::seconds(1));
-    EXPECT_LT(floodServedAtEcho, kFlood - 40);
+    std::printf("the click answered %lld ms after it was posted, %d files of the flood later\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(echoedAt - clickedAt).count()),
+        floodServedAtEcho - kClickAtFlood);
+    // Counted in the flood's files served meanwhile, which a loaded machine slows as it slows
+    // the click: 5 or 6 on two cores with sixteen busy loops beside the test. A click that waited
+    // behind the requests would come with the flood's end, some 580 files later.
+    EXPECT_LT(floodServedAtEcho - kClickAtFlood, 100);
     EXPECT_TRUE(PumpUntil([] { return floodServed == kFlood; }, 30)) << floodServed;
 }
 
 TEST_F(ChromiumPage, ABoundFunctionAnswersScriptThatNativeCodeRuns)
 {
-    // The script that the bound function runs meanwhile does not wait for the blocked page.
+    // The script that the bound function runs meanwhile does not wait for the blocked page,
+    // which would answer only once the engine gave up waiting, after a minute.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(view.RunScriptToText("fromPage()"), Text("echo:页面:42"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(echoArguments, (std::vector<std::string> {Text("页面"), "42", "undefined"}));
     EXPECT_EQ(view.RunScriptToText("String(window.afterEcho)"), "ran");
     EXPECT_EQ(view.RunScriptToText("typeof nativeEcho(null)"), "string");
@@ -410,8 +462,11 @@ TEST_F(ChromiumPage, ALongAnswerOfABoundFunctionReachesThePageWholeAndSoon)
                                    " for (var i = 0; i < s.length; i++) h = (h * 31 + s.charCodeAt(i)) | 0;"
                                    " return s.length + ' ' + h; })()"),
         LengthAndHash(LongAnswer()));
-    // Six megabytes of UTF-16 on a loaded machine: the bound is far above what it takes.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::printf("the long answer reached the page in %lld ms\n", static_cast<long long>(took.count()));
+    // Six megabytes of UTF-16. Set from measurement: 1.1 s on two cores shared with 6 busy loops,
+    // 1.5 s with 16; the bound is over six times that.
+    EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)
@@ -428,16 +483,19 @@ TEST_F(ChromiumPage, DialogsReachTheirHandlersAndTheirAnswersThePage)
 TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
 {
     navigations.clear();
-    allowedPages = {"file:///orva:page.html"};
+    allowedPages = {"orva:page.html"};
     view.OnNavigation(OnNavigation);
     view.RunScript("window.kept = 'yes'; location.href = 'file:///orva:refused.html';");
     ASSERT_TRUE(PumpUntil([] { return !navigations.empty(); }, 10)) << "the navigation was not reported";
     EXPECT_EQ(navigations, std::vector<std::string> {"file:///orva:refused.html"});
-    // The refused page is never asked for, and the page stays as it was.
-    PumpUntil([] { return false; }, 1);
+    // The refused page is never asked for, and the page stays as it was: a file the page asks
+    // for afterwards comes, and the refused page would have been asked for before it.
+    view.RunScript("new Image().src = 'file:///orva:after-refusal.png';");
+    ASSERT_TRUE(PumpUntil([] { return std::count(requests.begin(), requests.end(), "file:///orva:after-refusal.png") > 0; }))
+        << "the page's later file was not asked for";
     EXPECT_THAT(requests, ::testing::Not(::testing::Contains("file:///orva:refused.html")));
     EXPECT_EQ(view.RunScriptToText("window.kept + ' ' + location.href"), "yes file:///orva:page.html");
-    EXPECT_EQ(view.GetUrl(), "file:///orva:page.html");
+    EXPECT_EQ(view.GetUrl(), "orva:page.html");
 
     // Where a redirect leads is decided as a navigation of its own.
     LoopbackPageServer server(
@@ -447,16 +505,18 @@ TEST_F(ChromiumPage, TheNavigationCallbackDecidesEveryPageTheViewGoesTo)
     view.RunScript("location.href = '" + server.Address() + "';");
     ASSERT_TRUE(PumpUntil([] { return navigations.size() >= 2; }, 10)) << "the redirect was not reported";
     EXPECT_EQ(navigations, (std::vector<std::string> {server.Address(), server.Address("/refused.html")}));
-    PumpUntil([] { return false; }, 1);
-    EXPECT_THAT(server.Requests(), ::testing::ElementsAre("GET /x.html HTTP/1.1"));
+    // A picture the page asks the server for afterwards comes after where the redirect led.
+    view.RunScript("new Image().src = '" + server.Address("/after.png") + "';");
+    ASSERT_TRUE(PumpUntil([&] { return server.Requests().size() >= 2; })) << "the page's later picture was not asked for";
+    EXPECT_THAT(server.Requests(), ::testing::ElementsAre("GET /x.html HTTP/1.1", "GET /after.png HTTP/1.1"));
     EXPECT_EQ(view.RunScriptToText("window.kept + ' ' + location.href"), "yes file:///orva:page.html");
 
     // The view's own loads are navigations too.
     loadResult = -1;
-    view.LoadUrl("file:///orva:page.html");
+    view.LoadUrl("orva:page.html");
     ASSERT_TRUE(PumpUntil([] { return loadResult != -1; }));
     EXPECT_EQ(loadResult, 0);
-    EXPECT_EQ(navigations.back(), "file:///orva:page.html");
+    EXPECT_EQ(navigations.back(), "orva:page.html");
     EXPECT_EQ(view.RunScriptToText("String(window.kept)"), "undefined");
 }
 
@@ -556,21 +616,32 @@ TEST_F(ChromiumPage, CopyAndCutPutTheSelectionOnTheSystemClipboard)
     // Nothing selected: the clipboard keeps its text.
     ASSERT_NO_FATAL_FAILURE(EditField(" two", 2, 2));
     view.EditorCopy();
-    PumpUntil([] { return false; }, 1);
+    // The page answers in order: once a later script has been answered, so has the copy.
+    EXPECT_EQ(view.RunScriptToText("'answered'"), "answered");
     EXPECT_EQ(ClipboardText(), L"one");
 }
 
-// A page that does not change costs nothing; one that changes is painted where it changed.
+// How long a change of the page took to reach the host window.
+std::chrono::milliseconds PaintedAfter(std::chrono::steady_clock::time_point changed)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - changed);
+}
+
+// What must stay unpainted is watched for four times as long as a change took to be painted,
+// and two seconds at least.
+std::chrono::milliseconds QuietWatch(std::chrono::milliseconds changeTook)
+{
+    return std::max(std::chrono::milliseconds(2000), 4 * changeTook);
+}
+
+// A page that changes is painted where it changed; one that does not change costs nothing.
 TEST_F(ChromiumPage, AnUnchangedPageIsNotPaintedAgainAndAChangeOnlyWhereItChanged)
 {
     ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
-    PumpUntil([] { return false; }, 2);
-    painted.clear();
-    PumpUntil([] { return false; }, 2);
-    EXPECT_TRUE(painted.empty()) << painted.size() << " paints of an unchanged page";
-
+    const auto changed = std::chrono::steady_clock::now();
     view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
-    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    const auto took = PaintedAfter(changed);
     ASSERT_FALSE(painted.empty());
     for (const RECT& area : painted) {
         EXPECT_GE(area.left, 0);
@@ -579,20 +650,30 @@ TEST_F(ChromiumPage, AnUnchangedPageIsNotPaintedAgainAndAChangeOnlyWhereItChange
         EXPECT_LE(area.bottom, 30);
     }
     EXPECT_EQ(PixelAt(150, 80), RGB(0x20, 0x40, 0xc0));
+
+    painted.clear();
+    PumpFor(QuietWatch(took));
+    EXPECT_TRUE(painted.empty()) << painted.size() << " paints of an unchanged page";
 }
 
 TEST_F(ChromiumPage, AHiddenViewIsNotPaintedAndShowsThePageAsItIsOnceShownAgain)
 {
     ASSERT_NO_FATAL_FAILURE(ShowAndRecordPaints());
-    ShowWindow(host, SW_HIDE);
-    PumpUntil([] { return false; }, 1);
-    painted.clear();
+    const auto changed = std::chrono::steady_clock::now();
     view.RunScript("javascript:document.querySelector('div').style.background = '#00ff00';");
-    PumpUntil([] { return false; }, 2);
+    ASSERT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    const auto took = PaintedAfter(changed);
+
+    ShowWindow(host, SW_HIDE);
+    // What the engine had on its way before the hide is handled while a later script is answered.
+    EXPECT_EQ(view.RunScriptToText("'answered'"), "answered");
+    painted.clear();
+    view.RunScript("javascript:document.querySelector('div').style.background = '#ffff00';");
+    PumpFor(QuietWatch(took));
     EXPECT_TRUE(painted.empty()) << painted.size() << " paints while hidden";
 
     ShowWindow(host, SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0, 0xff, 0); }, 10));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(10, 10) == RGB(0xff, 0xff, 0); }, 10));
 }
 
 // The page hears of the pointer leaving the window: hover marks and tips go with it.
@@ -603,6 +684,78 @@ TEST_F(ChromiumPage, ThePointerLeavingTheWindowLeavesThePage)
     SendMessageW(host, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(TextBecomes("String(window.over)", "none"), "none");
     EXPECT_EQ(view.RunScriptToText("String(document.querySelectorAll(':hover').length)"), "0");
+}
+
+// The alpha of the view's own pixel, as the host copies it.
+int ViewAlphaAt(EngineView* view, int x, int y)
+{
+    DIBSECTION section{};
+    const HGDIOBJ bitmap = GetCurrentObject(engine::wkeGetViewDC(view), OBJ_BITMAP);
+    if (!GetObjectW(bitmap, sizeof section, &section) || !section.dsBm.bmBits || x >= section.dsBm.bmWidth ||
+        y >= std::abs(section.dsBm.bmHeight))
+        return -1;
+    const auto* row = static_cast<const std::uint8_t*>(section.dsBm.bmBits) + y * section.dsBm.bmWidthBytes;
+    return row[x * 4 + 3];
+}
+
+// Another client of the browser, looking into a page by its address and leaving again.
+class VisitingClient final : public rig::DevToolsConnection::Listener {
+public:
+    bool Visit(const std::string& url)
+    {
+        const auto address = rig::ParseLoopbackAddress(Endpoint());
+        if (!address || !connection_.Open(*address))
+            return false;
+        const auto targets = connection_.Call("Target.getTargets");
+        const int count = targets ? targets->Count("result.targetInfos") : 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string at = "result.targetInfos[" + std::to_string(i) + "].";
+            if (targets->Text(at + "url") != url)
+                continue;
+            rig::ProtocolMessage attach;
+            attach.SetText("params.targetId", targets->Text(at + "targetId")).SetBool("params.flatten", true);
+            const auto attached = connection_.Call("Target.attachToTarget", std::move(attach));
+            if (!attached)
+                return false;
+            rig::ProtocolMessage detach;
+            detach.SetText("params.sessionId", attached->Text("result.sessionId"));
+            return connection_.Call("Target.detachFromTarget", std::move(detach)).has_value();
+        }
+        return false;
+    }
+    void OnEvent(const rig::ProtocolMessage&) override {}
+    void OnLost() override {}
+
+private:
+    rig::DevToolsConnection connection_{*this, 10000};
+};
+
+// The browser keeps one default background per page for all its clients: a client that looks
+// into the page and leaves takes the transparent one with it, and the view sets it again.
+TEST_F(ChromiumPage, ATransparentViewStaysTransparentAfterAnotherClientOfItsPageLeaves)
+{
+    const HWND layered = CreateWindowExW(
+        WS_EX_LAYERED | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    BaseWindow layeredObject;
+    ASSERT_TRUE(layeredObject.Attach(layered));
+    WebView clear;
+    ASSERT_TRUE(clear.Create(layered, true));
+    clear.OnLoadUrlBegin(ServeFixture);
+    clear.OnLoadingFinish(OnLoaded);
+    loadResult = -1;
+    clear.LoadUrl("orva:clear.html");
+    ASSERT_TRUE(PumpUntil([] { return loadResult != -1; })) << "the page did not load";
+    ShowWindow(layered, SW_SHOWNOACTIVATE);
+    const auto seeThrough = [&] { return ViewAlphaAt(clear.GetHandle(), 10, 10) == 0xFF && ViewAlphaAt(clear.GetHandle(), 150, 80) == 0; };
+    ASSERT_TRUE(PumpUntil(seeThrough, 10)) << "alpha " << ViewAlphaAt(clear.GetHandle(), 150, 80);
+
+    VisitingClient visitor;
+    ASSERT_TRUE(visitor.Visit("file:///orva:clear.html"));
+    // A hover: a picture after the visit.
+    SendMessageW(layered, WM_MOUSEMOVE, 0, MAKELPARAM(20, 15));
+    PumpUntil([] { return false; }, 2);
+    EXPECT_TRUE(PumpUntil(seeThrough, 5)) << "alpha " << ViewAlphaAt(clear.GetHandle(), 150, 80) << " where the page draws nothing";
+    DestroyWindow(layered);
 }
 
 }  // namespace

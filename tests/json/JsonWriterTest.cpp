@@ -1,12 +1,12 @@
 #include "json/JsonWriter.h"
 
 #include "../core/AllocationLimit.h"
+#include "../core/BestTimes.h"
 #include "JsonTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -308,14 +308,17 @@ TEST(JsonWriter, AnIndentNoTextCanHoldFailsAtOnce)
     // 100,000 levels ask for about 10^10 TABs.
     JsonDocument doc = Doc(NestedObjects(100000));
     EXPECT_GT(JsonIndentUnits(doc.GetRoot()), JsonTextBuffer::kLongestText);
-    auto start = std::chrono::steady_clock::now();
     bool failed = false;
     EXPECT_TRUE(doc.ToTextW(W(u""), true, true, 1024, &failed).empty());
     EXPECT_TRUE(failed);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
     // The compact form stays as long as the document.
     EXPECT_EQ(doc.ToText("", false, true, 1024, &failed).size(), 100000u * 6 - 4);
     EXPECT_FALSE(failed);
+    // At once: the refusal costs no more than the compact form of the same document, timed on
+    // the same machine in turns; a write that went ahead would fill gigabytes first.
+    auto [refused, compact] = BestSecondsOfEach([&doc] { bool f = false; doc.ToTextW(W(u""), true, true, 1024, &f); },
+                                                [&doc] { bool f = false; doc.ToText("", false, true, 1024, &f); });
+    EXPECT_LT(refused, 3 * compact + 0.1) << refused << " s against " << compact << " s";
 }
 
 }  // namespace

@@ -343,6 +343,67 @@ TEST_F(MainWindowMessages, LeavingOrLosingThePanelHidesItWhenTheSettingsSaySo)
     EXPECT_FALSE(IsWindowVisible(window));
 }
 
+// Once the show has ended the panel puts its picture on its window and takes its focus again;
+// that loss of focus does not hide it.
+TEST_F(MainWindowMessages, AShownPanelTakesItsFocusAgainOnceTheShowHasEndedWithoutHidingOnTheLoss)
+{
+    const HWND window = Panel();
+    Config().hidePanelKillFocus = 1;
+    system.onRetakeKeyboardFocus = [&](HWND) { Send(WM_KILLFOCUS); };
+    ShowWindow(window, SW_SHOW);
+    EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), IsEmpty());
+    mbtestReset();
+    PumpMessages();
+    EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), ElementsAre("RetakeKeyboardFocus main"));
+    // The view's picture goes on the window first.
+    EXPECT_THAT(Engine("wkeGetViewDC"), ElementsAre("wkeGetViewDC"));
+    EXPECT_TRUE(IsWindowVisible(window));
+    Send(WM_KILLFOCUS);
+    EXPECT_FALSE(IsWindowVisible(window));
+    PumpMessages();
+    EXPECT_THAT(system.Lines("RetakeKeyboardFocus"), ElementsAre("RetakeKeyboardFocus main"));
+}
+
+// The window that had the foreground when the panel hotkey came may have gone into its window
+// menu's mode on the hotkey's Alt: that mode ends once the show has ended and the panel has
+// taken its focus, which it takes again when a mode did end; a show without the hotkey ends
+// none.
+TEST_F(MainWindowMessages, AShowByThePanelHotKeyEndsTheMenuModeOfTheWindowThatHadTheForeground)
+{
+    const HWND window = Panel();
+    ShowWindow(window, SW_SHOW);
+    PumpMessages();
+    EXPECT_THAT(system.Lines("EndMenuMode"), IsEmpty());
+    const auto order = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : system.log) {
+            if (line.starts_with("RetakeKeyboardFocus") || line.starts_with("EndMenuMode"))
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    for (const bool ends : {false, true}) {
+        ShowWindow(window, SW_HIDE);
+        system.foreground = GetDesktopWindow();
+        system.menuModeEnds = ends;
+        system.log.clear();
+        Send(WM_HOTKEY, 1);
+        ASSERT_TRUE(IsWindowVisible(window));
+        EXPECT_THAT(system.Lines("EndMenuMode"), IsEmpty());
+        PumpMessages();
+        if (ends)
+            EXPECT_THAT(order(), ElementsAre("RetakeKeyboardFocus main", "EndMenuMode other", "RetakeKeyboardFocus main"));
+        else
+            EXPECT_THAT(order(), ElementsAre("RetakeKeyboardFocus main", "EndMenuMode other"));
+        EXPECT_TRUE(IsWindowVisible(window));
+    }
+    ShowWindow(window, SW_HIDE);
+    system.log.clear();
+    ShowWindow(window, SW_SHOW);
+    PumpMessages();
+    EXPECT_THAT(system.Lines("EndMenuMode"), IsEmpty());
+}
+
 TEST_F(MainWindowMessages, ADpiChangeIsKeptAndTheDestroyedWindowTakesItsTrayIconAlong)
 {
     const HWND window = Panel();

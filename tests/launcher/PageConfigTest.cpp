@@ -1,5 +1,6 @@
 #include "launcher/PageConfig.h"
 
+#include "../texts/RealTexts.h"
 #include "core/CodePage.h"
 #include "json/JsonDocument.h"
 
@@ -27,7 +28,7 @@ ConfigRecord Record()
 
 TEST(PageConfig, HasEveryMemberInThePagesOrder)
 {
-    EXPECT_EQ(BuildPageConfigJson(Record(), true),
+    EXPECT_EQ(BuildPageConfigJson(Record(), true, "f00d"),
               "{\"isAdmin\":true,\"getTitle\":\"Orvi\",\"listType\":1,\"layoutType\":2,\"listTypeIcon\":0,"
               "\"tipTool\":true,\"tipToolName\":false,\"tipToolPath\":false,\"tipToolParam\":false,"
               "\"tipToolKey\":false,\"tipToolPriority\":false,\"tipToolRemark\":false,"
@@ -36,17 +37,18 @@ TEST(PageConfig, HasEveryMemberInThePagesOrder)
               "\"rightDoublelclickHide\":false,\"layoutLeftWidth\":120,\"dblclickNewCategory\":false,"
               "\"dblclickReName\":false,\"topGroupTip\":false,\"topBtnSearch\":false,\"topBtnMenu\":false,"
               "\"topBtnClose\":false,\"fullScreenMode\":false,\"layouNameLine\":0,\"searchPath\":false,"
-              "\"searchRemark\":false,\"searchCondFirstLetter\":false,\"searchCondPinyin\":true,\"soList\":[]}");
+              "\"searchRemark\":false,\"searchCondFirstLetter\":false,\"searchCondPinyin\":true,\"soList\":[],"
+              "\"addressToken\":\"f00d\"}");
 }
 
 TEST(PageConfig, TabHoverIsTheSettingsOpposite)
 {
     ConfigRecord config = Record();
     JsonDocument page;
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     EXPECT_FALSE(page.GetBool("disableTabHover"));
     config.disableTabHover = 0;
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     EXPECT_TRUE(page.GetBool("disableTabHover"));
 }
 
@@ -55,13 +57,13 @@ TEST(PageConfig, SearchEnginesAreTheLinesOfFiveParts)
     ConfigRecord config = Record();
     config.soList = "g|Go| TRUE |g.ico|https://g/?q=%s\nshort|line|true|x\n\nb|Bi|false|b.ico|https://b/?q=";
     JsonDocument page;
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     ASSERT_EQ(page.GetCount("soList"), 2);
     EXPECT_EQ(page.ToText("soList[0]"),
               "{\"key\":\"g\",\"name\":\"Go\",\"encode\":false,\"ico\":\"g.ico\",\"url\":\"https://g/?q=%s\"}");
     EXPECT_EQ(page.GetText("soList[1].key"), "b");
     config.soList = "k|n|TRUE|i|u";
-    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false)));
+    ASSERT_TRUE(page.Load(BuildPageConfigJson(config, false, "")));
     EXPECT_TRUE(page.GetBool("soList[0].encode"));
 }
 
@@ -97,14 +99,21 @@ TEST(DataText, WritesOtherCharactersAsEscapes)
     EXPECT_EQ(EncodeDataText(Utf16("\"\xC3\x80\"")), "\"\\u00c0\"");
 }
 
-// 黏胶 and 愀琀 are bytes of 936 that are well-formed UTF-8 too: they go as escapes.
-TEST(DataText, BytesThatWouldReadAsUtf8TooAreWrittenAsEscapes)
+// 黏胶, 愀琀, 系统 and 图片 are bytes of 936 that are well-formed UTF-8 too, whose 936 reading
+// a load finds the likelier: they stay. 楼, 猫 and 啤 alone read as "¥", "è" and "ơ" in UTF-8
+// about as well: they go as escapes.
+TEST(DataText, BytesALoadWouldNotSurelyReadAs936AreWrittenAsEscapes)
 {
-    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"黏胶\"}")), "{\"n\":\"\\u9ecf\\u80f6\"}");
-    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"愀琀H\"}")), "{\"n\":\"\\u6100\\u7400H\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"黏胶\"}")), "{\"n\":\"\xF0\xA4\xBD\xBA\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"愀琀H\"}")), "{\"n\":\"\xE3\xB8\xAC\x48H\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"系统\",\"m\":\"图片\"}")),
+              "{\"n\":\"\xCF\xB5\xCD\xB3\",\"m\":\"\xCD\xBC\xC6\xAC\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"楼\"}")), "{\"n\":\"\\u697c\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"猫\",\"m\":\"ก\"}")), "{\"n\":\"\\u732b\",\"m\":\"\\u0e01\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"啤\"}")), "{\"n\":\"\\u5564\"}");
     // Beside bytes that UTF-8 cannot read, the code page's bytes stay.
-    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"黏胶\",\"m\":\"中文\"}")),
-              "{\"n\":\"\xF0\xA4\xBD\xBA\",\"m\":\"\xD6\xD0\xCE\xC4\"}");
+    EXPECT_EQ(EncodeDataText(Utf16("{\"n\":\"楼\",\"m\":\"中文\"}")),
+              "{\"n\":\"\xC2\xA5\",\"m\":\"\xD6\xD0\xCE\xC4\"}");
 }
 
 // Every character of code page 936 (its two-byte characters and the one-byte euro sign).
@@ -153,15 +162,26 @@ std::u16string StoreText(const std::u16string& name)
     return u"{\"data\":{\"1\":{\"name\":\"a" + name + u"b\"}}}";
 }
 
-// The text as the page reads it: every "\\u" escape (the only backslashes there) decoded.
+// The text as the page reads it: every "\\u" escape decoded, the other escapes left.
 std::u16string PageReading(std::u16string text)
 {
     for (std::size_t at = text.find(u'\\'); at != std::u16string::npos; at = text.find(u'\\', at + 1)) {
+        if (text[at + 1] != u'u') {
+            ++at;
+            continue;
+        }
         const std::string hex(text.begin() + static_cast<std::ptrdiff_t>(at) + 2,
                               text.begin() + static_cast<std::ptrdiff_t>(at) + 6);
         text.replace(at, 6, 1, static_cast<char16_t>(std::stoul(hex, nullptr, 16)));
     }
     return text;
+}
+
+// A save loads back as the text saved, and never in doubt (it would be kept aside at the next).
+bool LoadsBackSure(const std::u16string& page)
+{
+    const DataLoad load = DataLoadReply(EncodeDataText(page));
+    return PageReading(load.reply) == page && !load.doubtful;
 }
 
 TEST(DataText, EverySaveOfTheCodePagesCharactersLoadsBackAsSaved)
@@ -170,15 +190,43 @@ TEST(DataText, EverySaveOfTheCodePagesCharactersLoadsBackAsSaved)
     ASSERT_GT(characters.size(), 21000u);
     for (const std::u16string& character : characters) {
         const std::u16string page = StoreText(character);
-        ASSERT_EQ(PageReading(DataLoadReply(EncodeDataText(page))), page) << static_cast<unsigned>(character[0]);
+        ASSERT_TRUE(LoadsBackSure(page)) << static_cast<unsigned>(character[0]);
     }
     const std::vector<std::u16string> kinds = OfEveryByteKind(characters);
     for (const std::u16string& first : kinds) {
         for (const std::u16string& second : kinds) {
             const std::u16string page = StoreText(first + second);
-            ASSERT_EQ(PageReading(DataLoadReply(EncodeDataText(page))), page)
-                << static_cast<unsigned>(first[0]) << " " << static_cast<unsigned>(second[0]);
+            ASSERT_TRUE(LoadsBackSure(page)) << static_cast<unsigned>(first[0]) << " " << static_cast<unsigned>(second[0]);
         }
+    }
+}
+
+// A text as a JSON string's content.
+std::u16string JsonEscaped(const std::string& utf8)
+{
+    std::u16string escaped;
+    for (char16_t unit : Utf16(utf8.c_str())) {
+        if (unit == u'\\' || unit == u'"')
+            escaped += u'\\';
+        escaped += unit;
+    }
+    return escaped;
+}
+
+// Names of many scripts, and Chinese names beside one of another script.
+TEST(DataText, EverySaveOfRealNamesLoadsBackAsSaved)
+{
+    const std::vector<RealText> texts = ReadRealTexts();
+    ASSERT_GE(texts.size(), 1000u);
+    std::u16string chinese;
+    for (const RealText& text : texts) {
+        if (text.language == "zh-Hans" && chinese.size() < 40)
+            chinese += JsonEscaped(text.utf8) + u"\",\"";
+    }
+    for (const RealText& text : texts) {
+        const std::u16string name = JsonEscaped(text.utf8);
+        EXPECT_TRUE(LoadsBackSure(StoreText(name))) << text.utf8;
+        EXPECT_TRUE(LoadsBackSure(StoreText(chinese + name))) << text.utf8;
     }
 }
 
@@ -197,7 +245,7 @@ TEST(DataText, EscapedTextReadsBackWhole)
 
 std::u16string Reply(std::string_view bytes)
 {
-    return DataLoadReply(bytes);
+    return DataLoadReply(bytes).reply;
 }
 
 std::u16string Fault(const char* why)
@@ -254,6 +302,60 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf8DataText,
                          ::testing::Values("记事本", "中文", "记事本笔", "系统", "列夫·托尔斯泰", "Café 中", "Café",
                                            "C:\\\\Users\\\\José\\\\Música\\\\app.exe", "Блокнот", "Ελληνικά",
                                            "D:\\\\软件\\\\微信.exe", "中ก가\xF0\x9F\x98\x80"));
+
+// An editor's UTF-16 with its mark, in either byte order, the mark dropped.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST(DataText, Utf16WithItsMarkIsReadInItsByteOrder)
+{
+    const std::u16string store = Utf16(StoreNamed("记事本 Блокнот ก\xF0\x9F\x98\x80 \xE2\x80\xA8").c_str());
+    for (bool bigEndian : {false, true}) {
+        const DataLoad load = DataLoadReply(Utf16Bytes(store, bigEndian));
+        EXPECT_EQ(load.reply, store) << bigEndian;
+        EXPECT_FALSE(load.doubtful);
+        EXPECT_EQ(Reply(Utf16Bytes(std::u16string(u"{}\0", 3), bigEndian)), Fault("the data file holds a zero character at offset 6"));
+        // Cut inside its last unit: read without it, in doubt.
+        const std::string cut = Utf16Bytes(store, bigEndian);
+        EXPECT_EQ(DataLoadReply(cut.substr(0, cut.size() - 1)).reply, store.substr(0, store.size() - 1));
+        EXPECT_TRUE(DataLoadReply(cut.substr(0, cut.size() - 1)).doubtful);
+    }
+}
+
+struct DoubtCase {
+    const char* bytes;
+    const char* readingUtf8;
+    bool doubtful;
+};
+
+class DataTextDoubt : public ::testing::TestWithParam<DoubtCase> {};
+
+TEST_P(DataTextDoubt, AReadingThatMayNotBeWhatWasWrittenIsSaidSo)
+{
+    const DataLoad load = DataLoadReply(GetParam().bytes);
+    EXPECT_EQ(load.reply, Utf16(GetParam().readingUtf8));
+    EXPECT_EQ(load.doubtful, GetParam().doubtful);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DataTextDoubt,
+                         ::testing::Values(DoubtCase{"{\"n\":\"x\"}", "{\"n\":\"x\"}", false},
+                                           // 系统 in 936, and in UTF-8
+                                           DoubtCase{"{\"n\":\"\xCF\xB5\xCD\xB3\"}", "{\"n\":\"系统\"}", false},
+                                           DoubtCase{"{\"n\":\"系统\"}", "{\"n\":\"系统\"}", false},
+                                           // 楼 in 936, or "¥" in UTF-8
+                                           DoubtCase{"{\"n\":\"\xC2\xA5\"}", "{\"n\":\"¥\"}", true},
+                                           // "Café" in UTF-8, or "Caf" and 茅 in 936
+                                           DoubtCase{"{\"n\":\"Café\"}", "{\"n\":\"Café\"}", true},
+                                           DoubtCase{"{\"n\":\"Cafés\"}", "{\"n\":\"Cafés\"}", false},
+                                           // a UTF-8 mark before bytes that are not UTF-8
+                                           DoubtCase{"\xEF\xBB\xBF{\"n\":\"\xD6\xD0\"}", "锘縶\"n\":\"中\"}", true}));
 
 TEST(DataText, AZeroByteAnywhereIsAFault)
 {

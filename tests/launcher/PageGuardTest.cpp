@@ -28,8 +28,11 @@ const char* Name(Window window)
 // Both windows open with their pages, as after the settings window was opened from the panel.
 class PageGuard : public LauncherFixture {
 protected:
-    PageGuard()
+    // With a generation (1: the 2019-era builds, 0: the current ones) the engine models that.
+    explicit PageGuard(int early = -1)
     {
+        if (early >= 0)
+            mbtestSetGeneration(early);
         SetCfg("autoStart", "0");
         SetCfg("hidePanelStart", "1");
         SetCfg("ThreadRun", "0");
@@ -86,18 +89,64 @@ protected:
             EXPECT_EQ(Call(call.from, call.name, {L"debug", L"6001"}, frame), kMbUndefined);
             return !Engine("wkeReload").empty();
         }
-        EXPECT_EQ(Call(call.from, call.name, {L"cfg", L"save", L"winTop", L"1"}, frame), kMbUndefined);
+        const int reply = Call(call.from, call.name, {L"cfg", L"save", L"winTop", L"1"}, frame);
+        EXPECT_EQ(reply, StoredCfg("winTop") == "1" ? kMbBoolean : kMbUndefined);
         return StoredCfg("winTop") == "1";
     }
 };
 
-TEST_F(PageGuard, EachWindowShowsItsOwnPageAndTurnsTheEnginesDropOff)
+TEST_F(PageGuard, EachWindowTurnsTheEnginesDropOff)
 {
-    EXPECT_EQ(Address(Window::Panel), kPanelAddress);
-    EXPECT_EQ(Address(Window::Settings), kSettingsAddress);
     EXPECT_THAT(Engine("wkeSetDragDropEnable"), ElementsAre("wkeSetDragDropEnable 0", "wkeSetDragDropEnable 0"));
     EXPECT_THAT(Engine("wkeOnNavigation"), ::testing::SizeIs(2));
 }
+
+// The folder a generation of the engine puts before a page loaded by its bare name (with "\").
+std::string EngineFolder(bool early)
+{
+    wchar_t path[MAX_PATH] = {};
+    if (early) {
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        *wcsrchr(path, L'\\') = L'\0';
+    } else {
+        GetCurrentDirectoryW(MAX_PATH, path);
+    }
+    return Utf8(std::wstring_view(path)) + "\\";
+}
+
+std::string FileAddress(std::string path)
+{
+    for (char& c : path)
+        c = c == '\\' ? '/' : c;
+    return "file:///" + path;
+}
+
+class PageGuardOnEachGeneration : public PageGuard, public ::testing::WithParamInterface<int> {
+protected:
+    PageGuardOnEachGeneration() : PageGuard(GetParam()) {}
+};
+
+// The engine's forms of the program's own loads: the load's text until it commits, then the
+// address the engine's URL parser made of it. Each view keeps its page and answers its calls.
+TEST_P(PageGuardOnEachGeneration, EachWindowShowsItsOwnPageInTheEnginesFormAndAnswersItsCalls)
+{
+    const bool early = GetParam() == 1;
+    const std::string folder = EngineFolder(early);
+    EXPECT_EQ(Address(Window::Panel), early ? "orva:Index.html" : FileAddress(folder) + "orva:Index.html");
+    EXPECT_EQ(Address(Window::Settings), FileAddress(folder) + "orva:set.html");
+    EXPECT_STREQ(mbtestJobUrl(mbtestLastJob()), (FileAddress(folder) + "orva:set.html").c_str());
+    Globals().mainWebView.LoadUrl(kPanelAddress);
+    EXPECT_EQ(Address(Window::Panel), early ? "orva:Index.html" : folder + "orva:Index.html");
+    PumpMessages();
+    EXPECT_EQ(Address(Window::Panel), early ? "orva:Index.html" : FileAddress(folder) + "orva:Index.html");
+    EXPECT_EQ(mbtestValueKind(mbtestCallBound(View(Window::Settings), "sendMessage_set", 6,
+                                              std::vector<const wchar_t*>{L"cfg", L"save", L"winTop", L"1", L"", L""}.data())),
+              kMbBoolean);
+    EXPECT_EQ(StoredCfg("winTop"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, PageGuardOnEachGeneration, ::testing::Values(1, 0),
+                         [](const auto& info) { return std::string(info.param ? "Builds2019" : "CurrentBuilds"); });
 
 // ---- navigations of the two views ----
 
@@ -162,7 +211,27 @@ TEST_F(PageGuard, TheDeveloperReloadLoadsThePanelAgain)
 {
     DoWindowCommand(cmd::kReload);
     PumpMessages();
-    EXPECT_STREQ(mbtestJobUrl(mbtestLastJob()), kPanelAddress);
+    EXPECT_THAT(mbtestJobUrl(mbtestLastJob()), ::testing::EndsWith("/orva:Index.html"));
+}
+
+// A script's window.open makes a window of the engine's own unless the create-view handler
+// answers none: neither page gets one, whatever address it asks for.
+TEST_F(PageGuard, NeitherPageOpensAWindow)
+{
+    for (const Window window : {Window::Panel, Window::Settings}) {
+        for (const wchar_t* url : {L"about:blank", L"file:///orva:Index.html", L"http://127.0.0.1:1/x.html"})
+            EXPECT_EQ(mbtestFireEvent(View(window), "wkeOnCreateView", url), 0) << Name(window);
+    }
+}
+
+// The engine asks the view's navigation callback about the frames inside its page too.
+TEST_F(PageGuard, AFrameInsideEitherPageGoesToNoOtherPage)
+{
+    for (const Window window : {Window::Panel, Window::Settings}) {
+        EngineFrame* frame = mbtestAddFrame(View(window));
+        for (const char* url : {"about:srcdoc", "data:text/html,x", kForeignPage, "blob:file:///x"})
+            EXPECT_EQ(mbtestNavigateFrame(View(window), frame, url), 0) << Name(window) << " " << url;
+    }
 }
 
 // ---- the bound functions while a view shows another page ----
@@ -236,6 +305,7 @@ TEST_P(CallingFrames, ActOnlyFromTheMainFrameOfTheFunctionsOwnPage)
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, CallingFrames,
+    // The engine binds the functions into top frames only: a frame inside has none to call.
     ::testing::Values(FrameCase{kPanelCall, false, true},
                       FrameCase{kPanelCall, true, false},
                       FrameCase{kDebugCall, true, false},
@@ -245,5 +315,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{{"sendMessage", Window::Settings}, false, false},
                       FrameCase{{"Debug", Window::Settings}, false, false},
                       FrameCase{{"sendMessage_set", Window::Panel}, false, false}));
+
+// With the engine's checks off, a frame's document calls the page's functions through `parent`,
+// and such a call is the top frame's: no call is answered while a frame inside has a context.
+class FramesInside : public BoundCallTraces, public ::testing::WithParamInterface<BoundCall> {};
+
+TEST_P(FramesInside, StopEveryCallOfThePageUntilTheyGo)
+{
+    EngineFrame* frame = mbtestAddFrame(View(GetParam().from));
+    EXPECT_FALSE(Acts(GetParam()));
+    mbtestRemoveFrame(View(GetParam().from), frame);
+    EXPECT_TRUE(Acts(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, FramesInside, ::testing::Values(kPanelCall, kSettingsCall),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoundCallTraces, TheFramesOfALastDocumentGoWithIt)
+{
+    mbtestAddFrame(View(Window::Panel));
+    ASSERT_FALSE(Acts(kPanelCall));
+    Globals().mainWebView.LoadUrl("orva:Index.html");
+    PumpMessages();
+    EXPECT_TRUE(Acts(kPanelCall));
+}
 
 }  // namespace

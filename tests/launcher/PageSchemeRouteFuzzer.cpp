@@ -1,12 +1,14 @@
 // Feeds arbitrary addresses to the page scheme's router, in and out of developer mode: it must
 // decide without reading outside the address, and whatever local file it lets through must
-// keep the path rules: a picture at an absolute path on a local drive, no part "." or "..".
+// keep the path rules: a picture at an absolute path on a local drive, no part "." or "..";
+// no icon or local picture is reached by an address without the run's token.
 #include "core/CodePage.h"
 #include "launcher/PageSchemeRoute.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -35,6 +37,15 @@ void CheckLocalPicture(const PageRoute& route)
         std::abort();
 }
 
+constexpr char kToken[] = "5eed";
+
+void CheckToken(const std::string& url, const PageRoute& route)
+{
+    const bool reached = std::holds_alternative<LocalPicture>(route) || std::holds_alternative<ItemIconRequest>(route);
+    if (reached && url.find(std::string(kToken) + "/") == std::string::npos)
+        std::abort();
+}
+
 void CheckItemIcon(const PageRoute& route)
 {
     const auto* icon = std::get_if<ItemIconRequest>(&route);
@@ -49,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The engine hands over a NUL-terminated text: the address ends at the first NUL.
     const std::string url(reinterpret_cast<const char*>(data), std::find(data, data + size, 0) - data);
     for (bool debug : {false, true}) {
-        const PageRoute route = RoutePageRequest(url, {debug, "C:\\Orva\\", "dark.less"});
+        const PageRoute route = RoutePageRequest(url, {debug, "C:\\Orva\\", "dark.less", kToken});
+        CheckToken(url, route);
         CheckLocalPicture(route);
         CheckItemIcon(route);
     }

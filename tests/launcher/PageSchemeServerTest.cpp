@@ -36,7 +36,11 @@ public:
         const auto found = files.find(path);
         return found == files.end() ? ByteArray{} : Bytes(found->second);
     }
-    bool FileExists(const std::string& path) override { return files.count(path) || folders.count(path); }
+    bool FileExists(const std::string& path) override
+    {
+        checked.push_back(path);
+        return files.count(path) || folders.count(path);
+    }
     std::vector<std::string> SkinFiles() override { return skins; }
     std::string ExpandItemPath(const std::string& text) override
     {
@@ -69,6 +73,7 @@ public:
     std::vector<std::string> skins;
     IconRequest iconRequest = IconRequest::Queued;
     std::vector<std::string> reads;
+    std::vector<std::string> checked;
     std::vector<std::string> requested;
     std::vector<std::string> extracted;
 };
@@ -77,7 +82,11 @@ class PageScheme : public ::testing::Test {
 protected:
     PageScheme() { cache.Create(ItemType::Text, ItemType::ByteArray); }
 
-    std::optional<ByteArray> Serve(std::string_view url) { return server.Serve(url, settings); }
+    std::optional<ByteArray> Serve(std::string_view url)
+    {
+        std::optional<PageAnswer> answer = server.Serve(url, settings);
+        return answer ? std::optional<ByteArray>(answer->bytes) : std::nullopt;
+    }
     std::optional<ByteArray> Text(std::string_view text) { return Bytes(text); }
     std::optional<ByteArray> Cached(std::string_view key) const
     {
@@ -92,7 +101,7 @@ protected:
     TypedHashTable cache;
     ByteBuilder buffer;
     PageSchemeServer server{effects, cache, buffer};
-    PageSchemeSettings settings{false, false, "", kServedFolder};
+    PageSchemeSettings settings{false, false, "", kServedFolder, "5eed"};
 };
 
 TEST_F(PageScheme, EmbeddedPageFilesAreFollowedByTheSeparator)
@@ -173,10 +182,10 @@ TEST_F(PageScheme, LocalPicturesAreReadAndEverythingElseThereGetsNoBytes)
 {
     effects.files["C:\\Program Files\\A\\logo.png"] = "logo";
     effects.files["C:\\Orva\\cfg.ini"] = "secret";
-    EXPECT_EQ(Serve("file:///$local/C:/Program%20Files/A/logo.png/"), Text("logo"));
-    EXPECT_EQ(Serve("file:///$local/C:/Program%20Files/A/missing.png/"), Text(""));
-    EXPECT_EQ(Serve("file:///$local/C:/Orva/cfg.ini/"), Text(""));
-    EXPECT_EQ(Serve("file:///$local/C:/Orva/x/../cfg.ini/"), Text(""));
+    EXPECT_EQ(Serve("file:///$local/5eed/C:/Program%20Files/A/logo.png/"), Text("logo"));
+    EXPECT_EQ(Serve("file:///$local/5eed/C:/Program%20Files/A/missing.png/"), Text(""));
+    EXPECT_EQ(Serve("file:///$local/5eed/C:/Orva/cfg.ini/"), Text(""));
+    EXPECT_EQ(Serve("file:///$local/5eed/C:/Orva/x/../cfg.ini/"), Text(""));
     EXPECT_THAT(effects.reads, ElementsAre("C:\\Program Files\\A\\logo.png", "C:\\Program Files\\A\\missing.png"));
 }
 
@@ -197,34 +206,34 @@ protected:
 
 TEST_P(ItemIcons, BuiltInItemsGetTheirPicturesAndUnknownOnesNoBytes)
 {
-    EXPECT_EQ(Serve("file:///cache/icon/k1||0||$computer/"), Text("computer picture"));
-    EXPECT_EQ(Serve("file:///cache/icon/||0||$altstartup/"), Text("startup picture"));
-    EXPECT_EQ(Serve("file:///cache/icon/k2||1002||$$x/"), Text(""));
-    EXPECT_EQ(Serve("file:///cache/icon/k3||0||$Computer/"), Text(""));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||0||$computer/"), Text("computer picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/||0||$altstartup/"), Text("startup picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||1002||$$x/"), Text(""));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k3||0||$Computer/"), Text(""));
     EXPECT_THAT(effects.requested, IsEmpty());
 }
 
 TEST_P(ItemIcons, AWebItemWithoutAnIconGetsTheDefaultWebPicture)
 {
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||URL:|/"), Text("web picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||URL:|/"), Text("web picture"));
     effects.iconRequest = IconRequest::Failed;
-    EXPECT_EQ(Serve("file:///cache/icon/k2||1002||URL:|C:/i/x.ico,0/"), Text("web picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||1002||URL:|C:/i/x.ico,0/"), Text("web picture"));
     EXPECT_THAT(effects.requested, ElementsAre("1002 URL:|C:/i/x.ico,0"));
 }
 
 TEST_P(ItemIcons, AWebItemsIconFileIsAskedForAndServedFromItsCacheFileOnceMade)
 {
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||URL:|C:/i/x.ico,0/"), Text(""));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||URL:|C:/i/x.ico,0/"), Text(""));
     EXPECT_THAT(effects.requested, ElementsAre("1001 URL:|C:/i/x.ico,0"));
     effects.files["C:\\Orva\\cache\\icon\\1001.png"] = "made";
-    EXPECT_EQ(Serve("file:///cache/icon/k2||1001||URL:|C:/i/x.ico,0/"), Text("made"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||1001||URL:|C:/i/x.ico,0/"), Text("made"));
     EXPECT_EQ(effects.requested.size(), 1u);
 }
 
 TEST_P(ItemIcons, AMissingSourceGetsTheTransparentPixel)
 {
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:/gone/a.exe|/"), Text("transparent pixel"));
-    EXPECT_EQ(Serve("file:///cache/icon/k1||0||C:/gone/a.exe|/"), Text("transparent pixel"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||C:/gone/a.exe|/"), Text("transparent pixel"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||0||C:/gone/a.exe|/"), Text("transparent pixel"));
     EXPECT_THAT(effects.requested, IsEmpty());
     EXPECT_THAT(effects.extracted, IsEmpty());
 }
@@ -233,19 +242,19 @@ TEST_P(ItemIcons, AFileItemIsServedFromItsCacheFileAskedForWhenMissing)
 {
     effects.files["C:\\Orva/tools/a.exe"] = "program";
     effects.files["C:\\Orva\\cache\\icon\\1001.png"] = "cached picture";
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||%qd%/tools/a.exe|/"), Text("cached picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||%qd%/tools/a.exe|/"), Text("cached picture"));
     // A missing one is asked for, and its request answered with nothing until it is made.
-    EXPECT_EQ(Serve("file:///cache/icon/k2||1002||%qd%/tools/a.exe|/"), Text(""));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||1002||%qd%/tools/a.exe|/"), Text(""));
     EXPECT_THAT(effects.requested, ElementsAre("1002 C:\\Orva/tools/a.exe|"));
     effects.iconRequest = IconRequest::Failed;
-    EXPECT_EQ(Serve("file:///cache/icon/k3||1003||%qd%/tools/a.exe|/"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k3||1003||%qd%/tools/a.exe|/"), std::nullopt);
 }
 
 TEST_P(ItemIcons, IdZeroExtractsTheIconEveryTimeWithoutAnyCache)
 {
     effects.folders.insert("C:/Apps");
-    EXPECT_EQ(Serve("file:///cache/icon/k1||0||C:/Apps|/"), Text("png:C:/Apps"));
-    EXPECT_EQ(Serve("file:///cache/icon/k1||0||C:/Apps|/"), Text("png:C:/Apps"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||0||C:/Apps|/"), Text("png:C:/Apps"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||0||C:/Apps|/"), Text("png:C:/Apps"));
     EXPECT_THAT(effects.extracted, ElementsAre("C:/Apps", "C:/Apps"));
     EXPECT_EQ(cache.Count(), 0);
 }
@@ -254,9 +263,9 @@ TEST_P(ItemIcons, AnItemIdNamesACacheFileOnlyWhenItIsAllDigits)
 {
     effects.files["C:\\Orva/tools/a.exe"] = "program";
     effects.files["C:\\Orva\\cache\\icon\\..\\..\\cfg.ini.png"] = "outside";
-    EXPECT_EQ(Serve("file:///cache/icon/k1||..%5C..%5Ccfg.ini||%qd%/tools/a.exe|/"), std::nullopt);
-    EXPECT_EQ(Serve("file:///cache/icon/k2||-1||%qd%/tools/a.exe|/"), std::nullopt);
-    EXPECT_EQ(Serve("file:///cache/icon/k3||||URL:|C:/i/x.ico,0/"), Text("web picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||..%5C..%5Ccfg.ini||%qd%/tools/a.exe|/"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||-1||%qd%/tools/a.exe|/"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k3||||URL:|C:/i/x.ico,0/"), Text("web picture"));
     EXPECT_THAT(effects.requested, IsEmpty());
     EXPECT_THAT(effects.reads, IsEmpty());
 }
@@ -270,14 +279,14 @@ TEST_F(PageScheme, TheMemoryCacheAnswersARepeatedKeyWithoutTheDisk)
     settings.memoryCache = true;
     effects.files["C:\\Apps\\a.exe"] = "program";
     effects.files["C:\\Orva\\cache\\icon\\1001.png"] = "cached picture";
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
     effects.files.erase("C:\\Orva\\cache\\icon\\1001.png");
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
     EXPECT_THAT(effects.reads, ElementsAre("C:\\Orva\\cache\\icon\\1001.png"));
     EXPECT_THAT(Cached("k1"), Optional(Bytes("cached picture")));
     // A missing source stops before the cache, and is not kept.
     effects.files.erase("C:\\Apps\\a.exe");
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:\\Apps\\a.exe|/"), Text("transparent pixel"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||C:\\Apps\\a.exe|/"), Text("transparent pixel"));
     EXPECT_EQ(cache.Count(), 1);
 }
 
@@ -285,8 +294,8 @@ TEST_F(PageScheme, TheMemoryCacheKeepsNothingWhileItIsOff)
 {
     effects.files["C:\\Apps\\a.exe"] = "program";
     effects.files["C:\\Orva\\cache\\icon\\1001.png"] = "cached picture";
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||C:\\Apps\\a.exe|/"), Text("cached picture"));
     EXPECT_EQ(effects.reads.size(), 2u);
     EXPECT_EQ(cache.Count(), 0);
 }
@@ -296,15 +305,67 @@ TEST_F(PageScheme, AnUnreadableCacheFileIsMadeAgainAndNotKeptInTheMemoryCache)
     settings.memoryCache = true;
     effects.files["C:\\Apps\\a.exe"] = "program";
     effects.folders.insert("C:\\Orva\\cache\\icon\\1001.png");  // exists, reads as nothing
-    EXPECT_EQ(Serve("file:///cache/icon/k1||1001||C:\\Apps\\a.exe|/"), Text(""));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||1001||C:\\Apps\\a.exe|/"), Text(""));
     EXPECT_THAT(effects.requested, ElementsAre("1001 C:\\Apps\\a.exe|"));
     EXPECT_EQ(Cached("k1"), std::nullopt);
 }
 
+// What a style sheet can write: no token, or another. Nothing is looked at, read, extracted or
+// made, whatever the address names, with the memory cache on or off.
+TEST_F(PageScheme, IconAndLocalPictureAddressesWithoutTheRunsTokenTouchNothing)
+{
+    effects.files["Z:\\probe.exe"] = "program";
+    effects.files["C:\\x\\a.png"] = "picture";
+    for (const bool memoryCache : {false, true}) {
+        settings.memoryCache = memoryCache;
+        for (const char* url : {"file:///cache/icon/k1||4242||Z:/probe.exe/", "file:///cache/icon/k2||0||//host/share/a.exe/",
+                                "file:///cache/icon/k3||0||$computer/", "file:///cache/icon/5eee/k4||4243||Z:/probe.exe/",
+                                "file:///cache/icon/5EED/k5||0||Z:/probe.exe/", "file:///cache/icon/5eed5eed/k6||0||Z:/probe.exe/",
+                                "file:///$local/C:/x/a.png/", "file:///$local/5eee/C:/x/a.png/", "file://host/share/a.png",
+                                "file:////host/share/a.png"}) {
+            EXPECT_EQ(Serve(url), Text("")) << url;
+        }
+    }
+    EXPECT_THAT(effects.checked, IsEmpty());
+    EXPECT_THAT(effects.reads, IsEmpty());
+    EXPECT_THAT(effects.extracted, IsEmpty());
+    EXPECT_THAT(effects.requested, IsEmpty());
+    EXPECT_EQ(cache.Count(), 0);
+    // With the token the same addresses are the pages' own.
+    EXPECT_EQ(Serve("file:///$local/5eed/C:/x/a.png/"), Text("picture"));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k3||0||$computer/"), Text("computer picture"));
+}
+
+// Each answer carries its route's type (AnswerContentType), whatever the bytes are.
+TEST_F(PageScheme, AnswersCarryTheTypesOfTheirRoutes)
+{
+    effects.files["C:\\x\\evil.png"] = "window.ran = 1;";
+    const auto type = [&](std::string_view url) {
+        const std::optional<PageAnswer> answer = server.Serve(url, settings);
+        return answer ? std::string(answer->type) : "<left to the engine>";
+    };
+    EXPECT_EQ(type("file:///orva:Index.html"), "text/html");
+    EXPECT_EQ(type("file:///orva:ui/js/lib.js"), "text/javascript");
+    EXPECT_EQ(type("file:///orva:skin/theme.less?1"), "text/plain");
+    EXPECT_EQ(type("file:///images/layout/loading.png"), "image/gif");
+    EXPECT_EQ(type("file:///cache/icon/5eed/k||0||C:/gone.exe/"), "image/png");
+    EXPECT_EQ(type("file:///$local/5eed/C:/x/evil.png/"), "image/png");
+    EXPECT_EQ(type("file:///$local/C:/x/evil.png/"), "application/octet-stream");
+}
+
+TEST_F(PageScheme, DeveloperModesPageFilesCarryTheirTypes)
+{
+    settings.debug = true;
+    effects.files["C:\\Orva\\ui\\main.js"] = "local script";
+    EXPECT_EQ(server.Serve("file:///orva:ui/main.js?1", settings)->type, "text/javascript");
+    EXPECT_EQ(server.Serve("file:///orva:set.html", settings)->type, "text/html");
+    EXPECT_EQ(server.Serve("file:///orva:ui/set.less", settings)->type, "text/plain");
+}
+
 TEST_F(PageScheme, AddressesWithoutThreeIconPartsAreLeftToTheEngine)
 {
-    EXPECT_EQ(Serve("file:///cache/icon/k1||$computer/"), std::nullopt);
-    EXPECT_EQ(Serve("file:///cache/icon/k1||0||$computer/||x"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||$computer/"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||0||$computer/||x"), std::nullopt);
     EXPECT_EQ(Serve("file:///somewhere/else.png"), std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 #include "LauncherFixture.h"
 #include "app/EmbeddedFiles.h"
 #include "app/WideText.h"
+#include "launcher/AddressToken.h"
 #include "launcher/PageScheme.h"
 #include "launcher/Skins.h"
 
@@ -50,6 +51,10 @@ protected:
         return text;
     }
 
+    // The pages' own addresses, which carry the run's token.
+    static std::string IconAddress(const std::string& rest) { return "file:///cache/icon/" + AddressToken() + "/" + rest; }
+    static std::string LocalAddress(const std::string& rest) { return "file:///$local/" + AddressToken() + "/" + rest; }
+
     static std::string Embedded(std::string_view name)
     {
         const auto bytes = FindEmbeddedFile(name);
@@ -62,7 +67,8 @@ TEST_F(PageSchemeRequests, ThePanelsFirstAddressIsAnsweredWithTheEmbeddedPage)
     PumpMessages();
     EngineJob* job = mbtestLastJob();
     ASSERT_NE(job, nullptr);
-    EXPECT_STREQ(mbtestJobUrl(job), "file:///orva:Index.html");
+    // The engine's form of the first address: the folder it puts before the page's name.
+    EXPECT_THAT(mbtestJobUrl(job), ::testing::EndsWith("/orva:Index.html"));
     EXPECT_EQ(mbtestJobAnswer(job), 1);
     int size = 0;
     const void* data = mbtestJobData(job, &size);
@@ -86,26 +92,68 @@ TEST_F(PageSchemeRequests, EveryPictureTheSchemeNamesIsEmbedded)
                              "$$volumeDown", "$$volumeMute", "$$mediaLast", "$$mediaPlay", "$$mediaNext", "$computer",
                              "$recycle", "$controls", "$connections", "$network", "$printers", "$startup",
                              "$altstartup"}) {
-        const auto answer = Request(std::string("file:///cache/icon/||0||") + item + "/");
+        const auto answer = Request(IconAddress(std::string("||0||") + item + "/"));
         ASSERT_TRUE(answer) << item;
         EXPECT_EQ(answer->substr(1, 3), "PNG") << item;
     }
-    EXPECT_THAT(Request("file:///cache/icon/k||0||URL:|/"), Optional(Embedded("icons/web.png")));
-    EXPECT_THAT(Request("file:///cache/icon/k||0||" + AddressFolder() + "gone.exe|/"),
+    EXPECT_THAT(Request(IconAddress("k||0||URL:|/")), Optional(Embedded("icons/web.png")));
+    EXPECT_THAT(Request(IconAddress("k||0||" + AddressFolder() + "gone.exe|/")),
                 Optional(Embedded("icons/transparent.png")));
     for (const char* tray : {"tray/1.ico", "tray/2.ico", "tray/3.ico"})
         EXPECT_EQ(Embedded(tray).size(), 9662u) << tray;
+}
+
+TEST_F(PageSchemeRequests, EveryAnswerIsTypedAndToBeTakenAsTyped)
+{
+    WriteBytes(folder + "evil.png", "window.ran = 1;");
+    const struct {
+        std::string url;
+        const char* type;
+    } answers[] = {
+        {"file:///orva:Index.html", "text/html"},
+        {"file:///orva:ui/js/lib.js", "text/javascript"},
+        {"file:///images/layout/loading.png", "image/gif"},
+        {IconAddress("k||0||$computer/"), "image/png"},
+        {LocalAddress(AddressFolder() + "evil.png/"), "image/png"},
+        {"file:///$local/" + AddressFolder() + "evil.png/", "application/octet-stream"},
+    };
+    for (const auto& answer : answers) {
+        EngineJob* job = mbtestBeginRequest(Globals().mainWebView.GetHandle(), answer.url.c_str());
+        ASSERT_EQ(mbtestJobAnswer(job), 1) << answer.url;
+        EXPECT_STREQ(mbtestJobMimeType(job), answer.type) << answer.url;
+        const wchar_t* sniffing = mbtestJobAnswerHeader(job, L"X-Content-Type-Options");
+        EXPECT_EQ(sniffing ? std::wstring(sniffing) : L"<none>", L"nosniff") << answer.url;
+    }
+}
+
+// The addresses a theme's url() can write: nothing is made, read or looked up for them.
+TEST_F(PageSchemeRequests, IconAndLocalAddressesWithoutTheRunsTokenMakeNoIconAndReadNoFile)
+{
+    WriteBytes(folder + "a.exe", "program");
+    WriteBytes(folder + "a.png", "picture");
+    const std::string token = AddressToken();
+    ASSERT_EQ(token.size(), 32u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    for (const std::string& url : {"file:///cache/icon/k1||4242||" + AddressFolder() + "a.exe|/",
+                                   "file:///cache/icon/" + std::string(32, '0') + "/k1||4243||" + AddressFolder() + "a.exe|/",
+                                   "file:///$local/" + AddressFolder() + "a.png/", std::string("file://host/share/a.png")})
+        EXPECT_THAT(Request(url), Optional(std::string())) << url;
+    PumpMessages();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ToWide(folder + "cache\\icon\\4242.png"))));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ToWide(folder + "cache\\icon\\4243.png"))));
+    // The pages' own address of the same picture is answered.
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "a.png/")), Optional(std::string("picture")));
 }
 
 TEST_F(PageSchemeRequests, ALocalPictureWithSpacesAndChineseCharactersArrivesWhole)
 {
     std::filesystem::create_directories(std::filesystem::path(ToWide(folder + Gbk("商店 应用"))));
     WriteBytes(folder + Gbk("商店 应用\\标志.png"), "logo bytes");
-    const std::string address = "file:///$local/" + AddressFolder() +
+    const std::string address = LocalAddress(AddressFolder()) +
                                 "%E5%95%86%E5%BA%97%20%E5%BA%94%E7%94%A8/%E6%A0%87%E5%BF%97.png/";
     EXPECT_THAT(Request(address), Optional(std::string("logo bytes")));
     WriteBytes(folder + "cfg.txt", "not a picture");
-    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "cfg.txt/"), Optional(std::string()));
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "cfg.txt/")), Optional(std::string()));
 }
 
 TEST_F(PageSchemeRequests, TheChosenThemeIsReadFromTheSkinFolder)
@@ -139,7 +187,7 @@ TEST_F(PageSchemeRequests, AFileLargerThanTheSchemeServesIsAnsweredAsAMissingOne
     WriteBytes(folder + "big.png", "");
     ASSERT_TRUE(SetSparseFileSize(big, kLargestServedFile + 1));
     EXPECT_TRUE(ReadFileBytes(folder + "big.png").empty());
-    EXPECT_THAT(Request("file:///$local/" + AddressFolder() + "big.png/"), Optional(std::string()));
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "big.png/")), Optional(std::string()));
     ASSERT_TRUE(SetSparseFileSize(big, kLargestServedFile));
     EXPECT_EQ(ReadFileBytes(folder + "big.png").size(), kLargestServedFile);
     std::filesystem::remove(big);
@@ -177,12 +225,34 @@ TEST_F(PageSchemeRequests, TheMemoryCacheKeepsAServedIconFileUnderThePagesKey)
     WriteBytes(folder + "a.exe", "program");
     std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "cache\\icon")));
     WriteBytes(folder + "cache\\icon\\1001.png", "cached picture");
-    const std::string url = "file:///cache/icon/k1||1001||" + AddressFolder() + "a.exe|/";
+    const std::string url = IconAddress("k1||1001||" + AddressFolder() + "a.exe|/");
     EXPECT_THAT(Request(url), Optional(std::string("cached picture")));
     std::filesystem::remove(std::filesystem::path(ToWide(folder + "cache\\icon\\1001.png")));
     EXPECT_THAT(Request(url), Optional(std::string("cached picture")));
     EXPECT_EQ(Globals().iconMemoryCache.Count(), 1);
 }
+
+// 1: the 2019-era builds, which hand a file address to the request callback as loaded; 0: the
+// current ones, which decode its escapes once first.
+class PageSchemeRequestsOnEachGeneration : public PageSchemeRequests, public ::testing::WithParamInterface<int> {
+protected:
+    PageSchemeRequestsOnEachGeneration() { mbtestSetGeneration(GetParam()); }
+};
+
+TEST_P(PageSchemeRequestsOnEachGeneration, APageMadeAddressOfAPathHoldingEscapesIsServedOnEither)
+{
+    std::filesystem::create_directories(std::filesystem::path(ToWide(folder + "a%41 b")));
+    WriteBytes(folder + Gbk("a%41 b\\标.png"), "logo bytes");
+    // As the pages write it: no "%" in it.
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "a~2541~20b/~E6~A0~87~2Epng/")),
+                Optional(std::string("logo bytes")));
+    // Written with "%" escapes it reads right only where the engine leaves them alone.
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "a%2541%20b/%E6%A0%87.png/")),
+                Optional(std::string(GetParam() ? "logo bytes" : "")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, PageSchemeRequestsOnEachGeneration, ::testing::Values(1, 0),
+                         [](const auto& info) { return std::string(info.param ? "Early" : "Current"); });
 
 TEST_F(LauncherFixture, ListSkinsNamesTheLessFilesOfTheSkinFolderAsOnDisk)
 {

@@ -268,6 +268,71 @@ TEST_F(PanelBridge, AStoreInUtf8LoadsAsUtf8AndIsSavedIn936)
                                           "\\u0e01\",\"item\":{}}}}");
 }
 
+// An editor's UTF-16 with its mark is read, and the next save writes the program's own form.
+TEST_F(PanelBridge, AStoreInUtf16LoadsAndIsSavedIn936)
+{
+    CreatePanel();
+    const std::string utf8 = "{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"order\":0,\"name\":\"记事本ก\",\"item\":{}}}}";
+    const std::u16string units = codepage::ToUtf16(utf8, codepage::kUtf8);
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : units)
+        bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    WriteBytes(folder + "JDB.json", bytes);
+    const Reply loaded = Send({"JDB", "load"});
+    EXPECT_EQ(loaded.kind, kMbString);
+    EXPECT_EQ(loaded.wide, std::wstring(units.begin(), units.end()));
+    ExpectBool(Send({"JDB", "save", utf8}), true);
+    const std::string saved = Gbk("{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"order\":0,\"name\":\"记事本") +
+                              "\\u0e01\",\"item\":{}}}}";
+    EXPECT_EQ(FileText(folder + "JDB.json"), saved);
+    ExpectText(Send({"JDB", "load"}), saved);
+}
+
+// "\xC2\xA5" is 楼 in 936 and "¥" in UTF-8, either as likely: the reading is answered, and the
+// file is copied aside before the first save replaces it.
+constexpr char kDoubtedStore[] = "{\"CI\":1001,\"DI\":1001,\"data\":{\"1000\":{\"name\":\"\xC2\xA5\"}}}";
+
+TEST_F(PanelBridge, AFileReadInDoubtIsCopiedAsideBeforeTheFirstSave)
+{
+    CreatePanel();
+    WriteBytes(folder + "JDB.json", kDoubtedStore);
+    const std::u16string reading = codepage::ToUtf16(kDoubtedStore, codepage::kUtf8);
+    EXPECT_EQ(Send({"JDB", "load"}).wide, std::wstring(reading.begin(), reading.end()));
+    ExpectBool(Send({"JDB", "save", "{\"CI\":1002}"}), true);
+    EXPECT_EQ(FileText(folder + "JDB.doubted-20210630-143005.json"), kDoubtedStore);
+    EXPECT_EQ(FileText(folder + "JDB.json"), "{\"CI\":1002}");
+    ExpectBool(Send({"JDB", "save", "{\"CI\":1003}"}), true);
+    EXPECT_FALSE(FileExists(folder + "JDB.doubted-20210630-143005-2.json"));
+    // Read surely, the file is saved over as it stands; read in doubt again, kept again.
+    WriteBytes(folder + "JDB.json", Gbk("{\"n\":\"系统\"}"));
+    Send({"JDB", "load"});
+    ExpectBool(Send({"JDB", "save", "{\"CI\":1004}"}), true);
+    EXPECT_FALSE(FileExists(folder + "JDB.doubted-20210630-143005-2.json"));
+    WriteBytes(folder + "JDB.json", kDoubtedStore);
+    Send({"JDB", "load"});
+    ExpectBool(Send({"JDB", "save", "{\"CI\":1005}"}), true);
+    EXPECT_EQ(FileText(folder + "JDB.doubted-20210630-143005-2.json"), kDoubtedStore);
+    EXPECT_EQ(FileText(folder + "JDB.doubted-20210630-143005.json"), kDoubtedStore);
+}
+
+TEST_F(PanelBridge, AFileReadInDoubtThatCannotBeCopiedIsNotSavedOver)
+{
+    CreatePanel();
+    WriteBytes(folder + "JDB.json", kDoubtedStore);
+    Send({"JDB", "load"});
+    // Every name of this second taken.
+    WriteBytes(folder + "JDB.doubted-20210630-143005.json", "taken");
+    for (int attempt = 2; attempt <= 100; ++attempt)
+        WriteBytes(folder + "JDB.doubted-20210630-143005-" + std::to_string(attempt) + ".json", "taken");
+    ExpectBool(Send({"JDB", "save", "{\"CI\":1002}"}), false);
+    EXPECT_EQ(FileText(folder + "JDB.json"), kDoubtedStore);
+    EXPECT_EQ(FileText(folder + "JDB.doubted-20210630-143005-100.json"), "taken");
+    system.localTime.wSecond = 6;
+    ExpectBool(Send({"JDB", "save", "{\"CI\":1002}"}), true);
+    EXPECT_EQ(FileText(folder + "JDB.doubted-20210630-143006.json"), kDoubtedStore);
+    EXPECT_EQ(FileText(folder + "JDB.json"), "{\"CI\":1002}");
+}
+
 TEST_F(PanelBridge, AFileThatIsNeitherUtf8Nor936IsAnsweredAsWhy)
 {
     CreatePanel();
@@ -307,6 +372,22 @@ TEST_F(PanelBridge, AFileThatCannotBeReadIsAnsweredAsWhyAndStaysWhenItCannotBeMo
     CloseHandle(held);
     EXPECT_EQ(FileText(folder + "JDB.json"), store);
     EXPECT_FALSE(FileExists(folder + "JDB.damaged-20210630-143005.json"));
+}
+
+// A gigabyte, of which only the start is written: larger than any store, it is not read.
+TEST_F(PanelBridge, AFileLargerThanAnyStoreIsAnsweredAsUnreadable)
+{
+    CreatePanel();
+    WriteBytes(folder + "JDB.json", "{\"CI\":1001}");
+    const HANDLE file = CreateFileW(ToWide(folder + "JDB.json").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 1ll << 30;
+    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+    ExpectText(Send({"JDB", "load"}), "\"the data file cannot be read\"");
+    DeleteFileW(ToWide(folder + "JDB.json").c_str());
 }
 
 struct DragCase {

@@ -1,4 +1,5 @@
 #include "../app/TestText.h"
+#include "../core/UnicodeFile.h"
 #include "LauncherFixture.h"
 #include "app/Languages.h"
 #include "app/SystemApiWin.h"
@@ -60,16 +61,32 @@ TEST_F(Settings, AFileInTheProgramsCodePageReadsAsWritten)
     EXPECT_EQ(ReadCfg("soList", ""), Gbk("一\n二"));
 }
 
-// An editor's "cfg.ini" in Unicode: the mark, then the UTF-8 text in that form.
-std::string UnicodeFile(const std::string& mark, const std::string& text)
+// An editor's UTF-8 without its mark, on every code page: Chinese names beside a lone accented
+// letter, Hebrew and Vietnamese are read in UTF-8 as a whole, and a save rewrites its own line.
+TEST_F(Settings, AnEditorsUtf8WithoutAMarkLoadsAsWritten)
 {
-    if (mark == "\xEF\xBB\xBF")
-        return mark + text;
-    const std::u16string units = codepage::ToUtf16(text, codepage::kUtf8);
-    std::string bytes = mark;
-    for (char16_t unit : units)
-        bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    return bytes;
+    const std::string before = "[cfg]\r\nwinName=我的面板\r\nsoList=百度|百度一下|false|ico|https://www.baidu.com/s?wd=#br#"
+                               "À propos|שלום|false|ico|https://example.com/?q=\r\nwinTop=0\r\ntheme=Tiếng Việt.less\r\n";
+    WriteBytes(folder + "cfg.ini", before);
+    LoadConfig();
+    EXPECT_EQ(Config().winName, Gbk("我的面板"));
+    EXPECT_EQ(Config().soList.substr(0, Gbk("百度|百度一下|").size()), Gbk("百度|百度一下|"));
+    ASSERT_TRUE(WriteCfg("winTop", "1"));
+    std::string after = before;
+    after.replace(after.find("winTop=0"), 8, "winTop=1");
+    EXPECT_EQ(FileText(folder + "cfg.ini"), after);
+}
+
+// One read of the file serves a whole settings load.
+TEST_F(Settings, ASnapshotReaderReadsTheFileOnce)
+{
+    SetCfg("winName", "first");
+    const CfgReader read = CfgSnapshotReader();
+    SetCfg("winName", "second");
+    SetCfg("soList", "a#br#b");
+    EXPECT_EQ(read("winName", ""), "first");
+    EXPECT_EQ(read("soList", "none"), "none");
+    EXPECT_EQ(CfgSnapshotReader()("soList", ""), "a\nb");
 }
 
 class SettingsUnicodeFile : public LauncherFixture, public ::testing::WithParamInterface<const char*> {};

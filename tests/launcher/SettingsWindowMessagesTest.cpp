@@ -63,6 +63,17 @@ TEST_F(SettingsWindowMessages, KeyCaptureWritesTheHotKeyFieldAndKeepsKeysFromThe
     EXPECT_THAT(PassedOn(), IsEmpty());
 }
 
+// Tab goes on to the page, which moves on to the next field; Ctrl+Tab is a hotkey.
+TEST_F(SettingsWindowMessages, DuringCaptureATabGoesOnToThePageAndACtrlTabIsCaptured)
+{
+    Globals().settingsKeyCapture = 1;
+    Send(WM_KEYDOWN, VK_TAB);
+    system.keysDown = {VK_CONTROL};
+    EXPECT_EQ(Send(WM_KEYDOWN, VK_TAB), 0);
+    EXPECT_THAT(Engine("wkeRunJSW"), ElementsAre("wkeRunJSW javascript:$('input[name=\"HotKey\"]').val('Ctrl+Tab');"));
+    EXPECT_THAT(PassedOn(), ElementsAre(WM_KEYDOWN));
+}
+
 TEST_F(SettingsWindowMessages, WithoutCaptureKeysGoOnUnchanged)
 {
     Send(WM_KEYDOWN, 'A');

@@ -3,6 +3,7 @@
 #include "app/WideText.h"
 #include "launcher/Settings.h"
 #include "launcher/SettingsBridge.h"
+#include "launcher/SettingsSaves.h"
 #include "launcher/SettingsWindow.h"
 #include "launcher/WindowCommandIds.h"
 #include "launcher/WindowCommands.h"
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <span>
 
 namespace {
 
@@ -66,14 +69,35 @@ protected:
     }
     static int Centred(int screen, int size) { return std::max(0, CentredOffset(screen, size)); }
 
-    // The timer's tick, let through.
-    static void LetTimersRun()
+    int Reloads() const { return static_cast<int>(Engine("wkeRunJSW javascript:loadCfg();").size()); }
+
+    // Handles messages until the page has been told to reload its settings that many times in
+    // all, or gives up after a bound far beyond a timer's tick on a loaded machine.
+    bool ReloadsReach(int count) const
     {
-        Sleep(30);
-        PumpMessages();
+        const ULONGLONG end = GetTickCount64() + 30000;
+        while (Reloads() < count && GetTickCount64() < end) {
+            Sleep(1);
+            PumpMessages();
+        }
+        return Reloads() >= count;
     }
 
-    int Reloads() const { return static_cast<int>(Engine("wkeRunJSW javascript:loadCfg();").size()); }
+    // Handles messages until a timer of the test's own, due at once, has ticked: any other timer
+    // of the thread due at once has ticked by then too.
+    static void LetDueTimersRun()
+    {
+        witnessTicked_ = false;
+        const UINT_PTR witness = SetTimer(nullptr, 0, 1, OnWitnessTick);
+        const ULONGLONG end = GetTickCount64() + 30000;
+        while (!witnessTicked_ && GetTickCount64() < end) {
+            Sleep(1);
+            PumpMessages();
+        }
+        KillTimer(nullptr, witness);
+    }
+    static void CALLBACK OnWitnessTick(HWND, UINT, UINT_PTR, DWORD) { witnessTicked_ = true; }
+    static inline bool witnessTicked_ = false;
 };
 
 TEST_F(SettingsWindow, OpensAsATopmostToolWindowWithItsPageAndFunctions)
@@ -164,59 +188,120 @@ TEST_F(SettingsWindow, ClosingDestroysItWithItsHiddenOwnerAndTheNextOpenMakesItA
 TEST_F(SettingsWindow, ThreeSavesInOneBurstGiveOneReload)
 {
     Open();
+    std::filesystem::create_directories(ToWide(folder + "skin"));
+    WriteBytes(folder + "skin\\dark.less", "@colorPrimary: #333;");
     Send({"cfg", "save", "winTop", "0"});
     Send({"cfg", "save", "edgeHide", "1"});
     Send({"cfg", "save", "theme", "dark.less"});
     EXPECT_EQ(Reloads(), 0);
-    LetTimersRun();
+    EXPECT_TRUE(ReloadsReach(1));
     EXPECT_EQ(Reloads(), 1);
     EXPECT_EQ(StoredCfg("winTop"), "0");
     EXPECT_EQ(StoredCfg("theme"), "dark.less");
     EXPECT_EQ(Config().edgeHide, 1);
-    LetTimersRun();
+    LetDueTimersRun();
     EXPECT_EQ(Reloads(), 1);
 }
 
-struct RefusedSave {
+// The page saves its last field as the window closes: the window's end must not take the
+// reload with it.
+TEST_F(SettingsWindow, ASaveJustBeforeTheWindowIsDestroyedIsStillApplied)
+{
+    Open();
+    Send({"cfg", "save", "HotKey", "Ctrl+Alt+X"});
+    DestroyWindow(State().settingsWindow);
+    EXPECT_EQ(Reloads(), 0);
+    EXPECT_TRUE(ReloadsReach(1));
+    EXPECT_EQ(Config().HotKey, "Ctrl+Alt+X");
+    LetDueTimersRun();
+    EXPECT_EQ(Reloads(), 1);
+}
+
+struct OfferedSave {
     const char* key;
     const char* value;
 };
 
-class SettingsRefusedSave : public SettingsWindow, public ::testing::WithParamInterface<RefusedSave> {};
-
-// Keys outside [A-Za-z0-9_] could add sections or keys of their own to the file.
-TEST_P(SettingsRefusedSave, WritesNothingButStillReloads)
+std::ostream& operator<<(std::ostream& out, const OfferedSave& save)
 {
-    Open();
+    return out << save.key << "=" << save.value;
+}
+
+// The settings page saves with skin\Dark.LESS in the skin folder.
+class SettingsSave : public SettingsWindow, public ::testing::WithParamInterface<OfferedSave> {
+protected:
+    void SetUp() override
+    {
+        Open();
+        std::filesystem::create_directories(ToWide(folder + "skin"));
+        WriteBytes(folder + "skin\\Dark.LESS", "@colorPrimary: #333;");
+    }
+};
+
+class SettingsStoredSave : public SettingsSave {};
+
+TEST_P(SettingsStoredSave, IsWrittenAndAnsweredTrue)
+{
+    const Reply reply = Send({"cfg", "save", GetParam().key, GetParam().value});
+    EXPECT_EQ(reply.kind, kMbBoolean);
+    EXPECT_EQ(reply.text, "true");
+    EXPECT_EQ(ReadCfg(GetParam().key, "<missing>"), GetParam().value);
+}
+
+// One of each kind of row: a checkbox, drop-downs, number and text fields, the theme.
+INSTANTIATE_TEST_SUITE_P(
+    OfferedByThePage, SettingsStoredSave,
+    ::testing::Values(OfferedSave{"winTop", "0"}, OfferedSave{"MemoryCache", "1"}, OfferedSave{"language", "2"},
+                      OfferedSave{"mouseHotKey", "523"}, OfferedSave{"layouNameLine", "-1"},
+                      OfferedSave{"zoomLevel", "150"}, OfferedSave{"tabHoverDelay", "-5"},
+                      OfferedSave{"winName", "\xce\xd2\xb5\xc4 <b>&amp;"}, OfferedSave{"HotKey", "Ctrl+Alt+Q"},
+                      OfferedSave{"HotKey", ""}, OfferedSave{"soList", "g|Go|true|g.ico|https://g/?q=%s\nx"},
+                      OfferedSave{"theme", "Dark.LESS"}));
+
+class SettingsRefusedSave : public SettingsSave {};
+
+// A key the page's rows do not offer, or a value its row cannot give, is answered false and
+// writes nothing; the save still reloads, as every save does.
+TEST_P(SettingsRefusedSave, WritesNothingAnswersFalseAndStillReloads)
+{
     const std::string before = FileText(folder + "cfg.ini");
-    EXPECT_EQ(Send({"cfg", "save", GetParam().key, GetParam().value}).kind, kMbUndefined);
+    const Reply reply = Send({"cfg", "save", GetParam().key, GetParam().value});
+    EXPECT_EQ(reply.kind, kMbBoolean);
+    EXPECT_EQ(reply.text, "false");
     EXPECT_EQ(FileText(folder + "cfg.ini"), before);
-    LetTimersRun();
+    EXPECT_TRUE(ReloadsReach(1));
     EXPECT_EQ(Reloads(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SettingsRefusedSave,
-                         ::testing::Values(RefusedSave{"a]\r\n[b", "1"}, RefusedSave{"a=b", "1"},
-                                           RefusedSave{"", "1"}, RefusedSave{"undefined", "1"},
-                                           RefusedSave{"null", "1"}));
+// Keys outside [A-Za-z0-9_] could add sections or keys of their own to the file; the developer
+// mode would serve the page files from the program folder.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SettingsRefusedSave,
+    ::testing::Values(OfferedSave{"a]\r\n[b", "1"}, OfferedSave{"a=b", "1"}, OfferedSave{"", "1"},
+                      OfferedSave{"undefined", "1"}, OfferedSave{"null", "1"}, OfferedSave{"debug", "1"},
+                      OfferedSave{"enableTabHoverDelay", "1"}, OfferedSave{"lastCheckUpdateTime", "20990101"},
+                      OfferedSave{"top", "0"}, OfferedSave{"Language", "1"}, OfferedSave{"theme ", "Dark.LESS"}));
 
-TEST_F(SettingsWindow, TheDeveloperModeIsSavedAsAFlag)
-{
-    Open();
-    Send({"cfg", "save", "debug", "1"});
-    EXPECT_EQ(StoredCfg("debug"), "1");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsRefusedSave,
+    ::testing::Values(OfferedSave{"language", "3"}, OfferedSave{"language", "..\\..\\x"},
+                      OfferedSave{"language", "1 "}, OfferedSave{"winTop", "2"}, OfferedSave{"winTop", "true"},
+                      OfferedSave{"winTop", ""}, OfferedSave{"layoutType", "5"}, OfferedSave{"mouseHotKey", "513"},
+                      OfferedSave{"zoomLevel", "12px"}, OfferedSave{"zoomLevel", ""}, OfferedSave{"zoomLevel", "-"},
+                      OfferedSave{"zoomLevel", "12345678901"}, OfferedSave{"theme", "..\\cfg.ini"},
+                      OfferedSave{"theme", "C:\\x\\Dark.LESS"}, OfferedSave{"theme", "skin\\Dark.LESS"},
+                      OfferedSave{"theme", "dark.less"}, OfferedSave{"theme", "gone.less"}, OfferedSave{"theme", ""}));
 
-// The developer mode is stored as sent, as every setting is; only "1" turns it on.
-TEST_F(SettingsWindow, TheDeveloperModeIsStoredAsSentAndOnlyOneIsOn)
+// The developer mode is stored as written, as every setting is; only "1" turns it on.
+TEST_F(SettingsWindow, TheDeveloperModeIsStoredAsWrittenAndOnlyOneIsOn)
 {
     Open();
     // Many reloads in a row: each is waited for, however late its timer comes.
     const auto save = [this](const char* value) {
         const int reloads = Reloads();
-        Send({"cfg", "save", "debug", value});
-        for (int i = 0; i < 100 && Reloads() == reloads; ++i)
-            LetTimersRun();
+        WriteCfg("debug", value);
+        ScheduleConfigReload();
+        ReloadsReach(reloads + 1);
     };
     for (const char* value : {"2", "1;x", "", "true", "1 ", "01", "0"}) {
         save("1");
@@ -283,6 +368,30 @@ TEST_F(SettingsWindow, MenusOpenOnTheSettingsWindow)
     EXPECT_EQ(system.Lines("TrackPopupMenu").size(), 2u);
     for (const std::string& line : system.Lines("TrackPopupMenu"))
         EXPECT_THAT(line, StartsWith("TrackPopupMenu settings"));
+}
+
+// The keys the page saves with their values, written once for both sides of the bridge.
+TEST(SettingsBridgeTable, OffersTheNativeSaves)
+{
+    std::ifstream file(SETTINGS_BRIDGE_TABLE, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    JsonDocument table;
+    ASSERT_TRUE(table.Load(text));
+    const std::span<const OfferedSetting> offered = OfferedSettings();
+    ASSERT_EQ(table.GetCount("saves"), static_cast<int>(offered.size()));
+    const char* const kinds[] = {"flag", "choice", "number", "text", "theme"};
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        const std::string row = "saves[" + std::to_string(i) + "]";
+        EXPECT_EQ(table.GetText(row + ".key"), offered[i].key) << row;
+        if (offered[i].values != SettingValues::Choice) {
+            EXPECT_EQ(table.GetText(row + ".values"), kinds[static_cast<int>(offered[i].values)]) << row;
+            continue;
+        }
+        std::vector<std::string> choices;
+        for (int c = 0; c < table.GetCount(row + ".values"); ++c)
+            choices.push_back(table.GetText(row + ".values[" + std::to_string(c) + "]"));
+        EXPECT_EQ(choices, std::vector<std::string>(offered[i].choices.begin(), offered[i].choices.end())) << row;
+    }
 }
 
 // The commands the page relies on, written once for both sides of the bridge.

@@ -11,7 +11,8 @@ const { createRequire } = require('module');
 
 const UI = path.resolve(__dirname, '..', '..', 'ui');
 const { chromium } = createRequire(path.join(UI, 'package.json'))('playwright-core');
-const PANEL_PAGE = 'file:///orva:Index.html';
+// The end of the panel page's address, which holds the folder the engine gives it.
+const PANEL_PAGE = '/orva:Index.html';
 const WAIT_MS = 60000;
 
 const [endpoint, name] = process.argv.slice(2);
@@ -20,7 +21,7 @@ const label = JSON.parse(fs.readFileSync(path.join(UI, 'language', 'zh-CN.json')
 async function panelPage(browser) {
     const deadline = Date.now() + WAIT_MS;
     for (;;) {
-        const page = browser.contexts().flatMap((c) => c.pages()).find((p) => p.url() === PANEL_PAGE);
+        const page = browser.contexts().flatMap((c) => c.pages()).find((p) => p.url().endsWith(PANEL_PAGE));
         if (page) return page;
         if (Date.now() > deadline) throw new Error('no panel page in the browser');
         await new Promise((resolve) => setTimeout(resolve, 100));

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # scripts/run as a user runs it, in a program folder of this test's own: a second run keeps what
 # the first run's user made (their own theme among it) and puts in the build's program files
-# (the default theme among them) anew, a run with RUN_ITEMS leaves the folder alone, Wine's
+# (the default theme among them) anew, a run with RUN_ITEMS leaves the folder alone (one of the
+# 32-bit program, RUN_BUILD=win32), each run says which program it starts, Wine's
 # own messages stay out of what the user sees, the start-up picture is taken once the panel
 # page has said that no icon in view is still loading, the run's Wine prefix keeps its profile
-# folders and menu builder to itself, and with a display the run
+# folders and menu builder to itself and ties text and web documents to Wine's programs, and with
+# a display the run
 # says how to stop it, the user's desktop shortcut lands in the prefix's own desktop folder,
 # Ctrl+C stops the run with the program, and nothing was written outside the clone: not into
 # the home folder's desktop and menus, nor into the desktop's base directories and temporary
@@ -96,11 +98,17 @@ same "$FOLDER/mb.dll" "$BUILD/win64/engine/chromium/mb.dll" "the second run did 
 same "$FOLDER/skin/default.less" "$ROOT/ui/skin/default.less" "the second run did not put in the default theme"
 same "$FOLDER/skin/own.less" "$WORK/made/skin/own.less" "the second run did not keep the user's own theme"
 
+grep -q 'starting the 64-bit program' "$WORK/out.txt" || fail "the run does not say that it starts the 64-bit program"
+
+# The 32-bit program, the one users get, in a RUN_ITEMS run.
 cp "$FOLDER/cfg.ini" "$WORK/made/cfg.ini"
-run RUN_ITEMS=3
+run RUN_BUILD=win32 RUN_ITEMS=3
 same "$FOLDER/JDB.json" "$WORK/made/JDB.json" "a RUN_ITEMS run changed the user's JDB.json"
 same "$FOLDER/cfg.ini" "$WORK/made/cfg.ini" "a RUN_ITEMS run changed the user's cfg.ini"
 grep -q '"Item 2"' "$FOLDER-items/JDB.json" || fail "the RUN_ITEMS run had no JDB.json of its items"
+grep -q 'starting the 32-bit program' "$WORK/out.txt" || fail "the RUN_BUILD=win32 run does not say that it starts the 32-bit program"
+same "$FOLDER-items/OrvaLauncher.exe" "$BUILD/win32/launcher/OrvaLauncher.exe" "the RUN_BUILD=win32 run did not start the 32-bit program"
+same "$FOLDER-items/mb.dll" "$BUILD/win32/engine/chromium/mb.dll" "the RUN_BUILD=win32 run did not put in the 32-bit engine"
 
 # The profile's folders are the prefix's own, and its menu builder is the one that does nothing.
 [ -d "$PREFIX/drive_c/users" ] || fail "no Wine prefix at $PREFIX"
@@ -110,6 +118,13 @@ done | grep . >&2 && fail "profile folders of the prefix lead out of it"
 find "$PREFIX/drive_c/users" -maxdepth 2 -name Desktop -type d | grep -q . || fail "the prefix has no desktop folder"
 same "$PREFIX/drive_c/windows/system32/winemenubuilder.exe" "$BUILD/win64/engine/chromium/winemenubuilder.exe" \
     "the prefix has Wine's own menu builder"
+same "$PREFIX/drive_c/windows/syswow64/winemenubuilder.exe" "$BUILD/win32/engine/chromium/winemenubuilder.exe" \
+    "the prefix has Wine's own menu builder for 32-bit programs"
+# Text and web documents are tied to Wine's text editor and browser, so that they run.
+for type in .txt=txtfile .htm=htmlfile .html=htmlfile; do
+    grep -A3 -F "[Software\\\\Classes\\\\${type%%=*}]" "$PREFIX/system.reg" | grep -qxF "@=\"${type#*=}\"" ||
+        fail "the prefix ties no program to ${type%%=*} documents"
+done
 
 # With a display: the run says how to stop it, the user's desktop shortcut of an item lands in
 # the prefix's own desktop folder, and Ctrl+C reaches the run's whole process group, Wine's

@@ -70,20 +70,7 @@ function watchFirstPaint(kept) {
     const KEY = 'orva.panel.css';
     if (kept === null) window.localStorage.removeItem(KEY);
     else window.localStorage.setItem(KEY, kept);
-    // Counts the sheet's compilations: one on a first start, none when the kept sheet is taken.
-    const marks = { compiled: 0 };
-    let less;
-    Object.defineProperty(window, 'less', { configurable: true, get: () => less, set: (value) => {
-        less = value;
-        if (value && typeof value.render === 'function' && !value.render.counted) {
-            const render = value.render;
-            value.render = function () {
-                marks.compiled++;
-                return render.apply(this, arguments);
-            };
-            value.render.counted = true;
-        }
-    } });
+    const marks = {};
     document.addEventListener('DOMContentLoaded', () => { marks.scripts = performance.now(); });
     const sheet = new MutationObserver(() => {
         if (document.readyState !== 'loading' && !document.getElementById('styleInit')) {
@@ -128,6 +115,9 @@ async function startOnce(store, kept, entries = 1000) {
             })();
         }));
         await panel.page.close();
+        // The sheet's compilations, one on a first start and none when the kept sheet is taken:
+        // the compiler reads the panel's sheet once more than the page does for its key.
+        marks.compiled = panel.requests.filter((u) => /orva:ui\/main\.less$/i.test(u)).length - 1;
         return { marks, sheet };
     } finally {
         await started.close();
@@ -189,7 +179,7 @@ function peerStart() {
     var rows = '';
     for (var i = 0; i < ids.length; i++) {
         var item = items[ids[i]];
-        var address = 'file:/cache/icon/' + ids[i] + '||' + ids[i] + '||' + String(item.u).replace(/\\/g, '/') + '|' + item.ico + '/';
+        var address = 'file:///cache/icon/5eed/' + ids[i] + '||' + ids[i] + '||' + String(item.u).replace(/\\/g, '/') + '|' + item.ico + '/';
         rows += '<div class="list-icon-item" data-cid="' + groups[0] + '" data-id="' + ids[i] + '"><i data-url="' + escape(address) +
             '"></i><p>' + escape(item.n) + '</p></div>';
     }
@@ -201,7 +191,7 @@ function peerStart() {
         setTimeout(function () {
             var icons = document.querySelectorAll('#listIcon .list-icon-item i');
             for (var k = 0; k < icons.length && icons[k].getBoundingClientRect().top < window.innerHeight; k++) {
-                icons[k].style.backgroundImage = 'url("' + icons[k].getAttribute('data-url').replace(/\./g, '%46') + '")';
+                icons[k].style.backgroundImage = 'url("' + icons[k].getAttribute('data-url') + '")';
             }
         }, 0);
     });

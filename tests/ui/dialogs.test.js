@@ -136,7 +136,7 @@ test('the edit dialog: fields, and what OK stores and sends', async () => {
         if (c.spec) {
             assert.equal(calls[0][4], c.spec, c.name);
             const style = await page.$eval(entry(1000, 1000) + ' i', (i) => i.style.backgroundImage);
-            assert.ok(!style.includes('/cache/icon/K||'), 'a new address: ' + style);
+            assert.ok(!style.includes('/cache/icon/5eed/K||'), 'a new address: ' + style);
         }
         assert.equal(await page.textContent(entry(1000, 1000) + ' p'), stored.n);
     }
@@ -270,7 +270,7 @@ test('the built-in items dialog adds each item at most once per opening', async 
     let rand = await open();
     const list = '#builtList' + rand + ' .list-icon-item';
     assert.equal(await page.$$eval(list, (els) => els.length), 35);
-    assert.equal(await page.$eval(list + '[data-id="0"] i', (i) => i.style.backgroundImage), 'url("file:/cache/icon/||0||$$shutdown/")');
+    assert.equal(await page.$eval(list + '[data-id="0"] i', (i) => i.style.backgroundImage), 'url("file:///cache/icon/5eed/||0||~24~24shutdown/")');
     for (const at of [27, 27, 7]) await page.click(list + ':nth-child(' + (at + 1) + ')');
     assert.deepEqual(await page.evaluate(() => Object.values(JDB.data['1000'].item).map((i) => [i.n, i.u, i.p, i.d, i.t])), [
         ['hosts', '%windir%/System32/notepad.exe', '%windir%/system32/drivers/etc/hosts', '', ''],
@@ -301,7 +301,7 @@ test('the Store-app dialog: tabs, adding once, a bad reply', async () => {
     await page.waitForFunction((l) => document.querySelector(l + ' .list-icon-item'), list);
     const names = () => page.$$eval(list + ' .list-icon-item', (els) => els.map((e) => [e.getAttribute('data-id'), e.textContent]));
     assert.deepEqual(await names(), [[APPS[0].Cmd, 'Mail'], [APPS[1].Cmd, APPS[1].Name]]);
-    assert.equal(await page.$eval(list + ' i', (i) => i.style.backgroundImage), 'url("file:/$local/C:/Apps/mail%46png/")'.replace('%46', '.'));
+    assert.equal(await page.$eval(list + ' i', (i) => i.style.backgroundImage), 'url("file:///$local/5eed/C:/Apps/mail~2Epng/")');
     await page.click(list + ' .list-icon-item:nth-child(2)');
     await page.click(list + ' .list-icon-item:nth-child(2)');
     await page.click('.modal .list-tab-item[data-user="false"]');

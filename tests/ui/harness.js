@@ -53,27 +53,48 @@ async function launch() {
     };
 }
 
-// The page's address router, by the program's rule: "orva:" (or "file:orva:") at the start
-// after "file:///" gives paths from the embedded files, "skin/" the theme,
-// "cache/icon/" and "images/" pictures; anything else is refused.
+// The run's address token as the fixture's page configuration gives it.
+const ADDRESS_TOKEN = '5eed';
+// Every answer is typed and to be taken as typed, as the program's are.
+const NO_SNIFFING = { 'X-Content-Type-Options': 'nosniff' };
+const PICTURE_TYPES = { png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg', gif: 'image/gif', svg: 'image/svg+xml' };
+
+function answer(route, body, contentType) {
+    return route.fulfill({ body, contentType, headers: NO_SNIFFING });
+}
+
+// The page's address router, by the program's rule: "orva:" anywhere after "file:///" gives
+// paths from the embedded files, "skin/" the theme, "images/" pictures, "cache/icon/" and
+// "$local/" with the run's token after them pictures (an icon, or the fixture's localFiles by
+// path, written with "~" escapes), without it an empty answer; anything else is refused.
 function router(fixture, requests) {
     return async (route) => {
         const url = route.request().url();
         requests.push(url);
         let text = url.slice(0, 8).toLowerCase() === 'file:///' ? url.slice(8) : url;
-        const scheme = /^(?:file:)?orva:(.+)$/.exec(text);
+        const scheme = /orva:(.+)$/.exec(text);
         if (scheme) {
             const p = scheme[1];
             if (/^skin\//i.test(p)) {
-                return route.fulfill({ body: fixture.theme === undefined ? '\r\n' : fixture.theme, contentType: 'text/plain' });
+                return answer(route, fixture.theme === undefined ? '\r\n' : fixture.theme, 'text/plain');
             }
             const entry = EMBEDDED[p.toLowerCase()];
             if (!entry) return route.abort();
             const bytes = fs.readFileSync(entry.file);
-            return route.fulfill({ body: entry.joined ? bytes : Buffer.concat([bytes, Buffer.from(SEPARATOR)]), contentType: entry.type });
+            return answer(route, entry.joined ? bytes : Buffer.concat([bytes, Buffer.from(SEPARATOR)]), entry.type);
         }
-        if (/^(cache\/icon|images)\//i.test(text)) {
-            return route.fulfill({ body: iconPng(text.split(/%7C%7C|\|\|/)[1] || text), contentType: 'image/png' });
+        const tokened = /^(cache\/icon|\$local)\/(.*)$/i.exec(text);
+        if (tokened) {
+            const rest = tokened[2].indexOf(ADDRESS_TOKEN + '/') === 0 ? tokened[2].slice(ADDRESS_TOKEN.length + 1) : null;
+            if (rest === null) return answer(route, '', 'application/octet-stream');
+            if (tokened[1].toLowerCase() === 'cache/icon') return answer(route, iconPng(rest.split(/%7C%7C|\|\|/)[1] || rest), 'image/png');
+            const file = decodeURIComponent(rest.slice(0, -1).replace(/~/g, '%'));
+            const local = (fixture.localFiles || {})[file];
+            const type = PICTURE_TYPES[(/\.(\w+)$/.exec(file) || [])[1]] || 'application/octet-stream';
+            return answer(route, local === undefined || type === 'application/octet-stream' ? '' : local, type);
+        }
+        if (/^images\//i.test(text)) {
+            return answer(route, iconPng(text), 'image/png');
         }
         return route.abort();
     };
@@ -166,13 +187,33 @@ function bridgeStub(state) {
     }
 }
 
+// How often each named function of lib.js has run since the page began, read from the browser's
+// count of every function's calls (which it keeps from the page's start when asked for here).
+async function countLibraryRuns(page) {
+    const session = await page.context().newCDPSession(page);
+    await session.send('Profiler.enable');
+    await session.send('Profiler.startPreciseCoverage', { callCount: true, detailed: false });
+    const runs = {};
+    return async () => {
+        // Each taking counts the calls since the one before.
+        const { result } = await session.send('Profiler.takePreciseCoverage');
+        for (const script of result.filter((s) => /ui\/js\/lib\.js$/i.test(s.url))) {
+            for (const f of script.functions.filter((f) => f.functionName)) {
+                runs[f.functionName] = (runs[f.functionName] || 0) + f.ranges[0].count;
+            }
+        }
+        return Object.assign({}, runs);
+    };
+}
+
 // A new page routed through the page scheme, its dialogs accepted and logged, on the fixed clock
 // unless fixture.clock is false; fixture.viewport and fixture.initScript (run before the page's
-// scripts) as given.
+// scripts) as given; with fixture.libraryRuns, libraryRuns() gives countLibraryRuns' counts.
 async function newPage(context, fixture = {}) {
     const page = await context.newPage();
     const dialogs = [];
     const requests = [];
+    const libraryRuns = fixture.libraryRuns ? await countLibraryRuns(page) : null;
     page.on('dialog', (dialog) => {
         dialogs.push(dialog.message());
         dialog.accept().catch(() => {});
@@ -194,21 +235,22 @@ async function newPage(context, fixture = {}) {
     }
     if (fixture.initScript) await page.addInitScript(fixture.initScript);
     await page.route('**/*', router(fixture, requests));
-    return { page, dialogs, requests };
+    return { page, dialogs, requests, libraryRuns };
 }
 
 const DEFAULT_CONFIG = {
     isAdmin: false, getTitle: 'Orva', listType: 0, layoutType: 1, listTypeIcon: 0, winOpacity: 100,
     layoutLeftWidth: 100, topGroupTip: true, topBtnSearch: true, topBtnMenu: true, topBtnClose: true,
-    layouNameLine: 0, soList: [],
+    layouNameLine: 0, soList: [], addressToken: ADDRESS_TOKEN,
 };
 
 // Opens the panel page on a fixture: { jdb (text or object), config (merged into the default
 // page configuration), lang, cacheKey, saveReply, replies (bridge replies by "category command"
-// or "category command a"), debug (binds the developer function), theme, viewport, clock,
-// waitVisible, initScript (run before the page's scripts) }.
+// or "category command a"), debug (binds the developer function), theme, localFiles (the
+// "$local/" files by path), viewport, clock, waitVisible, initScript (run before the page's
+// scripts), libraryRuns }.
 async function openPanel(context, fixture = {}) {
-    const { page, dialogs, requests } = await newPage(context, fixture);
+    const { page, dialogs, requests, libraryRuns } = await newPage(context, fixture);
     const jdb = fixture.jdb === undefined ? '' : fixture.jdb;
     const table = bridgeTable();
     const replies = fixture.replies || {};
@@ -252,6 +294,7 @@ async function openPanel(context, fixture = {}) {
         page,
         dialogs,
         requests,
+        libraryRuns,
         pageErrors,
         calls: () => page.evaluate(() => window.__bridge.calls),
         saved: () => page.evaluate(() => window.__bridge.state.jdb),
@@ -275,4 +318,4 @@ function makeStore(groups, items, nameOf) {
     return store;
 }
 
-module.exports = { launch, newPage, openPanel, makeStore, langSection, bridgeTable, OUT, START_TIME };
+module.exports = { launch, newPage, openPanel, makeStore, langSection, bridgeTable, OUT, START_TIME, ADDRESS_TOKEN };

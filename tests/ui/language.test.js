@@ -90,7 +90,9 @@ test('every text is encodable in code page 936 and the embedded tables decode to
         assert.equal(new TextDecoder('gbk', { fatal: true }).decode(embedded), source(lang), lang);
     }
     const page = fs.readFileSync(path.join(OUT, 'index.html'));
-    assert.equal(new TextDecoder('gbk', { fatal: true }).decode(page), fs.readFileSync(path.join(UI, 'index.html'), 'utf8'));
+    const { withPagePolicy } = require(path.join(UI, 'tools', 'page-policy.js'));
+    assert.equal(new TextDecoder('gbk', { fatal: true }).decode(page),
+        withPagePolicy(fs.readFileSync(path.join(UI, 'index.html'), 'utf8'), 'index.html'));
 });
 
 test('a character outside code page 936 fails the encoding', () => {

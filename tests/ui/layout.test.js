@@ -183,13 +183,13 @@ test('compiled styles are kept while the sheet, theme and rules stay the same, a
 });
 
 test('a start that finds its sheet kept does not run the style compiler; a theme change later compiles the new sheet', async () => {
-    const fixture = { theme: '@colorPrimary: #2b3c4d; // ' + Date.now() };
+    const fixture = { theme: '@colorPrimary: #2b3c4d; // ' + Date.now(), libraryRuns: true };
     const first = await openPanel(browser.context, fixture);
     await first.page.waitForFunction(() => window.localStorage.getItem('orva.panel.css'));
     await first.page.close();
     const panel = await openPanel(browser.context, fixture);
     await panel.page.waitForTimeout(100);
-    assert.equal(await panel.page.evaluate(() => window.less), undefined, 'the compiler is not run');
+    assert.equal((await panel.libraryRuns()).lessLibrary || 0, 0, 'the compiler is not run');
     assert.ok((await panel.page.evaluate(() => document.getElementById('themeStyle').textContent)).includes('#2b3c4d'));
     fixture.theme = '@colorPrimary: #4d3c2b;';
     await reload(panel.page, BASE);

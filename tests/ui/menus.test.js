@@ -185,7 +185,7 @@ test('copy path, desktop shortcut and icon rebuild alert on a reply other than t
             '\u9519\u8bef\uff1a\u56fe\u6807\u7f13\u5b58\u91cd\u5efa\u5931\u8d25\uff01']);
         // The rebuilt icon has a new address whatever the reply.
         const style = await page.$eval(entry(1000, 1000) + ' i', (i) => i.style.backgroundImage);
-        assert.ok(style.includes('/cache/icon/1000' + (START_TIME + 1000) + '||1000||'), style);
+        assert.ok(style.includes('/cache/icon/5eed/1000' + (START_TIME + 1000) + '||1000||'), style);
         await page.close();
     }
 });

@@ -97,3 +97,37 @@ for (const [pageName, open, bridgeName, landmark] of PAGES) {
         });
     }
 }
+
+// Each page's policy as the build wrote it, from the one definition.
+async function policyOf(page) {
+    return page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.getAttribute('content'));
+}
+
+// An address the page may not connect to gives a refusal of connect-src and no answer.
+async function connectRefused(page, address) {
+    return page.evaluate((address) => new Promise((resolve) => {
+        const x = new XMLHttpRequest();
+        x.onload = () => resolve('answered');
+        x.onerror = () => resolve(window.__policyRefusals.some((r) => r.indexOf('connect-src') >= 0) ? 'refused' : 'failed');
+        x.open('GET', address);
+        x.send();
+    }), address);
+}
+
+test('both pages carry the one policy; only the panel connects to the release service', async () => {
+    const { pagePolicy } = require('../../ui/tools/page-policy');
+    const panel = await openPanel(browser.context);
+    assert.equal(await policyOf(panel.page), pagePolicy('index.html'));
+    const release = await panel.page.evaluate(() => RELEASE_QUERY_URL);
+    assert.match(pagePolicy('index.html'), new RegExp('connect-src \'self\' ' + new URL(release).origin.replace(/\./g, '\\.') + ';'));
+    await panel.page.close();
+
+    const settings = await openSettings(browser.context);
+    assert.equal(await policyOf(settings.page), pagePolicy('set.html'));
+    assert.match(pagePolicy('set.html'), /connect-src 'self';/);
+    assert.equal(await connectRefused(settings.page, release), 'refused');
+    await settings.page.evaluate(() => { window.__policyRefusals.length = 0; });
+    await settings.close();
+    const rest = (policy) => policy.replace(/connect-src [^;]*;/, '');
+    assert.equal(rest(pagePolicy('set.html')), rest(pagePolicy('index.html')));
+});

@@ -1,7 +1,8 @@
 'use strict';
 // The built pictures have the sizes and kinds the page scheme serves them as: PNGs at their
 // sizes, the transparent pixel, the looping loading GIF of 24 frames of 30 ms, and the tray
-// icons as ICO files of one 48 x 48 image of 32 bits, each as light or dark as its name says.
+// icons as ICO files of one 48 x 48 image of 32 bits, each as light or dark as its name says,
+// whose corners keep their colour when scaled down without regard to alpha.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -115,5 +116,33 @@ test('the white tray icon is light and the black one dark', () => {
     for (const [name, look, least, most] of trayLooks) {
         const brightness = icoBrightness(read('tray/' + name + '.ico'));
         assert.ok(brightness >= least && brightness <= most, look + ' (tray/' + name + '.ico): ' + brightness.toFixed(2));
+    }
+});
+
+// [file, the colour of its rounded square]
+const trayEdges = [['1', [0xff, 0xff, 0xff]], ['2', [0x1f, 0x1f, 0x1f]], ['3', [0x33, 0x8f, 0xff]]];
+
+// The shell's scaling to 16 x 16 averages each 3 x 3 block's colours whatever their alpha: a
+// corner block, the square's colour and transparent pixels only, must come out that colour.
+test('the tray icons corners keep the squares colour when scaled down', () => {
+    for (const [name, edge] of trayEdges) {
+        const bytes = read('tray/' + name + '.ico');
+        const pixels = bytes.readUInt32LE(18) + bytes.readUInt32LE(bytes.readUInt32LE(18));
+        // Bottom-up rows of BGRA; the corner blocks lie at the image's four corners.
+        for (const [bx, by] of [[0, 0], [15, 0], [0, 15], [15, 15]]) {
+            const sum = [0, 0, 0];
+            for (let y = by * 3; y < by * 3 + 3; y++) {
+                for (let x = bx * 3; x < bx * 3 + 3; x++) {
+                    const at = pixels + (y * 48 + x) * 4;
+                    sum[0] += bytes[at + 2];
+                    sum[1] += bytes[at + 1];
+                    sum[2] += bytes[at];
+                }
+            }
+            const mean = sum.map((v) => Math.round(v / 9));
+            for (let c = 0; c < 3; c++) {
+                assert.ok(Math.abs(mean[c] - edge[c]) <= 8, 'tray/' + name + '.ico, corner block ' + bx + ',' + by + ': ' + mean);
+            }
+        }
     }
 });

@@ -59,15 +59,16 @@ test('the panel reads the dictionary when a search first needs it: typed right a
     const browser = await launch();
     try {
         const jdb = store({ 1000: { name: 'G', items: { 1000: { n: '\u8bb0\u4e8b\u672c', u: 'C:\\a.exe' }, 1001: { n: '\u94f6\u884c', u: 'C:\\b.exe' } } } });
-        const panel = await openPanel(browser.context, { jdb, config: { searchCondFirstLetter: true, searchCondPinyin: true } });
-        assert.equal(await panel.page.evaluate(() => typeof Object.getOwnPropertyDescriptor(window, 'pinyinDict').get), 'function',
-            'not read at start');
+        const panel = await openPanel(browser.context, { jdb, config: { searchCondFirstLetter: true, searchCondPinyin: true },
+            libraryRuns: true });
+        assert.equal((await panel.libraryRuns()).pinyinLibrary || 0, 0, 'not read at start');
         const found = await panel.page.evaluate((queries) => queries.map((q) => {
             Fn.menu.top.searchShow();
             $('#searchInput').val(q).trigger('input');
             return Array.prototype.map.call(document.querySelectorAll('#listIconSearch .list-icon-item[data-id]'), (e) => e.getAttribute('data-id'));
         }), ['jsb', 'yinhang', 'YH', 'jishiben']);
         assert.deepEqual(found, [['1000'], ['1001'], ['1001'], ['1000']]);
+        assert.equal((await panel.libraryRuns()).pinyinLibrary, 1, 'read once, by the first search');
         const inPage = await panel.page.evaluate((texts) => texts.map((t) => [pinyinDict.getFirstLetter(t, true), pinyinDict.getPinyin(t, '', false, true)]),
             cases.map((c) => c[0]));
         assert.deepEqual(inPage, cases.map((c) => [c[1], c[2]]));

@@ -71,7 +71,7 @@ test('an icon address that tries to leave its CSS string sets only the backgroun
         assert.equal(attrs, 'style');
         assert.equal(count, 1);
         assert.equal(color, '');
-        assert.ok(image.startsWith('url("file:/cache/icon/'), image);
+        assert.ok(image.startsWith('url("file:///cache/icon/'), image);
     }
     await page.close();
 });
@@ -84,10 +84,10 @@ test('lazy icons load after their entries are inserted', async () => {
     const { page, requests } = await openPanel(browser.context, { jdb: store, cacheKey: '{"1000":"KEY"}' });
     await page.waitForFunction(() => !document.querySelector('#listIcon i[lazy]'));
     const icon = await page.$eval('.list-icon-item[data-id="1000"] i', (i) => [i.getAttributeNames().join(' '), i.className, i.style.backgroundImage]);
-    assert.deepEqual(icon, ['style', '', 'url("file:/cache/icon/KEY||1000||C:/Apps/app%46exe|/")']);
+    assert.deepEqual(icon, ['style', '', 'url("file:///cache/icon/5eed/KEY||1000||C:/Apps/app~2Eexe|/")']);
     const iconRequests = requests.filter((u) => u.includes('/cache/icon/'));
     assert.equal(iconRequests.length, 1);
-    assert.ok(iconRequests[0].includes('app%46exe'), iconRequests[0]);
+    assert.ok(iconRequests[0].includes('app~2Eexe'), iconRequests[0]);
     assert.deepEqual(await page.$eval('.list-icon-item[data-id="1001"] i', (i) => i.getAttributeNames()), []);
     await page.close();
 });

@@ -73,10 +73,10 @@ test('command, run, calculator and engine rows', async () => {
     assert.deepEqual((await search(page, 'CP x')).concat(await search(page, 'cp x')).map((r) => r[0]), []);
     // Pictures: the command row, a preset, a configured engine, an item.
     await search(page, '>x');
-    assert.equal(await page.$eval('#listIconSearch i', (i) => i.style.backgroundImage), 'url("file:/images/search/cmd.png")');
+    assert.equal(await page.$eval('#listIconSearch i', (i) => i.style.backgroundImage), 'url("file:///images/search/cmd.png")');
     await search(page, 's q');
     const pictures = await page.$$eval('#listIconSearch i', (els) => els.map((i) => i.style.backgroundImage));
-    assert.equal(pictures[0], 'url("file:/images/search/@baidu.png")');
+    assert.equal(pictures[0], 'url("file:///images/search/@baidu.png")');
     assert.equal(pictures[4], 'url("file:./cache/search/wiki.png")');
     assert.equal(pictures[5], '', 'an engine without a picture');
     await page.close();

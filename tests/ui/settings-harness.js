@@ -2,7 +2,8 @@
 // Harness for the settings page: the panel harness's browser and page-scheme routing, with a
 // stand-in for the settings bridge that answers only the commands of the bridge table
 // (tests/bridge/settings-bridge.json, which the native bridge's tests read too). A call outside
-// the table, or a reply not of the table's form, is a fault that fails the test at close().
+// the table, a reply not of the table's form, or a save the table's "saves" refuse is a fault
+// that fails the test at close().
 const fs = require('fs');
 const path = require('path');
 const assert = require('node:assert/strict');
@@ -50,6 +51,16 @@ function settingsBridgeStub(state) {
         bool: (reply) => typeof reply === 'boolean',
         undefined: (reply) => reply === undefined,
     };
+    // Whether native code stores the value under the key: the table's saves.
+    function offered(key, value) {
+        const save = state.table.saves.filter((entry) => entry.key === key)[0];
+        if (!save) return false;
+        if (Array.isArray(save.values)) return save.values.indexOf(value) >= 0;
+        if (save.values === 'flag') return value === '1' || value === '0';
+        if (save.values === 'number') return /^-?[0-9]{1,10}$/.test(value);
+        if (save.values === 'theme') return isJson(state.themes) && [].concat(JSON.parse(state.themes)).indexOf(value) >= 0;
+        return save.values === 'text';
+    }
     function answer(name, a, b) {
         switch (name) {
         case 'LANG/get':
@@ -59,9 +70,14 @@ function settingsBridgeStub(state) {
         case 'cfg/load':
             return a === 'themeList' ? state.themes : undefined;
         case 'cfg/save':
-            // Native code writes the key and reloads; the language section follows the choice.
+            // Native code writes only what the page's rows offer, and reloads; the language
+            // section follows the choice.
+            if (!offered(a, b)) {
+                faults.push('a save native code refuses: ' + JSON.stringify([a, b]));
+                return false;
+            }
             if (a === 'language' && state.langByChoice[b] !== undefined) state.lang = state.langByChoice[b];
-            return undefined;
+            return true;
         case 'resize/move':
         case 'button/1001':
         case 'button/1002':

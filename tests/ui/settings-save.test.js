@@ -136,3 +136,30 @@ test('the hotkey field: capture on focus, keys ignored, native text saved once o
         [call('cfg', 'save', 'HotKey', 'Ctrl+\''), call('cmd', 'keyCapture', '0')]);
     await s.close();
 });
+
+// The table of what native code stores (tests/bridge/settings-bridge.json "saves") holds every
+// save the page's rows make; the harness counts any other as a fault.
+test('every state of every row is a save native code stores; a page script\'s others are refused', async () => {
+    const s = await openSettings(browser.context);
+    const { page } = s;
+    for (const id of ['1002', '1003', '1004', '1006']) {
+        await tab(page, id);
+        for (const box of await page.$$('.tab-content.in checkbox')) {
+            await box.click();
+            await box.click();
+        }
+        for (const select of await page.$$('.tab-content.in select')) {
+            for (const value of await select.$$eval('option', (options) => options.map((o) => o.value))) await select.selectOption(value);
+        }
+        for (const field of await page.$$('.tab-content.in input[type="text"], .tab-content.in textarea')) {
+            await field.focus();
+            await page.evaluate(() => document.activeElement.blur());
+        }
+    }
+    assert.ok(saves(await s.calls()).length > 100);
+    const refused = await page.evaluate(() => [['debug', '1'], ['language', '3'], ['theme', '..\\cfg.ini'], ['theme', 'C:\\x\\dark.less'],
+        ['zoomLevel', '1e3'], ['enableTabHoverDelay', '1']].map((save) => sendMessage_set('cfg', 'save', save[0], save[1])));
+    assert.deepEqual(refused, [false, false, false, false, false, false]);
+    assert.equal((await page.evaluate(() => window.__bridge.faults.splice(0))).length, 6);
+    await s.close();
+});

@@ -95,6 +95,9 @@ test('values holding quotes and markup show and save exactly, and theme names st
         });
         assert.deepEqual(calls, [call('cfg', 'save', key, texts[key])], key);
     }
+    // The number field's text is sent as it stands, and native code stores no such number.
+    assert.deepEqual(await page.evaluate(() => window.__bridge.faults.splice(0)),
+        ['a save native code refuses: ' + JSON.stringify(['zoomLevel', texts.zoomLevel])]);
     await s.close();
 });
 

@@ -196,20 +196,21 @@ const iconItems = {
     1007: { u: 'C:\\%DB2HOME%\\a%41#.exe', ico: 'D:\\%2546.ico,0' },
 };
 const iconCases = [
-    { id: 1000, args: [], want: 'file:/cache/icon/K1||1000||C:/Windows/notepad.exe|/' },
-    { id: 1001, args: [], want: 'file:/cache/icon/K1||1001||D:/x.exe|D:/icons/i.ico,2/' },
-    { id: 1002, args: [], want: 'file:/cache/icon/K1||1002||URL:|/' },
-    { id: 1003, args: [], want: 'file:/cache/icon/K1||1003||URL:|C:/p.png,0/' },
-    { id: 1004, args: [], want: String.raw`file:/cache/icon/K1||1004||C:/it\'s %231/\"a\".exe|/` },
-    { id: 1004, args: [false, false, false], want: String.raw`file:/cache/icon/K1||1004||C:/it's #1/"a".exe|/` },
+    { id: 1000, args: [], want: 'file:///cache/icon/5eed/K1||1000||C:/Windows/notepad~2Eexe|/' },
+    { id: 1001, args: [], want: 'file:///cache/icon/5eed/K1||1001||D:/x~2Eexe|D:/icons/i~2Eico~2C2/' },
+    { id: 1002, args: [], want: 'file:///cache/icon/5eed/K1||1002||URL:|/' },
+    { id: 1003, args: [], want: 'file:///cache/icon/5eed/K1||1003||URL:|C:/p~2Epng~2C0/' },
+    { id: 1004, args: [], want: 'file:///cache/icon/5eed/K1||1004||C:/it~27s~20~231/~22a~22~2Eexe|/' },
+    { id: 1004, args: [false, false, false], want: 'file:///cache/icon/5eed/K1||1004||C:/it~27s~20~231/~22a~22~2Eexe|/' },
     { id: 1004, args: [false, false, true, true], want: String.raw`C:\it\'s %231\\"a\".exe|` },
     { id: 1004, args: [false, false, false, true], want: String.raw`C:\it's #1\"a".exe|` },
-    { id: 1000, args: [false, true], want: 'file:/cache/icon/K1||0||C:/Windows/notepad.exe|/' },
+    { id: 1000, args: [false, true], want: 'file:///cache/icon/5eed/K1||0||C:/Windows/notepad~2Eexe|/' },
     { id: 1005, args: [], want: '' },
-    { id: 1006, args: [], want: 'file:/cache/icon/K1||1006||$computer|/' },
-    // "%" is escaped too, so no text in a path reads as an escape.
-    { id: 1007, args: [], want: 'file:/cache/icon/K1||1007||C:/%25DB2HOME%25/a%2541%23.exe|D:/%252546.ico,0/' },
-    { id: 1007, args: [false, false, false], want: 'file:/cache/icon/K1||1007||C:/%DB2HOME%/a%41#.exe|D:/%2546.ico,0/' },
+    { id: 1006, args: [], want: 'file:///cache/icon/5eed/K1||1006||~24computer|/' },
+    // Every byte but letters, digits and "/:|-_" is "~" and two hex digits: the address holds
+    // no "%", so the engine's one decoding, done by some builds, changes nothing in it.
+    { id: 1007, args: [], want: 'file:///cache/icon/5eed/K1||1007||C:/~25DB2HOME~25/a~2541~23~2Eexe|D:/~252546~2Eico~2C0/' },
+    { id: 1007, args: [false, false, false], want: 'file:///cache/icon/5eed/K1||1007||C:/~25DB2HOME~25/a~2541~23~2Eexe|D:/~252546~2Eico~2C0/' },
 ];
 
 test('icon addresses', async () => {
@@ -241,7 +242,7 @@ test('cache keys: made once, renewed on request, returned whole by getCacheKey',
     });
     const fresh = '1000' + (START_TIME + 7000);
     assert.deepEqual(result.slice(0, 3), ['saved', '1005' + (START_TIME + 7000), '1005' + (START_TIME + 7000)]);
-    assert.ok(result[3].startsWith('file:/cache/icon/' + fresh + '||1000||'), result[3]);
+    assert.ok(result[3].startsWith('file:///cache/icon/5eed/' + fresh + '||1000||'), result[3]);
     assert.deepEqual(result[4], { 1000: fresh, 1001: result[4]['1001'], 1005: '1005' + (START_TIME + 7000) });
     await page.close();
 });

@@ -16,18 +16,34 @@ protected:
     void SetUp() override { mbtestReset(); }
 };
 
-TEST_F(Runtime, StartsTheEngineOnceWithItsSettingsBlock)
+// The engine's builds read the settings block differently: a bit that one reads nothing for,
+// another reads a text pointer past the block for.
+class RuntimeOnEachGeneration : public Runtime, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        Runtime::SetUp();
+        mbtestSetGeneration(GetParam());
+    }
+    void TearDown() override { mbtestReset(); }
+};
+
+TEST_P(RuntimeOnEachGeneration, StartsTheEngineOnceWithASettingsBlockItReadsWithin)
 {
     InitWebViewRuntime(true, 0, "", false);
     const HHOOK hook = TabKeyHook();
     ASSERT_NE(hook, nullptr);
+    EXPECT_TRUE(engine::wkeIsInitialize());
     InitWebViewRuntime(true, 0, "", false);
     InitWebViewRuntime(false, 0, "", false);
-    EXPECT_EQ(EngineLog("wkeInitialize"), (std::vector<std::string>{"wkeInitializeEx 4"}));
+    EXPECT_EQ(EngineLog("wkeInitialize"), (std::vector<std::string>{"wkeInitializeEx 0"}));
     EXPECT_EQ(TabKeyHook(), hook);
     EXPECT_TRUE(InstallTabKeyHook());
     EXPECT_EQ(TabKeyHook(), hook);
 }
+
+INSTANTIATE_TEST_SUITE_P(Generations, RuntimeOnEachGeneration, ::testing::Values(1, 0),
+                         [](const auto& info) { return std::string(info.param ? "Builds2019" : "CurrentBuilds"); });
 
 TEST_F(Runtime, StartsWithoutSettingsWhenNotAskedTo)
 {

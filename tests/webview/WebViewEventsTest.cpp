@@ -72,10 +72,10 @@ bool LeaveToTheEngine(EngineView*, void*, const char* url, EngineJob*)
 TEST_F(Events, TheUrlBeginHandlerGetsTheUtf8UrlAndItsAnswerReachesTheEngine)
 {
     view.OnLoadUrlBegin(ServePage);
-    view.LoadUrl("file:///orva:\xD6\xD0.html");
+    view.LoadUrl("orva:\xD6\xD0.html");
     EXPECT_EQ(mbtestLastJob(), nullptr);  // asked later, from the engine's own message
     PumpMessages();
-    EXPECT_EQ(requestedUrl, "file:///orva:\xE4\xB8\xAD.html");
+    EXPECT_EQ(requestedUrl, "orva:\xE4\xB8\xAD.html");
     EngineJob* job = mbtestLastJob();
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(mbtestJobAnswer(job), 1);

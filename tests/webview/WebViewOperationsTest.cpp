@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 #include "core/TextConvert.h"
 #include "webview/Engine.h"
+#include "webview/WebViewRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +223,13 @@ TEST_F(Operations, FramesAndExecutionsComeFromTheView)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(view.IsMainFrame(frame));
     EXPECT_FALSE(view.IsWebRemoteFrame(frame));
-    EXPECT_EQ(view.GetGlobalExecByFrame(frame), view.GlobalExec());
+    // A new execution at every question, each of the view's page.
+    const ScriptState first = view.GlobalExec();
+    const ScriptState second = view.GlobalExec();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(JsStateView(first), view.GetHandle());
+    EXPECT_EQ(JsStateView(second), view.GetHandle());
+    EXPECT_EQ(JsStateView(view.GetGlobalExecByFrame(frame)), view.GetHandle());
 }
 
 }  // namespace

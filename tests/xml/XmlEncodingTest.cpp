@@ -1,5 +1,6 @@
 #include "xml/XmlEncoding.h"
 
+#include "../core/UnicodeFile.h"
 #include "XmlTestSupport.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlLoader.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,17 +31,6 @@ std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// UTF-16 bytes of UTF-8 text, little- or big-endian, without a NUL.
-std::string Utf16Bytes(const char* utf8, bool bigEndian)
-{
-    std::string bytes;
-    for (char16_t unit : Units(utf8)) {
-        char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
 }
 
 // Wine converts no GB18030 (54936); the code asks the system all the same.
@@ -160,6 +151,57 @@ INSTANTIATE_TEST_SUITE_P(
                       LosslessCase{"documentType", "<!DOCTYPE r><r/>", kXmlNodeFailure},
                       LosslessCase{"invalidBytes", kDeclared + "\"utf-8\"?><r>\xFF</r>", kXmlConversionFailure}),
     [](const ::testing::TestParamInfo<LosslessCase>& info) { return std::string(info.param.name); });
+
+struct ForgivingCase {
+    const char* name;
+    std::string bytes;
+    std::optional<std::u16string> text;
+};
+
+class ForgivingLoadTable : public ::testing::TestWithParam<ForgivingCase> {};
+
+// Bytes that are only read, as the Store-app list reads package manifests, give the tree of
+// their text in its mark's encoding, else its declaration's, else UTF-8; a UTF-16 name over
+// 8-bit bytes counts as none, and zeros after the text go. Bytes that are not whole text of
+// their encoding give nothing.
+TEST_P(ForgivingLoadTable, IsItsMarkElseItsDeclarationElseUtf8)
+{
+    const ForgivingCase& c = GetParam();
+    XmlDocument document;
+    ASSERT_TRUE(document.New());
+    document.GetDocumentNode().AppendElement("old");
+    const int result = XmlLoadBytes(document.GetRecord(), c.bytes, 65001, XmlFlaws::Forgiven);
+    EXPECT_EQ(result == kXmlOk, c.text.has_value()) << result;
+    XmlDocument expected;
+    ASSERT_TRUE(expected.New());
+    ASSERT_TRUE(!c.text || expected.ParseTextW(WideBytes(*c.text)));
+    EXPECT_EQ(Dump(document.GetRecord()), Dump(expected.GetRecord()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, ForgivingLoadTable,
+    ::testing::Values(
+        ForgivingCase{"undeclaredUtf8", "<r>Caf\xC3\xA9 \xE2\x84\xA2</r>", u"<r>Caf\u00E9 \u2122</r>"},
+        ForgivingCase{"declaredUtf8", kDeclared + "'UTF-8'?><r>\xE4\xB8\xAD</r>",
+                      u"<?xml version=\"1.0\" encoding='UTF-8'?><r>\u4E2D</r>"},
+        ForgivingCase{"markOverDeclaration", "\xEF\xBB\xBF" + kDeclared + "\"gbk\"?><r>\xE4\xB8\xAD</r>",
+                      u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
+        ForgivingCase{"declaredGbk", kDeclared + "\"gbk\"?><r>\xD6\xD0</r>",
+                      u"<?xml version=\"1.0\" encoding=\"gbk\"?><r>\u4E2D</r>"},
+        ForgivingCase{"declaredLatin1", kDeclared + "\"iso-8859-1\"?><r>\xE9</r>",
+                      u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\u00E9</r>"},
+        ForgivingCase{"utf16LittleEndianMark", std::string("\xFF\xFE<\0r\0/\0>\0", 10), u"<r/>"},
+        ForgivingCase{"utf16BigEndianMark", std::string("\xFE\xFF\0<\0r\0/\0>", 10), u"<r/>"},
+        ForgivingCase{"utf16WithoutMark", std::string("<\0r\0/\0>\0", 8), u"<r/>"},
+        ForgivingCase{"utf16OfOddLength", std::string("\xFF\xFE<\0r", 5), std::nullopt},
+        ForgivingCase{"undeclaredButNotUtf8", "<r>\xD6\xD0</r>", std::nullopt},
+        ForgivingCase{"utf16NamedIn8BitText", kDeclared + "\"utf-16\"?><r>\xC3\xA9</r>",
+                      u"<?xml version=\"1.0\" encoding=\"utf-16\"?><r>\u00E9</r>"},
+        ForgivingCase{"zerosAfterTheText", std::string("<r/>\0\0", 6), u"<r/>"},
+        ForgivingCase{"zeroUnitsAfterTheText", std::string("\xFF\xFE<\0r\0/\0>\0\0\0", 12), u"<r/>"},
+        ForgivingCase{"textAfterAZero", std::string("<r/>\0<s/>", 9), std::nullopt},
+        ForgivingCase{"textAfterAZeroUnit", std::string("\xFF\xFE<\0r\0/\0>\0\0\0<\0", 14), std::nullopt}),
+    [](const ::testing::TestParamInfo<ForgivingCase>& info) { return std::string(info.param.name); });
 
 TEST(Loading, TenMegabyteUnclosedCommentFailsAndTheFileStays)
 {

@@ -2,6 +2,7 @@
 // wraps with a 32-bit size_t, and what does not fit is refused instead of written short.
 #include "xml/XmlLimits.h"
 
+#include "../core/BestTimes.h"
 #include "XmlTestSupport.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlTextBuffer.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -191,7 +191,6 @@ TEST_P(DeepTable, IndentedWriteThatDoesNotFitFailsAtOnceAndVisibly)
 {
     XmlDocument document;
     BuildDeep(document, GetParam().depth);
-    const auto start = std::chrono::steady_clock::now();
 
     EXPECT_TRUE(document.ToTextW(true).empty());  // not even the NUL of an empty text
     std::string text = "x";
@@ -206,9 +205,20 @@ TEST_P(DeepTable, IndentedWriteThatDoesNotFitFailsAtOnceAndVisibly)
     std::ifstream in("deep.xml", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(document.ToTextW(false).empty());  // flat, the same tree writes
     EXPECT_TRUE(document.ToText(false, text));
+    // At once: the refusals cost no more than the flat writes of the same tree, timed on the
+    // same machine in turns.
+    const auto writes = [&document](bool indented) {
+        return [&document, indented] {
+            std::string out;
+            document.ToTextW(indented);
+            document.ToText(indented, out);
+            document.GetDocumentElement().ToText(indented, out);
+        };
+    };
+    auto [refused, flat] = BestSecondsOfEach(writes(true), writes(false));
+    EXPECT_LT(refused, 3 * flat + 0.1) << refused << " s against " << flat << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(IndentedWriting, DeepTable,

@@ -261,7 +261,8 @@ TEST(Query, LastCostsWhatAPositionCosts)
 
 TEST(Query, CompilesStepsAsWritten)
 {
-    std::vector<XmlQueryStep> steps = XmlQueryCompile(nullptr, u"a//b[@c >= '1']/ancestor::*[last() - 1]");
+    const XmlCompiledQuery compiled(u"a//b[@c >= '1']/ancestor::*[last() - 1]");
+    const std::vector<XmlQueryStep>& steps = compiled.Steps();
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].axis, XmlAxis::Child);
     EXPECT_EQ(steps[0].checks, kXmlCheckType | kXmlCheckName);
@@ -276,7 +277,7 @@ TEST(Query, CompilesStepsAsWritten)
     EXPECT_EQ(steps[2].nodeTest, kXmlTestAnyElement);
     EXPECT_EQ(steps[2].predicate, kXmlPredicatePosition);
     EXPECT_EQ(steps[2].op, kXmlOpMinus);
-    EXPECT_TRUE(XmlQueryCompile(nullptr, u"").empty());
+    EXPECT_TRUE(XmlCompiledQuery(u"").Steps().empty());
 }
 
 struct CompareCase {

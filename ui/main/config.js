@@ -38,18 +38,6 @@ function tabRowRules() {
     return rules;
 }
 
-// Style text is never code: a sheet's @plugin rule fails to compile instead of running a
-// script with the bridge in reach.
-var LESS_OPTIONS = {
-    plugins: [{
-        install: function (less, pluginManager) {
-            pluginManager.Loader.loadPlugin = function () {
-                return Promise.reject(new Error('@plugin is not allowed'));
-            };
-        }
-    }]
-};
-
 // Compiled style sheets are kept in the page's local storage under the texts they came from:
 // while the sheet, the theme and the generated rules stay the same, a start installs the kept
 // CSS instead of compiling again. A theme that imports further files is always compiled.
@@ -117,7 +105,7 @@ Fn.o.loadCss = function (config) {
         var source = '@import "file:orva:ui/main.less";\n' +
             (themeText === undefined ? '@import "' + themeUrl + '";\n' : themeText + '\n') + tail;
         try {
-            loadLess().render(source, LESS_OPTIONS).then(function (output) {
+            less.render(source, LESS_OPTIONS).then(function (output) {
                 if (serial === cssSerial) {
                     installCss(output.css);
                 }
@@ -140,7 +128,7 @@ Fn.o.loadCss = function (config) {
             compile('', undefined);
             return;
         }
-        var key = loadLess.version + '\n' + texts.main + '\n/* theme */\n' +
+        var key = LESS_VERSION + '\n' + texts.main + '\n/* theme */\n' +
             texts.theme + '\n/* rules */\n' + tail;
         var css = cachedCss(key);
         if (css !== null) {

@@ -267,7 +267,7 @@ function dialogEntry(id, address, name) {
 Fn.menu.top.addBuiltItems = function () {
     var html = '';
     for (var i = 0; i < builtItems.length; i++) {
-        html += dialogEntry(String(i), enUri(jsonEscape(ICON_ADDRESS_HEAD + '||0||' + builtItems[i].u + '/')), builtItems[i].n);
+        html += dialogEntry(String(i), iconAddressHead() + '||0||' + addressText(builtItems[i].u) + '/', builtItems[i].n);
     }
     modal({
         type: 'edit',
@@ -315,7 +315,7 @@ Fn.menu.top.addAppxItems = function () {
                 var html = '';
                 for (var i = 0; i < apps.length; i++) {
                     if (isPlainObject(apps[i]) && String(apps[i].IsUser) === user) {
-                        html += dialogEntry(textOf(apps[i].Cmd), 'file:/$local/' + enUri(jsonEscape(textOf(apps[i].Icon))) + '/',
+                        html += dialogEntry(textOf(apps[i].Cmd), localAddressHead() + addressText(textOf(apps[i].Icon)) + '/',
                             textOf(apps[i].Name));
                     }
                 }

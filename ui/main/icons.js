@@ -1,7 +1,16 @@
 // Item icons: their addresses and cache keys, and their loading, a few at a time and those in
 // view first, as their entries come into the document.
 
-var ICON_ADDRESS_HEAD = 'file:/cache/icon/';
+// The heads of the page's icon and local picture addresses: absolute, so that the engine joins
+// them to no folder of the page's own address, and answered by the page scheme only with the
+// run's token after them, which the page configuration carries and no style sheet knows.
+function iconAddressHead() {
+    return 'file:///cache/icon/' + textOf(cfg.addressToken) + '/';
+}
+
+function localAddressHead() {
+    return 'file:///$local/' + textOf(cfg.addressToken) + '/';
+}
 
 Fn.c.MemoryCacheKey = function (id, renew) {
     if (renew || !itemIconSuffix[id]) {
@@ -19,8 +28,8 @@ Fn.o.getItemIconPath = function (cid, id, renew, noCache, escape, specOnly) {
     var u = String(item.u);
     var ico = item.ico ? String(item.ico) : '';
     var spec = u.indexOf('URL:') === 0 ? 'URL:|' + ico : u + '|' + ico;
-    var text = specOnly ? spec : ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, renew) + '||' +
-        (noCache ? '0' : id) + '||' + spec.replace(/\\/g, '/') + '/';
+    var text = specOnly ? spec : iconAddressHead() + Fn.c.MemoryCacheKey(id, renew) + '||' +
+        (noCache ? '0' : id) + '||' + addressText(spec.replace(/\\/g, '/')) + '/';
     return escape === false ? text : enUri(jsonEscape(text));
 };
 
@@ -54,7 +63,7 @@ function cachedIconId(address) {
 
 // The address with a new cache key, so neither cache holds the empty answer for it.
 function renewedIconAddress(address, id) {
-    return ICON_ADDRESS_HEAD + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
+    return iconAddressHead() + Fn.c.MemoryCacheKey(id, true) + address.slice(address.indexOf('||'));
 }
 
 function settleIcon(el) {
@@ -68,7 +77,7 @@ function settleIcon(el) {
 
 function showMadeIcon(el, address) {
     settleIcon(el);
-    showIcon(el, address.replace(/\./g, '%46'));
+    showIcon(el, address);
 }
 
 // Without a picture the entry shows the placeholder of an icon element without one.
@@ -137,7 +146,7 @@ function askIcon(load) {
         }
         // Otherwise its making goes on: the load waits for the notice.
     };
-    image.src = load.address.replace(/\./g, '%46').replace(/\\(['"])/g, '$1');
+    image.src = load.address.replace(/\\(['"])/g, '$1');
 }
 
 function askAgain(loads, address) {

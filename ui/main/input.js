@@ -118,6 +118,9 @@ function attachInput() {
 
     // Hotkey fields: native code captures the keys and writes the field.
     $doc.on('keydown keyup keypress', 'input[name="HotKey"]', function (e) {
+        if (movesOnFromHotKeyField(e)) {
+            return;
+        }
         e.stopPropagation();
         if (e.type !== 'keyup') {
             e.preventDefault();

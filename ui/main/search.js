@@ -635,7 +635,7 @@ function engineRow(engine, query) {
     var action = engineAction(engine);
     var picture = '';
     if (engine.action) {
-        picture = 'file:/images/search/' + action + '.png';
+        picture = 'file:///images/search/' + action + '.png';
     } else if (textOf(engine.ico) !== '') {
         picture = 'file:./cache/search/' + textOf(engine.ico) + '.png';
     }
@@ -801,9 +801,9 @@ Fn.search.so = function () {
     var head = text.charAt(0);
     var arg = text.slice(1);
     if (head === '>' || head === '\u300b') {
-        rows.push(searchRow({ action: '@cmd', p: arg }, 'file:/images/search/cmd.png', strEscape('cmd: ' + arg)));
+        rows.push(searchRow({ action: '@cmd', p: arg }, 'file:///images/search/cmd.png', strEscape('cmd: ' + arg)));
     } else if (head === '<' || head === '\u300a') {
-        rows.push(searchRow({ action: '@run', p: arg }, 'file:/images/search/run.png', strEscape('Run: ' + arg)));
+        rows.push(searchRow({ action: '@run', p: arg }, 'file:///images/search/run.png', strEscape('Run: ' + arg)));
     } else {
         var lower = text.toLowerCase();
         var i;

@@ -89,6 +89,22 @@ function enUri(text) {
     return String(text).replace(/%/g, '%25').replace(/#/g, '%23');
 }
 
+// A text as the page's own addresses carry it (icons, local pictures): every character but
+// letters, digits, "/", ":", "|", "-" and "_" as "~" and the two hex digits of each of its
+// UTF-8 bytes. With no "%" in it the address reads the same whether or not the engine decodes
+// its escapes once before the program sees it.
+function addressText(text) {
+    var escaped;
+    try {
+        escaped = encodeURIComponent(String(text));
+    } catch (e) {
+        escaped = encodeURIComponent(String(text).replace(/[\uD800-\uDFFF]/g, '\uFFFD'));
+    }
+    return escaped.replace(/[!'()*.~]/g, function (c) {
+        return '%' + c.charCodeAt(0).toString(16).toUpperCase();
+    }).replace(/%2F/g, '/').replace(/%3A/g, ':').replace(/%7C/g, '|').replace(/%/g, '~');
+}
+
 function isLocalPath(text) {
     var head = String(text).substr(0, 3).toLowerCase();
     return /^[a-z]:[\/|\\]/.test(head) || /^[%$]/.test(head) || /[.\\]/.test(head);

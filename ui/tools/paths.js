@@ -6,7 +6,7 @@ const UI_DIR = path.resolve(__dirname, '..');
 const ROOT = path.resolve(UI_DIR, '..');
 // The panel script's parts, joined by build.js into "main.js".
 const PANEL_DIR = path.join(UI_DIR, 'main');
-// The parts both pages' scripts begin with.
+// The parts both pages' scripts begin with, and the part that ends lib.js.
 const SHARED_DIR = path.join(UI_DIR, 'shared');
 
 function outputDir(given) {

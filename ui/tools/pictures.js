@@ -75,10 +75,22 @@ function loadingGif() {
     return encodeGif(LOADING_SIZE, LOADING_SIZE, [[255, 255, 255], [0x5a, 0x5a, 0x5a]], frames, LOADING_DELAY_CS);
 }
 
+// The colour of the tray picture's rounded square, its first shape.
+function trayEdgeColour(svg) {
+    const fill = /<rect[^>]*\sfill="(#[0-9a-fA-F]{3,6})"/.exec(svg);
+    if (!fill) throw new Error('the tray picture has no filled square');
+    return fill[1];
+}
+
+// The shell scales the icon down without weighing its pixels by their alpha: the transparent
+// pixels around the rounded corners carry the square's colour, not black, so that the corners
+// stay that colour.
 async function trayIcon(scratch, name, output) {
+    const source = path.join(IMAGES, 'tray', name + '.svg');
     const png = path.join(scratch, 'tray-' + name + '.png');
-    await render(path.join(IMAGES, 'tray', name + '.svg'), 48, png);
-    await run('convert', [png, '-strip', 'ico:' + output]);
+    await render(source, 48, png);
+    const edge = trayEdgeColour(fs.readFileSync(source, 'utf8'));
+    await run('convert', [png, '-background', edge, '-alpha', 'background', '-strip', 'ico:' + output]);
 }
 
 // Runs the tasks, at most `limit` at a time.

@@ -1,0 +1,22 @@
+# Fails unless every engine function the program binds (webview/Engine.h) has its row in the
+# engine contract table.
+#   cmake -DHEADER=webview/Engine.h -DTABLE=tests/engine/engine-contract.md -P ContractTable.cmake
+file(READ "${HEADER}" header)
+file(READ "${TABLE}" table)
+string(REGEX MATCHALL "\"(wke|js)[A-Za-z0-9]*\"" quoted "${header}")
+set(missing "")
+foreach(name IN LISTS quoted)
+  string(REPLACE "\"" "" name "${name}")
+  string(FIND "${table}" "`${name}`" at)
+  if(at EQUAL -1)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
+list(LENGTH quoted count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no engine functions found in ${HEADER}")
+endif()
+if(missing)
+  message(FATAL_ERROR "engine functions without a row in ${TABLE}: ${missing}")
+endif()
+message(STATUS "${count} engine functions, each with its row")
