@@ -92,13 +92,17 @@ std::string Answered(const std::string& file)
     return answer.ToJson();
 }
 
-// What the rig reads of the save: the event, the body its request carries, and each argument's
+// What the rig reads of the save: the event, the body its request carries (whose calling
+// document it reads on the call's arrival and again when it serves it), and each argument's
 // kind and text in UTF-16, as the rig's bound call holds them.
 std::size_t Called(const std::string& event)
 {
     const std::optional<rig::ProtocolMessage> paused = rig::ProtocolMessage::Parse(event);
-    const std::optional<rig::ProtocolMessage> call = rig::ProtocolMessage::Parse(paused->Text("params.request.postData"));
+    const std::string body = paused->Text("params.request.postData");
     std::size_t units = 0;
+    for (int check = 0; check < 2; ++check)
+        units += rig::ProtocolMessage::Parse(body)->Text("d").size();
+    const std::optional<rig::ProtocolMessage> call = rig::ProtocolMessage::Parse(body);
     for (int i = 0; i < call->Count("args"); ++i) {
         const std::string at = "args[" + std::to_string(i) + "]";
         units += call->Text(at + ".k").size() + codepage::ToUtf16(call->Text(at + ".s"), codepage::kUtf8).size();
