@@ -1,5 +1,7 @@
 #include "core/GuidText.h"
 
+#include "core/HexDigit.h"
+
 #include <cstring>
 
 namespace {
@@ -9,24 +11,13 @@ constexpr std::size_t kTextSize = 38;
 constexpr std::size_t kDigitAt[16] = {7, 5, 3, 1, 12, 10, 17, 15, 20, 22, 25, 27, 29, 31, 33, 35};
 constexpr std::size_t kHyphenAt[4] = {9, 14, 19, 24};
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool IsBracedGuid(std::string_view text)
 {
     if (text.size() != kTextSize || text.front() != '{' || text.back() != '}')
         return false;
     for (std::size_t i = 1; i + 1 < kTextSize; ++i) {
         bool hyphen = i == kHyphenAt[0] || i == kHyphenAt[1] || i == kHyphenAt[2] || i == kHyphenAt[3];
-        if (hyphen ? text[i] != '-' : HexValue(text[i]) < 0)
+        if (hyphen ? text[i] != '-' : HexDigitValue(text[i]) < 0)
             return false;
     }
     return true;
@@ -40,7 +31,7 @@ ByteArray GuidFromText(std::string_view text)
     if (!IsBracedGuid(text))
         return guid;
     for (std::size_t i = 0; i < 16; ++i)
-        guid[i] = static_cast<std::uint8_t>(HexValue(text[kDigitAt[i]]) * 16 + HexValue(text[kDigitAt[i] + 1]));
+        guid[i] = static_cast<std::uint8_t>(HexDigitValue(text[kDigitAt[i]]) * 16 + HexDigitValue(text[kDigitAt[i] + 1]));
     return guid;
 }
 

@@ -1,6 +1,7 @@
 #include "core/IniText.h"
 
 #include "core/CodePage.h"
+#include "core/HexDigit.h"
 
 #include <algorithm>
 
@@ -90,16 +91,6 @@ bool IsWide(TextEncoding encoding)
     return encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian;
 }
 
-int DigitValue(char16_t unit)
-{
-    if (unit >= u'0' && unit <= u'9')
-        return unit - u'0';
-    if (unit >= u'a' && unit <= u'z')
-        return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'Z')
-        return unit - u'A' + 10;
-    return 99;
-}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -339,8 +330,8 @@ std::int32_t ProfileInt(std::string_view value, std::int32_t defaultValue)
             at += 2;
     }
     std::uint32_t total = 0;
-    for (; at < text.size() && static_cast<unsigned>(DigitValue(text[at])) < base; ++at)
-        total = total * base + static_cast<std::uint32_t>(DigitValue(text[at]));
+    for (; at < text.size() && static_cast<unsigned>(HexDigitValue(text[at])) < base; ++at)
+        total = total * base + static_cast<std::uint32_t>(HexDigitValue(text[at]));
     return static_cast<std::int32_t>(negative ? 0u - total : total);
 }
 
@@ -362,11 +353,11 @@ std::optional<ByteArray> ProfileStructBytes(std::string_view text, std::size_t s
 {
     if (text.size() < 2 || (text.size() - 2) / 2 != size)
         return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return DigitValue(static_cast<unsigned char>(c)) < 16; }))
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(static_cast<unsigned char>(c)) >= 0; }))
         return std::nullopt;
     const auto byteAt = [&](std::size_t at) {
-        return static_cast<std::uint8_t>(DigitValue(static_cast<unsigned char>(text[at])) << 4 |
-                                         DigitValue(static_cast<unsigned char>(text[at + 1])));
+        return static_cast<std::uint8_t>(HexDigitValue(static_cast<unsigned char>(text[at])) << 4 |
+                                         HexDigitValue(static_cast<unsigned char>(text[at + 1])));
     };
     ByteArray bytes;
     unsigned sum = 0;

@@ -3,6 +3,7 @@
 #include "json/JsonConvert.h"
 #include "core/BlockSize.h"
 #include "core/Exhaustion.h"
+#include "core/HexDigit.h"
 #include "core/TextConvert.h"
 #include "core/UnitWord.h"
 
@@ -47,17 +48,6 @@ struct RunEnds {
     }
 };
 constexpr RunEnds kRunEnds;
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 using unitword::ZeroUnits;
 constexpr std::uint64_t kUnitBackslashes = unitword::kEachUnit * u'\\';
@@ -881,7 +871,7 @@ std::size_t JsonDecodeEscapes(std::u16string_view source, char16_t* out, int opt
                 int d[4];
                 bool hex = true;
                 for (int m = 0; m < 4; ++m)
-                    hex = hex && (d[m] = HexDigit(source[k + 2 + m])) >= 0;
+                    hex = hex && (d[m] = HexDigitValue(source[k + 2 + m])) >= 0;
                 if (hex) {
                     auto unit = static_cast<char16_t>((d[0] << 12) | (d[1] << 8) | (d[2] << 4) | d[3]);
                     if (unit)

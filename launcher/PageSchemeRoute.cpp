@@ -2,6 +2,7 @@
 
 #include "app/AsciiCase.h"
 #include "core/CodePage.h"
+#include "core/HexDigit.h"
 #include "core/TextConvert.h"
 #include "launcher/ReleaseService.h"
 #include "launcher/SkinNames.h"
@@ -109,14 +110,6 @@ std::vector<std::string_view> SplitIconAddress(std::string_view text)
     return parts;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = AsciiLower(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 // Escapes of the marker and two hex digits decoded once; an escape of 0 and a marker without
 // two hex digits stay as written, so a part never holds a NUL that would cut a path short.
 std::string DecodeEscapes(std::string_view text, char marker)
@@ -124,8 +117,8 @@ std::string DecodeEscapes(std::string_view text, char marker)
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const int high = text[at] == marker && at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[at + 2]) : -1;
+        const int high = text[at] == marker && at + 2 < text.size() ? HexDigitValue(static_cast<unsigned char>(text[at + 1])) : -1;
+        const int low = high >= 0 ? HexDigitValue(static_cast<unsigned char>(text[at + 2])) : -1;
         if (low >= 0 && (high | low) != 0) {
             decoded += static_cast<char>(high * 16 + low);
             at += 2;

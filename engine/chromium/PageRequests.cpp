@@ -1,22 +1,13 @@
 #include "engine/chromium/PageRequests.h"
 
+#include "core/HexDigit.h"
+
 #include <cstring>
 #include <utility>
 
 namespace rig {
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -41,8 +32,8 @@ std::string UnescapeAddress(std::string_view url)
     std::string out;
     out.reserve(url.size());
     for (std::size_t i = 0; i < url.size(); ++i) {
-        const int high = i + 2 < url.size() && url[i] == '%' ? HexDigit(url[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigit(url[i + 2]) : -1;
+        const int high = i + 2 < url.size() && url[i] == '%' ? HexDigitValue(static_cast<unsigned char>(url[i + 1])) : -1;
+        const int low = high >= 0 ? HexDigitValue(static_cast<unsigned char>(url[i + 2])) : -1;
         const char byte = static_cast<char>(high * 16 + low);
         if (low >= 0 && (high >= 8 || (byte && std::strchr(" \"<>`{|}^", byte)))) {
             out += byte;

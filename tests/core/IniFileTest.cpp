@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 
+#include "SparseFile.h"
 #include "UnicodeFile.h"
 #include "core/CodePage.h"
 
@@ -347,13 +348,7 @@ TEST_F(IniFileTest, AFileThatCannotBeReadWholeTakesNoWrite)
     CloseHandle(held);
     EXPECT_EQ(FileBytes(), "[cfg]\r\nwinTop=1\r\n");
     // A gigabyte, of which only the start is written.
-    held = CreateFileA(File(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size{};
-    size.QuadPart = 1ll << 30;
-    ASSERT_TRUE(SetFilePointerEx(held, size, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(held));
-    CloseHandle(held);
+    ASSERT_TRUE(SetSparseFileSize(File(), 1ull << 30));
     EXPECT_EQ(ini_.ReadValue(File(), "cfg", "winTop", "d"), "d");
     EXPECT_FALSE(ini_.WriteValue(File(), "cfg", "winTop", "2"));
     WIN32_FILE_ATTRIBUTE_DATA data{};

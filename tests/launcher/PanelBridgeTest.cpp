@@ -1,4 +1,5 @@
 #include "../app/TestText.h"
+#include "../core/SparseFile.h"
 #include "LauncherFixture.h"
 #include "app/Folders.h"
 #include "app/SystemApiWin.h"
@@ -379,13 +380,7 @@ TEST_F(PanelBridge, AFileLargerThanAnyStoreIsAnsweredAsUnreadable)
 {
     CreatePanel();
     WriteBytes(folder + "JDB.json", "{\"CI\":1001}");
-    const HANDLE file = CreateFileW(ToWide(folder + "JDB.json").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size{};
-    size.QuadPart = 1ll << 30;
-    ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(file));
-    CloseHandle(file);
+    ASSERT_TRUE(SetSparseFileSize(ToWide(folder + "JDB.json"), 1ull << 30));
     ExpectText(Send({"JDB", "load"}), "\"the data file cannot be read\"");
     DeleteFileW(ToWide(folder + "JDB.json").c_str());
 }

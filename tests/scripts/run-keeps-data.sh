@@ -5,8 +5,8 @@
 # 32-bit program, RUN_BUILD=win32), each run says which program it starts, Wine's
 # own messages stay out of what the user sees, the start-up picture is taken once the panel
 # page has said that no icon in view is still loading, the run's Wine prefix keeps its profile
-# folders and menu builder to itself and ties text and web documents to Wine's programs, and with
-# a display the run
+# folders and menu builder to itself and ties text and web documents to Wine's programs, Wine's
+# Notepad and an icon file show their own icons, and with a display the run
 # says how to stop it, the user's desktop shortcut lands in the prefix's own desktop folder,
 # Ctrl+C stops the run with the program, and nothing was written outside the clone: not into
 # the home folder's desktop and menus, nor into the desktop's base directories and temporary
@@ -80,9 +80,24 @@ for file in OrvaLauncher.exe mb.dll cfg.ini JDB.json skin/default.less; do
     [ -f "$FOLDER/$file" ] || fail "the first run left no $file"
 done
 
-# What the user made: a group with an item, a setting, an icon; and a program file gone stale.
-printf '{"CI":1001,"DI":1001,"data":{"1000":{"order":0,"name":"Kept","item":{"1000":{"o":0,"n":"Kept item","u":"C:\\\\kept.exe"}}}}}' \
-    >"$FOLDER/JDB.json"
+# What the user made: a group of items, a setting, an icon; and a program file gone stale. Beside
+# the kept item, whose icon is in the cache, lie Wine's Notepad, an icon file of one red square and
+# a document of a type that nothing is tied to, whose icons the run makes.
+item() { printf '"%s":{"o":%s,"n":"%s","u":"%s"}' "$@"; }
+printf '{"CI":1001,"DI":1004,"data":{"1000":{"order":0,"name":"Kept","item":{%s,%s,%s,%s}}}}' \
+    "$(item 1000 0 'Kept item' 'C:\\kept.exe')" "$(item 1001 1 Notepad 'C:\\windows\\notepad.exe')" \
+    "$(item 1002 2 Square '%qd%\\square.ico')" "$(item 1003 3 Data '%qd%\\plain.data')" >"$FOLDER/JDB.json"
+node -e '
+    const side = 16, pixels = Buffer.alloc(side * side * 4), header = Buffer.alloc(40), entry = Buffer.alloc(22);
+    for (let i = 0; i < side * side; i++) pixels.writeUInt32LE(0xffff0000, 4 * i);
+    header.writeUInt32LE(40, 0); header.writeInt32LE(side, 4); header.writeInt32LE(2 * side, 8);
+    header.writeUInt16LE(1, 12); header.writeUInt16LE(32, 14);
+    const image = Buffer.concat([header, pixels, Buffer.alloc(side * 4)]);
+    entry.writeUInt16LE(1, 2); entry.writeUInt16LE(1, 4); entry[6] = entry[7] = side;
+    entry.writeUInt16LE(1, 10); entry.writeUInt16LE(32, 12); entry.writeUInt32LE(image.length, 14); entry.writeUInt32LE(22, 18);
+    require("fs").writeFileSync(process.argv[1], Buffer.concat([entry, image]));
+' "$FOLDER/square.ico" || fail "cannot write the icon file"
+printf 'plain' >"$FOLDER/plain.data"
 printf 'winName=Kept\r\n' >>"$FOLDER/cfg.ini"
 mkdir -p "$FOLDER/cache/icon" && printf 'icon' >"$FOLDER/cache/icon/1000.png"
 printf 'stale' >"$FOLDER/mb.dll"
@@ -99,6 +114,13 @@ same "$FOLDER/skin/default.less" "$ROOT/ui/skin/default.less" "the second run di
 same "$FOLDER/skin/own.less" "$WORK/made/skin/own.less" "the second run did not keep the user's own theme"
 
 grep -q 'starting the 64-bit program' "$WORK/out.txt" || fail "the run does not say that it starts the 64-bit program"
+# Wine's Notepad and the icon file show their own icons, not the shell's document icon, which the
+# document of no tied type shows.
+for id in 1001 1002 1003; do
+    [ -s "$FOLDER/cache/icon/$id.png" ] || fail "the run made no icon of item $id"
+done
+cmp -s "$FOLDER/cache/icon/1001.png" "$FOLDER/cache/icon/1003.png" && fail "Wine's Notepad shows the shell's document icon"
+cmp -s "$FOLDER/cache/icon/1002.png" "$FOLDER/cache/icon/1003.png" && fail "the icon file shows the shell's document icon"
 
 # The 32-bit program, the one users get, in a RUN_ITEMS run.
 cp "$FOLDER/cfg.ini" "$WORK/made/cfg.ini"
