@@ -1,5 +1,6 @@
 #include "engine/chromium/ProtocolMessage.h"
 
+#include "core/HexDigit.h"
 #include "core/TextConvert.h"
 #include "core/Utf8.h"
 
@@ -32,18 +33,6 @@ bool IsLow(char32_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// The digit's value; -1 for a character that is no hex digit.
-int HexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return -1;
-}
-
 // The four hex digits at `at` as a unit; above 0xFFFF when they are not there.
 char32_t HexUnit(const char* at, const char* end)
 {
@@ -51,7 +40,7 @@ char32_t HexUnit(const char* at, const char* end)
         return 0x10000;
     char32_t unit = 0;
     for (int i = 0; i < 4; ++i) {
-        const int value = HexValue(at[i]);
+        const int value = HexDigitValue(static_cast<unsigned char>(at[i]));
         if (value < 0)
             return 0x10000;
         unit = unit << 4 | static_cast<char32_t>(value);
