@@ -72,6 +72,32 @@ std::string Runs(const std::vector<double>& values)
     return text + ")";
 }
 
+// The run's mark for the program that starts this one (scripts/test-program), as GoogleTest
+// keeps it: "0" in the file while the run goes on, the file gone once it has ended, so that a run
+// that never began or ended halfway is told from one that ended.
+class RunMark {
+public:
+    RunMark()
+    {
+        wchar_t path[MAX_PATH] = {};
+        const DWORD size = GetEnvironmentVariableW(L"TEST_PREMATURE_EXIT_FILE", path, MAX_PATH);
+        if (size > 0 && size < MAX_PATH)
+            path_ = path;
+        if (!path_.empty())
+            std::ofstream(fs::path(path_)) << "0";
+    }
+    ~RunMark()
+    {
+        if (!path_.empty())
+            DeleteFileW(path_.c_str());
+    }
+    RunMark(const RunMark&) = delete;
+    RunMark& operator=(const RunMark&) = delete;
+
+private:
+    std::wstring path_;
+};
+
 void Goal(const std::string& what, double figure, double limit)
 {
     std::printf("benchmark: goal: %s: %.2f (goal <= %g): %s\n", what.c_str(), figure, limit, figure <= limit ? "met" : "missed");
@@ -412,6 +438,7 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: ProgramBenchmark PROGRAM_FOLDER\n");
         return 2;
     }
+    const RunMark mark;
     const fs::path from = argv[1];
     const fs::path scratch = fs::current_path() / "program-benchmark";
     // The probe waits for this event, which nobody sets, until it is ended.
