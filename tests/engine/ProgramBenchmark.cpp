@@ -418,7 +418,8 @@ bool SavePair(const fs::path& from, const fs::path& folder, int count)
                                      " return sendMsg('JDB', 'save', text) === true ? performance.now() - start : -1; })()");
         double value = -1;
         if (!ms || std::sscanf(ms->c_str(), "%lf", &value) != 1 || value < 0) {
-            std::printf("the page's save at %d items did not succeed\n", count);
+            std::printf("the page's save at %d items did not succeed in run %d: %s\n", count, run + 1,
+                        ms ? "the program answered other than true" : "the page gave no answer");
             return false;
         }
         saves.push_back(value);
