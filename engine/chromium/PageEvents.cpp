@@ -91,10 +91,10 @@ void TellFrames(EngineView& view, std::int64_t count)
     }
 }
 
-void ServeBoundCall(EngineView& view, const std::string& requestId, const ProtocolMessage& event)
+// The call is the text of the request's body, taken as it came.
+void ServeBoundCall(EngineView& view, const std::string& requestId, std::string text)
 {
-    const std::optional<ProtocolMessage> call =
-        ProtocolMessage::Parse(event.Text("params.request.postData"));
+    const std::optional<ProtocolMessage> call = ProtocolMessage::Parse(std::move(text));
     if (call && call->Text("name") == kNewWindowsCall) {
         Fulfil(view, requestId, view.newWindows ? "{\"k\":\"b\",\"s\":\"true\"}" : "{\"k\":\"b\",\"s\":\"false\"}",
                "application/json; charset=utf-8");
@@ -193,9 +193,7 @@ void ServeHeldCalls(EngineView& view)
             view.document = document;
             view.toldNewDocument = false;
         }
-        ProtocolMessage event;
-        event.SetText("params.request.postData", text);
-        ServeBoundCall(view, requestId, event);
+        ServeBoundCall(view, requestId, std::move(text));
     }
 }
 

@@ -8,7 +8,7 @@
 //   the picture's path
 // --end ends the program afterwards. Exit codes: 0 written, 1 the program did not start,
 // 2 no window, 3 nothing painted, 4 the picture could not be written.
-#include "engine/chromium/DevToolsConnection.h"
+#include "engine/chromium/PageSession.h"
 #include "engine/chromium/ScreenCapture.h"
 // kIconsLoading, the script IconsLoading.js as a text (made by CMakeLists.txt).
 #include "IconsLoading.h"
@@ -37,23 +37,18 @@ constexpr auto kPoll = std::chrono::milliseconds(20);
 constexpr std::string_view kPanelPage = "/orva:Index.html";
 
 // The program's panel page in the browser that its engine drives.
-class PanelPage final : public rig::DevToolsConnection::Listener {
+class PanelPage {
 public:
     // How many icons in view are still loading; nothing when the page cannot be asked.
     std::optional<int> IconsLoading()
     {
-        if (session_.empty() && (tried_ || !Attach()))
+        if (!attached_ && (tried_ || !Attach()))
             return std::nullopt;
-        rig::ProtocolMessage evaluate;
-        evaluate.SetText("params.expression", kIconsLoading).SetBool("params.returnByValue", true);
-        const auto reply = connection_.Call("Runtime.evaluate", std::move(evaluate), session_);
-        if (!reply || reply->Has("result.exceptionDetails"))
+        const auto reply = page_.EvaluateRaw(kIconsLoading);
+        if (!reply)
             return std::nullopt;
         return static_cast<int>(reply->Integer("result.result.value"));
     }
-
-    void OnEvent(const rig::ProtocolMessage&) override {}
-    void OnLost() override {}
 
 private:
     // Once: the page exists by the time its window has been painted.
@@ -62,28 +57,13 @@ private:
         tried_ = true;
         wchar_t endpoint[1024] = {};
         const DWORD size = GetEnvironmentVariableW(L"MB_DEVTOOLS", endpoint, 1024);
-        const auto address = size > 0 && size < 1024
-            ? rig::ParseLoopbackAddress(std::string(endpoint, endpoint + size))
-            : std::nullopt;
-        if (!address || !connection_.Open(*address))
-            return false;
-        const auto targets = connection_.Call("Target.getTargets");
-        for (int i = 0; targets && i < targets->Count("result.targetInfos"); ++i) {
-            const std::string at = "result.targetInfos[" + std::to_string(i) + "].";
-            if (targets->Text(at + "type") != "page" || !targets->Text(at + "url").ends_with(kPanelPage))
-                continue;
-            rig::ProtocolMessage attach;
-            attach.SetText("params.targetId", targets->Text(at + "targetId")).SetBool("params.flatten", true);
-            const auto attached = connection_.Call("Target.attachToTarget", std::move(attach));
-            session_ = attached ? attached->Text("result.sessionId") : std::string();
-            break;
-        }
-        return !session_.empty();
+        attached_ = size > 0 && size < 1024 && page_.Attach(std::string(endpoint, endpoint + size), kPanelPage);
+        return attached_;
     }
 
-    rig::DevToolsConnection connection_{*this, 5000};
+    rig::PageSession page_{5000};
     bool tried_ = false;
-    std::string session_;
+    bool attached_ = false;
 };
 
 struct Search {

@@ -300,20 +300,25 @@ private:
         std::printf("  %-20s / %-30s", ratio.ours.c_str(), ratio.theirs.c_str());
         auto ours = results_.find(ratio.ours);
         auto theirs = results_.find(ratio.theirs);
-        bool any = false;
+        std::map<int, double> times;
         if (ours != results_.end() && theirs != results_.end()) {
             for (const auto& [scale, m] : ours->second) {
                 auto peer = theirs->second.find(scale);
                 if (peer == theirs->second.end() || peer->second.MedianSeconds() <= 0)
                     continue;
-                any = true;
-                std::printf("  %2dx time %5.2f", scale, m.MedianSeconds() / peer->second.MedianSeconds());
+                times[scale] = m.MedianSeconds() / peer->second.MedianSeconds();
+                std::printf("  %2dx time %5.2f", scale, times[scale]);
                 if (m.peakBytes > 0 && peer->second.peakBytes > 0)
                     std::printf(" memory %5.2f (%.2f/%.2f)", m.peakBytes / peer->second.peakBytes,
                                 m.peakBytes / m.inputBytes, peer->second.peakBytes / peer->second.inputBytes);
             }
         }
-        std::printf(any ? "\n" : "  not measured: one side did not run\n");
+        std::printf(times.empty() ? "  not measured: one side did not run\n" : "\n");
+        for (const auto& [scale, time] : times) {
+            if (ratio.goal > 0)
+                std::printf("benchmark: goal: %s / %s at %dx, time: %.2f (goal <= %g): %s\n", ratio.ours.c_str(),
+                            ratio.theirs.c_str(), scale, time, ratio.goal, time <= ratio.goal ? "met" : "missed");
+        }
     }
 
     std::map<std::string, std::map<int, Measured>> results_;

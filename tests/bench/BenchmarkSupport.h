@@ -96,6 +96,9 @@ void Time(benchmark::State& state, std::size_t inputBytes, Work work)
 struct Ratio {
     std::string ours;
     std::string theirs;
+    // Above 0: the most the time ratio is to be at every scale, printed as a line of its own
+    // for each, "benchmark: goal: ... met" or "... missed", which fails nothing.
+    double goal = 0;
 };
 
 // Sets the allocator alike for every side, runs the registered benchmarks and prints the

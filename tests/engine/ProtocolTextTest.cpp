@@ -1,5 +1,6 @@
 // The texts the rig writes into the browser's protocol by hand: a text as a JSON string, a body
-// as quoted base64, and members given as JSON text after a message's own.
+// as quoted base64, and members given as JSON text after a message's own; and the texts of a
+// parsed message, long ones read from the message's own text.
 #include "engine/chromium/Base64.h"
 #include "engine/chromium/ProtocolMessage.h"
 
@@ -101,6 +102,53 @@ TEST(ProtocolText, MembersGivenAsJsonFollowTheMessagesOwnAndReadBack)
     EXPECT_EQ(parsed->Text("requestId"), "r\"1");
     EXPECT_EQ(parsed->Text("params.body"), "QQ==");
     EXPECT_EQ(parsed->Count("n\"ame"), 2);
+}
+
+TEST(ProtocolText, AParsedMessagesTextsReadAsStandardJsonHasThemShortOrLong)
+{
+    const std::string escapes = "a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u00e9\\u8bb0\\ud83d\\ude00\\ud800x\\u000a\xe8\xae\xb0";
+    const std::string meant = "a\"b\\c/d\b\f\n\r\t\xc3\xa9\xe8\xae\xb0\xf0\x9f\x98\x80\xef\xbf\xbdx\n\xe8\xae\xb0";
+    std::string longEscapes, longMeant;
+    while (longMeant.size() < 10000) {
+        longEscapes += escapes;
+        longMeant += meant;
+    }
+    const std::optional<rig::ProtocolMessage> parsed = rig::ProtocolMessage::Parse(
+        "{\"id\": 3, \"params\": {\"short\": \"" + escapes + "\", \"args\": [{\"k\": \"s\", \"s\": \"" + longEscapes +
+        "\"}, {\"k\": \"d\", \"s\": \"4\"}], \"long\": \"" + longEscapes + "\", \"ok\": true}, \"n\\\"ame\": [1, 2]}");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Text("params.short"), meant);
+    EXPECT_EQ(parsed->Text("params.args[0].s"), longMeant);
+    EXPECT_EQ(parsed->Text("params.long"), longMeant);
+    EXPECT_EQ(parsed->Text("params.args[1].s"), "4");
+    EXPECT_EQ(parsed->Text("params.args[1].k"), "d");
+    EXPECT_TRUE(parsed->Has("params.long"));
+    EXPECT_EQ(parsed->Count("params.args"), 2);
+    EXPECT_EQ(parsed->Integer("id"), 3);
+    EXPECT_TRUE(parsed->Bool("params.ok"));
+    EXPECT_EQ(parsed->Count("n\"ame"), 2);
+    EXPECT_EQ(parsed->Text("params.ok"), "");
+    EXPECT_EQ(parsed->Text("params.missing"), "");
+
+    // A text's end is found past every run of backslashes, at every place in the text.
+    for (std::size_t before = 0; before < 140; before += 3) {
+        for (int slashes = 0; slashes < 6; ++slashes) {
+            const std::string text = std::string(before, 'x') + std::string(2 * slashes, '\\') + "\\\"y";
+            const std::optional<rig::ProtocolMessage> one =
+                rig::ProtocolMessage::Parse("{\"s\":\"" + text + "\",\"t\":\"z\",\"l\":\"" + text + longEscapes + text + "\"}");
+            ASSERT_TRUE(one) << before << " " << slashes;
+            const std::string meant = std::string(before, 'x') + std::string(slashes, '\\') + "\"y";
+            EXPECT_EQ(one->Text("s"), meant) << before << " " << slashes;
+            EXPECT_EQ(one->Text("t"), "z") << before << " " << slashes;
+            EXPECT_EQ(one->Text("l"), meant + longMeant + meant) << before << " " << slashes;
+        }
+    }
+
+    rig::ProtocolMessage changed = *rig::ProtocolMessage::Parse("{\"a\": {\"b\": \"" + longEscapes + "\"}, \"c\": \"x\"}");
+    changed.SetText("a.b", "new").SetNumber("c", 5);
+    EXPECT_EQ(changed.Text("a.b"), "new");
+    EXPECT_EQ(changed.Text("c"), "");
+    EXPECT_EQ(changed.Number("c"), 5);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // items in 50 groups (the first holding 1,000), as a first start and as a start with the compiled
 // sheet kept, and at 100 and 1,000 items beside a plain page showing the same rows and icons;
 // one group of 5,000 (and of 50,000) items rendered to its first paint; the pinyin forms of
-// 10,000 distinct names drawn from the whole dictionary; and one search keystroke over 10,000
-// items, beside a plain page's on the same items. Each figure is the median of its runs, with how
-// far the fastest and the slowest lie from it. Figures go to the test output and to
+// 10,000 distinct names drawn from the whole dictionary; search keystrokes over 100 to 50,000
+// items, and the first keystroke after start with the opening of the search, beside a plain
+// page's on the same items. Each figure is the median of its runs, with how far the fastest and
+// the slowest lie from it; each goal has a line of its own saying whether it was met. The
+// figures are read, not judged: a missed goal fails no test. Figures go to the test output and to
 // ${LAUNCHER_BUILD_DIR:-build}/ui/bench.txt.
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -33,6 +35,14 @@ function report(t, line) {
     figures.push(line);
     t.diagnostic(line);
     console.log('benchmark: ' + line);
+}
+
+// One goal and whether the figure met it, on a line of its own that a script reads:
+// "goal: WHAT: FIGURE[ UNIT] (goal OP LIMIT[ UNIT]): met" or "... missed".
+function goal(t, what, figure, op, limit, unit) {
+    const u = unit ? ' ' + unit : '';
+    const met = op === '<' ? figure < limit : figure <= limit;
+    report(t, 'goal: ' + what + ': ' + figure.toFixed(2) + u + ' (goal ' + op + ' ' + limit + u + '): ' + (met ? 'met' : 'missed'));
 }
 
 function median(values) {
@@ -136,11 +146,14 @@ test('start-up: navigation to the first painted panel frame, 5,000 items in 50 g
         kept.push(warm.marks);
     }
     // The goal holds for the page's own part, from its first bridge call to the painted frame.
+    const own = (runs) => median(runs.map((m) => m.painted - m.loadCfg));
     const line = (runs) => spread(runs.map((m) => m.painted)) + '; median ms at ' + steps(runs) + '; loadCfg to painted ' +
-        median(runs.map((m) => m.painted - m.loadCfg)).toFixed(0) + ' ms, goal < ' + GOALS.startup + ' ms';
+        own(runs).toFixed(0) + ' ms';
     const label = 'start-up, navigation to first painted panel frame, 5000 items in 50 groups (1000 in the first, shown), ';
     report(t, label + 'first start (sheet compiled): ' + line(first));
     report(t, label + 'start with the compiled sheet kept: ' + line(kept));
+    goal(t, label + 'first start, loadCfg to painted', own(first), '<', GOALS.startup, 'ms');
+    goal(t, label + 'sheet kept, loadCfg to painted', own(kept), '<', GOALS.startup, 'ms');
 });
 
 // The plain peer of a start: static HTML holding the panel's frame and its compiled sheet as CSS,
@@ -186,11 +199,15 @@ function peerStart() {
 
 const PEER_URL = 'file:///orva:peer.html';
 
-function peerStartPage(css) {
+// The peer's page; with `libraries`, it also reads and runs the libraries the panel must use
+// (jQuery, ZUI, Less.js and pinyinjs, as lib.js holds them) where the panel does, and uses none
+// of them: what they alone cost at a start.
+function peerStartPage(css, libraries) {
     const index = fs.readFileSync(path.join(UI, 'index.html'), 'utf8');
     const body = index.slice(index.indexOf('<body>'), index.indexOf('</body>'));
     return '<!DOCTYPE html><html><head><meta charset="utf-8"><style id="styleInit">body { display: none; }</style><style>' + css +
-        '</style></head>' + body + '<script>document.addEventListener("DOMContentLoaded", ' + peerStart + ');</script></body></html>';
+        '</style>' + (libraries ? '<script src="file:orva:ui/js/lib.js"></script>' : '') + '</head>' + body +
+        '<script>document.addEventListener("DOMContentLoaded", ' + peerStart + ');</script></body></html>';
 }
 
 // Before the peer's script: its store behind the same synchronous call the panel makes.
@@ -202,12 +219,12 @@ function peerBridge(jdb) {
 }
 
 // One start of the peer, in a new browser and profile: navigation to its first painted frame.
-async function peerStartOnce(store, css, entries) {
+async function peerStartOnce(store, css, entries, libraries) {
     const started = await launch();
     try {
         const { page } = await newPage(started.context, { clock: false,
             initScript: '(' + peerBridge + ')(' + JSON.stringify(JSON.stringify(store)) + ');(' + watchFirstPaint + ')(null)' });
-        const html = peerStartPage(css);
+        const html = peerStartPage(css, libraries);
         await page.route(PEER_URL, (route) => route.fulfill({ body: html, contentType: 'text/html' }));
         await page.goto(PEER_URL);
         const marks = await page.evaluate(() => window.__painted);
@@ -220,7 +237,8 @@ async function peerStartOnce(store, css, entries) {
     }
 }
 
-// The pair at each size: the first group of that many items and four small groups beside it.
+// The pair at each size: the first group of that many items and four small groups beside it. The
+// peer also starts once more with the panel's libraries, which tells what they alone cost.
 const PAIR_SIZES = [100, 1000];
 const PAIR_STARTS = 5;
 
@@ -230,6 +248,7 @@ test('start-up beside a plain page showing the same rows and icons, 100 and 1,00
         const first = [];
         const usual = [];
         const peer = [];
+        const libraries = [];
         for (let run = 0; run < PAIR_STARTS; run++) {
             const cold = await startOnce(store, null, size);
             assert.equal(cold.marks.compiled, 1, 'a first start compiles the sheet');
@@ -239,15 +258,20 @@ test('start-up beside a plain page showing the same rows and icons, 100 and 1,00
             const warm = await startOnce(store, cold.sheet, size);
             assert.equal(warm.marks.compiled, 0, 'a usual start takes the kept sheet');
             usual.push(warm.marks.painted);
-            peer.push((await peerStartOnce(store, css, size)).painted);
+            peer.push((await peerStartOnce(store, css, size, false)).painted);
+            libraries.push((await peerStartOnce(store, css, size, true)).painted);
         }
         const label = 'start-up pair, navigation to first painted panel frame, ' + size + ' items in the first group (+80 in 4 more), ';
-        const ratio = (runs) => (median(runs) / median(peer)).toFixed(2);
-        const goal = size <= 100 ? 1.3 : 1.2;
+        const ratio = (runs, to = peer) => median(runs) / median(to);
+        const limit = size <= 100 ? 1.3 : 1.2;
         report(t, label + 'peer (plain page, same rows and icons, sheet as CSS): ' + spread(peer));
-        report(t, label + 'ours, usual start (sheet kept from an earlier start): ' + spread(usual) + '; ours / peer ' + ratio(usual) +
-            ', goal <= ' + goal);
-        report(t, label + 'ours, very first start (sheet compiled; no goal): ' + spread(first) + '; ours / peer ' + ratio(first));
+        report(t, label + 'peer reading and running the libraries the panel must use (lib.js, used for nothing): ' + spread(libraries) +
+            '; the libraries alone ' + (median(libraries) - median(peer)).toFixed(0) + ' ms');
+        report(t, label + 'ours, usual start (sheet kept from an earlier start): ' + spread(usual) + '; ours / peer ' + ratio(usual).toFixed(2) +
+            ', ours / peer with the libraries ' + ratio(usual, libraries).toFixed(2));
+        report(t, label + 'ours, very first start (sheet compiled; no goal): ' + spread(first) + '; ours / peer ' + ratio(first).toFixed(2));
+        goal(t, label + 'usual start, ours / peer', ratio(usual), '<=', limit);
+        goal(t, label + 'usual start, ours / peer with the libraries', ratio(usual, libraries), '<=', limit);
     }
 });
 
@@ -272,7 +296,8 @@ test('one group of 5,000 items rendered to first paint', async (t) => {
         })));
         assert.equal(await page.$$eval('#listIcon .list-icon-item', (els) => els.length), 5000);
     }
-    report(t, 'render 5000 items of one group to first paint: ' + spread(runs) + '; goal < ' + GOALS.render + ' ms');
+    report(t, 'render 5000 items of one group to first paint: ' + spread(runs));
+    goal(t, 'render 5000 items of one group to first paint', median(runs), '<', GOALS.render, 'ms');
     await page.close();
 });
 
@@ -328,8 +353,10 @@ test('pinyin forms of 10,000 distinct names drawn from the whole dictionary', as
         await page.close();
     }
     report(t, 'pinyin first letters and full forms of 10000 distinct names (' + used.size + ' of the dictionary\'s ' + dictionary +
-        ' characters, ' + forms + ' forms), first pass of a fresh page: ' + spread(first) + '; goal < ' + GOALS.pinyin + ' ms');
-    report(t, 'the same, later passes in the same page: ' + spread(again) + '; goal < ' + GOALS.pinyin + ' ms');
+        ' characters, ' + forms + ' forms), first pass of a fresh page: ' + spread(first));
+    report(t, 'the same, later passes in the same page: ' + spread(again));
+    goal(t, 'pinyin forms of 10000 distinct names, first pass of a fresh page', median(first), '<', GOALS.pinyin, 'ms');
+    goal(t, 'pinyin forms of 10000 distinct names, later passes', median(again), '<', GOALS.pinyin, 'ms');
 });
 
 // Typing and correcting, as a user does: each text is one input event.
@@ -389,22 +416,15 @@ const PEER_PAGE = '<!DOCTYPE html><html><head><meta charset="utf-8"><style>body{
     '.row i{width:24px;height:24px;margin:0 6px;background:#ccc}.row p{margin:0;white-space:nowrap;overflow:hidden}</style></head>' +
     '<body><input id="peerInput"><div id="peerList"></div></body></html>';
 
-test('one search keystroke over 10,000 items with Chinese names, pinyin on; the peer page on the same items', async (t) => {
-    const jdb = makeStore(20, 500, nameOf);
-    const { page } = await openPanel(browser.context, { jdb, clock: false,
-        config: { searchCondFirstLetter: true, searchCondPinyin: true } });
-    await page.evaluate((typeText) => {
-        const type = eval('(' + typeText + ')');
-        Fn.menu.top.searchShow();
-        // Every match, built or not, is a row of the list: the list is as tall as all of them.
-        window.typeRound = (list) => type(list, 'searchInput', 'listIconSearch', () => {
-            const first = document.querySelector('#listIconSearch .list-icon-item');
-            return first ? Math.round(document.getElementById('listIconSearch').offsetHeight / first.offsetHeight) : 0;
-        });
-    }, typeEach.toString());
-
+// The items of a store as the peer lists them: name and group name.
+function peerItems(jdb) {
     const items = [];
     for (const group of Object.values(jdb.data)) for (const item of Object.values(group.item)) items.push({ n: item.n, g: group.name });
+    return items;
+}
+
+// A fresh peer page on the items: its index is built as it starts.
+async function openPeer(jdb) {
     const peer = await browser.context.newPage();
     await peer.setContent(PEER_PAGE);
     await peer.addScriptTag({ content: fs.readFileSync(path.join(OUT, 'js', 'pinyin-dict.js'), 'utf8') });
@@ -412,39 +432,114 @@ test('one search keystroke over 10,000 items with Chinese names, pinyin on; the 
         eval('(' + setupText + ')')(all);
         const type = eval('(' + typeText + ')');
         window.typeRound = (list) => type(list, 'peerInput', 'peerList', () => window.peerMatches);
-    }, [peerSearchPage.toString(), typeEach.toString(), items]);
+    }, [peerSearchPage.toString(), typeEach.toString(), peerItems(jdb)]);
+    return peer;
+}
 
-    const ours = { times: [], matches: 0, built: 0 };
-    const theirs = { times: [], matches: 0, built: 0 };
-    const round = async (side, p) => {
-        const r = await p.evaluate((list) => window.typeRound(list), KEYSTROKES);
-        side.times.push(...r.times);
-        side.matches += r.matches;
-        side.built += r.built;
-    };
-    // Each side goes first in every other round.
-    for (let r = 0; r < KEYSTROKE_ROUNDS; r++) {
-        if (r % 2 === 0) {
-            await round(ours, page);
-            await round(theirs, peer);
-        } else {
-            await round(theirs, peer);
-            await round(ours, page);
+// A fresh panel on the store with pinyin on, its typing ready; the search is not opened.
+async function openSearchPanel(jdb) {
+    const { page } = await openPanel(browser.context, { jdb, clock: false,
+        config: { searchCondFirstLetter: true, searchCondPinyin: true } });
+    await page.evaluate((typeText) => {
+        const type = eval('(' + typeText + ')');
+        // Every match, built or not, is a row of the list: the list is as tall as all of them.
+        window.typeRound = (list) => type(list, 'searchInput', 'listIconSearch', () => {
+            const first = document.querySelector('#listIconSearch .list-icon-item');
+            return first ? Math.round(document.getElementById('listIconSearch').offsetHeight / first.offsetHeight) : 0;
+        });
+    }, typeEach.toString());
+    return page;
+}
+
+// The search keystroke beside the peer at each size: 20 groups of equal size.
+const KEYSTROKE_SIZES = [100, 1000, 10000, 50000];
+
+test('search keystrokes with Chinese names, pinyin on, at 100 to 50,000 items; the peer page on the same items', async (t) => {
+    for (const size of KEYSTROKE_SIZES) {
+        const jdb = makeStore(20, size / 20, nameOf);
+        const page = await openSearchPanel(jdb);
+        await page.evaluate(() => Fn.menu.top.searchShow());
+        const peer = await openPeer(jdb);
+        const ours = { times: [], matches: 0, built: 0 };
+        const theirs = { times: [], matches: 0, built: 0 };
+        const round = async (side, p) => {
+            const r = await p.evaluate((list) => window.typeRound(list), KEYSTROKES);
+            side.times.push(...r.times);
+            side.matches += r.matches;
+            side.built += r.built;
+        };
+        // Each side goes first in every other round.
+        for (let r = 0; r < KEYSTROKE_ROUNDS; r++) {
+            if (r % 2 === 0) {
+                await round(ours, page);
+                await round(theirs, peer);
+            } else {
+                await round(theirs, peer);
+                await round(ours, page);
+            }
         }
-    }
-    await page.close();
-    await peer.close();
+        await page.close();
+        await peer.close();
 
-    // Both find every match: the panel lists them all, the peer counts them and shows 50.
-    assert.equal(ours.matches, theirs.matches, 'the same matches');
-    const line = (r, rows) => spread(r.times, false) + ', slowest ' + Math.max(...r.times).toFixed(1) + ' ms, ' + r.matches + ' matches, ' +
-        r.built + ' rows built' + rows;
-    const ratio = (f) => (f(ours.times) / f(theirs.times)).toFixed(2);
-    report(t, 'search keystroke over 10000 items, pinyin on, ours (every match listed): ' + line(ours, '') + '; goal < ' + GOALS.keystroke +
-        ' ms median, < ' + GOALS.keystrokeSlowest + ' ms slowest');
-    report(t, 'search keystroke over 10000 items, pinyin on, peer (a plain page, index built once, rows capped at 50): ' + line(theirs, ''));
-    report(t, 'search keystroke, ours / peer: median ' + ratio(median) + ', slowest ' + ratio((v) => Math.max(...v)) + ' (' +
-        KEYSTROKE_ROUNDS + ' rounds of ' + KEYSTROKES.length + ' keystrokes a side, the sides taking turns)');
+        // Both find every match: the panel lists them all, the peer counts them and shows 50.
+        assert.equal(ours.matches, theirs.matches, 'the same matches at ' + size + ' items');
+        const slowest = (v) => Math.max(...v);
+        const line = (r) => spread(r.times, false) + ', slowest ' + slowest(r.times).toFixed(1) + ' ms, ' + r.matches + ' matches, ' +
+            r.built + ' rows built';
+        const label = 'search keystroke over ' + size + ' items, pinyin on, ';
+        report(t, label + 'ours (every match listed): ' + line(ours));
+        report(t, label + 'peer (a plain page, index built once, rows capped at 50): ' + line(theirs) + ' (' + KEYSTROKE_ROUNDS +
+            ' rounds of ' + KEYSTROKES.length + ' keystrokes a side, the sides taking turns)');
+        goal(t, label + 'median, ours / peer', median(ours.times) / median(theirs.times), '<=', 1);
+        goal(t, label + 'slowest, ours / peer', slowest(ours.times) / slowest(theirs.times), '<=', 1);
+        goal(t, label + 'ours, median', median(ours.times), '<', GOALS.keystroke, 'ms');
+        goal(t, label + 'ours, slowest', slowest(ours.times), '<', GOALS.keystrokeSlowest, 'ms');
+    }
+});
+
+// The first keystroke of a fresh page, once it has done what it does after its start: the
+// panel's index made ahead (it begins 10 s after the sheet is in), the peer's built as it starts.
+const FIRST_SIZES = [10000, 50000];
+const FIRST_STARTS = 3;
+
+test('the first search keystroke after start, and opening the search, at 10,000 and 50,000 items; the peer page\'s first', async (t) => {
+    for (const size of FIRST_SIZES) {
+        const jdb = makeStore(20, size / 20, nameOf);
+        const opening = [];
+        const ours = [];
+        const theirs = [];
+        const oursOnce = async () => {
+            const page = await openSearchPanel(jdb);
+            await page.waitForFunction(() => searchAhead.job && searchAhead.job.done, null, { timeout: 120000, polling: 100 });
+            opening.push(await page.evaluate(() => {
+                const start = performance.now();
+                Fn.menu.top.searchShow();
+                document.body.offsetHeight;
+                return performance.now() - start;
+            }));
+            ours.push((await page.evaluate(() => window.typeRound(['j']))).times[0]);
+            await page.close();
+        };
+        const peerOnce = async () => {
+            const peer = await openPeer(jdb);
+            theirs.push((await peer.evaluate(() => window.typeRound(['j']))).times[0]);
+            await peer.close();
+        };
+        for (let run = 0; run < FIRST_STARTS; run++) {
+            if (run % 2 === 0) {
+                await oursOnce();
+                await peerOnce();
+            } else {
+                await peerOnce();
+                await oursOnce();
+            }
+        }
+        const label = 'first search keystroke after start over ' + size + ' items, pinyin on, ';
+        report(t, label + 'ours: ' + spread(ours) + '; opening the search before it: ' + spread(opening));
+        report(t, label + 'peer (a plain page, index built as it starts): ' + spread(theirs));
+        goal(t, label + 'ours / peer', median(ours) / median(theirs), '<=', 1);
+        goal(t, 'opening the search over ' + size + ' items, ours / the peer\'s first keystroke', median(opening) / median(theirs), '<=', 1);
+    }
 });
 
 test('one group of 50,000 items rendered to first paint', async (t) => {

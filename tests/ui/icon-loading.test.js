@@ -108,6 +108,16 @@ test('a few icons at a time: those in view from the top, then the nearest below'
     await h.page.close();
 });
 
+test('no icon is asked for before the page\'s sheet is in: a sheet that cannot be made leaves the page hidden and asks for none', async () => {
+    const panel = await openPanel(browser.context, { jdb: groups(30), theme: '.x { color: @nope; }\n', waitVisible: false });
+    await panel.page.waitForEvent('dialog').catch(() => {});
+    // The icons of a drawn page are asked for a frame, at most 50 ms, after it.
+    await panel.page.waitForTimeout(300);
+    assert.equal(await panel.page.evaluate(() => !!document.getElementById('styleInit')), true);
+    assert.deepEqual(panel.requests.filter((url) => /cache\/icon\//i.test(url)), []);
+    await panel.page.close();
+});
+
 test('after a scroll the entries in view come next, top first, then the nearest above and below', async () => {
     const h = await heldPanel(300);
     await release(h.page, tab(1001));

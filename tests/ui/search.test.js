@@ -195,6 +195,23 @@ test('the index follows every change of the items, with the search open and afte
     await page.close();
 });
 
+test('with the search open, moves, deletions, new groups and renamed groups show at the next keystroke', async () => {
+    const panel = await openPanel(browser.context, { jdb: JDB, config: { searchCondFirstLetter: true, searchCondPinyin: true } });
+    const { page } = panel;
+    const found = async (query) => (await search(page, query)).filter((r) => r[0] === null).map((r) => r[3] + '/' + r[4] + ' ' + r[5]);
+    assert.deepEqual(await found('jsb'), ['1000/1000 \u8bb0\u4e8b\u672c [G<1>]']);
+    await page.evaluate(() => {
+        Fn.menu.right.moveCategory('1000', '1001', '1000');
+        JDB.data['1001'].name = 'Renamed';
+        delete JDB.data['1000'].item['1003'];
+        JDB.data['999'] = { order: 9, name: 'First', item: { 2000: { n: '\u8bb0\u53f7', u: 'C:\\m.exe' } } };
+    });
+    assert.deepEqual(await found('jsb'), ['1001/1000 \u8bb0\u4e8b\u672c [Renamed]']);
+    assert.deepEqual(await found('j'), ['999/2000 \u8bb0\u53f7 [First]', '1001/1000 \u8bb0\u4e8b\u672c [Renamed]']);
+    assert.deepEqual(await found('nv'), []);
+    await page.close();
+});
+
 test('the highlight: matched on the raw text, escaped, empty matches skipped, plain text past the bound', async () => {
     const panel = await openPanel(browser.context, { jdb: JDB });
     const { page } = panel;

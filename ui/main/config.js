@@ -76,9 +76,13 @@ function keepCss(key, css) {
     }
 }
 
+// With the sheet in, the panel is drawn: its icons are asked for after that frame, and the
+// search index is made a while later.
 function installCss(css) {
     document.getElementById('themeStyle').textContent = css;
     $('#styleInit').remove();
+    iconsAfterSheet();
+    indexAheadLater();
 }
 
 var cssSerial = 0;

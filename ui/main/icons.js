@@ -224,7 +224,8 @@ function takeIcon(el) {
 // (an icon in the making still counts): first the entries in view, top first, then, once the
 // user has left the page alone for a moment, the others nearest the view first. They wait
 // until the list has been painted, so a long list shows at once; a timer backs up the frame
-// callback, which a hidden view may never run.
+// callback, which a hidden view may never run. Before its sheet is in, the page draws nothing:
+// they wait for the sheet and the frame after it.
 var ICON_LOADS = 4;
 var ICON_QUIET_MS = 300;
 var pendingIcons = [];
@@ -234,10 +235,17 @@ var iconTimer = 0;
 var lastInput = 0;
 
 function releaseIcons() {
-    if (iconsHeld) {
+    if (iconsHeld && !document.getElementById('styleInit')) {
         iconsHeld = false;
         pumpIcons();
     }
+}
+
+function releaseIconsAfterFrame() {
+    requestAnimationFrame(function () {
+        setTimeout(releaseIcons, 0);
+    });
+    setTimeout(releaseIcons, 50);
 }
 
 function holdIcons() {
@@ -245,10 +253,14 @@ function holdIcons() {
         return;
     }
     iconsHeld = true;
-    requestAnimationFrame(function () {
-        setTimeout(releaseIcons, 0);
-    });
-    setTimeout(releaseIcons, 50);
+    releaseIconsAfterFrame();
+}
+
+// The sheet is in: icons held for the page's first frame go after that frame.
+function iconsAfterSheet() {
+    if (iconsHeld) {
+        releaseIconsAfterFrame();
+    }
 }
 
 // The part of the window in which the entries' list shows them.

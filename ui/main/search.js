@@ -218,8 +218,9 @@ function readingsContain(readings, q) {
 // The search index: for each text the search compares, what a keystroke needs of it, made once
 // per text: its upper-case form, its readings, and, unless its polyphones make more than
 // SEARCH_FORMS_MAX of them, its pinyin forms joined by a line break, which no form holds, so a
-// keystroke is one lookup and a few plain searches. The items' texts are indexed when the search
-// opens, keeping what is indexed already; a text an edit brings later is indexed when first met.
+// keystroke is a few plain searches. The items' texts are indexed a while after start and again
+// after each change of the settings, in slices between the page's other work, and whatever is
+// left when the search opens; a text an edit brings later is indexed when first met.
 var SEARCH_FORMS_MAX = 64;
 var FORM_SEPARATOR = '\n';
 var searchIndex = Object.create(null);
@@ -246,6 +247,7 @@ function joinedForms(readings, kind) {
 function indexEntry(text) {
     var readings = hanReadings(text);
     return {
+        text: text,
         upper: text.toUpperCase(),
         readings: readings,
         letters: readings && joinedForms(readings, 'letters'),
@@ -263,37 +265,233 @@ function searchEntry(text) {
     return entry;
 }
 
-// The members of an item the search compares now: its name and, as the settings ask, its path
-// and remark.
+// The members of an item the search compares now, as places in SEARCH_MEMBERS: its name and,
+// as the settings ask, its path and remark.
+var SEARCH_MEMBERS = ['n', 'u', 't'];
+
 function searchMembers() {
-    var members = ['n'];
+    var members = [0];
     if (cfg.searchPath === true) {
-        members.push('u');
+        members.push(1);
     }
     if (cfg.searchRemark === true) {
-        members.push('t');
+        members.push(2);
     }
     return members;
 }
 
-// Indexes the texts of every item, with their plain forms for the settings now; what no item
-// shows any longer is let go.
-function searchIndexBuild() {
-    var old = searchIndex;
-    var now = searchQuery('');
-    searchIndex = Object.create(null);
-    for (var cid in JDB.data) {
-        var items = JDB.data[cid].item;
-        for (var id in items) {
-            for (var k = 0; k < now.members.length; k++) {
-                var text = textOf(items[id][now.members[k]]);
-                if (!searchIndex[text]) {
-                    var entry = searchIndex[text] = old[text] || indexEntry(text);
-                    plainForms(entry, now);
+// ---- the items in the order of the rows ----
+// Every item of the store as the rows list them (groups, then their items, by ascending id),
+// each with the index entries of the members it was compared by, so that a keystroke reads one
+// list instead of the groups' maps. Every change of the groups and items, and of an item's
+// members, reaches them through the store's `data` member: the page's edits find what they
+// change through it and end in a save, which reads it, and so do the items a drop adds and
+// script run in the page. So that member is watched: whatever reads it but the search marks
+// the list stale, and the next keystroke walks the store again and reads every member anew.
+var searchItems = { store: null, data: null, stale: true, list: [], plains: null };
+// The search's own reads of the store change nothing.
+var searchReading = false;
+// What an item's member is taken to be before it was first read: no member value is this.
+var UNREAD = {};
+
+// Makes the store's `data` an accessor that marks the list stale; answers a reader of the
+// member that marks nothing.
+function watchStore(store) {
+    var data = store.data;
+    Object.defineProperty(store, 'data', {
+        configurable: true,
+        enumerable: true,
+        get: function () {
+            if (!searchReading) {
+                searchItems.stale = true;
+            }
+            return data;
+        },
+        set: function (value) {
+            searchItems.stale = true;
+            data = value;
+        }
+    });
+    return function () {
+        return data;
+    };
+}
+
+function itemRecord(cid, id, item) {
+    return { cid: cid, id: id, c: Number(cid), i: Number(id), item: item, group: null,
+        raws: [UNREAD, UNREAD, UNREAD], entries: [null, null, null] };
+}
+
+function isObject(value) {
+    return value !== null && typeof value === 'object';
+}
+
+// The records of the store's items in row order; a record of the last walk is kept, with what
+// it has indexed, while its item stays where it was.
+function walkItems(data, old) {
+    var list = [];
+    var o = 0;
+    var groups = ascIds(data);
+    for (var g = 0; g < groups.length; g++) {
+        var cid = groups[g];
+        var group = data[cid];
+        var items = isObject(group) ? group.item : null;
+        var ids = ascIds(items);
+        var c = Number(cid);
+        for (var n = 0; n < ids.length; n++) {
+            var id = ids[n];
+            var item = items[id];
+            if (!isObject(item)) {
+                continue;
+            }
+            var record = old[o];
+            if (record !== undefined && record.item === item && record.id === id && record.cid === cid) {
+                o++;
+            } else {
+                var i = Number(id);
+                while (o < old.length && (old[o].c < c || (old[o].c === c && old[o].i < i))) {
+                    o++;
                 }
+                record = o < old.length && old[o].item === item && old[o].id === id && old[o].cid === cid ? old[o++] : itemRecord(cid, id, item);
+            }
+            record.group = group;
+            list.push(record);
+        }
+    }
+    return list;
+}
+
+// The records of the store as it is now.
+function searchItemsNow() {
+    var s = searchItems;
+    if (s.store !== JDB) {
+        s.store = JDB;
+        s.data = watchStore(JDB);
+        s.stale = true;
+    }
+    if (s.stale) {
+        s.stale = false;
+        s.list = walkItems(s.data(), s.list);
+        s.plains = null;
+    }
+    return s.list;
+}
+
+// For a plain query, each record's plain forms of the members compared now, joined by the line
+// break that no plain query holds, so that one search of the text answers for all of them; and
+// whether one of them has more pinyin forms than were joined, which the walk of its readings
+// answers. Made anew for new records or settings, reading every member as it is then.
+function searchPlains(query) {
+    var s = searchItems;
+    if (s.plains !== null && s.plains.key === query.key) {
+        return s.plains;
+    }
+    var texts = [];
+    var walks = [];
+    for (var r = 0; r < s.list.length; r++) {
+        var text = null;
+        var walk = false;
+        for (var k = 0; k < query.members.length; k++) {
+            var entry = memberEntry(s.list[r], query.members[k]);
+            if (entry !== null) {
+                var plain = plainForms(entry, query);
+                text = text === null ? plain : text + FORM_SEPARATOR + plain;
+                walk = walk || (entry.readings !== null && ((query.letters && entry.letters === null) || (query.pinyin && entry.full === null)));
+            }
+        }
+        texts.push(text === null ? '' : text);
+        walks.push(walk);
+    }
+    s.plains = { key: query.key, texts: texts, walks: walks };
+    return s.plains;
+}
+
+// The records of the items that match, in row order.
+function matchingRecords(query) {
+    var records = searchItemsNow();
+    var found = [];
+    var r;
+    if (query.plain && !query.patternAdds) {
+        var plains = searchPlains(query);
+        var texts = plains.texts;
+        var walks = plains.walks;
+        var q = query.upper;
+        for (r = 0; r < records.length; r++) {
+            if (texts[r].indexOf(q) >= 0 || (walks[r] && recordMatches(records[r], query))) {
+                found.push(records[r]);
+            }
+        }
+    } else {
+        for (r = 0; r < records.length; r++) {
+            if (recordMatches(records[r], query)) {
+                found.push(records[r]);
             }
         }
     }
+    return found;
+}
+
+// The index entry of the item's member as it reads now; null for an empty one.
+function memberEntry(record, m) {
+    var raw = record.item[SEARCH_MEMBERS[m]];
+    if (raw !== record.raws[m]) {
+        var text = textOf(raw);
+        record.raws[m] = raw;
+        record.entries[m] = text === '' ? null : searchEntry(text);
+    }
+    return record.entries[m];
+}
+
+// ---- indexing ahead ----
+// Indexes every item's compared members with their plain forms for the settings now; what no
+// item shows any longer is let go when a whole pass ends. A pass is a job, done in slices of
+// SEARCH_SLICE_MS between the page's other work, and begun anew when the items or the settings
+// it indexes for change under it. It begins SEARCH_AHEAD_MS after the panel's sheet is in, well
+// after the start has drawn the panel and asked for its icons, and reads the pinyin dictionary
+// then rather than at the start.
+var SEARCH_AHEAD_MS = 10000;
+var SEARCH_SLICE_MS = 8;
+var searchAhead = { job: null, timer: 0 };
+
+// Works on the pass for `ms` at most (Infinity: to its end); answers whether it has ended.
+function indexAhead(ms) {
+    var list = searchItemsNow();
+    var query = searchQuery('');
+    var job = searchAhead.job;
+    if (!job || job.list !== list || job.key !== query.key) {
+        job = searchAhead.job = { list: list, key: query.key, at: 0, index: Object.create(null), done: false };
+    }
+    var until = new Date().getTime() + ms;
+    while (job.at < list.length) {
+        var record = list[job.at++];
+        for (var k = 0; k < query.members.length; k++) {
+            var entry = memberEntry(record, query.members[k]);
+            if (entry !== null) {
+                job.index[entry.text] = entry;
+                plainForms(entry, query);
+            }
+        }
+        if ((job.at & 127) === 0 && new Date().getTime() >= until) {
+            return false;
+        }
+    }
+    if (!job.done) {
+        job.done = true;
+        searchIndex = job.index;
+    }
+    searchPlains(query);
+    return true;
+}
+
+// Works on the pass a slice at a time from SEARCH_AHEAD_MS from now; a pass under way waits as
+// long again.
+function indexAheadLater() {
+    clearTimeout(searchAhead.timer);
+    searchAhead.timer = setTimeout(function slice() {
+        if (!indexAhead(SEARCH_SLICE_MS)) {
+            searchAhead.timer = setTimeout(slice, 0);
+        }
+    }, SEARCH_AHEAD_MS);
 }
 
 // One kind of pinyin form contains the query: a search of the joined forms, or, where they were
@@ -306,13 +504,27 @@ function formsContain(entry, kind, q, walk) {
     return walk(entry.readings, q);
 }
 
-// A query of ASCII characters but the line break: one search of an entry's plain forms answers
-// for its upper-case text and its joined pinyin forms.
-var PLAIN_QUERY = /^[\x00-\x09\x0b-\x7f]*$/;
+// Whether every character of the text is an ASCII one that `ascii` matches or has no case, as
+// Chinese characters and their signs have none; half of a pair of units counts as cased, as the
+// character it is part of may be.
+function asciiOrCaseless(text, ascii) {
+    for (var i = 0; i < text.length; i++) {
+        var code = text.charCodeAt(i);
+        var c = text.charAt(i);
+        if (code < 0x80 ? !ascii.test(c) : (code >= 0xd800 && code <= 0xdfff) || c.toUpperCase() !== c || c.toLowerCase() !== c) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A plain query: ASCII but the line break, and characters without case. One search of an
+// entry's plain forms answers for its upper-case text and its joined pinyin forms.
+var PLAIN_ASCII = /[^\n]/;
 
 // The upper-case text and, after a line break each, the joined forms of the kinds compared now,
 // the full ones upper-cased: they hold only a-z and Chinese characters, which have no case, so
-// for an ASCII query this finds exactly what the lower-case search of them finds. Made with the
+// for a plain query this finds exactly what the lower-case search of them finds. Made with the
 // index for the settings then, and again for an entry a keystroke meets with other settings.
 function plainForms(entry, query) {
     if (entry.plainKinds !== query.kinds) {
@@ -335,8 +547,7 @@ function formsLeft(entry, kind, query) {
     return !query.plain || entry[kind] === null;
 }
 
-function fieldMatches(field, query) {
-    var entry = searchEntry(field);
+function entryMatches(entry, query) {
     if ((query.plain ? plainForms(entry, query) : entry.upper).indexOf(query.upper) >= 0) {
         return true;
     }
@@ -345,7 +556,11 @@ function fieldMatches(field, query) {
             (query.pinyin && formsLeft(entry, 'full', query) && formsContain(entry, 'full', query.lower, readingsContain)))) {
         return true;
     }
-    return query.patternAdds && query.pattern.test(field);
+    return query.patternAdds && query.pattern.test(entry.text);
+}
+
+function fieldMatches(field, query) {
+    return entryMatches(searchEntry(field), query);
 }
 
 // What a keystroke compares the items with, for the search text and the settings now.
@@ -359,22 +574,24 @@ function searchQuery(text) {
         letters: letters,
         pinyin: pinyin,
         kinds: (letters ? 1 : 0) + (pinyin ? 2 : 0),
-        plain: PLAIN_QUERY.test(text),
+        plain: asciiOrCaseless(text, PLAIN_ASCII),
         pattern: searchPattern(text),
         members: searchMembers()
     };
-    // Printable ASCII with no pattern character matches as a pattern only where it matches as
-    // plain text: the test would add nothing.
-    query.patternAdds = !!query.pattern && !/^[ 0-9A-Za-z]*$/.test(text);
+    // What the plain forms and the compared members are for.
+    query.key = query.kinds + ' ' + query.members.join();
+    // Letters, digits and spaces of ASCII and characters without case match as a pattern only
+    // where they match as plain text: the test would add nothing.
+    query.patternAdds = !!query.pattern && !asciiOrCaseless(text, /[ 0-9A-Za-z]/);
     query.finder = query.pattern ? new RegExp(query.pattern.source, 'gi') : new RegExp(escapeRegExp(text), 'i');
     return query;
 }
 
-function itemMatches(item, query) {
+function recordMatches(record, query) {
     var members = query.members;
-    for (var i = 0; i < members.length; i++) {
-        var field = textOf(item[members[i]]);
-        if (field !== '' && fieldMatches(field, query)) {
+    for (var k = 0; k < members.length; k++) {
+        var entry = memberEntry(record, members[k]);
+        if (entry !== null && entryMatches(entry, query)) {
             return true;
         }
     }
@@ -434,12 +651,27 @@ var SEARCH_MARGIN = 10;
 var searchRows = { rows: [], query: null, from: 0, to: 0, hover: -1 };
 var searchPitch = 0;
 var searchOrigin = 0;
+// The box's scroll position and the height of its view as last read where the page had been
+// laid out anyway (the rows shown or scrolled), or null: a keystroke takes them from here, so
+// that it does not lay the page out once more before it changes the list.
+var searchBox = null;
+
+function readSearchBox() {
+    var box = document.getElementById('searchListWarp');
+    searchBox = { scrolled: box.scrollTop, view: box.clientHeight };
+    return searchBox;
+}
 
 function searchItemRow(row, query) {
-    var address = Fn.o.getItemIconPath(row.cid, row.id);
+    searchReading = true;
+    try {
+        var address = Fn.o.getItemIconPath(row.cid, row.id);
+    } finally {
+        searchReading = false;
+    }
     return '<div class="list-icon-item" data-p="" data-cid="' + row.cid + '" data-id="' + row.id + '">' +
         (address ? '<i data-url="' + strEscape(address) + '"></i>' : '<i></i>') +
-        '<p>' + markMatches(row.item.n, query) + row.tail + '</p></div>';
+        '<p>' + markMatches(row.item.n, query) + ' <en>[' + strEscape(row.group.name) + ']</en></p></div>';
 }
 
 function searchRowHtml(at) {
@@ -525,8 +757,8 @@ function searchFill() {
     if (n === 0 || !(searchPitch > 0)) {
         return;
     }
-    var box = document.getElementById('searchListWarp');
-    var span = searchSpan(box.scrollTop, box.clientHeight);
+    var at = readSearchBox();
+    var span = searchSpan(at.scrolled, at.view);
     var slack = span[4] >> 1;
     if ((s.from === 0 || span[0] - s.from >= slack) && (s.to === n || s.to - span[1] >= slack)) {
         return;
@@ -540,27 +772,26 @@ function searchClear() {
     list.style.removeProperty('--rows-above');
     list.style.removeProperty('--rows-below');
     searchRows = { rows: [], query: null, from: 0, to: 0, hover: -1 };
+    searchBox = null;
 }
 
 // Shows a new list, the first row highlighted, for the box as it was scrolled and sized before
-// the list changed (read before, so the old list's end does not move the scroll position).
-function searchList(rows, query, scrolled, view) {
+// the list changed (so the old list's end does not move the scroll position).
+function searchList(rows, query) {
     if (!rows.length) {
         searchClear();
         return;
     }
+    var at = searchPitch > 0 ? searchBox || readSearchBox() : null;
     // The new rows replace the old ones in one change of the list.
     searchRows = { rows: rows, query: query, from: 0, to: 0, hover: 0 };
-    var span = searchPitch > 0 ? searchSpan(scrolled, view) : [0, 0, 0, Math.min(rows.length, 2 * SEARCH_MARGIN)];
+    var span = at ? searchSpan(at.scrolled, at.view) : [0, 0, 0, Math.min(rows.length, 2 * SEARCH_MARGIN)];
     searchPut(span[2], span[3]);
     searchFill();
 }
 
 Fn.search.so = function () {
     var text = $('#searchInput').val();
-    var box = document.getElementById('searchListWarp');
-    var scrolled = box.scrollTop;
-    var view = box.clientHeight;
     if (text === '') {
         searchClear();
         return;
@@ -598,23 +829,11 @@ Fn.search.so = function () {
             }
         }
         query = searchQuery(text);
-        // Item rows are kept as the items matched and made into markup as they come into view.
-        var groups = ascIds(JDB.data);
-        for (var g = 0; g < groups.length; g++) {
-            var cid = groups[g];
-            var group = JDB.data[cid];
-            var items = group.item;
-            var ids = ascIds(items);
-            var tail = ' <en>[' + strEscape(group.name) + ']</en>';
-            for (var n = 0; n < ids.length; n++) {
-                var item = items[ids[n]];
-                if (itemMatches(item, query)) {
-                    rows.push({ cid: cid, id: ids[n], item: item, tail: tail });
-                }
-            }
-        }
+        // Item rows are kept as the records of the items matched and made into markup as they
+        // come into view.
+        rows = rows.concat(matchingRecords(query));
     }
-    searchList(rows, query, scrolled, view);
+    searchList(rows, query);
 };
 
 function decodeArg(text) {
@@ -685,7 +904,7 @@ function searchOpen() {
 
 Fn.menu.top.searchShow = function () {
     if (!searchOpen()) {
-        searchIndexBuild();
+        indexAhead(Infinity);
     }
     Fn.o.hideFloatComponents();
     $('#search').show();
