@@ -269,17 +269,17 @@ TEST_P(PageSchemeRequestsOnEachGeneration, ARefusalOrAnEmptyAnswerCancelsTheRequ
                                    "file:///$local/" + AddressFolder() + "a.png/", LocalAddress(AddressFolder() + "gone.png/"),
                                    std::string("file://host/share/a.png"), std::string("file:///%5C%5Chost/share/a.png"),
                                    std::string("http://127.0.0.1:8080/picture.png"),
-                                   std::string("https://orva-launcher.example.test/api")}) {
+                                   std::string("https://orva-launcher.example.test/api"), "file:///" + AddressFolder() + "a.png",
+                                   std::string("file:///orva:Index.html?x")}) {
         EngineJob* job = mbtestBeginRequest(Globals().mainWebView.GetHandle(), url.c_str());
         EXPECT_EQ(mbtestJobAnswer(job), 1) << url;
         EXPECT_EQ(mbtestJobAfterHandler(job), 3) << url;
         int size = 0;
         EXPECT_EQ(mbtestJobData(job, &size), nullptr) << url;
     }
-    // The version check's request is the engine's own; so are addresses no route names.
+    // The version check's request is the engine's own, and inline data.
     EXPECT_EQ(Request("https://orva-launcher.example/api/releases/latest"), std::nullopt);
     EXPECT_EQ(Request("data:image/png;base64,AA=="), std::nullopt);
-    EXPECT_EQ(Request("file:///orva:Index.html?x"), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, PageSchemeRequestsOnEachGeneration, ::testing::Values(1, 0),
