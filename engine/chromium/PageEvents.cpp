@@ -151,7 +151,7 @@ void LoadAsTheEngine(EngineView& view, const std::string& requestId, const std::
     if (job.url.compare(0, 5, "file:") == 0) {
         const std::optional<ByteArray> bytes = ReadLocalFile(enginerules::LocalFileOfAddress(job.url));
         if (!bytes) {
-            FailRequest(view, requestId, "FileNotFound");
+            FailRequest(view, requestId, "Failed");
             return;
         }
         Fulfil(view, requestId, {reinterpret_cast<const char*>(bytes->data()), bytes->size()},
@@ -187,7 +187,8 @@ void ServeResource(EngineView& view, const std::string& requestId, const std::st
         LoadAsTheEngine(view, requestId, url, job);
         return;
     case enginerules::AfterLoadUrlBegin::Cancelled:
-        FailRequest(view, requestId, "Aborted");
+        // As the current builds fail it (BlackListCancelTask): the page sees an error.
+        FailRequest(view, requestId, "Failed");
         return;
     case enginerules::AfterLoadUrlBegin::LoadThreadFault:
         // The engine does not survive it: neither does the program here.
