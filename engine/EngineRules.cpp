@@ -125,6 +125,31 @@ std::string RequestAddress(std::string_view url, Generation generation)
     return decoded;
 }
 
+bool KeepsAnswer(int length)
+{
+    return length > 0;
+}
+
+AfterLoadUrlBegin AfterHandler(bool handlerAnswer, bool answerSet, bool cancelled, Generation generation)
+{
+    if (cancelled)
+        return AfterLoadUrlBegin::Cancelled;
+    if (answerSet)
+        return AfterLoadUrlBegin::Answer;
+    return generation == Generation::Early && handlerAnswer ? AfterLoadUrlBegin::LoadThreadFault
+                                                            : AfterLoadUrlBegin::LoadItself;
+}
+
+std::string LocalFileOfAddress(std::string_view url)
+{
+    std::string path(url.substr(0, url.find_first_of("?#")));
+    if (path.starts_with(kFileHead))
+        path.erase(0, kFileHead.size());
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return path;
+}
+
 std::wstring ThroughUtf8(std::wstring_view text)
 {
     std::wstring kept;

@@ -32,6 +32,33 @@ std::string ParsedAddress(std::string_view text);
 // before wkeOnLoadUrlBegin sees it.
 std::string RequestAddress(std::string_view url, Generation generation);
 
+// wke/wkeNetHook.cpp (wkeNetSetData): an answer of no bytes sets nothing; the job holds no
+// answer after it.
+bool KeepsAnswer(int length);
+
+// What the engine does with a request once its wkeOnLoadUrlBegin handler has returned.
+enum class AfterLoadUrlBegin {
+    Answer,           // with the bytes the handler set
+    LoadItself,       // the engine loads the address itself
+    LoadThreadFault,  // the engine hands its load thread the job without its request
+    Cancelled,        // the request ends with nothing loaded
+};
+
+// net/WebURLLoaderManager.cpp (initializeHandleOnMainThread, addAsynchronousJob, continueJob):
+// a job whose handler set bytes is answered with them. Current builds do not read the handler's
+// answer: they load any other job themselves. 2019-era builds take an answer of false as leaving
+// the job to them, and pass a job answered true without bytes on to the load thread with no
+// request, where the engine fails at once. This is the way of an asynchronous request; a
+// synchronous one (dispatchSynchronousJob) answered true without bytes ends with none. A job the
+// handler cancelled (wke/wkeNetHook.cpp, wkeNetCancelRequest) is ended on either generation with
+// nothing loaded, whatever the handler returned (WkeAsynTask, BlackListCancelTask).
+AfterLoadUrlBegin AfterHandler(bool handlerAnswer, bool answerSet, bool cancelled, Generation generation);
+
+// net/WebURLLoaderManager.cpp (isLocalFileNotExist, preInitializeHandleOnMainThread): the file that
+// a "file:" address the engine loads itself reads (UTF-8): the address without "file:///", its
+// query and its fragment, with "\" for "/". The engine fails the request when none lies there.
+std::string LocalFileOfAddress(std::string_view url);
+
 // wke/wkeJsBind.cpp (jsToStringW): the text goes through UTF-8, which loses a lone surrogate
 // and ends at U+0000.
 std::wstring ThroughUtf8(std::wstring_view text);

@@ -368,6 +368,23 @@ MBTEST_API int ENGINE_CALL mbtestJobAnswer(EngineJob* job)
     return job ? job->answer : -1;
 }
 
+MBTEST_API int ENGINE_CALL mbtestJobAfterHandler(EngineJob* job)
+{
+    if (!job)
+        return -1;
+    switch (job->after) {
+    case enginerules::AfterLoadUrlBegin::Answer:
+        return 0;
+    case enginerules::AfterLoadUrlBegin::LoadItself:
+        return 1;
+    case enginerules::AfterLoadUrlBegin::LoadThreadFault:
+        return 2;
+    case enginerules::AfterLoadUrlBegin::Cancelled:
+        return 3;
+    }
+    return -1;
+}
+
 MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size)
 {
     const bool given = job && job->dataGiven;

@@ -125,6 +125,7 @@ __declspec(dllexport) decltype(engine::wkeSetDragFiles)::Signature wkeSetDragFil
 __declspec(dllexport) decltype(engine::wkeNetSetData)::Signature wkeNetSetData;
 __declspec(dllexport) decltype(engine::wkeNetSetMIMEType)::Signature wkeNetSetMIMEType;
 __declspec(dllexport) decltype(engine::wkeNetSetHTTPHeaderField)::Signature wkeNetSetHTTPHeaderField;
+__declspec(dllexport) decltype(engine::wkeNetCancelRequest)::Signature wkeNetCancelRequest;
 __declspec(dllexport) decltype(engine::wkeOnTitleChanged)::Signature wkeOnTitleChanged;
 __declspec(dllexport) decltype(engine::wkeOnURLChanged)::Signature wkeOnURLChanged;
 __declspec(dllexport) decltype(engine::wkeOnURLChanged2)::Signature wkeOnURLChanged2;

@@ -90,6 +90,10 @@ MBTEST_API EngineJob* ENGINE_CALL mbtestLastJob();
 MBTEST_API const char* ENGINE_CALL mbtestJobUrl(EngineJob* job);
 // The URL-begin handler's answer: 1 or 0, -1 when no handler was asked.
 MBTEST_API int ENGINE_CALL mbtestJobAnswer(EngineJob* job);
+// What the engine does with the request after its handler (engine/EngineRules.h,
+// AfterLoadUrlBegin): 0 answers it with the bytes set, 1 loads it itself, 2 hands its load thread
+// the job without its request, 3 ends it with nothing loaded (wkeNetCancelRequest).
+MBTEST_API int ENGINE_CALL mbtestJobAfterHandler(EngineJob* job);
 // The bytes given with wkeNetSetData, copied during that call as the engine copies them; size -1
 // when none were given.
 MBTEST_API const void* ENGINE_CALL mbtestJobData(EngineJob* job, int* size);

@@ -42,7 +42,9 @@ struct EngineFrame {
 struct EngineJob {
     std::string url;
     int answer = -1;
+    enginerules::AfterLoadUrlBegin after = enginerules::AfterLoadUrlBegin::LoadItself;
     bool dataGiven = false;
+    bool cancelled = false;
     std::vector<std::uint8_t> data;
     std::string mimeType;
     std::map<std::wstring, std::wstring> answerHeaders;  // the answer's header fields by name

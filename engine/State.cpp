@@ -326,11 +326,13 @@ EngineJob* BeginRequest(EngineView* view, const std::string& url)
     jobs.push_back(std::make_unique<EngineJob>());
     EngineJob* job = jobs.back().get();
     job->url = url;
-    if (const Registration* begin = FindCallback(view, "wkeOnLoadUrlBegin"))
+    if (const Registration* begin = FindCallback(view, "wkeOnLoadUrlBegin")) {
         job->answer = reinterpret_cast<LoadUrlBeginFn>(begin->function)(view, begin->parameter,
                                                                          job->url.c_str(), job)
                           ? 1
                           : 0;
+        job->after = enginerules::AfterHandler(job->answer == 1, job->dataGiven, job->cancelled, Generation());
+    }
     return job;
 }
 

@@ -254,11 +254,11 @@ ENGINE_API const char* wkeGetSource(EngineView*)
 ENGINE_API void wkeNetSetData(EngineJob* job, const void* data, int length)
 {
     Log("wkeNetSetData", length);
-    if (!job)
+    if (!job || !enginerules::KeepsAnswer(length))
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     job->dataGiven = true;
-    job->data.assign(bytes, bytes + (bytes && length > 0 ? length : 0));
+    job->data.assign(bytes, bytes + (bytes ? length : 0));
 }
 
 ENGINE_API void wkeNetSetMIMEType(EngineJob* job, const char* type)
@@ -274,6 +274,13 @@ ENGINE_API void wkeNetSetHTTPHeaderField(EngineJob* job, const wchar_t* key, con
     Log("wkeNetSetHTTPHeaderField", key, value, response);
     if (job && key && response)
         job->answerHeaders[key] = value ? value : L"";
+}
+
+ENGINE_API void wkeNetCancelRequest(EngineJob* job)
+{
+    Log("wkeNetCancelRequest");
+    if (job)
+        job->cancelled = true;
 }
 
 ENGINE_API bool wkeIsLoading(EngineView*)

@@ -13,9 +13,12 @@
 // The handler both views register for the engine's resource requests: true when answered.
 bool LoadUrlBeginCallback(EngineView* view, void* parameter, const char* url, EngineJob* job);
 // The router: true when the request was answered, false to leave it to the engine. A request
-// that cannot be served for want of memory is answered with no bytes.
+// that cannot be served for want of memory is answered with no bytes. An answer of no bytes
+// (every refusal is one) cancels the request: the engine keeps no answer of none and, whatever
+// the handler returns, would load the address itself.
 bool OnLoadUrlBegin(EngineView* view, void* parameter, const std::string& url, EngineJob* job);
-// Hands the bytes to the engine as the request's answer; the engine copies them at once.
+// Hands the bytes (never none: the engine sets no answer of none) to the engine as the request's
+// answer; the engine copies them at once.
 void NetSendBytes(EngineJob* job, const ByteArray& bytes);
 // Gives the answer its content type, which the engine is to take as it stands: a page runs as
 // its script only what is answered as script, whatever the bytes look like.

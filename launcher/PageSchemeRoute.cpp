@@ -318,11 +318,11 @@ std::string_view WithoutFilePrefix(std::string_view url)
     return StartsWithAnyCase(url, kFilePrefix) ? url.substr(kFilePrefix.size()) : url;
 }
 
-}  // namespace
-
-PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
+// The route by the address alone; a request it leaves to the engine may still be refused
+// (MayLeaveToEngine).
+PageRoute RouteAddress(std::string_view url, const PageRouteSettings& settings)
 {
-    // Answered here, so the engine never opens such a path itself.
+    // Answered here, so nothing ever opens such a path.
     if (NamesNetworkPath(url))
         return EmptyAnswer{};
     const std::string_view text = WithoutFilePrefix(url);
@@ -342,12 +342,26 @@ PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settin
         const auto rest = AfterAddressToken(text.substr(kLocalPrefix.size()), settings.addressToken);
         return rest ? RouteLocalPicture(*rest) : EmptyAnswer{};
     }
-    // The engine checks no page policy once the program has turned its checks off, so the
-    // program answers a request to a host itself, but for the version check's.
-    if (NamesHostAddress(url))
-        return settings.asksReleaseService && StartsWithAnyCase(url, kReleaseService) ? PageRoute{LeaveToEngine{}}
-                                                                                      : PageRoute{EmptyAnswer{}};
     return LeaveToEngine{};
+}
+
+}  // namespace
+
+bool MayLeaveToEngine(std::string_view url, const PageRouteSettings& settings)
+{
+    if (StartsWithAnyCase(url, kFileWord))
+        return false;
+    if (NamesHostAddress(url))
+        return settings.asksReleaseService && StartsWithAnyCase(url, kReleaseService);
+    return true;
+}
+
+PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings)
+{
+    PageRoute route = RouteAddress(url, settings);
+    if (std::holds_alternative<LeaveToEngine>(route) && !MayLeaveToEngine(url, settings))
+        return EmptyAnswer{};
+    return route;
 }
 
 std::string_view AnswerContentType(const PageRoute& route)

@@ -60,6 +60,11 @@ struct PageRouteSettings {
 
 PageRoute RoutePageRequest(std::string_view url, const PageRouteSettings& settings);
 
+// Whether the engine may load the address itself. With its checks off it reads any file and
+// asks any host a page names, so it is left no "file:" address and no host but the release
+// service, and that only from the page of the version check.
+bool MayLeaveToEngine(std::string_view url, const PageRouteSettings& settings);
+
 // The content type of the answer to a route: the page files' own, the pictures' image types,
 // plain text for style sheets, and a type no page runs or shows for an empty answer.
 std::string_view AnswerContentType(const PageRoute& route);

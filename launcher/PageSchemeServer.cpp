@@ -77,13 +77,15 @@ PageSchemeServer::PageSchemeServer(PageSchemeEffects& effects, TypedHashTable& i
 
 std::optional<PageAnswer> PageSchemeServer::Serve(std::string_view url, const PageSchemeSettings& settings)
 {
-    const PageRoute route =
-        RoutePageRequest(url, {settings.debug, settings.programFolder, settings.theme, settings.addressToken,
-                              settings.asksReleaseService});
+    const PageRouteSettings routeSettings{settings.debug, settings.programFolder, settings.theme, settings.addressToken,
+                                          settings.asksReleaseService};
+    const PageRoute route = RoutePageRequest(url, routeSettings);
     std::optional<ByteArray> bytes = Answer(route, settings);
-    if (!bytes)
+    if (bytes)
+        return PageAnswer{std::move(*bytes), AnswerContentType(route)};
+    if (MayLeaveToEngine(url, routeSettings))
         return std::nullopt;
-    return PageAnswer{std::move(*bytes), AnswerContentType(route)};
+    return PageAnswer{{}, AnswerContentType(EmptyAnswer{})};
 }
 
 std::optional<ByteArray> PageSchemeServer::Answer(const PageRoute& route, const PageSchemeSettings& settings)

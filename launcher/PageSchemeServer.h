@@ -54,7 +54,8 @@ public:
     PageSchemeServer(PageSchemeEffects& effects, TypedHashTable& iconMemoryCache, ByteBuilder& responseBuffer);
 
     // The answer to a request for the address (UTF-8, as the engine reports it); nothing when
-    // the request is left to the engine. Every answer is a buffer of its own.
+    // the request is left to the engine, which is never one it may not load itself
+    // (MayLeaveToEngine). Every answer is a buffer of its own.
     std::optional<PageAnswer> Serve(std::string_view url, const PageSchemeSettings& settings);
 
 private:

@@ -79,6 +79,10 @@ bool OnLoadUrlBegin(EngineView* view, void*, const std::string& url, EngineJob* 
     }
     if (!answer)
         return false;
+    if (answer->bytes.empty()) {
+        engine::wkeNetCancelRequest(job);
+        return true;
+    }
     NetSetContentType(job, answer->type);
     NetSendBytes(job, answer->bytes);
     return true;
@@ -95,8 +99,7 @@ static_assert(kLargestServedFile <= INT_MAX);
 
 void NetSendBytes(EngineJob* job, const ByteArray& bytes)
 {
-    static const std::uint8_t kNoBytes = 0;
-    engine::wkeNetSetData(job, bytes.empty() ? &kNoBytes : bytes.data(), static_cast<int>(bytes.size()));
+    engine::wkeNetSetData(job, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 ByteArray ReadFileBytes(const std::string& path)

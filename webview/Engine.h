@@ -209,6 +209,9 @@ inline Function<void(EngineJob*, const void*, int)> wkeNetSetData{"wkeNetSetData
 inline Function<void(EngineJob*, const char*)> wkeNetSetMIMEType{"wkeNetSetMIMEType"};
 inline Function<void(EngineJob*, const wchar_t*, const wchar_t*, bool)> wkeNetSetHTTPHeaderField{
     "wkeNetSetHTTPHeaderField"};
+// Ends the request with nothing loaded, whatever the handler returns: the engine keeps no answer
+// of no bytes and would load the address itself.
+inline Function<void(EngineJob*)> wkeNetCancelRequest{"wkeNetCancelRequest"};
 
 // Event registrations.
 inline Function<void(EngineView*, TitleChangedFn, void*)> wkeOnTitleChanged{"wkeOnTitleChanged"};

@@ -33,6 +33,7 @@ struct ScriptExec {
 struct EngineJob {
     std::string url;
     bool dataGiven = false;
+    bool cancelled = false;
     ByteArray data;
     std::string mimeType;  // UTF-8; empty when the handler gave none
     std::vector<std::pair<std::string, std::string>> answerHeaders;  // UTF-8 names and values

@@ -76,11 +76,11 @@ ENGINE_API const char* wkeGetSource(EngineView*)
 
 ENGINE_API void wkeNetSetData(EngineJob* job, const void* data, int length)
 {
-    if (!job)
+    if (!job || !enginerules::KeepsAnswer(length))
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     job->dataGiven = true;
-    job->data.assign(bytes, bytes + (bytes && length > 0 ? length : 0));
+    job->data.assign(bytes, bytes + (bytes ? length : 0));
 }
 
 ENGINE_API void wkeNetSetMIMEType(EngineJob* job, const char* type)
@@ -94,6 +94,12 @@ ENGINE_API void wkeNetSetHTTPHeaderField(EngineJob* job, const wchar_t* key, con
 {
     if (job && key && response)
         job->answerHeaders.emplace_back(Utf8Of(key), Utf8Of(value ? value : L""));
+}
+
+ENGINE_API void wkeNetCancelRequest(EngineJob* job)
+{
+    if (job)
+        job->cancelled = true;
 }
 
 ENGINE_API bool wkeIsLoading(EngineView* view)

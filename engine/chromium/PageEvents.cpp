@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace rig {
@@ -135,28 +137,64 @@ void ServeBoundCall(EngineView& view, const std::string& requestId, std::string 
     Fulfil(view, requestId, BoundCallAnswer(view, result), "application/json; charset=utf-8");
 }
 
+void FailRequest(EngineView& view, const std::string& requestId, const char* reason)
+{
+    ProtocolMessage fail;
+    fail.SetText("params.requestId", requestId).SetText("params.errorReason", reason);
+    Browser::Get().Send(view, "Fetch.failRequest", std::move(fail));
+}
+
+// The engine's own loading of a request: a local file it reads itself, inline data and loopback
+// hosts the browser loads, any other host is out of reach on this machine.
+void LoadAsTheEngine(EngineView& view, const std::string& requestId, const std::string& url, const EngineJob& job)
+{
+    if (job.url.compare(0, 5, "file:") == 0) {
+        const std::optional<ByteArray> bytes = ReadLocalFile(enginerules::LocalFileOfAddress(job.url));
+        if (!bytes) {
+            FailRequest(view, requestId, "Failed");
+            return;
+        }
+        Fulfil(view, requestId, {reinterpret_cast<const char*>(bytes->data()), bytes->size()},
+            AnswerType(job.url, *bytes));
+        return;
+    }
+    if (!MayLoadItself(url)) {
+        FailRequest(view, requestId, "InternetDisconnected");
+        return;
+    }
+    ProtocolMessage leave;
+    leave.SetText("params.requestId", requestId);
+    Browser::Get().Send(view, "Fetch.continueRequest", std::move(leave));
+}
+
 void ServeResource(EngineView& view, const std::string& requestId, const std::string& url)
 {
     EngineJob job;
-    job.url = enginerules::RequestAddress(EngineAddressOf(view, UnescapeAddress(url)), enginerules::GenerationOfRun());
+    const enginerules::Generation generation = enginerules::GenerationOfRun();
+    job.url = enginerules::RequestAddress(EngineAddressOf(view, UnescapeAddress(url)), generation);
     const bool answered =
         Ask<LoadUrlBeginFn>(view, "wkeOnLoadUrlBegin", false, job.url.c_str(), &job);
     if (!Browser::Get().IsLive(&view))
         return;
-    if (answered) {
+    switch (enginerules::AfterHandler(answered, job.dataGiven, job.cancelled, generation)) {
+    case enginerules::AfterLoadUrlBegin::Answer:
         // The type the handler gave, as the engine answers with it; the engine's own guess
         // otherwise.
         Fulfil(view, requestId, {reinterpret_cast<const char*>(job.data.data()), job.data.size()},
             job.mimeType.empty() ? AnswerType(job.url, job.data) : job.mimeType, job.answerHeaders);
         return;
-    }
-    ProtocolMessage leave;
-    leave.SetText("params.requestId", requestId);
-    if (MayLoadItself(url)) {
-        Browser::Get().Send(view, "Fetch.continueRequest", std::move(leave));
-    } else {
-        leave.SetText("params.errorReason", "InternetDisconnected");
-        Browser::Get().Send(view, "Fetch.failRequest", std::move(leave));
+    case enginerules::AfterLoadUrlBegin::LoadItself:
+        LoadAsTheEngine(view, requestId, url, job);
+        return;
+    case enginerules::AfterLoadUrlBegin::Cancelled:
+        // As the current builds fail it (BlackListCancelTask): the page sees an error.
+        FailRequest(view, requestId, "Failed");
+        return;
+    case enginerules::AfterLoadUrlBegin::LoadThreadFault:
+        // The engine does not survive it: neither does the program here.
+        std::fprintf(stderr, "mb.dll: %s was answered without data: the engine's load thread fails\n", job.url.c_str());
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 0xC0000005);
     }
 }
 
@@ -173,9 +211,7 @@ bool MayNavigate(EngineView& view, const std::string& url)
 // the page it had, where any other failure would show the browser's error page.
 void CancelNavigation(EngineView& view, const std::string& requestId)
 {
-    ProtocolMessage cancel;
-    cancel.SetText("params.requestId", requestId).SetText("params.errorReason", "Aborted");
-    Browser::Get().Send(view, "Fetch.failRequest", std::move(cancel));
+    FailRequest(view, requestId, "Aborted");
 }
 
 std::string CallingDocument(const std::string& text)

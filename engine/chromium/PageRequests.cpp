@@ -1,6 +1,9 @@
 #include "engine/chromium/PageRequests.h"
 
 #include "core/HexDigit.h"
+#include "engine/chromium/EngineText.h"
+
+#include <windows.h>
 
 #include <cstring>
 #include <utility>
@@ -94,6 +97,26 @@ bool MayLoadItself(std::string_view url)
             return true;
     }
     return false;
+}
+
+std::optional<ByteArray> ReadLocalFile(const std::string& path)
+{
+    const HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<ByteArray> bytes;
+    LARGE_INTEGER size {};
+    DWORD read = 0;
+    if (GetFileSizeEx(file, &size) && size.QuadPart < (1 << 30)) {
+        bytes.emplace(static_cast<std::size_t>(size.QuadPart));
+        if (!bytes->empty() && !ReadFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &read, nullptr))
+            bytes.reset();
+        else
+            bytes->resize(read);
+    }
+    CloseHandle(file);
+    return bytes;
 }
 
 }  // namespace rig

@@ -4,6 +4,7 @@
 
 #include "core/ByteArray.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,11 @@ std::string UnescapeAddress(std::string_view url);
 // The content type of an answer, from the address's extension or else from its first bytes;
 // empty when neither tells.
 std::string AnswerType(std::string_view url, const ByteArray& body);
-// Inline data and loopback hosts; the engine is offline for everything else, and reads no
-// local file that the URL-begin handler did not answer.
+// Inline data and loopback hosts: what the browser loads as the engine would; the machine is
+// offline for every other host.
 bool MayLoadItself(std::string_view url);
+// The whole file at the path (UTF-8), as the engine reads a local file it loads itself; nothing
+// when no file lies there or it cannot be read.
+std::optional<ByteArray> ReadLocalFile(const std::string& path);
 
 }  // namespace rig

@@ -945,7 +945,9 @@ std::string HostAddress(const fs::path& path)
 TEST_F(EndToEnd, ThePanelPageReadsNoLocalFileThatTheProgramDoesNotServe)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    for (const std::string& address : {std::string("file:///etc/passwd"), HostAddress(folder_ / "cfg.ini")}) {
+    // The engine, its checks off, reads any file it is left: the program's own settings too.
+    for (const std::string& address : {std::string("file:///etc/passwd"), HostAddress(folder_ / "cfg.ini"),
+                                       "file:///" + folder_.generic_string() + "/cfg.ini"}) {
         if (address.empty())
             continue;
         EXPECT_EQ(Page("(function () { try { var x = new XMLHttpRequest(); x.open('GET', '" + address +
@@ -1204,6 +1206,39 @@ TEST_F(EndToEnd, AThemesAddressesMakeNoIconAndReachNoHostWhileItsStyleApplies)
     EXPECT_EQ(Page("document.getElementById('themeStyle').textContent.indexOf('@import')"), "-1");
 }
 
+// Script in a page that asks each address by XMLHttpRequest, by fetch and as a picture, once, and
+// then ends with how the last of them ended ("error" when none was answered), or "" before.
+std::string RequestsEnd(const std::vector<std::string>& addresses)
+{
+    rig::ProtocolMessage list;
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        list.SetText("a[" + std::to_string(i) + "]", addresses[i]);
+    return "(function () { if (window.requestsEnd === undefined) { window.requestsEnd = ''; var open = 0, answered = 0;"
+           " function end(ok) { answered += ok ? 1 : 0; if (--open === 0) requestsEnd = answered ? 'answered' : 'error'; }"
+           " (" + list.ToJson() + ").a.forEach(function (address) { open += 3;"
+           " var x = new XMLHttpRequest(); x.onload = function () { end(true); };"
+           " x.onerror = x.onabort = function () { end(false); };"
+           " x.open('GET', address); x.send();"
+           " fetch(address).then(function () { end(true); }, function () { end(false); });"
+           " var i = new Image(); i.onload = function () { end(true); }; i.onerror = function () { end(false); }; i.src = address;"
+           " }); } return requestsEnd; })()";
+}
+
+// The panel's page asks hosts the program refuses, a loopback web server among them: each
+// request ends unanswered and none reaches the server, as the program cancels them and the
+// engine, its checks off, would otherwise load them itself.
+TEST_F(EndToEnd, APagesRequestsToARefusedHostNeverReachIt)
+{
+    LoopbackPageServer server(PageAnswer("x"));
+    std::string byName = server.Address("/y.js");
+    byName.replace(byName.find("127.0.0.1"), 9, "localhost");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(client_.Becomes(session_, RequestsEnd({server.Address("/x.png"), server.Address("/api/releases/latest"), byName}),
+                              "error"),
+              "error");
+    EXPECT_THAT(server.Requests(), ::testing::IsEmpty());
+}
+
 // What a page script reads at the address: the number of bytes, or "refused".
 std::string ReadBytes(const std::string& address)
 {
@@ -1240,11 +1275,11 @@ TEST_F(EndToEnd, APageScriptGetsPicturesOnlyAtThePagesOwnAddressesAndRunsNoneAsS
         std::string read;  // empty: some bytes
     } reads[] = {
         {"file:/$local/" + token + "/" + picture, made},
-        {"file:/$local/" + picture, "0"},
-        {"file:/$local/" + std::string(32, '0') + "/" + picture, "0"},
+        {"file:/$local/" + picture, "refused"},
+        {"file:/$local/" + std::string(32, '0') + "/" + picture, "refused"},
         {ProbeIconAddress(folder_, token, "0"), ""},
-        {ProbeIconAddress(folder_, "", "4245"), "0"},
-        {ProbeIconAddress(folder_, std::string(32, '0'), "4246"), "0"},
+        {ProbeIconAddress(folder_, "", "4245"), "refused"},
+        {ProbeIconAddress(folder_, std::string(32, '0'), "4246"), "refused"},
         {"file:/cache/icon/" + token + "/k||0||//127.0.0.1/share/a.exe|/", ""},
     };
     for (const auto& read : reads) {
@@ -1303,10 +1338,13 @@ TEST_F(EndToEnd, ASettingsPageScriptSavesOnlyWhatThePageOffers)
     for (const char* refused : {"debug", "language=3", "enableTabHoverDelay", "..", "x\\", "winTop=yes"})
         EXPECT_EQ(cfg.find(refused), std::string::npos) << refused << " in " << cfg;
 
-    Page(settingsSession_, "(function () { window.refusedBy = ''; document.addEventListener('securitypolicyviolation',"
-                           " function (e) { refusedBy = e.effectiveDirective; }); var x = new XMLHttpRequest();"
-                           " x.open('GET', 'https://orva-launcher.example/api/releases/latest'); x.send(); return 1; })()");
-    EXPECT_EQ(client_.Becomes(settingsSession_, "refusedBy", "connect-src"), "connect-src");
+    // The engine checks no page policy: the program refuses the script's request itself, which
+    // ends without reaching the host, and the saves above stay as they were.
+    LoopbackPageServer server(PageAnswer("{}"));
+    EXPECT_EQ(client_.Becomes(settingsSession_, RequestsEnd({server.Address("/api/releases/latest")}), "error"), "error");
+    EXPECT_THAT(server.Requests(), ::testing::IsEmpty());
+    EXPECT_EQ(Page(settingsSession_, "sendMessage_set('cfg', 'save', 'winTop', '0')"), "true");
+    EXPECT_NE(FileBytes(folder_ / "cfg.ini").find("winTop=0"), std::string::npos) << FileBytes(folder_ / "cfg.ini");
 }
 
 // A hotkey typed into the settings page's field and the window closed at once: the new hotkey

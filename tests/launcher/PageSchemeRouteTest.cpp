@@ -63,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///file:orva:ui/main.less", "embedded ui/main.less"},
                       RouteCase{"file:///file:orva:skin/theme.less?1", "empty sheet"},
                       // A query string makes it another path, which is not embedded.
-                      RouteCase{"file:///orva:Index.html?x", "engine"},
-                      RouteCase{"file:///orva:ui/main.js?x", "engine"},
-                      RouteCase{"file:///orva:ui/other.js", "engine"},
-                      RouteCase{"file:///orva:", "engine"},
+                      RouteCase{"file:///orva:Index.html?x", "empty"},
+                      RouteCase{"file:///orva:ui/main.js?x", "empty"},
+                      RouteCase{"file:///orva:ui/other.js", "empty"},
+                      RouteCase{"file:///orva:", "empty"},
                       // The scheme anywhere in the address: the engine puts a folder before it
                       // when it loads a page or joins a page's file to the page's address.
                       RouteCase{"file:///C:/Orva/orva:ui/main.js", "embedded ui/main.js"},
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///x/file:orva:index.html", "embedded index.html"},
                       RouteCase{"file:///file:file:orva:index.html", "embedded index.html"},
                       // Its first occurrence, in its own spelling.
-                      RouteCase{"file:///x/orva:orva:index.html", "engine"},
-                      RouteCase{"file:///ORVA:index.html", "engine"}));
+                      RouteCase{"file:///x/orva:orva:index.html", "empty"},
+                      RouteCase{"file:///ORVA:index.html", "empty"}));
 
 INSTANTIATE_TEST_SUITE_P(
     DeveloperMode, PageRouting,
@@ -119,11 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///cache/icon/5eed/k||0||C:/x//", "icon [k] [0] [C:/x/]"},
                       // An empty text after the last separator is no part; empty parts between count.
                       RouteCase{"file:///cache/icon/5eed/k||0||C:/a.exe/||", "icon [k] [0] [C:/a.exe]"},
-                      RouteCase{"file:///cache/icon/5eed/||||", "engine"},
+                      RouteCase{"file:///cache/icon/5eed/||||", "empty"},
                       RouteCase{"file:///cache/icon/5eed/||||/", "icon [] [] []"},
-                      RouteCase{"file:///cache/icon/5eed/k||C:/a.exe/", "engine"},
-                      RouteCase{"file:///cache/icon/5eed/k||0||C:/a.exe||x/", "engine"},
-                      RouteCase{"file:///cache/icon/5eed/", "engine"}));
+                      RouteCase{"file:///cache/icon/5eed/k||C:/a.exe/", "empty"},
+                      RouteCase{"file:///cache/icon/5eed/k||0||C:/a.exe||x/", "empty"},
+                      RouteCase{"file:///cache/icon/5eed/", "empty"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PageRouting,
@@ -133,10 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///images/layout/loading.png", "picture images/layout/loading.png"},
                       RouteCase{"file:///images/Layout/logo.png", "picture images/layout/logo.png"},
                       RouteCase{"file:///images/set/logo.png", "picture images/set/logo.png"},
-                      RouteCase{"file:///images/search/CMD.png", "engine"},
-                      RouteCase{"file:///images/search/cmd.png?x", "engine"},
-                      RouteCase{"file:///images/set/loading.png", "engine"},
-                      RouteCase{"file:///images/search/../set/logo.png", "engine"}));
+                      RouteCase{"file:///images/search/CMD.png", "empty"},
+                      RouteCase{"file:///images/search/cmd.png?x", "empty"},
+                      RouteCase{"file:///images/set/loading.png", "empty"},
+                      RouteCase{"file:///images/search/../set/logo.png", "empty"}));
 
 INSTANTIATE_TEST_SUITE_P(
     LocalPictures, PageRouting,
@@ -165,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"file:///$local/5eed/C:/x/a.png%00.txt/", "empty"},
         RouteCase{"file:///$local/5eed/C:/x/a?.png/", "empty"},
         RouteCase{"file:///$local/5eed/", "empty"},
-        RouteCase{"file:///$local", "engine"},
-        RouteCase{"file:///other/a.png", "engine"}));
+        RouteCase{"file:///$local", "empty"},
+        RouteCase{"file:///other/a.png", "empty"}));
 
 // What a style sheet can write, knowing no token: nothing answers it but an empty answer, which
 // leaves the engine nothing to open either.
@@ -195,9 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"file:///%5C%5Chost/share/a.png", "empty"},
                       RouteCase{"file:%2F%2Fhost/share/a.png", "empty"},
                       RouteCase{"file://host/orva:index.html", "empty"},
-                      // Local paths stay what they were.
-                      RouteCase{"file:///C:/x/a.png", "engine"}, RouteCase{"file:/C:/x/a.png", "engine"},
                       RouteCase{"file:///orva:Index.html", "embedded index.html"}));
+
+// The engine reads any local file it is left, its checks off: a file address the scheme does not
+// serve is answered with nothing, the scheme's path in a query or after a folder too.
+INSTANTIATE_TEST_SUITE_P(
+    LocalFiles, PageRouting,
+    ::testing::Values(RouteCase{"file:///C:/x/a.png", "empty"}, RouteCase{"file:/C:/x/a.png", "empty"},
+                      RouteCase{"FILE:///C:/Orva/cfg.ini", "empty"}, RouteCase{"file:///etc/passwd", "empty"},
+                      RouteCase{"file:///C:/Users/u/secret.txt?orva:x", "empty"},
+                      RouteCase{"file:///C:/Orva/orva:../cfg.ini", "empty"},
+                      RouteCase{"file:///C:/Orva/orva:ui/main.js", "embedded ui/main.js"}));
 
 struct TypeCase {
     const char* url;
@@ -361,6 +369,10 @@ TEST(PageRouting, OnlyTheVersionChecksPageReachesAHostAndThatOnlyAtTheReleaseSer
         {"wss://orva-launcher.example/", true, "empty"},
         {"http://127.0.0.1:8080/picture.png", false, "empty"},
         {"ftp://127.0.0.1/a.less", false, "empty"},
+        // The scheme's path in a host's address: answered by the scheme or refused.
+        {"https://127.0.0.1/a.png?orva:x", false, "empty"},
+        {"https://127.0.0.1/a.png?orva:x", true, "empty"},
+        {"https://orva-launcher.example/api/releases/latest?orva:x", true, "engine"},
         {"about:blank", false, "engine"},
         {"data:text/html,x", false, "engine"},
     };

@@ -111,9 +111,10 @@ TEST_F(PageScheme, EmbeddedPageFilesAreFollowedByTheSeparator)
     EXPECT_EQ(Serve("file:///orva:ui/main.less"), Text("@colorText: #5a5a5a;\r\n\r\n"));
     // The joined libraries carry a separator after each part already.
     EXPECT_EQ(Serve("file:///orva:ui/js/lib.js"), Text("jquery\r\n\r\nless\r\n\r\n"));
-    EXPECT_EQ(Serve("file:///orva:Index.html?x"), std::nullopt);
-    // A page file the build did not embed is left to the engine.
-    EXPECT_EQ(Serve("file:///orva:set.html"), std::nullopt);
+    // The engine would read a file address it is left, so one the scheme does not name, or
+    // whose page file the build did not embed, is answered with nothing.
+    EXPECT_EQ(Serve("file:///orva:Index.html?x"), Text(""));
+    EXPECT_EQ(Serve("file:///orva:set.html"), Text(""));
     EXPECT_THAT(effects.reads, IsEmpty());
 }
 
@@ -174,8 +175,8 @@ TEST_F(PageScheme, PicturesComeFromTheEmbeddedFiles)
 {
     EXPECT_EQ(Serve("file:///images/SEARCH/cmd.png"), Text("cmd picture"));
     EXPECT_EQ(Serve("file:///images/layout/loading.png"), Text("GIF89a"));
-    EXPECT_EQ(Serve("file:///images/search/CMD.png"), std::nullopt);
-    EXPECT_EQ(Serve("file:///images/search/run.png"), std::nullopt);  // not in this build's fake
+    EXPECT_EQ(Serve("file:///images/search/CMD.png"), Text(""));
+    EXPECT_EQ(Serve("file:///images/search/run.png"), Text(""));  // not in this build's fake
 }
 
 TEST_F(PageScheme, LocalPicturesAreReadAndEverythingElseThereGetsNoBytes)
@@ -247,7 +248,7 @@ TEST_P(ItemIcons, AFileItemIsServedFromItsCacheFileAskedForWhenMissing)
     EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||1002||%qd%/tools/a.exe|/"), Text(""));
     EXPECT_THAT(effects.requested, ElementsAre("1002 C:\\Orva/tools/a.exe|"));
     effects.iconRequest = IconRequest::Failed;
-    EXPECT_EQ(Serve("file:///cache/icon/5eed/k3||1003||%qd%/tools/a.exe|/"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k3||1003||%qd%/tools/a.exe|/"), Text(""));
 }
 
 TEST_P(ItemIcons, IdZeroExtractsTheIconEveryTimeWithoutAnyCache)
@@ -263,8 +264,8 @@ TEST_P(ItemIcons, AnItemIdNamesACacheFileOnlyWhenItIsAllDigits)
 {
     effects.files["C:\\Orva/tools/a.exe"] = "program";
     effects.files["C:\\Orva\\cache\\icon\\..\\..\\cfg.ini.png"] = "outside";
-    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||..%5C..%5Ccfg.ini||%qd%/tools/a.exe|/"), std::nullopt);
-    EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||-1||%qd%/tools/a.exe|/"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||..%5C..%5Ccfg.ini||%qd%/tools/a.exe|/"), Text(""));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k2||-1||%qd%/tools/a.exe|/"), Text(""));
     EXPECT_EQ(Serve("file:///cache/icon/5eed/k3||||URL:|C:/i/x.ico,0/"), Text("web picture"));
     EXPECT_THAT(effects.requested, IsEmpty());
     EXPECT_THAT(effects.reads, IsEmpty());
@@ -362,11 +363,19 @@ TEST_F(PageScheme, DeveloperModesPageFilesCarryTheirTypes)
     EXPECT_EQ(server.Serve("file:///orva:ui/set.less", settings)->type, "text/plain");
 }
 
-TEST_F(PageScheme, AddressesWithoutThreeIconPartsAreLeftToTheEngine)
+// Only addresses the engine may load itself are left to it: no file and no host but the release
+// service from the version check's page.
+TEST_F(PageScheme, NoFileAndNoOtherHostIsLeftToTheEngine)
 {
-    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||$computer/"), std::nullopt);
-    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||0||$computer/||x"), std::nullopt);
-    EXPECT_EQ(Serve("file:///somewhere/else.png"), std::nullopt);
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||$computer/"), Text(""));
+    EXPECT_EQ(Serve("file:///cache/icon/5eed/k1||0||$computer/||x"), Text(""));
+    EXPECT_EQ(Serve("file:///somewhere/else.png"), Text(""));
+    EXPECT_EQ(Serve("https://orva-launcher.example/api/releases/latest"), Text(""));
+    EXPECT_EQ(Serve("data:image/png;base64,AA=="), std::nullopt);
+    settings.asksReleaseService = true;
+    EXPECT_EQ(Serve("https://orva-launcher.example/api/releases/latest"), std::nullopt);
+    EXPECT_EQ(Serve("https://127.0.0.1/x.png"), Text(""));
+    EXPECT_THAT(effects.reads, IsEmpty());
 }
 
 }  // namespace

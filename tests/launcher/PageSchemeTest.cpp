@@ -30,17 +30,27 @@ protected:
         CreatePanel();
     }
 
-    // What the panel's view answers for the address: the handler's answer and the bytes the
-    // engine kept; nothing when the request was left to the engine.
+    // What the engine answers the panel's request for the address with: the bytes it kept,
+    // `refused` when the request ends with nothing loaded; nothing when it loads the address itself.
     std::optional<std::string> Request(const std::string& url)
     {
         EngineJob* job = mbtestBeginRequest(Globals().mainWebView.GetHandle(), url.c_str());
-        if (mbtestJobAnswer(job) != 1)
+        switch (mbtestJobAfterHandler(job)) {
+        case 0: {
+            int size = 0;
+            const void* data = mbtestJobData(job, &size);
+            return std::string(static_cast<const char*>(data), size);
+        }
+        case 1:
             return std::nullopt;
-        int size = 0;
-        const void* data = mbtestJobData(job, &size);
-        return size < 0 ? "<no data>" : std::string(static_cast<const char*>(data), size);
+        case 3:
+            return refused;
+        default:
+            return "<the engine's load thread fails>";
+        }
     }
+
+    const std::string refused = "<cancelled>";
 
     // The test's folder with "/" for "\", as the pages write it into addresses.
     std::string AddressFolder() const
@@ -115,7 +125,6 @@ TEST_F(PageSchemeRequests, EveryAnswerIsTypedAndToBeTakenAsTyped)
         {"file:///images/layout/loading.png", "image/gif"},
         {IconAddress("k||0||$computer/"), "image/png"},
         {LocalAddress(AddressFolder() + "evil.png/"), "image/png"},
-        {"file:///$local/" + AddressFolder() + "evil.png/", "application/octet-stream"},
     };
     for (const auto& answer : answers) {
         EngineJob* job = mbtestBeginRequest(Globals().mainWebView.GetHandle(), answer.url.c_str());
@@ -137,7 +146,7 @@ TEST_F(PageSchemeRequests, IconAndLocalAddressesWithoutTheRunsTokenMakeNoIconAnd
     for (const std::string& url : {"file:///cache/icon/k1||4242||" + AddressFolder() + "a.exe|/",
                                    "file:///cache/icon/" + std::string(32, '0') + "/k1||4243||" + AddressFolder() + "a.exe|/",
                                    "file:///$local/" + AddressFolder() + "a.png/", std::string("file://host/share/a.png")})
-        EXPECT_THAT(Request(url), Optional(std::string())) << url;
+        EXPECT_THAT(Request(url), Optional(refused)) << url;
     PumpMessages();
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ToWide(folder + "cache\\icon\\4242.png"))));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ToWide(folder + "cache\\icon\\4243.png"))));
@@ -153,7 +162,7 @@ TEST_F(PageSchemeRequests, ALocalPictureWithSpacesAndChineseCharactersArrivesWho
                                 "%E5%95%86%E5%BA%97%20%E5%BA%94%E7%94%A8/%E6%A0%87%E5%BF%97.png/";
     EXPECT_THAT(Request(address), Optional(std::string("logo bytes")));
     WriteBytes(folder + "cfg.txt", "not a picture");
-    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "cfg.txt/")), Optional(std::string()));
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "cfg.txt/")), Optional(refused));
 }
 
 TEST_F(PageSchemeRequests, TheChosenThemeIsReadFromTheSkinFolder)
@@ -187,7 +196,7 @@ TEST_F(PageSchemeRequests, AFileLargerThanTheSchemeServesIsAnsweredAsAMissingOne
     WriteBytes(folder + "big.png", "");
     ASSERT_TRUE(SetSparseFileSize(big, kLargestServedFile + 1));
     EXPECT_TRUE(ReadFileBytes(folder + "big.png").empty());
-    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "big.png/")), Optional(std::string()));
+    EXPECT_THAT(Request(LocalAddress(AddressFolder() + "big.png/")), Optional(refused));
     ASSERT_TRUE(SetSparseFileSize(big, kLargestServedFile));
     EXPECT_EQ(ReadFileBytes(folder + "big.png").size(), kLargestServedFile);
     std::filesystem::remove(big);
@@ -200,7 +209,7 @@ TEST_F(PageSchemeRequests, WantOfMemoryIsAnEmptyAnswerNotTheEndOfTheProgram)
         AllocationLimit limit(64 * 1024);
         EXPECT_TRUE(ReadFileBytes(folder + "picture.png").empty());
         // The joined libraries are far larger than the limit.
-        EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(std::string()));
+        EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(refused));
         EXPECT_GT(limit.Refused(), 0u);
     }
     EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(Embedded("ui/js/lib.js")));
@@ -213,7 +222,7 @@ TEST_F(PageSchemeRequests, DeveloperModeReadsThePageFilesOfTheProgramFolder)
     Config().debug = 1;
     EXPECT_THAT(Request("file:///orva:ui/main.js?1700000000000"), Optional(std::string("local script")));
     EXPECT_THAT(Request("file:///orva:ui/js/lib.js"), Optional(Embedded("ui/js/lib.js")));
-    EXPECT_THAT(Request("file:///orva:set.html"), Optional(std::string()));
+    EXPECT_THAT(Request("file:///orva:set.html"), Optional(refused));
     Config().debug = 0;
     EXPECT_THAT(Request("file:///orva:ui/main.js"), Optional(Embedded("ui/main.js") + "\r\n\r\n"));
 }
@@ -248,7 +257,29 @@ TEST_P(PageSchemeRequestsOnEachGeneration, APageMadeAddressOfAPathHoldingEscapes
                 Optional(std::string("logo bytes")));
     // Written with "%" escapes it reads right only where the engine leaves them alone.
     EXPECT_THAT(Request(LocalAddress(AddressFolder() + "a%2541%20b/%E6%A0%87.png/")),
-                Optional(std::string(GetParam() ? "logo bytes" : "")));
+                Optional(GetParam() ? std::string("logo bytes") : refused));
+}
+
+// Refusals and empty answers cancel the request on either generation: the engine sets no answer
+// of no bytes and would load the address itself, or in its earlier builds fail on its load thread.
+TEST_P(PageSchemeRequestsOnEachGeneration, ARefusalOrAnEmptyAnswerCancelsTheRequest)
+{
+    WriteBytes(folder + "a.png", "picture");
+    for (const std::string& url : {"file:///cache/icon/k1||4242||" + AddressFolder() + "a.exe|/",
+                                   "file:///$local/" + AddressFolder() + "a.png/", LocalAddress(AddressFolder() + "gone.png/"),
+                                   std::string("file://host/share/a.png"), std::string("file:///%5C%5Chost/share/a.png"),
+                                   std::string("http://127.0.0.1:8080/picture.png"),
+                                   std::string("https://orva-launcher.example.test/api"), "file:///" + AddressFolder() + "a.png",
+                                   std::string("file:///orva:Index.html?x")}) {
+        EngineJob* job = mbtestBeginRequest(Globals().mainWebView.GetHandle(), url.c_str());
+        EXPECT_EQ(mbtestJobAnswer(job), 1) << url;
+        EXPECT_EQ(mbtestJobAfterHandler(job), 3) << url;
+        int size = 0;
+        EXPECT_EQ(mbtestJobData(job, &size), nullptr) << url;
+    }
+    // The version check's request is the engine's own, and inline data.
+    EXPECT_EQ(Request("https://orva-launcher.example/api/releases/latest"), std::nullopt);
+    EXPECT_EQ(Request("data:image/png;base64,AA=="), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, PageSchemeRequestsOnEachGeneration, ::testing::Values(1, 0),

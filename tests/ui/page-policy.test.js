@@ -131,3 +131,23 @@ test('both pages carry the one policy; only the panel connects to the release se
     const rest = (policy) => policy.replace(/connect-src [^;]*;/, '');
     assert.equal(rest(pagePolicy('set.html')), rest(pagePolicy('index.html')));
 });
+
+// The release service is one address in three places: the program's request wall leaves the
+// engine no other host (launcher/ReleaseService.h), the panel's script asks it and the panel's
+// policy lets the panel connect to it. A change to one alone would refuse the version check.
+test('the program, the panel script and the page policy name the release service alike', async () => {
+    const fs = require('fs');
+    const path = require('path');
+    const { RELEASE_SERVICE } = require('../../ui/tools/page-policy');
+    const header = fs.readFileSync(path.join(__dirname, '..', '..', 'launcher', 'ReleaseService.h'), 'utf8');
+    const named = /kReleaseService = "([^"]*)";/.exec(header);
+    assert.ok(named, 'launcher/ReleaseService.h names no kReleaseService');
+    const service = named[1];
+    assert.equal(new URL(service).href, service);
+    assert.equal(new URL(service).origin + '/', service);
+    assert.equal(RELEASE_SERVICE + '/', service);
+    const panel = await openPanel(browser.context);
+    const addresses = await panel.page.evaluate(() => [RELEASE_QUERY_URL, RELEASE_PAGE_URL]);
+    await panel.page.close();
+    for (const address of addresses) assert.equal(address.slice(0, service.length), service, address);
+});

@@ -94,6 +94,91 @@ TEST_F(Events, ARequestLeftToTheEngineGetsNoData)
     int size = 0;
     EXPECT_EQ(mbtestJobData(job, &size), nullptr);
     EXPECT_EQ(size, -1);
+    EXPECT_EQ(mbtestJobAfterHandler(job), 1);  // the engine loads it itself
+}
+
+bool AnswerNoBytes(EngineView*, void*, const char*, EngineJob* job)
+{
+    static const char none = 0;
+    engine::wkeNetSetData(job, &none, 0);
+    return true;
+}
+
+bool AnswerNoBytesAndLeave(EngineView* view, void* parameter, const char* url, EngineJob* job)
+{
+    AnswerNoBytes(view, parameter, url, job);
+    return false;
+}
+
+// An answer of no bytes sets nothing: the current builds load the request themselves whatever
+// the handler answered; the earlier ones do so when it answered false, and fault on their load
+// thread when it answered true.
+TEST_F(Events, AnAnswerOfNoBytesSetsNothing)
+{
+    for (int early : {0, 1}) {
+        mbtestSetGeneration(early);
+        view.OnLoadUrlBegin(AnswerNoBytes);
+        EngineJob* job = mbtestBeginRequest(view.GetHandle(), "https://example.invalid/");
+        int size = 0;
+        EXPECT_EQ(mbtestJobData(job, &size), nullptr) << early;
+        EXPECT_EQ(mbtestJobAfterHandler(job), early ? 2 : 1) << early;
+        view.OnLoadUrlBegin(AnswerNoBytesAndLeave);
+        job = mbtestBeginRequest(view.GetHandle(), "https://example.invalid/");
+        EXPECT_EQ(mbtestJobAfterHandler(job), 1) << early;
+    }
+    mbtestSetGeneration(0);
+}
+
+bool ServeAndLeave(EngineView* view, void* parameter, const char* url, EngineJob* job)
+{
+    ServePage(view, parameter, url, job);
+    return false;
+}
+
+// Data once set is the answer on either generation, whatever the handler returns.
+TEST_F(Events, SetDataIsTheAnswerWhateverTheHandlerReturns)
+{
+    for (int early : {0, 1}) {
+        mbtestSetGeneration(early);
+        view.OnLoadUrlBegin(ServeAndLeave);
+        EngineJob* job = mbtestBeginRequest(view.GetHandle(), "https://example.invalid/");
+        EXPECT_EQ(mbtestJobAfterHandler(job), 0) << early;
+    }
+    mbtestSetGeneration(0);
+}
+
+bool CancelAndAnswer(EngineView*, void*, const char*, EngineJob* job)
+{
+    engine::wkeNetCancelRequest(job);
+    return true;
+}
+
+bool CancelAndLeave(EngineView*, void*, const char*, EngineJob* job)
+{
+    engine::wkeNetCancelRequest(job);
+    return false;
+}
+
+bool ServeAndCancel(EngineView* view, void* parameter, const char* url, EngineJob* job)
+{
+    ServePage(view, parameter, url, job);
+    engine::wkeNetCancelRequest(job);
+    return true;
+}
+
+// A cancelled request ends with nothing loaded on either generation, whatever the handler
+// returned and whatever bytes it set.
+TEST_F(Events, ACancelledRequestEndsWithNothingLoaded)
+{
+    for (int early : {0, 1}) {
+        mbtestSetGeneration(early);
+        for (EventHandler<LoadUrlBeginFn> handler : {CancelAndAnswer, CancelAndLeave, ServeAndCancel}) {
+            view.OnLoadUrlBegin(handler);
+            EngineJob* job = mbtestBeginRequest(view.GetHandle(), "https://example.invalid/");
+            EXPECT_EQ(mbtestJobAfterHandler(job), 3) << early;
+        }
+    }
+    mbtestSetGeneration(0);
 }
 
 bool ConfirmYes(EngineView*, void*, const EngineString*)
