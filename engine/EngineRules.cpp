@@ -1,5 +1,7 @@
 #include "engine/EngineRules.h"
 
+#include "core/HexDigit.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -27,14 +29,6 @@ bool IsDrivePath(std::string_view text)
 {
     const char drive = text.empty() ? '\0' : static_cast<char>(text[0] | 0x20);
     return text.size() >= 3 && drive >= 'a' && drive <= 'z' && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(c | 0x20);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 std::string Utf8Of(const wchar_t* text, int length)
@@ -111,8 +105,8 @@ std::string RequestAddress(std::string_view url, Generation generation)
         return std::string(url);
     std::string decoded;
     for (std::size_t at = 0; at < url.size(); ++at) {
-        const int high = url[at] == '%' && at + 2 < url.size() ? HexValue(url[at + 1]) : -1;
-        const int low = high >= 0 ? HexValue(url[at + 2]) : -1;
+        const int high = url[at] == '%' && at + 2 < url.size() ? HexDigitValue(url[at + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(url[at + 2]) : -1;
         if (low < 0) {
             decoded += url[at];
             continue;

@@ -233,6 +233,17 @@ void ServeHeldCalls(EngineView& view)
     }
 }
 
+// The view's new document has its script context: the callback hears of it, then the calls
+// that waited for it are served.
+void TellDocumentMade(EngineView& view)
+{
+    Tell<DidCreateScriptContextFn>(view, "wkeOnDidCreateScriptContext", &view.frame, nullptr, 0, 0);
+    if (!Browser::Get().IsLive(&view))
+        return;
+    view.toldNewDocument = true;
+    ServeHeldCalls(view);
+}
+
 std::map<UINT_PTR, EngineView*>& HoldTimers()
 {
     static std::map<UINT_PTR, EngineView*> timers;
@@ -250,9 +261,7 @@ void CALLBACK OnHoldOver(HWND, UINT, UINT_PTR timer, DWORD)
     HoldTimers().erase(timer);
     if (!Browser::Get().IsLive(view) || view->heldCalls.empty())
         return;
-    Tell<DidCreateScriptContextFn>(*view, "wkeOnDidCreateScriptContext", &view->frame, nullptr, 0, 0);
-    view->toldNewDocument = true;
-    ServeHeldCalls(*view);
+    TellDocumentMade(*view);
 }
 
 void OnRequestPaused(EngineView& view, const ProtocolMessage& event)
@@ -498,15 +507,8 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
     TellFrames(view, 0);
     if (!Browser::Get().IsLive(&view))
         return;
-    const auto madeContext = [&view] {
-        Tell<DidCreateScriptContextFn>(view, "wkeOnDidCreateScriptContext", &view.frame, nullptr, 0, 0);
-    };
     if (replaced) {
-        madeContext();
-        if (!Browser::Get().IsLive(&view))
-            return;
-        view.toldNewDocument = true;
-        ServeHeldCalls(view);
+        TellDocumentMade(view);
         return;
     }
     view.url = EngineAddressOf(view, shown);
@@ -519,11 +521,7 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
         const std::string back = view.allowedUrl;
         if (!MayNavigate(view, shown)) {
             if (Browser::Get().IsLive(&view))
-                madeContext();
-            if (!Browser::Get().IsLive(&view))
-                return;
-            view.toldNewDocument = true;
-            ServeHeldCalls(view);
+                TellDocumentMade(view);
             if (Browser::Get().IsLive(&view))
                 Browse(view, back);
             return;
@@ -534,11 +532,7 @@ void OnNavigated(EngineView& view, const ProtocolMessage& event)
     if (Browser::Get().IsLive(&view))
         Tell<UrlChanged2Fn>(view, "wkeOnURLChanged2", &view.frame, &url);
     if (Browser::Get().IsLive(&view))
-        madeContext();
-    if (!Browser::Get().IsLive(&view))
-        return;
-    view.toldNewDocument = true;
-    ServeHeldCalls(view);
+        TellDocumentMade(view);
 }
 
 void OnTitle(EngineView& view, const std::string& title)
