@@ -141,7 +141,10 @@ bool Browser::OpenPage(EngineView& view)
     }
     const std::optional<ProtocolMessage> tree = Call(view, "Page.getFrameTree");
     view.frameId = tree ? tree->Text("result.frameTree.frame.id") : std::string();
-    return !view.frameId.empty() && Call(view, "Page.startScreencast", ScreencastCommand());
+    if (view.frameId.empty())
+        return false;
+    StartPicturesOnceShown(view);
+    return true;
 }
 
 void Browser::DestroyView(EngineView* view)

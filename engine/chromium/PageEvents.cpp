@@ -395,6 +395,13 @@ void CALLBACK OnFramesSettled(HWND, UINT, UINT_PTR timer, DWORD)
         ShowFrame(*view, CapturePage(*view));
 }
 
+ProtocolMessage ScreencastCommand()
+{
+    ProtocolMessage screencast;
+    screencast.SetText("params.format", "png");
+    return screencast;
+}
+
 // A hidden view asks for no pictures: the pictures start again, with the page as it is then,
 // once its host shows.
 constexpr UINT kShownPollMs = 50;
@@ -418,10 +425,8 @@ void CALLBACK OnHiddenPoll(HWND, UINT, UINT_PTR timer, DWORD)
 
 void PausePictures(EngineView& view)
 {
-    view.picturesPaused = true;
-    view.dueFrame.clear();
     Browser::Get().Send(view, "Page.stopScreencast");
-    hiddenPolls.Set(view, kShownPollMs);
+    StartPicturesOnceShown(view);
 }
 
 // A frame is shown from a timer, which waits for the thread's input and other messages; of the
@@ -587,11 +592,11 @@ void SendDefaultBackground(EngineView& view)
     Browser::Get().Send(view, "Emulation.setDefaultBackgroundColorOverride", std::move(background));
 }
 
-ProtocolMessage ScreencastCommand()
+void StartPicturesOnceShown(EngineView& view)
 {
-    ProtocolMessage screencast;
-    screencast.SetText("params.format", "png");
-    return screencast;
+    view.picturesPaused = true;
+    view.dueFrame.clear();
+    hiddenPolls.Set(view, kShownPollMs);
 }
 
 const Registration* FindCallback(const EngineView& view, const std::string& registration)

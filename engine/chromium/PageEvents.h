@@ -24,8 +24,10 @@ void Browse(EngineView& view, const std::string& url);
 
 // The page as it is now, captured at once; nothing when the browser gives no picture.
 std::optional<PagePixels> CapturePage(EngineView& view);
-// Page.startScreencast's command: the pictures of the page that the browser sends as it changes.
-ProtocolMessage ScreencastCommand();
+// The pictures of the page, as the browser sends them while it changes, start once the view's
+// host shows, with the page as it is then: the browser sends none of a page that stays as it
+// is, and may have sent its last one before the host showed, or none at all.
+void StartPicturesOnceShown(EngineView& view);
 // The page's default background: transparent for a transparent view, else the browser's own.
 void SendDefaultBackground(EngineView& view);
 
