@@ -31,8 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The end of the panel page's address in the browser.
-constexpr std::string_view kPanelPage = "/orva:Index.html";
+// The panel page's name in the browser, after the program's folder, which the engine joins the
+// page's files to.
+constexpr std::string_view kPanelPage = "orva:Index.html";
 constexpr wchar_t kProbe[] = L"RunProbe.exe";
 constexpr int kClickRounds = 9;
 // A started program has this long to exist; a start that never comes is a failure.
@@ -315,7 +316,10 @@ public:
         panel_ = found.window;
         char endpoint[1024] = {};
         GetEnvironmentVariableA("MB_DEVTOOLS", endpoint, sizeof endpoint);
-        if (!Until(kStartWait, [&] { return page_.Attach(endpoint, kPanelPage); }, 200))
+        // The page of this program's own folder: the page of a program ended just before can
+        // still be in the browser, ready as this one would be, and no longer served.
+        const std::string page = "file:///" + folder_.generic_string() + "/" + std::string(kPanelPage);
+        if (!Until(kStartWait, [&] { return page_.Attach(endpoint, page); }, 200))
             return false;
         return Until(kStartWait, [&] {
             return page_.Evaluate("document.readyState === 'complete' && !document.getElementById('styleInit') && "
