@@ -3,6 +3,7 @@
 // by the headless browser. What the pages show is read back over the browser's protocol and
 // seen in the panel window's pixels; a click goes to the window as the system sends it.
 #include "LoopbackListener.h"
+#include "ProgramWindow.h"
 
 #include "../launcher/TestFolder.h"
 #include "engine/chromium/DevToolsConnection.h"
@@ -250,28 +251,6 @@ private:
     rig::DevToolsConnection connection_{*this, 10000};
 };
 
-// A visible top-level window of the process whose class is (or, with `other`, is not) the
-// panel's.
-struct Found {
-    DWORD processId;
-    bool other;
-    HWND window;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM parameter)
-{
-    auto& found = *reinterpret_cast<Found*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (processId == found.processId && IsWindowVisible(window) && (std::wstring(name) == L"OrviLauncher") != found.other) {
-        found.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // How the probe program says it was started.
 struct ProbeReport {
     std::vector<std::wstring> arguments;  // after the program
@@ -389,9 +368,9 @@ protected:
 
     HWND VisibleWindow(bool other, std::chrono::seconds wait = kStartWait) const
     {
-        Found found{process_.dwProcessId, other, nullptr};
-        Within(wait, [&] { return EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found)), found.window; });
-        return found.window;
+        HWND window = nullptr;
+        Within(wait, [&] { return (window = programwindow::VisibleWindow(process_.dwProcessId, other)) != nullptr; });
+        return window;
     }
 
     std::string Page(const std::string& expression) { return Page(session_, expression); }

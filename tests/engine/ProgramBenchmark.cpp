@@ -7,6 +7,7 @@
 // line of its own ending in "met" or "missed", which fails nothing: only a program that cannot
 // be measured fails.
 //   ProgramBenchmark PROGRAM_FOLDER    (OrvaLauncher.exe, mb.dll and skin\ of the build to time)
+#include "ProgramWindow.h"
 #include "engine/chromium/PageSession.h"
 
 #include <windows.h>
@@ -257,25 +258,6 @@ private:
     HWND window_ = nullptr;
 };
 
-struct Found {
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK FindPanel(HWND window, LPARAM parameter)
-{
-    auto& found = *reinterpret_cast<Found*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (processId == found.processId && IsWindowVisible(window) && std::wstring(name) == L"OrviLauncher") {
-        found.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The program in a folder of its own, started and its panel page usable.
 class Program {
 public:
@@ -310,10 +292,8 @@ public:
         if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &startup,
                             &process_))
             return false;
-        Found found{process_.dwProcessId, nullptr};
-        if (!Until(kStartWait, [&] { return EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&found)), found.window != nullptr; }))
+        if (!Until(kStartWait, [&] { return (panel_ = programwindow::VisibleWindow(process_.dwProcessId, false)) != nullptr; }))
             return false;
-        panel_ = found.window;
         char endpoint[1024] = {};
         GetEnvironmentVariableA("MB_DEVTOOLS", endpoint, sizeof endpoint);
         // The page of this program's own folder: the page of a program ended just before can
