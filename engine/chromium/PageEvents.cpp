@@ -423,6 +423,16 @@ void CALLBACK OnHiddenPoll(HWND, UINT, UINT_PTR timer, DWORD)
     ShowFrame(*view, CapturePage(*view));
 }
 
+// A loaded page is shown as it is then, whatever frames the browser sent or dropped while it
+// loaded: a view shown from the start has no later show that would take its picture.
+void ShowLoadedPage(EngineView& view)
+{
+    if (view.picturesPaused || !HostShown(view))
+        return;
+    Browser::Get().Send(view, "Page.startScreencast", ScreencastCommand());
+    settleTimers.Set(view, kSettleMs);
+}
+
 void PausePictures(EngineView& view)
 {
     Browser::Get().Send(view, "Page.stopScreencast");
@@ -619,6 +629,7 @@ void OnPageEvent(EngineView& view, const std::string& method, const ProtocolMess
         OnDocumentReady(view);
     else if (method == "Page.loadEventFired") {
         AskTitle(view);
+        ShowLoadedPage(view);
         FinishLoad(view, false, {});
     } else if (method == "Inspector.targetCrashed")
         OnPageGone(view);
